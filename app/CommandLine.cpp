@@ -1,0 +1,121 @@
+#include "app/CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool ParseInteger(const std::string& text, int64_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+')
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseReal(const std::string& text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string CommandLine::HelpText() {
+    return "Usage: zuri [options]\n"
+           "\n"
+           "  --help                 show this text and exit\n"
+           "  --version              show the version and exit\n"
+           "  --headless             run without a window (software rendering, fixed clock)\n"
+           "  --frames N             quit after N frames (1..2147483647)\n"
+           "  --fixed-dt S           step the clock by S seconds per frame (0 < S <= 1/3)\n"
+           "  --data-dir DIR         keep saves and levels in DIR (also ZURI_DATA_DIR)\n"
+           "  --scene NAME           start in the scene NAME\n"
+           "  --seed N               seed the random generator (0..18446744073709551615)\n"
+           "  --log-level LEVEL      debug, info, warning or error (default info)\n"
+           "  --platform KIND        desktop or phone (default desktop)\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine line;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = fmt::format("zuri: {} needs a value", flag);
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto bad = [&](const std::string& v, const char* what) {
+            error = fmt::format("zuri: {} {}: {}", flag, v, what);
+            return std::nullopt;
+        };
+        std::string v;
+        if (flag == "--help") {
+            line.help = true;
+        } else if (flag == "--version") {
+            line.version = true;
+        } else if (flag == "--headless") {
+            line.headless = true;
+        } else if (flag == "--frames") {
+            if (!value(v))
+                return std::nullopt;
+            int64_t frames = 0;
+            if (!ParseInteger(v, frames) || frames < 1 || frames > std::numeric_limits<int32_t>::max())
+                return bad(v, "expected a whole number from 1 to 2147483647");
+            line.frames = frames;
+        } else if (flag == "--fixed-dt") {
+            if (!value(v))
+                return std::nullopt;
+            double dt = 0;
+            if (!ParseReal(v, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0 / 3.0)
+                return bad(v, "expected seconds greater than 0 and at most 1/3");
+            line.fixedDt = dt;
+        } else if (flag == "--data-dir") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return bad(v, "expected a folder");
+            line.dataDir = v;
+        } else if (flag == "--scene") {
+            if (!value(v))
+                return std::nullopt;
+            line.scene = v;
+        } else if (flag == "--seed") {
+            if (!value(v))
+                return std::nullopt;
+            uint64_t seed = 0;
+            if (!ParseUnsigned(v, seed))
+                return bad(v, "expected a whole number from 0 to 18446744073709551615");
+            line.seed = seed;
+        } else if (flag == "--log-level") {
+            if (!value(v))
+                return std::nullopt;
+            auto level = engine::ParseLogLevel(v);
+            if (!level)
+                return bad(v, "expected debug, info, warning or error");
+            line.logLevel = *level;
+        } else if (flag == "--platform") {
+            if (!value(v))
+                return std::nullopt;
+            if (v == "desktop")
+                line.platform = engine::Platform::Desktop;
+            else if (v == "phone")
+                line.platform = engine::Platform::Phone;
+            else
+                return bad(v, "expected desktop or phone");
+        } else {
+            error = fmt::format("zuri: unknown option {} (see zuri --help)", flag);
+            return std::nullopt;
+        }
+    }
+    return line;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The program's flags, parsed and checked before anything is created.
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    int64_t frames = 0;
+    std::optional<double> fixedDt;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> scene;
+    std::optional<uint64_t> seed;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    engine::Platform platform = engine::Platform::Desktop;
+
+    // Null with `error` set when a flag is unknown, lacks its value or has a value out of range.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string HelpText();
+};

@@ -1,0 +1,125 @@
+#include "app/Program.h"
+
+#include "app/CommandLine.h"
+#include "app/SceneTable.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace {
+
+// The folder must exist (or be made) and take a file; a failure is a message and exit code 2.
+int PrepareDataFolder(const CommandLine& line, std::filesystem::path& out) {
+    namespace fs = std::filesystem;
+    if (line.dataDir) {
+        out = *line.dataDir;
+    } else if (const char* env = std::getenv("ZURI_DATA_DIR"); env && *env) {
+        out = env;
+    } else {
+        char* pref = SDL_GetPrefPath("Vesk", "Zuri");
+        if (!pref) {
+            std::fprintf(stderr, "zuri: no home folder to keep data in (%s); pass --data-dir DIR\n",
+                         SDL_GetError());
+            return 1;
+        }
+        out = pref;
+        SDL_free(pref);
+    }
+    std::error_code ec;
+    if (fs::exists(out, ec) && !fs::is_directory(out, ec)) {
+        std::fprintf(stderr, "zuri: the data folder %s is a file, not a folder\n", out.string().c_str());
+        return 2;
+    }
+    fs::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "zuri: the data folder %s cannot be created: %s\n", out.string().c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+    fs::path probe = out / ".zuri-write-check";
+    {
+        std::ofstream file(probe);
+        file << "ok";
+        if (!file) {
+            std::fprintf(stderr, "zuri: the data folder %s cannot be written\n", out.string().c_str());
+            return 2;
+        }
+    }
+    fs::remove(probe, ec);
+    out = fs::absolute(out, ec);
+    return 0;
+}
+
+} // namespace
+
+int Program::Run(const std::vector<std::string>& args) {
+    std::string error;
+    auto parsed = CommandLine::Parse(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    CommandLine line = *parsed;
+    if (line.help) {
+        std::fputs(CommandLine::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("zuri %s\n", ZURI_VERSION);
+        return 0;
+    }
+    std::string firstScene = line.scene.value_or(SceneTable::FirstScene());
+    if (!SceneTable::Contains(firstScene)) {
+        std::string names;
+        for (auto& name : SceneTable::Names())
+            names += fmt::format("\n  {}", name);
+        std::fprintf(stderr, "zuri: --scene %s: no such scene; the scenes are:%s\n", firstScene.c_str(),
+                     names.c_str());
+        return 2;
+    }
+
+    engine::EngineConfig config;
+    if (int code = PrepareDataFolder(line, config.dataDir); code != 0)
+        return code;
+    config.headless = line.headless;
+    if (line.fixedDt)
+        config.fixedStepNs = static_cast<int64_t>(std::nearbyint(*line.fixedDt * 1e9));
+    else if (!line.headless)
+        config.fixedStepNs = 0;
+    if (config.fixedStepNs < 0 || (line.fixedDt && config.fixedStepNs == 0))
+        config.fixedStepNs = 1;
+    config.seed = line.seed.value_or(std::random_device{}() | (uint64_t(std::random_device{}()) << 32));
+    config.platform = line.platform;
+    engine::Log::SetMinimumLevel(line.logLevel);
+
+    int exitCode = 0;
+    {
+        engine::Engine engine(config);
+        std::string clock = config.fixedStepNs > 0
+                                ? fmt::format("fixed clock {:g} s", double(config.fixedStepNs) / 1e9)
+                                : std::string("real clock");
+        engine::Log::Info("Zuri {}: {}, {}, {}, seed {}, data folder \"{}\"", ZURI_VERSION,
+                          config.headless ? "headless" : "windowed",
+                          config.platform == engine::Platform::Phone ? "phone" : "desktop", clock,
+                          config.seed, config.dataDir.string());
+        SceneTable::RegisterAll();
+        if (!config.headless && !engine.OpenWindow()) {
+            engine::Log::Error("Run with --headless where there is no display");
+            return 1;
+        }
+        engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
+        int64_t frames = engine.Run(line.frames);
+        if (line.frames > 0 && frames == line.frames)
+            engine::Log::Info("Stopped after {} frames ({:g} s)", frames,
+                              engine::Time::realtimeSinceStartupAsDouble());
+        engine.Shutdown();
+    }
+    return exitCode;
+}

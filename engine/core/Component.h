@@ -1,0 +1,80 @@
+#pragma once
+// A part attached to a game object. Life-cycle callbacks are public virtuals so that the engine can
+// tell at `AddComponent` which per-frame callbacks a class overrides and walk only those.
+
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    // Engine state: each throws MissingReference once the component is removed.
+    GameObject* gameObject() const;
+    Transform* transform() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // The order of this class's callbacks across classes (lower first).
+    int executionOrder() const { return executionOrder_; }
+    // True between OnEnable and OnDisable: enabled, active in hierarchy and awake.
+    bool isActiveAndEnabled() const { return enabledState_; }
+    bool started() const { return started_; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*focus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    Component() : Object("") {}
+    // Engine-side clean-up after OnDestroy (tokens, registrations); runs even for never-awoken components.
+    virtual void OnRemoved() {}
+
+    bool enabled_ = true;
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    friend class Object;
+    friend class EngineInternals;
+    friend class Engine;
+
+    GameObject* gameObject_ = nullptr;
+    int executionOrder_ = 0;
+    uint8_t callbackMask_ = 0;
+    bool awoken_ = false;
+    bool enabledState_ = false;
+    bool started_ = false;
+    bool pendingStart_ = false;
+};
+
+// A component that can be switched on and off.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+};
+
+} // namespace engine

@@ -1,0 +1,344 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/render/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+std::atomic<bool> gSignalled{false};
+
+extern "C" void OnTerminationSignal(int) {
+    gSignalled = true;
+}
+
+bool Before(const Component* a, const Component* b) {
+    if (a->executionOrder() != b->executionOrder())
+        return a->executionOrder() < b->executionOrder();
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+} // namespace
+
+void CallbackList::Add(Component* component) {
+    if (entries_.empty() || (entries_.back() && Before(entries_.back(), component))) {
+        entries_.push_back(component);
+        return;
+    }
+    Compact();
+    entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), component, Before), component);
+}
+
+void CallbackList::Remove(Component* component) {
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), component, [](Component* entry, Component* key) {
+            return entry == nullptr || Before(entry, key);
+        });
+    // Holes break the ordering the search relies on, so fall back to a scan when it misses.
+    if (it == entries_.end() || *it != component)
+        it = std::find(entries_.begin(), entries_.end(), component);
+    if (it != entries_.end()) {
+        *it = nullptr;
+        ++holes_;
+    }
+}
+
+void CallbackList::Compact() {
+    if (holes_ == 0)
+        return;
+    entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
+    holes_ = 0;
+}
+
+void CallbackList::Snapshot(std::vector<Component*>& out) {
+    Compact();
+    out.assign(entries_.begin(), entries_.end());
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    clock_ = config_.fixedStepNs > 0 ? Clock::Fixed(config_.fixedStepNs) : Clock::Real();
+    Random::InitState(config_.seed);
+    Log::SetStampSource([this] {
+        return std::pair<int64_t, double>{time_.frameCount, double(clock_->now()) / double(kNanosPerSecond)};
+    });
+    holder_ = std::make_shared<Scene>("DontDestroyOnLoad", "", true);
+    holder_->loaded_ = true;
+    gSignalled = false;
+    std::signal(SIGINT, OnTerminationSignal);
+    std::signal(SIGTERM, OnTerminationSignal);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    window_.reset();
+    Log::SetStampSource(nullptr);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (gCurrent == this)
+        gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent)
+        throw std::logic_error("No engine is running");
+    return *gCurrent;
+}
+
+Engine* Engine::TryCurrent() {
+    return gCurrent;
+}
+
+bool Engine::OpenWindow() {
+    if (window_)
+        return true;
+    window_ = Window::Open(config_.windowWidth, config_.windowHeight);
+    return window_ != nullptr;
+}
+
+bool Engine::quitRequested() const {
+    return quitRequested_ || gSignalled;
+}
+
+int Engine::AddSlotHandler(FrameSlot slot, SlotHandler handler) {
+    int id = nextHandlerId_++;
+    slots_[static_cast<size_t>(slot)].push_back({id, std::move(handler)});
+    return id;
+}
+
+void Engine::RemoveSlotHandler(FrameSlot slot, int id) {
+    auto& list = slots_[static_cast<size_t>(slot)];
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const SlotEntry& e) { return e.id == id; }),
+               list.end());
+}
+
+int Engine::AddRemovalObserver(std::function<void(GameObject&)> observer) {
+    int id = nextHandlerId_++;
+    removalObservers_.push_back({id, std::move(observer)});
+    return id;
+}
+
+void Engine::RemoveRemovalObserver(int id) {
+    std::erase_if(removalObservers_, [id](const Observer& o) { return o.id == id; });
+}
+
+void Engine::Broadcast(const char* callback, const std::function<void(Component&)>& call) {
+    std::vector<Component*> all;
+    allList_.Snapshot(all);
+    ++walkDepth_;
+    for (Component* component : all) {
+        if (component->removed() || !component->isActiveAndEnabled())
+            continue;
+        try {
+            call(*component);
+        } catch (const std::exception& error) {
+            EngineInternals::ReportCallbackException(*component, callback, &error);
+        }
+    }
+    --walkDepth_;
+    CollectGraveyard();
+}
+
+void Engine::RunSlot(FrameSlot slot) {
+    auto& list = slots_[static_cast<size_t>(slot)];
+    if (list.empty())
+        return;
+    for (size_t i = 0; i < list.size(); ++i) {
+        try {
+            list[i].handler();
+        } catch (const std::exception& error) {
+            Log::Error("Frame slot {} threw: {}", static_cast<int>(slot), error.what());
+        }
+    }
+}
+
+void Engine::RunPhase(CallbackList& list, uint8_t bit, const char* name) {
+    if (list.size() == 0)
+        return;
+    std::vector<Component*> snapshot;
+    snapshot.swap(snapshot_);
+    list.Snapshot(snapshot);
+    ++walkDepth_;
+    void (Component::*method)() = bit == kFixedUpdateBit ? &Component::FixedUpdate
+                                  : bit == kUpdateBit    ? &Component::Update
+                                                         : &Component::LateUpdate;
+    for (Component* component : snapshot) {
+        if (component->removed() || !component->enabledState_ || !component->started_)
+            continue;
+        EngineInternals::InvokeSafely(*component, name, method);
+    }
+    --walkDepth_;
+    snapshot.clear();
+    snapshot_.swap(snapshot);
+    CollectGraveyard();
+}
+
+void Engine::RunPendingStarts() {
+    if (pendingStart_.empty())
+        return;
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    ++walkDepth_;
+    for (auto& component : pending) {
+        component->pendingStart_ = false;
+        if (component->removed() || component->started_)
+            continue;
+        bool marked = component->marked();
+        for (GameObject* object = component->gameObject_; object && !marked; object = object->parent_)
+            marked = object->marked();
+        if (marked || !component->enabledState_)
+            continue;
+        component->started_ = true;
+        EngineInternals::InvokeSafely(*component, "Start", &Component::Start);
+    }
+    --walkDepth_;
+    pending.clear();
+    CollectGraveyard();
+}
+
+void Engine::RunFixedSteps() {
+    if (time_.timeScale <= 0.0f) {
+        time_.fixedAccumulatorNs = 0;
+        return;
+    }
+    time_.fixedAccumulatorNs += time_.deltaNs;
+    int64_t maxSteps = std::max<int64_t>(1, time_.maximumDeltaNs / time_.fixedDeltaNs);
+    int64_t steps = 0;
+    int64_t savedDelta = time_.deltaNs;
+    while (time_.fixedAccumulatorNs >= time_.fixedDeltaNs && steps < maxSteps) {
+        time_.fixedAccumulatorNs -= time_.fixedDeltaNs;
+        time_.fixedTimeNs += time_.fixedDeltaNs;
+        ++steps;
+        time_.inFixedStep = true;
+        time_.deltaNs = time_.fixedDeltaNs;
+        RunSlot(FrameSlot::FixedStepTasks);
+        RunPhase(fixedList_, kFixedUpdateBit, "FixedUpdate");
+        RunSlot(FrameSlot::RigidBodies);
+        time_.inFixedStep = false;
+        time_.deltaNs = savedDelta;
+    }
+    // What the step cap left over is dropped, so a long stall does not replay as a burst.
+    if (steps == maxSteps && time_.fixedAccumulatorNs >= time_.fixedDeltaNs)
+        time_.fixedAccumulatorNs %= time_.fixedDeltaNs;
+}
+
+void Engine::Step() {
+    inFrame_ = true;
+    // 1. Clock.
+    int64_t passed = clock_->Advance();
+    ++time_.frameCount;
+    time_.unscaledDeltaNs = std::min(passed, time_.maximumDeltaNs);
+    time_.deltaNs =
+        static_cast<int64_t>(std::nearbyint(double(time_.unscaledDeltaNs) * double(time_.timeScale)));
+    time_.unscaledTimeNs += time_.unscaledDeltaNs;
+    time_.timeNs += time_.deltaNs;
+    // 2. Input.
+    RunSlot(FrameSlot::InputPoll);
+    // 3. Fixed steps.
+    RunFixedSteps();
+    // 4. Contacts.
+    RunSlot(FrameSlot::Contacts);
+    // 5. Update.
+    RunSlot(FrameSlot::UpdateTasks);
+    RunPendingStarts();
+    RunPhase(updateList_, kUpdateBit, "Update");
+    RunSlot(FrameSlot::CharacterControllers);
+    RunSlot(FrameSlot::TweenPass);
+    // 6. Late.
+    RunSlot(FrameSlot::LateTasks);
+    RunPhase(lateList_, kLateUpdateBit, "LateUpdate");
+    // 7. Destruction, then scene operations.
+    ProcessDestroyQueue();
+    SceneManager::Advance();
+    ProcessDestroyQueue();
+    // 8. Render.
+    if (window_)
+        window_->BeginFrame();
+    RunSlot(FrameSlot::Render);
+    if (window_)
+        window_->EndFrame();
+    // 9. End of frame.
+    RunSlot(FrameSlot::EndOfFrameTasks);
+    CollectGraveyard();
+    inFrame_ = false;
+}
+
+void Engine::ProcessDestroyQueue() {
+    // A Destroy made while removing joins this step.
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& object : queue) {
+            if (object->removed())
+                continue;
+            if (auto* go = dynamic_cast<GameObject*>(object.get()))
+                EngineInternals::RemoveObject(*go);
+            else if (auto* component = dynamic_cast<Component*>(object.get()))
+                EngineInternals::RemoveComponent(*component);
+        }
+    }
+    CollectGraveyard();
+}
+
+void Engine::CollectGraveyard() {
+    if (walkDepth_ > 0 || graveyard_.empty())
+        return;
+    // Freeing may run destructors that queue more garbage: swap first.
+    auto dead = std::move(graveyard_);
+    graveyard_.clear();
+    dead.clear();
+}
+
+int64_t Engine::Run(int64_t maxFrames) {
+    int64_t frames = 0;
+    while (!quitRequested()) {
+        if (window_ && !window_->PumpEvents())
+            RequestQuit();
+        if (quitRequested())
+            break;
+        Step();
+        ++frames;
+        if (maxFrames > 0 && frames >= maxFrames)
+            break;
+        if (!clock_->isFixed() && window_)
+            clock_->Pace(time_.targetFrameRate > 0 ? time_.targetFrameRate : 60);
+    }
+    return frames;
+}
+
+void Engine::Shutdown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    Broadcast("OnApplicationQuit", [](Component& component) { component.OnApplicationQuit(); });
+    auto scenes = scenes_;
+    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
+        Scene& scene = **it;
+        while (!scene.roots_.empty())
+            EngineInternals::RemoveObject(*scene.roots_.back());
+        EngineInternals::MarkSceneRemoved(scene);
+    }
+    scenes_.clear();
+    activeScene_ = nullptr;
+    while (!holder_->roots_.empty())
+        EngineInternals::RemoveObject(*holder_->roots_.back());
+    ProcessDestroyQueue();
+    pendingStart_.clear();
+    CollectGraveyard();
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it)
+        (*it)->Shutdown();
+    while (!moduleOrder_.empty())
+        moduleOrder_.pop_back();
+    modules_.clear();
+    CollectGraveyard();
+}
+
+} // namespace engine

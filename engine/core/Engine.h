@@ -1,0 +1,233 @@
+#pragma once
+// The engine instance: the frame loop with its named slots, the injected clock, the scene table,
+// the per-class callback lists, deferred destruction and the modules later facilities attach.
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class Scene;
+class Window;
+
+// The hooks of the frame loop, in the order they run within a frame.
+enum class FrameSlot {
+    InputPoll,
+    FixedStepTasks,
+    RigidBodies,
+    Contacts,
+    UpdateTasks,
+    CharacterControllers,
+    TweenPass,
+    LateTasks,
+    Render,
+    EndOfFrameTasks,
+    Count
+};
+
+struct EngineConfig {
+    std::filesystem::path dataDir;
+    bool headless = true;
+    // Zero selects the real clock.
+    int64_t fixedStepNs = kDefaultFixedStepNs;
+    uint64_t seed = 1;
+    Platform platform = Platform::Desktop;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+};
+
+// A facility's per-engine state, made on first use and destroyed with the engine (last made, first gone).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    // Runs at shutdown after every scene is gone, before any module is destroyed.
+    virtual void Shutdown() {}
+};
+
+// Callbacks sorted by (execution order, creation order); removal leaves a hole filled at the next snapshot.
+class CallbackList {
+public:
+    void Add(Component* component);
+    void Remove(Component* component);
+    void Snapshot(std::vector<Component*>& out);
+    size_t size() const { return entries_.size() - holes_; }
+
+private:
+    void Compact();
+    std::vector<Component*> entries_;
+    size_t holes_ = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    const EngineConfig& config() const { return config_; }
+    Clock& clock() { return *clock_; }
+    TimeState& time() { return time_; }
+    Window* window() { return window_.get(); }
+    // Opens the window (windowed runs); false with an error when no display can be had.
+    bool OpenWindow();
+
+    // Runs one frame.
+    void Step();
+    // Runs frames until quit (or `maxFrames` when positive); returns the number of frames run.
+    int64_t Run(int64_t maxFrames = 0);
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const;
+    // Quit callbacks, then every scene and the holder removed, then the modules shut down.
+    void Shutdown();
+    bool shutDown() const { return shutDown_; }
+
+    using SlotHandler = std::function<void()>;
+    // Returns an id for RemoveSlotHandler. Handlers of one slot run in the order they were added.
+    int AddSlotHandler(FrameSlot slot, SlotHandler handler);
+    void RemoveSlotHandler(FrameSlot slot, int id);
+
+    template <class M>
+    M& GetModule() {
+        auto it = modules_.find(typeid(M));
+        if (it != modules_.end())
+            return *static_cast<M*>(it->second);
+        auto module = std::make_unique<M>();
+        M* raw = module.get();
+        modules_[typeid(M)] = raw;
+        moduleOrder_.push_back(std::move(module));
+        return *raw;
+    }
+    template <class M>
+    M* FindModule() {
+        auto it = modules_.find(typeid(M));
+        return it == modules_.end() ? nullptr : static_cast<M*>(it->second);
+    }
+
+    // Observers told of every removed game object, after its components' OnDestroy.
+    int AddRemovalObserver(std::function<void(GameObject&)> observer);
+    void RemoveRemovalObserver(int id);
+
+    // Calls every active and enabled component, in callback order; exceptions are logged.
+    void Broadcast(const char* callback, const std::function<void(Component&)>& call);
+
+    // True while the loop walks a phase; removed memory is kept until the walk ends.
+    bool walking() const { return walkDepth_ > 0; }
+
+private:
+    friend class EngineInternals;
+    friend class GameObject;
+    friend class SceneManager;
+    friend class Time;
+    friend class Application;
+
+    void RunSlot(FrameSlot slot);
+    void RunFixedSteps();
+    void RunPendingStarts();
+    void RunPhase(CallbackList& list, uint8_t bit, const char* name);
+    void ProcessDestroyQueue();
+    void CollectGraveyard();
+
+    EngineConfig config_;
+    std::unique_ptr<Clock> clock_;
+    TimeState time_;
+    std::unique_ptr<Window> window_;
+
+    struct SlotEntry {
+        int id;
+        SlotHandler handler;
+    };
+    std::array<std::vector<SlotEntry>, static_cast<size_t>(FrameSlot::Count)> slots_;
+    int nextHandlerId_ = 1;
+
+    std::unordered_map<std::type_index, EngineModule*> modules_;
+    std::vector<std::unique_ptr<EngineModule>> moduleOrder_;
+
+    struct Observer {
+        int id;
+        std::function<void(GameObject&)> fn;
+    };
+    std::vector<Observer> removalObservers_;
+
+    CallbackList fixedList_, updateList_, lateList_, allList_;
+    std::vector<Component*> snapshot_;
+    std::vector<std::shared_ptr<Component>> pendingStart_;
+    std::vector<std::shared_ptr<Object>> destroyQueue_;
+    std::vector<std::shared_ptr<Object>> graveyard_;
+    int walkDepth_ = 0;
+    int constructionDepth_ = 0;
+
+    // Scenes.
+    std::vector<SceneEntry> sceneTable_;
+    std::vector<std::shared_ptr<Scene>> scenes_;
+    std::shared_ptr<Scene> holder_;
+    Scene* activeScene_ = nullptr;
+    Scene* buildingScene_ = nullptr;
+    struct SceneOp {
+        std::shared_ptr<AsyncOperation> op;
+        bool load;
+        LoadSceneMode mode;
+        std::string key;
+        Scene* target;
+        int64_t requestFrame;
+        uint64_t sequence;
+    };
+    std::vector<SceneOp> sceneOps_;
+    std::vector<SceneOp> syncOps_;
+    uint64_t sceneOpSequence_ = 0;
+
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    Application::UrlOpener urlOpener_;
+    Engine* previous_ = nullptr;
+};
+
+// Engine-side operations on objects that the public classes do not expose.
+class EngineInternals {
+public:
+    static void Wake(GameObject& root);
+    static void RefreshComponent(Component& component);
+    static void RefreshHierarchy(GameObject& root);
+    static void RemoveObject(GameObject& object);
+    static void RemoveComponent(Component& component);
+    static void MarkForDestroy(Object& object);
+    static void InvokeSafely(Component& component, const char* callback, void (Component::*method)());
+    static void ReportCallbackException(const Object& object, const char* callback,
+                                        const std::exception* error);
+    static void DetachFromContainer(GameObject& object);
+    static void AttachRoot(std::shared_ptr<GameObject> object, Scene& scene);
+    static void SetSceneRecursive(GameObject& object, Scene* scene);
+    static void RecomputeActive(GameObject& object, bool parentActive);
+    static void Unregister(Component& component);
+    static void MarkSceneLoaded(Scene& scene);
+    static void MarkSceneRemoved(Scene& scene);
+    // Moves a root (with its subtree) to another scene's roots.
+    static void MoveRoot(GameObject& root, Scene& scene);
+    // Takes the object out of its parent's children or its scene's roots.
+    static std::shared_ptr<GameObject> TakeFromContainer(GameObject& object);
+    // Objects made inside a construction scope get Awake only when it closes.
+    static void BeginConstruction();
+    static void EndConstruction();
+    static bool constructing();
+};
+
+} // namespace engine

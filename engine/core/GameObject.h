@@ -1,0 +1,226 @@
+#pragma once
+// An object in a scene: a name, tag, layer, active flag, a transform, components in the order they
+// were added, and owned children.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <algorithm>
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+// A class may declare `static constexpr int ExecutionOrder = N;` to run its callbacks before or
+// after other classes (default 0; 99999999 runs last).
+template <class T>
+constexpr int ExecutionOrderOf() {
+    if constexpr (requires { T::ExecutionOrder; })
+        return T::ExecutionOrder;
+    else
+        return 0;
+}
+
+enum CallbackBits : uint8_t { kFixedUpdateBit = 1, kUpdateBit = 2, kLateUpdateBit = 4 };
+
+template <class T>
+constexpr uint8_t CallbackMaskOf() {
+    uint8_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        mask |= kFixedUpdateBit;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        mask |= kUpdateBit;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        mask |= kLateUpdateBit;
+    return mask;
+}
+
+class GameObject final : public Object {
+public:
+    // Makes a root in the active scene (or the scene being built), or a child of `parent`.
+    static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    std::string tag = "Untagged";
+    bool CompareTag(std::string_view value) const { return tag == value; }
+
+    int layer() const { return layer_; }
+    // 0..31; anything else is refused with one error.
+    void SetLayer(int value);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_ && !removed(); }
+    void SetActive(bool value);
+
+    Transform* transform() const;
+    Scene* scene() const;
+
+    template <class T, class... Args>
+    requires std::derived_from<T, Component> T* AddComponent(Args&&... args) {
+        CheckAlive();
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component), ExecutionOrderOf<T>(), CallbackMaskOf<T>());
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        CheckAlive();
+        for (const auto& component : components_)
+            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->removed())
+                return match;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        CheckAlive();
+        std::vector<T*> result;
+        for (const auto& component : components_)
+            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->removed())
+                result.push_back(match);
+        return result;
+    }
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        CheckAlive();
+        for (const GameObject* object = this; object; object = object->parent_)
+            if (includeInactive || object->activeInHierarchy())
+                if (T* match = object->GetComponent<T>())
+                    return match;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        CheckAlive();
+        T* found = nullptr;
+        VisitPreOrder(includeInactive, [&](const GameObject& object) {
+            if (!found)
+                found = object.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        CheckAlive();
+        std::vector<T*> result;
+        VisitPreOrder(includeInactive, [&](const GameObject& object) {
+            for (T* match : object.GetComponents<T>())
+                result.push_back(match);
+            return true;
+        });
+        return result;
+    }
+
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    GameObject* parentObject() const { return parent_; }
+
+    // The first active object of that name in any loaded scene or the holder.
+    static GameObject* Find(std::string_view name);
+
+    // Every live component of type T in every loaded scene and the holder, in creation order.
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> result;
+        ForEachComponent(includeInactive, [&](Component* component) {
+            if (auto* match = dynamic_cast<T*>(component))
+                result.push_back(match);
+        });
+        return result;
+    }
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false) {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // Walks this object and its descendants depth-first; the visitor returns false to stop.
+    template <class F>
+    bool VisitPreOrder(bool includeInactive, F&& visit) const {
+        if (!includeInactive && !activeInHierarchy())
+            return true;
+        if (!visit(*this))
+            return false;
+        for (const auto& child : children_)
+            if (!child->VisitPreOrder(includeInactive, visit))
+                return false;
+        return true;
+    }
+
+    // Public for make_shared only: use Create.
+    explicit GameObject(std::string objectName);
+
+private:
+    friend class Transform;
+    friend class Component;
+    friend class Object;
+    friend class Scene;
+    friend class SceneManager;
+    friend class EngineInternals;
+    friend class Engine;
+
+    void Attach(std::shared_ptr<Component> component, int order, uint8_t mask);
+    // Component callbacks visited in creation order across every scene and the holder.
+    static void ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit);
+
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::shared_ptr<Component>> components_;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool removing_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject()->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject()->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject()->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject()->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject()->GetComponentsInChildren<T>(includeInactive);
+}
+
+// A 32-bit set of layers.
+struct LayerMask {
+    uint32_t value = 0;
+    constexpr LayerMask() = default;
+    constexpr LayerMask(uint32_t bits) : value(bits) {}
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && (value & (1u << layer)) != 0;
+    }
+    static constexpr LayerMask Of(int layer) {
+        return LayerMask(layer >= 0 && layer < 32 ? 1u << layer : 0u);
+    }
+    static constexpr LayerMask Everything() { return LayerMask(0xFFFFFFFFu); }
+    constexpr LayerMask operator|(LayerMask other) const { return LayerMask(value | other.value); }
+    constexpr LayerMask operator&(LayerMask other) const { return LayerMask(value & other.value); }
+    constexpr LayerMask operator~() const { return LayerMask(~value); }
+    constexpr bool operator==(const LayerMask&) const = default;
+};
+
+} // namespace engine

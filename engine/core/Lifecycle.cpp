@@ -1,0 +1,227 @@
+// The life-cycle rules shared by every object: waking, enabling, deferred and immediate removal.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void EngineInternals::ReportCallbackException(const Object& object, const char* callback,
+                                              const std::exception* error) {
+    const Component* component = dynamic_cast<const Component*>(&object);
+    std::string objectName = component && component->gameObject_ ? component->gameObject_->name : object.name;
+    Log::Error("{}.{} on \"{}\" threw: {}", object.TypeName(), callback, objectName,
+               error ? error->what() : "an unknown exception");
+}
+
+void EngineInternals::InvokeSafely(Component& component, const char* callback, void (Component::*method)()) {
+    try {
+        (component.*method)();
+    } catch (const std::exception& error) {
+        ReportCallbackException(component, callback, &error);
+    } catch (...) {
+        ReportCallbackException(component, callback, nullptr);
+    }
+}
+
+void EngineInternals::RefreshComponent(Component& component) {
+    if (component.removed_ || !component.gameObject_ || constructing())
+        return;
+    GameObject& object = *component.gameObject_;
+    if (object.scene_ && !object.scene_->loaded_)
+        return;
+    bool active = object.activeInHierarchy();
+    if (!active) {
+        if (component.enabledState_) {
+            component.enabledState_ = false;
+            InvokeSafely(component, "OnDisable", &Component::OnDisable);
+        }
+        return;
+    }
+    if (!component.awoken_) {
+        component.awoken_ = true;
+        InvokeSafely(component, "Awake", &Component::Awake);
+        if (component.removed_)
+            return;
+    }
+    bool want = component.enabled_ && object.activeInHierarchy();
+    if (want && !component.enabledState_) {
+        component.enabledState_ = true;
+        InvokeSafely(component, "OnEnable", &Component::OnEnable);
+        if (!component.started_ && !component.pendingStart_ && !component.removed_ &&
+            component.enabledState_) {
+            component.pendingStart_ = true;
+            Engine::Current().pendingStart_.push_back(KeepAlive(&component));
+        }
+    } else if (!want && component.enabledState_) {
+        component.enabledState_ = false;
+        InvokeSafely(component, "OnDisable", &Component::OnDisable);
+    }
+}
+
+void EngineInternals::RefreshHierarchy(GameObject& root) {
+    if (root.removed_)
+        return;
+    // Callbacks may add or remove components and children: walk copies.
+    auto components = root.components_;
+    for (auto& component : components)
+        RefreshComponent(*component);
+    auto children = root.children_;
+    for (auto& child : children)
+        if (child->parent_ == &root)
+            RefreshHierarchy(*child);
+}
+
+void EngineInternals::Wake(GameObject& root) {
+    RefreshHierarchy(root);
+}
+
+void EngineInternals::RecomputeActive(GameObject& object, bool parentActive) {
+    object.activeInHierarchy_ = parentActive && object.activeSelf_;
+    for (auto& child : object.children_)
+        RecomputeActive(*child, object.activeInHierarchy_);
+}
+
+void EngineInternals::SetSceneRecursive(GameObject& object, Scene* scene) {
+    object.scene_ = scene;
+    for (auto& child : object.children_)
+        SetSceneRecursive(*child, scene);
+}
+
+void EngineInternals::AttachRoot(std::shared_ptr<GameObject> object, Scene& scene) {
+    GameObject& raw = *object;
+    raw.parent_ = nullptr;
+    SetSceneRecursive(raw, &scene);
+    scene.roots_.push_back(std::move(object));
+}
+
+std::shared_ptr<GameObject> EngineInternals::TakeFromContainer(GameObject& object) {
+    auto take = [&](std::vector<std::shared_ptr<GameObject>>& list) -> std::shared_ptr<GameObject> {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == &object) {
+                auto owned = std::move(*it);
+                list.erase(it);
+                return owned;
+            }
+        return nullptr;
+    };
+    if (object.parent_)
+        return take(object.parent_->children_);
+    if (object.scene_)
+        return take(object.scene_->roots_);
+    return nullptr;
+}
+
+void EngineInternals::DetachFromContainer(GameObject& object) {
+    if (auto owned = TakeFromContainer(object))
+        Engine::Current().graveyard_.push_back(std::move(owned));
+}
+
+void EngineInternals::MoveRoot(GameObject& root, Scene& scene) {
+    if (auto owned = TakeFromContainer(root))
+        AttachRoot(std::move(owned), scene);
+}
+
+void EngineInternals::MarkSceneLoaded(Scene& scene) {
+    scene.loaded_ = true;
+}
+
+void EngineInternals::MarkSceneRemoved(Scene& scene) {
+    scene.loaded_ = false;
+    scene.removed_ = true;
+}
+
+void EngineInternals::Unregister(Component& component) {
+    Engine& engine = Engine::Current();
+    engine.allList_.Remove(&component);
+    if (component.callbackMask_ & kFixedUpdateBit)
+        engine.fixedList_.Remove(&component);
+    if (component.callbackMask_ & kUpdateBit)
+        engine.updateList_.Remove(&component);
+    if (component.callbackMask_ & kLateUpdateBit)
+        engine.lateList_.Remove(&component);
+}
+
+void EngineInternals::RemoveComponent(Component& component) {
+    if (component.removed_)
+        return;
+    Engine& engine = Engine::Current();
+    if (component.enabledState_) {
+        component.enabledState_ = false;
+        InvokeSafely(component, "OnDisable", &Component::OnDisable);
+    }
+    if (component.awoken_)
+        InvokeSafely(component, "OnDestroy", &Component::OnDestroy);
+    try {
+        component.OnRemoved();
+    } catch (const std::exception& error) {
+        ReportCallbackException(component, "OnRemoved", &error);
+    }
+    component.removed_ = true;
+    Unregister(component);
+    if (GameObject* object = component.gameObject_; object && !object->removing_) {
+        auto& list = object->components_;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == &component) {
+                engine.graveyard_.push_back(std::move(*it));
+                list.erase(it);
+                break;
+            }
+    }
+}
+
+void EngineInternals::RemoveObject(GameObject& object) {
+    if (object.removed_ || object.removing_)
+        return;
+    Engine& engine = Engine::Current();
+    auto keep = KeepAlive(&object);
+    object.removing_ = true;
+    while (!object.children_.empty()) {
+        std::shared_ptr<GameObject> child = object.children_.back();
+        RemoveObject(*child);
+        if (!object.children_.empty() && object.children_.back() == child)
+            object.children_.pop_back();
+        engine.graveyard_.push_back(std::move(child));
+    }
+    auto components = object.components_;
+    for (auto& component : components) {
+        if (component.get() == object.transform_)
+            continue;
+        RemoveComponent(*component);
+    }
+    for (auto& observer : std::vector<Engine::Observer>(engine.removalObservers_)) {
+        try {
+            observer.fn(object);
+        } catch (const std::exception& error) {
+            ReportCallbackException(object, "removal", &error);
+        }
+    }
+    object.transform_->removed_ = true;
+    Unregister(*object.transform_);
+    object.removed_ = true;
+    object.removing_ = false;
+    if (object.parent_ && !object.parent_->removing_)
+        DetachFromContainer(object);
+    else if (!object.parent_)
+        DetachFromContainer(object);
+}
+
+void EngineInternals::MarkForDestroy(Object& object) {
+    object.marked_ = true;
+    Engine::Current().destroyQueue_.push_back(object.shared_from_this());
+}
+
+void EngineInternals::BeginConstruction() {
+    ++Engine::Current().constructionDepth_;
+}
+
+void EngineInternals::EndConstruction() {
+    --Engine::Current().constructionDepth_;
+}
+
+bool EngineInternals::constructing() {
+    return Engine::Current().constructionDepth_ > 0;
+}
+
+} // namespace engine

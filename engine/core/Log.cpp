@@ -1,0 +1,79 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+struct LogState {
+    std::mutex mutex;
+    LogLevel minimum = LogLevel::Info;
+    Log::Sink sink;
+    std::function<std::pair<int64_t, double>()> stamp;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+} // namespace
+
+std::string_view ToString(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "?";
+}
+
+std::optional<LogLevel> ParseLogLevel(std::string_view text) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+        if (text == ToString(level))
+            return level;
+    return std::nullopt;
+}
+
+std::string Log::FormatLine(LogLevel level, int64_t frame, double time, std::string_view message) {
+    return fmt::format("[{} {:.4f}s] {}: {}", frame, time, ToString(level), message);
+}
+
+void Log::Emit(LogLevel level, std::string message) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    auto [frame, time] = state.stamp ? state.stamp() : std::pair<int64_t, double>{0, 0.0};
+    LogRecord record{level, frame, time, std::move(message), {}};
+    record.line = FormatLine(level, frame, time, record.message);
+    if (state.sink) {
+        state.sink(record);
+        return;
+    }
+    std::fputs(record.line.c_str(), stderr);
+    std::fputc('\n', stderr);
+}
+
+LogLevel Log::minimumLevel() {
+    return State().minimum;
+}
+
+void Log::SetMinimumLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().minimum = level;
+}
+
+void Log::SetSink(Sink sink) {
+    std::lock_guard lock(State().mutex);
+    State().sink = std::move(sink);
+}
+
+void Log::SetStampSource(std::function<std::pair<int64_t, double>()> source) {
+    std::lock_guard lock(State().mutex);
+    State().stamp = std::move(source);
+}
+
+} // namespace engine

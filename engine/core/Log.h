@@ -1,0 +1,66 @@
+#pragma once
+// The engine's log: one line per message, stamped with the frame and the run's time, on stderr or a
+// replaceable sink; safe to call from any thread.
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+std::string_view ToString(LogLevel level);
+std::optional<LogLevel> ParseLogLevel(std::string_view text);
+
+struct LogRecord {
+    LogLevel level;
+    int64_t frame;
+    double time;
+    std::string message;
+    std::string line;
+};
+
+class Log {
+public:
+    using Sink = std::function<void(const LogRecord&)>;
+
+    template <class... Args>
+    static void Debug(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Debug, format, std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Info, format, std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    static void Warning(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Warning, format, std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Error, format, std::forward<Args>(args)...);
+    }
+
+    template <class... Args>
+    static void Write(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
+        if (level < minimumLevel())
+            return;
+        Emit(level, fmt::format(format, std::forward<Args>(args)...));
+    }
+
+    static void Emit(LogLevel level, std::string message);
+
+    static LogLevel minimumLevel();
+    static void SetMinimumLevel(LogLevel level);
+    // Replaces the sink; an empty function restores stderr.
+    static void SetSink(Sink sink);
+    // Where the stamp's frame and time come from; the engine installs its clock here.
+    static void SetStampSource(std::function<std::pair<int64_t, double>()> source);
+    static std::string FormatLine(LogLevel level, int64_t frame, double time, std::string_view message);
+};
+
+} // namespace engine

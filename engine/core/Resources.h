@@ -1,0 +1,69 @@
+#pragma once
+// Assets found by resource path: each path names one factory, and `Load` makes its one instance.
+
+#include "engine/core/Log.h"
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Resources {
+public:
+    template <class T>
+    static void Register(std::string path, std::function<std::shared_ptr<T>()> factory) {
+        Entry entry;
+        entry.type = typeid(T);
+        entry.factory = [factory = std::move(factory)]() -> std::shared_ptr<void> { return factory(); };
+        Table()[std::move(path)] = std::move(entry);
+    }
+
+    // The one instance for the path; an unknown path or another type gives null and one warning.
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path) {
+        auto it = Table().find(std::string(path));
+        if (it == Table().end()) {
+            Log::Warning("Resource \"{}\" not found", path);
+            return nullptr;
+        }
+        if (it->second.type != typeid(T)) {
+            Log::Warning("Resource \"{}\" is not a {}", path, typeid(T).name());
+            return nullptr;
+        }
+        return std::static_pointer_cast<T>(Instance(it->second));
+    }
+
+    // Every resource of type T below the folder, in path order.
+    template <class T>
+    static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+        std::vector<std::shared_ptr<T>> result;
+        std::string prefix(folder);
+        if (!prefix.empty() && prefix.back() != '/')
+            prefix += '/';
+        for (auto& [path, entry] : Table())
+            if (path.compare(0, prefix.size(), prefix) == 0 && entry.type == typeid(T))
+                result.push_back(std::static_pointer_cast<T>(Instance(entry)));
+        return result;
+    }
+
+    static bool Exists(std::string_view path) { return Table().count(std::string(path)) != 0; }
+    // Drops every made instance; registrations stay.
+    static void UnloadAll();
+
+private:
+    struct Entry {
+        std::type_index type = typeid(void);
+        std::function<std::shared_ptr<void>()> factory;
+        std::shared_ptr<void> instance;
+    };
+    static std::map<std::string, Entry, std::less<>>& Table();
+    static std::shared_ptr<void> Instance(Entry& entry);
+};
+
+} // namespace engine

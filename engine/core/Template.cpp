@@ -1,0 +1,53 @@
+#include "engine/core/Template.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void Template::Register(std::string path, std::string name, std::function<void(GameObject&)> build) {
+    auto made = std::make_shared<Template>(Template{std::move(name), std::move(build)});
+    Resources::Register<Template>(std::move(path), [made] { return made; });
+}
+
+std::shared_ptr<Template> Template::Load(std::string_view path) {
+    return Resources::Load<Template>(path);
+}
+
+GameObject* Instantiate(const Template& source, Transform* parent) {
+    EngineInternals::BeginConstruction();
+    GameObject* copy = nullptr;
+    try {
+        copy = GameObject::Create(source.name + "(Clone)", parent);
+        if (source.build)
+            source.build(*copy);
+    } catch (const std::exception& error) {
+        Log::Error("Building a copy of \"{}\" failed: {}", source.name, error.what());
+    }
+    EngineInternals::EndConstruction();
+    if (copy && !EngineInternals::constructing())
+        EngineInternals::Wake(*copy);
+    return copy;
+}
+
+GameObject* Instantiate(const Template& source, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    EngineInternals::BeginConstruction();
+    GameObject* copy = nullptr;
+    try {
+        copy = GameObject::Create(source.name + "(Clone)", parent);
+        copy->transform()->SetPositionAndRotation(position, rotation);
+        if (source.build)
+            source.build(*copy);
+    } catch (const std::exception& error) {
+        Log::Error("Building a copy of \"{}\" failed: {}", source.name, error.what());
+    }
+    EngineInternals::EndConstruction();
+    if (copy && !EngineInternals::constructing())
+        EngineInternals::Wake(*copy);
+    return copy;
+}
+
+} // namespace engine

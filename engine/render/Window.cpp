@@ -1,0 +1,82 @@
+#include "engine/render/Window.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("No window could be opened: {}", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    window->window_ = SDL_CreateWindow("Zuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (!window->window_) {
+        Log::Error("No window could be opened: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    window->renderer_ =
+        SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!window->renderer_)
+        window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!window->renderer_) {
+        Log::Error("No renderer could be made: {}", SDL_GetError());
+        return nullptr;
+    }
+    window->width_ = width;
+    window->height_ = height;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    Log::Info("Window opened: {}x{} ({})", width, height, driver ? driver : "unknown");
+    return window;
+}
+
+Window::~Window() {
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (window_ || renderer_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::PumpEvents() {
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT)
+            open = false;
+        else if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                open = false;
+            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                width_ = event.window.data1;
+                height_ = event.window.data2;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                Application::SendFocus(true);
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                Application::SendFocus(false);
+            else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && Application::isPhone())
+                Application::SendPause(true);
+            else if (event.window.event == SDL_WINDOWEVENT_RESTORED && Application::isPhone())
+                Application::SendPause(false);
+        }
+    }
+    return open;
+}
+
+void Window::BeginFrame() {
+    SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Window::EndFrame() {
+    SDL_RenderPresent(renderer_);
+}
+
+} // namespace engine
