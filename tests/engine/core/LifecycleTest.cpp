@@ -330,6 +330,13 @@ TEST_F(Lifecycle, ApplicationCallbacksReachActiveBehaviours) {
     Application::SendPause(true);
     EXPECT_EQ(listener->got, (std::vector<std::string>{"blur", "pause"}));
     EXPECT_TRUE(sleeping->got.empty());
+    std::vector<std::string> opened;
+    Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    Application::OpenURL("https://example.org/follow");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/follow"}));
+    Application::Quit();
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(engine().Run(), 0) << "a quit asked before the loop runs no frame";
     ShutdownEngine();
     EXPECT_EQ(Count("quit"), 1);
 }

@@ -1,0 +1,180 @@
+// Runs the built program as a player or CI would, and checks what it prints and leaves behind.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    return buffer.str();
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device device;
+        dir_ = fs::temp_directory_path() / ("zuri-program-" + std::to_string(device()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // `env` entries with an empty value are removed from the child's environment.
+    RunResult Run(std::vector<std::string> args, const std::map<std::string, std::string>& env = {},
+                  std::optional<std::string> wrapper = std::nullopt) {
+        fs::path out = dir_ / "out.txt";
+        fs::path err = dir_ / "err.txt";
+        std::vector<std::string> argv;
+        if (wrapper) {
+            argv = {*wrapper, "-a"};
+        }
+        argv.push_back(ZURI_BINARY);
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_t pid = fork();
+        if (pid == 0) {
+            for (auto& [key, value] : env) {
+                if (value.empty())
+                    unsetenv(key.c_str());
+                else
+                    setenv(key.c_str(), value.c_str(), 1);
+            }
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            std::vector<char*> raw;
+            for (auto& a : argv)
+                raw.push_back(a.data());
+            raw.push_back(nullptr);
+            execvp(raw[0], raw.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = ReadAll(out);
+        result.err = ReadAll(err);
+        return result;
+    }
+
+    std::string DataDir() const { return (dir_ / "data").string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(Program, BadCommandLinesExitWithTwoAndCreateNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    std::vector<Case> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "0"}, "--frames 0"},
+        {{"--frames", "abc"}, "--frames abc"},
+        {{"--frames", "2147483648"}, "--frames 2147483648"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt nan"},
+        {{"--fixed-dt", "0.5"}, "--fixed-dt 0.5"},
+        {{"--seed", "-1"}, "--seed -1"},
+        {{"--log-level", "loud"}, "--log-level loud"},
+        {{"--platform", "tv"}, "--platform tv"},
+        {{"--screenshotx", "a.png"}, "--screenshotx"},
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"--headless", "--data-dir", DataDir()});
+        RunResult result = Run(args);
+        EXPECT_EQ(result.exitCode, 2) << c.mentions;
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_FALSE(fs::exists(DataDir())) << c.mentions;
+    }
+}
+
+TEST_F(Program, UnknownSceneListsTheRegisteredOnes) {
+    RunResult result = Run({"--headless", "--data-dir", DataDir(), "--scene", "Nowhere"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("Engine Check"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(DataDir()));
+}
+
+TEST_F(Program, HelpAndVersion) {
+    RunResult help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--frames N"), std::string::npos);
+    RunResult version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("zuri ") + ZURI_VERSION + "\n");
+}
+
+TEST_F(Program, HeadlessRunStopsAfterItsFramesAndRepeatsWithASeed) {
+    std::vector<std::string> args = {"--headless", "--frames", "120",        "--scene", "Engine Check",
+                                     "--seed",     "42",       "--data-dir", DataDir()};
+    RunResult first = Run(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.err.find("Stopped after 120 frames (1.875 s)"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("Engine Check: 120 updates, 168.75 degrees"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("seed 42"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(DataDir()));
+    RunResult second = Run(args);
+    auto checkLines = [](const std::string& text) {
+        std::string lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Engine Check:") != std::string::npos)
+                lines += line + "\n";
+        return lines;
+    };
+    EXPECT_FALSE(checkLines(first.err).empty());
+    EXPECT_EQ(checkLines(first.err), checkLines(second.err));
+}
+
+TEST_F(Program, DataFolderProblems) {
+    fs::path file = dir_ / "a-file";
+    std::ofstream(file) << "x";
+    RunResult isFile = Run({"--headless", "--frames", "1", "--data-dir", file.string()});
+    EXPECT_EQ(isFile.exitCode, 2);
+    EXPECT_NE(isFile.err.find("is a file"), std::string::npos) << isFile.err;
+
+    RunResult fromEnv = Run({"--headless", "--frames", "1"}, {{"ZURI_DATA_DIR", DataDir()}});
+    EXPECT_EQ(fromEnv.exitCode, 0) << fromEnv.err;
+    EXPECT_TRUE(fs::is_directory(DataDir()));
+
+    RunResult noHome =
+        Run({"--headless", "--frames", "1"}, {{"ZURI_DATA_DIR", ""}, {"HOME", ""}, {"XDG_DATA_HOME", ""}});
+    EXPECT_EQ(noHome.exitCode, 1);
+    EXPECT_NE(noHome.err.find("--data-dir"), std::string::npos) << noHome.err;
+}
+
+TEST_F(Program, OpensAWindowUnderAVirtualDisplay) {
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    RunResult result = Run({"--frames", "30", "--data-dir", DataDir()}, {}, std::string("xvfb-run"));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("Window opened: 1280x720 (x11)"), std::string::npos) << result.err;
+}
+
+} // namespace

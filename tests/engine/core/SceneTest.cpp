@@ -1,0 +1,176 @@
+#include "Recorder.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using namespace coretest;
+
+namespace {
+
+class Scenes : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Journal().clear();
+        for (const char* name : {"A", "B", "C"})
+            RegisterScene(name, [n = std::string(name)](Scene&) {
+                GameObject::Create(n + " root")->AddComponent<Recorder>()->name = n;
+            });
+    }
+    std::vector<std::string> Loaded() {
+        std::vector<std::string> names;
+        for (int i = 0; i < SceneManager::sceneCount(); ++i)
+            names.push_back(SceneManager::GetSceneAt(i)->name);
+        return names;
+    }
+};
+
+TEST_F(Scenes, AdditiveLoadCompletesInTheNextFrameOnePerFrame) {
+    StepFrames(1);
+    auto a = SceneManager::LoadSceneAsync("A");
+    auto b = SceneManager::LoadSceneAsync("B");
+    EXPECT_TRUE(HasLog("Load scene \"A\" (additive)", LogLevel::Debug));
+    EXPECT_FALSE(a->isDone());
+    StepFrames(1);
+    EXPECT_TRUE(a->isDone());
+    EXPECT_FALSE(b->isDone()) << "one operation per frame";
+    StepFrames(1);
+    EXPECT_TRUE(b->isDone());
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "A") << "the first loaded scene is active";
+    EXPECT_TRUE(HasLog("Scene \"B\" loaded", LogLevel::Info));
+    EXPECT_EQ(SceneManager::GetSceneByName("A")->path(), "Assets/Scenes/Tests/A.scene");
+}
+
+TEST_F(Scenes, HigherPriorityCompletesFirst) {
+    auto low = SceneManager::LoadSceneAsync("A", LoadSceneMode::Additive, 0);
+    auto high = SceneManager::LoadSceneAsync("Assets/Scenes/Tests/B.scene", LoadSceneMode::Additive, 5);
+    StepFrames(1);
+    EXPECT_TRUE(high->isDone());
+    EXPECT_FALSE(low->isDone());
+    StepFrames(1);
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"B", "A"}));
+}
+
+TEST_F(Scenes, UnknownSceneFailsAtOnce) {
+    ExpectError("Scene \"Nope\" is not registered");
+    auto op = SceneManager::LoadSceneAsync("Nope");
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    ExpectError("Scene \"Nope\" is not registered");
+    SceneManager::LoadScene("Nope");
+    EXPECT_EQ(SceneManager::sceneCount(), 0);
+}
+
+TEST_F(Scenes, UnloadRemovesObjectsOverFramesAndMovesTheActiveScene) {
+    LoadSceneNow("A");
+    LoadSceneNow("B");
+    StepFrames(1);
+    Ref<GameObject> rootA(GameObject::Find("A root"));
+    auto op = SceneManager::UnloadSceneAsync("A");
+    EXPECT_TRUE(HasLog("Unload scene \"A\"", LogLevel::Debug));
+    EXPECT_TRUE(rootA);
+    StepFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(rootA);
+    EXPECT_EQ(Count("A.OnDestroy"), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "B");
+    EXPECT_TRUE(HasLog("Scene \"A\" unloaded", LogLevel::Info));
+}
+
+TEST_F(Scenes, SingleLoadReplacesEverySceneButTheHolder) {
+    LoadSceneNow("A");
+    LoadSceneNow("B");
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->AddComponent<Recorder>()->name = "keeper";
+    SceneManager::MarkPersistent(keeper);
+    EXPECT_EQ(keeper->scene(), SceneManager::holder());
+    StepFrames(1);
+    auto op = SceneManager::LoadSceneAsync("C", LoadSceneMode::Single);
+    EXPECT_TRUE(HasLog("Load scene \"C\" (single)", LogLevel::Debug));
+    StepFrames(1);
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "C");
+    EXPECT_FALSE(keeper->removed());
+    ExpectError("is not loaded");
+    SceneManager::UnloadSceneAsync("DontDestroyOnLoad");
+    StepFrames(1);
+    EXPECT_EQ(keeper->GetComponent<Recorder>()->updates, 3);
+    ShutdownEngine();
+    EXPECT_EQ(Journal().back(), "keeper.OnDestroy") << "the holder goes last";
+}
+
+TEST_F(Scenes, SynchronousLoadInsideAFrameActsInTheSceneStep) {
+    struct Loader : Behaviour {
+        void Update() override {
+            if (Time::frameCount() == 2) {
+                SceneManager::LoadScene("A", LoadSceneMode::Additive);
+                loadedDuringUpdate = SceneManager::GetSceneByName("A") != nullptr;
+            }
+        }
+        bool loadedDuringUpdate = true;
+    };
+    auto* loader = GameObject::Create("loader")->AddComponent<Loader>();
+    StepFrames(2);
+    EXPECT_FALSE(loader->loadedDuringUpdate);
+    EXPECT_NE(SceneManager::GetSceneByName("A"), nullptr);
+}
+
+TEST_F(Scenes, MarkingANonRootIsRefused) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", root->transform());
+    ExpectError("Only a root object");
+    SceneManager::MarkPersistent(child);
+    EXPECT_EQ(child->transform()->parent(), root->transform());
+}
+
+TEST_F(Scenes, ReparentingARootMovesItToTheParentsScene) {
+    Scene* a = LoadSceneNow("A");
+    Scene* b = LoadSceneNow("B");
+    GameObject* rootB = GameObject::Find("B root");
+    GameObject* rootA = GameObject::Find("A root");
+    rootB->transform()->SetParent(rootA->transform());
+    EXPECT_EQ(rootB->scene(), a);
+    EXPECT_EQ(b->rootCount(), 0);
+    rootB->transform()->SetParent(nullptr);
+    EXPECT_EQ(rootB->scene(), a) << "unparenting keeps the scene";
+}
+
+TEST_F(Scenes, TemplatesBuildWholeBeforeAwake) {
+    Template::Register("Prefabs/Crate", "Crate", [](GameObject& go) {
+        go.AddComponent<Recorder>()->name = "crate";
+        GameObject::Create("lid", go.transform())->AddComponent<Recorder>()->name = "lid";
+        EXPECT_TRUE(Journal().empty());
+    });
+    auto crate = Template::Load("Prefabs/Crate");
+    ASSERT_TRUE(crate);
+    GameObject* copy = Instantiate(*crate, Vector3(1, 2, 3), Quaternion::identity());
+    EXPECT_EQ(copy->name, "Crate(Clone)");
+    EXPECT_EQ(copy->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"crate.Awake", "crate.OnEnable", "lid.Awake", "lid.OnEnable"}));
+    EXPECT_EQ(Template::Load("Prefabs/Missing"), nullptr);
+    EXPECT_TRUE(HasLog("Resource \"Prefabs/Missing\" not found", LogLevel::Warning));
+}
+
+TEST_F(Scenes, ResourcesGiveOneInstancePerPath) {
+    struct Settings {
+        int value = 7;
+    };
+    int made = 0;
+    Resources::Register<Settings>("Settings/A", [&made] {
+        ++made;
+        return std::make_shared<Settings>();
+    });
+    Resources::Register<Settings>("Settings/B", [] { return std::make_shared<Settings>(Settings{9}); });
+    EXPECT_EQ(Resources::Load<Settings>("Settings/A"), Resources::Load<Settings>("Settings/A"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Resources::Load<int>("Settings/A"), nullptr);
+    EXPECT_TRUE(HasLog("is not a", LogLevel::Warning));
+    auto all = Resources::LoadAll<Settings>("Settings");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1]->value, 9);
+}
+
+} // namespace
