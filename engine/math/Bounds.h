@@ -29,7 +29,9 @@ struct Bounds {
         return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z &&
                point.z <= hi.z;
     }
-    constexpr void Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+    constexpr void Encapsulate(Vector3 point) {
+        SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+    }
     constexpr void Encapsulate(const Bounds& other) {
         SetMinMax(Vector3::Min(min(), other.min()), Vector3::Max(max(), other.max()));
     }
@@ -45,7 +47,9 @@ struct Bounds {
                lo.z <= otherHi.z && hi.z >= otherLo.z;
     }
     // The point itself when inside.
-    constexpr Vector3 ClosestPoint(Vector3 point) const { return Vector3::Min(Vector3::Max(point, min()), max()); }
+    constexpr Vector3 ClosestPoint(Vector3 point) const {
+        return Vector3::Min(Vector3::Max(point, min()), max());
+    }
     constexpr float SqrDistance(Vector3 point) const { return (point - ClosestPoint(point)).sqrMagnitude(); }
 };
 

@@ -14,7 +14,9 @@ std::uint8_t ToByte(float channel) {
 
 } // namespace
 
-Color::operator Color32() const { return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)}; }
+Color::operator Color32() const {
+    return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+}
 
 void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {
     const float max = rgb.maxColorComponent();

@@ -74,10 +74,18 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     return output;
 }
 
-int Mathf::FloorDiv(int a, int b) { return FloorDivImpl(a, b); }
-int Mathf::FloorMod(int a, int b) { return FloorModImpl(a, b); }
-std::int64_t Mathf::FloorDiv(std::int64_t a, std::int64_t b) { return FloorDivImpl(a, b); }
-std::int64_t Mathf::FloorMod(std::int64_t a, std::int64_t b) { return FloorModImpl(a, b); }
+int Mathf::FloorDiv(int a, int b) {
+    return FloorDivImpl(a, b);
+}
+int Mathf::FloorMod(int a, int b) {
+    return FloorModImpl(a, b);
+}
+std::int64_t Mathf::FloorDiv(std::int64_t a, std::int64_t b) {
+    return FloorDivImpl(a, b);
+}
+std::int64_t Mathf::FloorMod(std::int64_t a, std::int64_t b) {
+    return FloorModImpl(a, b);
+}
 
 int Mathf::NextPowerOfTwo(int value) {
     if (value <= 1) {

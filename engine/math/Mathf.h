@@ -64,8 +64,8 @@ struct Mathf {
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
         return SmoothDamp(current, target, velocity, smoothTime, Infinity, deltaTime);
     }
-    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                                 float deltaTime) {
+    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                                 float maxSpeed, float deltaTime) {
         return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed,
                           deltaTime);
     }
@@ -144,7 +144,9 @@ inline constexpr float kNormalizeEpsilon = 1e-5f;
 
 // The per-step decay of the critically damped spring behind every SmoothDamp: a cheap stand-in for
 // exp(-x) that stays accurate for the step sizes games use.
-constexpr float SmoothDampFactor(float x) { return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x); }
+constexpr float SmoothDampFactor(float x) {
+    return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
 
 } // namespace detail
 

@@ -65,9 +65,12 @@ Vector3 Quaternion::eulerAngles() const {
         return Vector3::zero();
     }
     const double s = 2.0 / norm;
-    const double r00 = 1 - s * (qy * qy + qz * qz), r01 = s * (qx * qy - qw * qz), r02 = s * (qx * qz + qw * qy);
-    const double r10 = s * (qx * qy + qw * qz), r11 = 1 - s * (qx * qx + qz * qz), r12 = s * (qy * qz - qw * qx);
-    const double r20 = s * (qx * qz - qw * qy), r21 = s * (qy * qz + qw * qx), r22 = 1 - s * (qx * qx + qy * qy);
+    const double r00 = 1 - s * (qy * qy + qz * qz), r01 = s * (qx * qy - qw * qz),
+                 r02 = s * (qx * qz + qw * qy);
+    const double r10 = s * (qx * qy + qw * qz), r11 = 1 - s * (qx * qx + qz * qz),
+                 r12 = s * (qy * qz - qw * qx);
+    const double r20 = s * (qx * qz - qw * qy), r21 = s * (qy * qz + qw * qx),
+                 r22 = 1 - s * (qx * qx + qy * qy);
 
     // For R = Ry * Rx * Rz the middle row is (cos x sin z, cos x cos z, -sin x).
     const double cosX = std::hypot(r10, r11);
@@ -183,10 +186,11 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
-    if (angle == 0) {
+    // Returning to itself on the last step lets a caller test for arrival exactly.
+    if (angle == 0 || maxDegreesDelta >= angle) {
         return to;
     }
-    return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
+    return SlerpUnclamped(from, to, maxDegreesDelta / angle);
 }
 
 Quaternion Quaternion::normalized() const {

@@ -19,7 +19,9 @@ State& GetState() {
     return state;
 }
 
-std::uint32_t Next() { return GetState().engine(); }
+std::uint32_t Next() {
+    return GetState().engine();
+}
 
 } // namespace
 
@@ -29,13 +31,21 @@ void Random::InitState(std::uint64_t seed) {
     state.engine.seed(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
 }
 
-std::uint64_t Random::seed() { return GetState().seed; }
+std::uint64_t Random::seed() {
+    return GetState().seed;
+}
 
-std::mt19937& Random::Engine() { return GetState().engine; }
+std::mt19937& Random::Engine() {
+    return GetState().engine;
+}
 
-float Random::value() { return static_cast<float>(static_cast<double>(Next()) / 4294967295.0); }
+float Random::value() {
+    return static_cast<float>(static_cast<double>(Next()) / 4294967295.0);
+}
 
-float Random::Range(float min, float max) { return min + value() * (max - min); }
+float Random::Range(float min, float max) {
+    return min + value() * (max - min);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) {
@@ -94,6 +104,8 @@ Quaternion Random::rotationUniform() {
     return {a * std::sin(t2), a * std::cos(t2), b * std::sin(t3), b * std::cos(t3)};
 }
 
-void Random::ResetForTests() { InitState(1); }
+void Random::ResetForTests() {
+    InitState(1);
+}
 
 } // namespace engine

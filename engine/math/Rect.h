@@ -47,7 +47,7 @@ struct Rect {
         const float top = Mathf::Max(yMin(), yMax());
         return point.x >= left && point.x < right && point.y >= bottom && point.y < top;
     }
-    // Shared edges do not count, matching Contains.
+    // Rectangles that only touch along an edge do not overlap, matching Contains.
     constexpr bool Overlaps(const Rect& other) const {
         return Mathf::Min(other.xMin(), other.xMax()) < Mathf::Max(xMin(), xMax()) &&
                Mathf::Max(other.xMin(), other.xMax()) > Mathf::Min(xMin(), xMax()) &&

@@ -63,11 +63,14 @@ struct Vector2 {
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
     static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
-    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
         const Vector2 toTarget = target - current;
         const float sqrDistance = toTarget.sqrMagnitude();
-        if (sqrDistance == 0 || (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+        if (sqrDistance == 0 ||
+            (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
             return target;
         }
         return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
@@ -87,8 +90,12 @@ struct Vector2 {
         }
         return v;
     }
-    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
-    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+    static constexpr Vector2 Min(Vector2 a, Vector2 b) {
+        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+    }
+    static constexpr Vector2 Max(Vector2 a, Vector2 b) {
+        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+    }
     static constexpr Vector2 Project(Vector2 v, Vector2 onNormal) {
         const float sqrLength = Dot(onNormal, onNormal);
         if (sqrLength < Mathf::Epsilon) {
@@ -102,8 +109,8 @@ struct Vector2 {
     }
     // Turned a quarter counter-clockwise.
     static constexpr Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
-    static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime, float maxSpeed,
-                              float deltaTime) {
+    static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime,
+                              float maxSpeed, float deltaTime) {
         smoothTime = Mathf::Max(0.0001f, smoothTime);
         const float omega = 2.0f / smoothTime;
         const float factor = detail::SmoothDampFactor(omega * deltaTime);

@@ -65,7 +65,9 @@ struct Vector3 {
 
     // Approximate, so that values reached by different float paths still compare equal.
     friend constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
-    static constexpr bool ExactlyEquals(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    static constexpr bool ExactlyEquals(Vector3 a, Vector3 b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
 
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -75,11 +77,14 @@ struct Vector3 {
     }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
         const Vector3 toTarget = target - current;
         const float sqrDistance = toTarget.sqrMagnitude();
-        if (sqrDistance == 0 || (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+        if (sqrDistance == 0 ||
+            (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
             return target;
         }
         return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
@@ -123,8 +128,8 @@ struct Vector3 {
     static constexpr Vector3 Reflect(Vector3 inDirection, Vector3 inNormal) {
         return inDirection - 2.0f * Dot(inNormal, inDirection) * inNormal;
     }
-    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
-                              float deltaTime) {
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                              float maxSpeed, float deltaTime) {
         smoothTime = Mathf::Max(0.0001f, smoothTime);
         const float omega = 2.0f / smoothTime;
         const float factor = detail::SmoothDampFactor(omega * deltaTime);

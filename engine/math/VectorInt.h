@@ -75,12 +75,18 @@ struct Vector3Int {
     static constexpr Vector3Int forward() { return {0, 0, 1}; }
     static constexpr Vector3Int back() { return {0, 0, -1}; }
 
-    friend constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) {
+        return {a.x + b.x, a.y + b.y, a.z + b.z};
+    }
+    friend constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) {
+        return {a.x - b.x, a.y - b.y, a.z - b.z};
+    }
     friend constexpr Vector3Int operator-(Vector3Int v) { return {-v.x, -v.y, -v.z}; }
     friend constexpr Vector3Int operator*(Vector3Int v, int d) { return {v.x * d, v.y * d, v.z * d}; }
     friend constexpr Vector3Int operator*(int d, Vector3Int v) { return {v.x * d, v.y * d, v.z * d}; }
-    friend constexpr bool operator==(Vector3Int a, Vector3Int b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    friend constexpr bool operator==(Vector3Int a, Vector3Int b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
 
     static Vector3Int FloorToInt(Vector3 v) {
         return {Mathf::FloorToInt(v.x), Mathf::FloorToInt(v.y), Mathf::FloorToInt(v.z)};

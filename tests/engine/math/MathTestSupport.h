@@ -11,13 +11,21 @@
 
 namespace engine {
 
-inline void PrintTo(Vector2 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
-inline void PrintTo(Vector3 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(Vector2 v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(Vector3 v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 inline void PrintTo(Vector4 v, std::ostream* os) {
     *os << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << ")";
 }
-inline void PrintTo(Vector2Int v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
-inline void PrintTo(Vector3Int v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(Vector2Int v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(Vector3Int v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 inline void PrintTo(Quaternion q, std::ostream* os) {
     *os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
 }
@@ -32,7 +40,8 @@ inline void PrintTo(const Rect& r, std::ostream* os) {
 
 namespace mathtest {
 
-inline ::testing::AssertionResult Near(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-5f) {
+inline ::testing::AssertionResult Near(engine::Vector3 actual, engine::Vector3 expected,
+                                       float tolerance = 1e-5f) {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance &&
         std::fabs(actual.z - expected.z) <= tolerance) {
         return ::testing::AssertionSuccess();
@@ -41,7 +50,8 @@ inline ::testing::AssertionResult Near(engine::Vector3 actual, engine::Vector3 e
                                          << " of " << ::testing::PrintToString(expected);
 }
 
-inline ::testing::AssertionResult Near(engine::Vector2 actual, engine::Vector2 expected, float tolerance = 1e-5f) {
+inline ::testing::AssertionResult Near(engine::Vector2 actual, engine::Vector2 expected,
+                                       float tolerance = 1e-5f) {
     return Near(engine::Vector3(actual), engine::Vector3(expected), tolerance);
 }
 
@@ -54,11 +64,10 @@ inline ::testing::AssertionResult SameRotation(engine::Quaternion actual, engine
         const Vector3 a = actual * axis;
         const Vector3 e = expected * axis;
         if (!Near(a, e, tolerance)) {
-            return ::testing::AssertionFailure() << ::testing::PrintToString(actual) << " sends "
-                                                 << ::testing::PrintToString(axis) << " to "
-                                                 << ::testing::PrintToString(a) << ", expected "
-                                                 << ::testing::PrintToString(expected) << " sends it to "
-                                                 << ::testing::PrintToString(e);
+            return ::testing::AssertionFailure()
+                   << ::testing::PrintToString(actual) << " sends " << ::testing::PrintToString(axis)
+                   << " to " << ::testing::PrintToString(a) << ", expected "
+                   << ::testing::PrintToString(expected) << " sends it to " << ::testing::PrintToString(e);
         }
     }
     return ::testing::AssertionSuccess();

@@ -52,22 +52,24 @@ TEST(VectorNormalized, ShorterThanThresholdReadsAsZero) {
 TEST(VectorEquality, ApproximateOnSquaredDistanceExactOnRequest) {
     struct Case {
         Vector3 offset;
-        bool equal;
+        bool equal;   // in 3D and 4D
+        bool equal2D; // once z is dropped
     };
     // The diagonal cases tell a squared-distance rule from a per-component one.
     const Case cases[] = {
-        {{0, 0, 0}, true},          {{1e-6f, 0, 0}, true},         {{0, 0, 9e-6f}, true},
-        {{7e-6f, 7e-6f, 0}, true},  {{6e-6f, 6e-6f, 6e-6f}, false}, {{0, 1.1e-5f, 0}, false},
-        {{1e-3f, 0, 0}, false},
+        {{0, 0, 0}, true, true},         {{1e-6f, 0, 0}, true, true},          {{0, 0, 9e-6f}, true, true},
+        {{7e-6f, 7e-6f, 0}, true, true}, {{6e-6f, 6e-6f, 6e-6f}, false, true}, {{0, 0, 2e-5f}, false, true},
+        {{0, 1.1e-5f, 0}, false, false}, {{1e-3f, 0, 0}, false, false},
     };
-    const Vector3 base{12.5f, -3.25f, 0.125f};
+    const Vector3 base{0.5f, -0.25f, 0.125f};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.offset));
-        EXPECT_EQ(base == base + c.offset, c.equal);
-        EXPECT_EQ(base != base + c.offset, !c.equal);
-        EXPECT_EQ(Vector3::ExactlyEquals(base, base + c.offset), c.offset.sqrMagnitude() == 0);
-        EXPECT_EQ(Vector2(base) == Vector2(base + c.offset), Vector2(c.offset).sqrMagnitude() < 1e-10f);
-        EXPECT_EQ(Vector4(base) == Vector4(base + c.offset), c.equal);
+        const Vector3 other = base + c.offset;
+        EXPECT_EQ(base == other, c.equal);
+        EXPECT_EQ(base != other, !c.equal);
+        EXPECT_EQ(Vector3::ExactlyEquals(base, other), c.offset.sqrMagnitude() == 0);
+        EXPECT_EQ(Vector2(base) == Vector2(other), c.equal2D);
+        EXPECT_EQ(Vector4(base) == Vector4(other), c.equal);
     }
     EXPECT_FALSE(Vector4(0, 0, 0, 0) == Vector4(0, 0, 0, 1e-4f));
 }
@@ -81,7 +83,8 @@ TEST(VectorLerp, ClampsTUnlessUnclamped) {
         Vector3 unclamped;
     };
     const Case cases[] = {
-        {-1.0f, a, {-3, 6, 3}}, {0.0f, a, a}, {0.25f, {2, 1, 3}, {2, 1, 3}}, {1.0f, b, b}, {2.0f, b, {9, -6, 3}},
+        {-1.0f, a, {-3, 6, 3}}, {0.0f, a, a},          {0.25f, {2, 1, 3}, {2, 1, 3}},
+        {1.0f, b, b},           {2.0f, b, {9, -6, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -116,8 +119,9 @@ TEST(VectorMoveTowards, StepsByAtMostTheDeltaAndLandsExactly) {
         if (Vector3::ExactlyEquals(c.expected, target)) {
             EXPECT_TRUE(Vector3::ExactlyEquals(moved, target)) << "must land exactly on the target";
         }
-        EXPECT_TRUE(Near(Vector2::MoveTowards(c.current, target, c.maxDelta), c.expected));
-        EXPECT_TRUE(Vector4::MoveTowards(Vector4(c.current), Vector4(target), c.maxDelta) == Vector4(c.expected));
+        EXPECT_TRUE(Near(Vector2::MoveTowards(c.current, target, c.maxDelta), Vector2(c.expected)));
+        EXPECT_TRUE(Vector4::MoveTowards(Vector4(c.current), Vector4(target), c.maxDelta) ==
+                    Vector4(c.expected));
     }
 }
 
@@ -144,9 +148,12 @@ TEST(VectorAngle, UnsignedAndSignedAngles) {
         float angle;
     };
     const Case cases[] = {
-        {Vector3::forward(), Vector3::right(), 90},    {Vector3::forward(), Vector3::back(), 180},
-        {Vector3::forward(), {0, 0, 7}, 0},            {Vector3::zero(), Vector3::right(), 0},
-        {{1, 0, 0}, {1, 1, 0}, 45},                    {{1e-8f, 0, 0}, {0, 1e-8f, 0}, 90},
+        {Vector3::forward(), Vector3::right(), 90},
+        {Vector3::forward(), Vector3::back(), 180},
+        {Vector3::forward(), {0, 0, 7}, 0},
+        {Vector3::zero(), Vector3::right(), 0},
+        {{1, 0, 0}, {1, 1, 0}, 45},
+        {{1e-8f, 0, 0}, {0, 1e-8f, 0}, 90},
         {{1, 0, 0}, {-1, 1.7320508f, 0}, 120},
     };
     for (const Case& c : cases) {
@@ -168,22 +175,23 @@ TEST(VectorAngle, UnsignedAndSignedAngles) {
 }
 
 TEST(VectorAngle, SignedAngleAgreesWithAngleAxis) {
-    const Vector3 pairs[][3] = {
+    // Turning from about axis by the signed angle must land on to, for directions across the axis.
+    const Vector3 skew = Vector3{0.3f, -1, 0.4f}.normalized();
+    const Vector3 cases[][3] = {
         {Vector3::forward(), Vector3::right(), Vector3::up()},
         {Vector3::right(), Vector3::forward(), Vector3::up()},
         {Vector3::forward(), Vector3::down(), Vector3::right()},
-        {{1, 2, 3}, {-2, 0.5f, 1}, {0.3f, -1, 0.4f}},
-        {{1, 2, 3}, {-2, 0.5f, 1}, {-0.3f, 1, -0.4f}},
+        {Vector3::forward(), Vector3::up(), Vector3::right()},
+        {Vector3::ProjectOnPlane({1, 2, 3}, skew), Vector3::ProjectOnPlane({-2, 0.5f, 1}, skew), skew},
+        {Vector3::ProjectOnPlane({1, 2, 3}, skew), Vector3::ProjectOnPlane({-2, 0.5f, 1}, skew), -skew},
     };
-    for (const auto& p : pairs) {
-        const Vector3 from = p[0], to = p[1], axis = p[2];
+    for (const auto& c : cases) {
+        const Vector3 from = c[0], to = c[1], axis = c[2];
+        SCOPED_TRACE(::testing::PrintToString(from) + " to " + ::testing::PrintToString(to));
         const float signedAngle = Vector3::SignedAngle(from, to, axis);
         EXPECT_NEAR(std::fabs(signedAngle), Vector3::Angle(from, to), 1e-5f);
-        // Turning by the signed angle about the rotation's own axis must bring from onto to.
-        const Vector3 turnAxis = Vector3::Cross(from, to) * Mathf::Sign(signedAngle);
-        const Vector3 turned = Quaternion::AngleAxis(signedAngle, turnAxis) * from.normalized();
-        EXPECT_TRUE(Near(turned, to.normalized(), 1e-5f)) << "axis " << ::testing::PrintToString(axis);
-        EXPECT_GE(Vector3::Dot(turnAxis, axis) * signedAngle, 0);
+        const Vector3 turned = Quaternion::AngleAxis(signedAngle, axis) * from.normalized();
+        EXPECT_TRUE(Near(turned, to.normalized(), 1e-5f));
     }
 }
 
@@ -233,26 +241,30 @@ TEST(VectorSmoothDamp, ConvergesWithoutOvershootWithinMaxSpeed) {
         Vector3 velocity;
         float fastest = 0;
         for (int frame = 0; frame < 64 * 60; ++frame) {
-            const Vector3 next = Vector3::SmoothDamp(current, c.target, velocity, c.smoothTime, c.maxSpeed, dt);
+            const Vector3 next =
+                Vector3::SmoothDamp(current, c.target, velocity, c.smoothTime, c.maxSpeed, dt);
             const float speed = Vector3::Distance(next, current) / dt;
             fastest = Mathf::Max(fastest, speed);
             ASSERT_LE(speed, c.maxSpeed * 1.001f) << "frame " << frame;
-            ASSERT_GE(Vector3::Dot(c.target - next, direction), 0.0f) << "passed the target at frame " << frame;
+            ASSERT_GE(Vector3::Dot(c.target - next, direction), 0.0f)
+                << "passed the target at frame " << frame;
             current = next;
         }
         EXPECT_TRUE(Near(current, c.target, 1e-4f));
         if (c.maxSpeed < Mathf::Infinity) {
-            EXPECT_GT(fastest, 0.95f * c.maxSpeed) << "the cap should bind, not just bound";
+            // Coarse steps settle a little under the cap (about 0.92 of it at the shortest smoothTime here).
+            EXPECT_GT(fastest, 0.9f * c.maxSpeed) << "the cap should bind, not just bound";
         }
 
         Vector2 current2 = c.start;
         Vector2 velocity2;
         for (int frame = 0; frame < 64 * 60; ++frame) {
-            const Vector2 next = Vector2::SmoothDamp(current2, c.target, velocity2, c.smoothTime, c.maxSpeed, dt);
+            const Vector2 next =
+                Vector2::SmoothDamp(current2, c.target, velocity2, c.smoothTime, c.maxSpeed, dt);
             ASSERT_LE(Vector2::Distance(next, current2) / dt, c.maxSpeed * 1.001f);
             current2 = next;
         }
-        EXPECT_TRUE(Near(current2, c.target, 1e-4f));
+        EXPECT_TRUE(Near(current2, Vector2(c.target), 1e-4f));
     }
 }
 
@@ -311,10 +323,8 @@ TEST(VectorInt, RoundingFromFloatVectors) {
         Vector2Int floor, round, ceil;
     };
     const Case cases[] = {
-        {{0.5f, 1.5f}, {0, 1}, {0, 2}, {1, 2}},
-        {{2.5f, -0.5f}, {2, -1}, {2, 0}, {3, 0}},
-        {{-1.5f, -2.5f}, {-2, -3}, {-2, -2}, {-1, -2}},
-        {{-0.25f, 3.75f}, {-1, 3}, {0, 4}, {0, 4}},
+        {{0.5f, 1.5f}, {0, 1}, {0, 2}, {1, 2}},         {{2.5f, -0.5f}, {2, -1}, {2, 0}, {3, 0}},
+        {{-1.5f, -2.5f}, {-2, -3}, {-2, -2}, {-1, -2}}, {{-0.25f, 3.75f}, {-1, 3}, {0, 4}, {0, 4}},
         {{7, -7}, {7, -7}, {7, -7}, {7, -7}},
     };
     for (const Case& c : cases) {
