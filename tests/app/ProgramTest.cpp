@@ -172,7 +172,10 @@ TEST_F(Program, DataFolderProblems) {
 TEST_F(Program, OpensAWindowUnderAVirtualDisplay) {
     if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
-    RunResult result = Run({"--frames", "30", "--data-dir", DataDir()}, {}, std::string("xvfb-run"));
+    // The X and D-Bus client libraries keep allocations to the end of the process on purpose; under the
+    // sanitizer build they would read as leaks that are not ours. Headless runs keep leak detection.
+    RunResult result = Run({"--frames", "30", "--data-dir", DataDir()}, {{"ASAN_OPTIONS", "detect_leaks=0"}},
+                           std::string("xvfb-run"));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("Window opened: 1280x720 (x11)"), std::string::npos) << result.err;
 }
