@@ -126,7 +126,8 @@ float Ease(Easing easing, float t, float overshoot) {
     case Easing::OutBounce:
         return OutBounce(t);
     case Easing::InOutBounce:
-        return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t)) : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
+        return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t))
+                        : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
     case Easing::InBack: {
         const float s = kBack * overshoot;
         return t * t * ((s + 1.0f) * t - s);

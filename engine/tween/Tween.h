@@ -147,11 +147,13 @@ public:
 private:
     friend class TweenEngine;
 
-    using StartCallback = std::variant<std::monostate, std::function<void()>, std::function<void(const TweenParam&)>>;
+    using StartCallback =
+        std::variant<std::monostate, std::function<void()>, std::function<void(const TweenParam&)>>;
     using UpdateCallback =
-        std::variant<std::monostate, std::function<void(float)>, std::function<void(float, const TweenParam&)>,
-                     std::function<void(Vector2)>, std::function<void(Vector3)>,
-                     std::function<void(Vector3, const TweenParam&)>, std::function<void(Color)>>;
+        std::variant<std::monostate, std::function<void(float)>,
+                     std::function<void(float, const TweenParam&)>, std::function<void(Vector2)>,
+                     std::function<void(Vector3)>, std::function<void(Vector3, const TweenParam&)>,
+                     std::function<void(Color)>>;
 
     static constexpr uint8_t Flag(TweenTimeMode mode) { return uint8_t(1u << static_cast<unsigned>(mode)); }
     float CheckedSeconds(float seconds, const char* what) const;

@@ -173,7 +173,8 @@ std::string TweenEngine::DescribeObject(const Tween& tween) const {
 }
 
 void TweenEngine::CompactLive() {
-    std::erase_if(live_, [this](const LiveEntry& entry) { return slots_[size_t(entry.slot)].id_ != entry.id; });
+    std::erase_if(live_,
+                  [this](const LiveEntry& entry) { return slots_[size_t(entry.slot)].id_ != entry.id; });
 }
 
 // ---- Creation ----
@@ -252,7 +253,8 @@ Tween& TweenEngine::DelayedCall(GameObject* object, float delay, std::function<v
     return tween;
 }
 
-Tween& TweenEngine::DelayedCall(GameObject* object, float delay, std::function<void(const TweenParam&)> callback) {
+Tween& TweenEngine::DelayedCall(GameObject* object, float delay,
+                                std::function<void(const TweenParam&)> callback) {
     Tween& tween = Allocate(TweenKind::DelayedCall, object, nullptr);
     tween.SetTime(std::isfinite(delay) ? std::max(delay, 0.0f) : delay);
     tween.onComplete_ = std::move(callback);
@@ -284,8 +286,8 @@ Tween& TweenEngine::FollowLinear(Transform* self, Transform* target, FollowPrope
     return tween;
 }
 
-Tween& TweenEngine::FollowSpring(Transform* self, Transform* target, FollowProperty property, float smoothTime,
-                                 float maxSpeed, float friction, float accelRate) {
+Tween& TweenEngine::FollowSpring(Transform* self, Transform* target, FollowProperty property,
+                                 float smoothTime, float maxSpeed, float friction, float accelRate) {
     Tween& tween = MakeFollow(self, target, property, FollowMode::Spring);
     tween.smoothTime_ = smoothTime;
     tween.maxSpeed_ = maxSpeed;
@@ -294,8 +296,9 @@ Tween& TweenEngine::FollowSpring(Transform* self, Transform* target, FollowPrope
     return tween;
 }
 
-Tween& TweenEngine::FollowBounceOut(Transform* self, Transform* target, FollowProperty property, float smoothTime,
-                                    float maxSpeed, float friction, float accelRate, float hitDamping) {
+Tween& TweenEngine::FollowBounceOut(Transform* self, Transform* target, FollowProperty property,
+                                    float smoothTime, float maxSpeed, float friction, float accelRate,
+                                    float hitDamping) {
     Tween& tween = FollowSpring(self, target, property, smoothTime, maxSpeed, friction, accelRate);
     tween.followMode_ = FollowMode::BounceOut;
     tween.hitDamping_ = hitDamping;
@@ -443,7 +446,8 @@ float TweenEngine::StepFor(const Tween& tween) const {
 
 void TweenEngine::Step(Tween& tween, float dt, bool legs) {
     const int32_t id = tween.id_;
-    if ((tween.target_ && tween.target_->removed()) || (tween.followTarget_ && tween.followTarget_->removed())) {
+    if ((tween.target_ && tween.target_->removed()) ||
+        (tween.followTarget_ && tween.followTarget_->removed())) {
         // Bound elsewhere, the tween outlived what it drives: it ends silently.
         Release(tween);
         return;
@@ -479,8 +483,7 @@ void TweenEngine::Step(Tween& tween, float dt, bool legs) {
     if (!CallUpdate(tween, id) || !legEnd)
         return;
 
-    const bool last =
-        tween.loopType_ == TweenLoop::Once || (tween.loopCount_ >= 0 && tween.loopCount_ <= 1);
+    const bool last = tween.loopType_ == TweenLoop::Once || (tween.loopCount_ >= 0 && tween.loopCount_ <= 1);
     if (last) {
         // The slot is free before the completion runs, so the callback may bind a new tween to the
         // same handle (or reuse this very slot).

@@ -95,7 +95,9 @@ public:
     bool IsSequenceId(int32_t id) const { return id >= 0 && (id & 0xFFFF) >= capacity_; }
     // Low 16 bits of the first sequence id.
     int32_t sequenceIdBase() const { return capacity_; }
-    void SetSequenceCanceller(std::function<void(int32_t)> canceller) { sequenceCanceller_ = std::move(canceller); }
+    void SetSequenceCanceller(std::function<void(int32_t)> canceller) {
+        sequenceCanceller_ = std::move(canceller);
+    }
 
     // The tween pass; the frame loop runs it in its slot.
     void Pass();
@@ -108,7 +110,8 @@ private:
 
     Tween& Allocate(TweenKind kind, GameObject* object, Transform* target);
     Tween& Inert();
-    Tween& MakeTransformTween(TweenKind kind, Transform* target, int axis, Vector4 to, float time, bool local);
+    Tween& MakeTransformTween(TweenKind kind, Transform* target, int axis, Vector4 to, float time,
+                              bool local);
     Tween& MakeFollow(Transform* self, Transform* target, FollowProperty property, FollowMode mode);
     void Release(Tween& tween);
     void Link(Tween& tween, GameObject* object);

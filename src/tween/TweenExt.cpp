@@ -213,7 +213,8 @@ engine::Tween& TweenExt::TweenRotateAround(Transform* transform, Vector3 axis, f
     return Tweens().RotateAround(transform, axis, degrees, time);
 }
 
-engine::Tween& TweenExt::TweenRotateAroundLocal(Transform* transform, Vector3 axis, float degrees, float time) {
+engine::Tween& TweenExt::TweenRotateAroundLocal(Transform* transform, Vector3 axis, float degrees,
+                                                float time) {
     return Tweens().RotateAround(transform, axis, degrees, time, true);
 }
 
@@ -254,13 +255,14 @@ engine::Tween& TweenExt::FollowDamp(Transform* transform, Transform* target, eng
     return Tweens().FollowDamp(transform, target, property, smoothTime, maxSpeed);
 }
 
-engine::Tween& TweenExt::FollowLinear(Transform* transform, Transform* target, engine::FollowProperty property,
-                                      float speed) {
+engine::Tween& TweenExt::FollowLinear(Transform* transform, Transform* target,
+                                      engine::FollowProperty property, float speed) {
     return Tweens().FollowLinear(transform, target, property, speed);
 }
 
-engine::Tween& TweenExt::FollowSpring(Transform* transform, Transform* target, engine::FollowProperty property,
-                                      float smoothTime, float maxSpeed, float friction, float accelRate) {
+engine::Tween& TweenExt::FollowSpring(Transform* transform, Transform* target,
+                                      engine::FollowProperty property, float smoothTime, float maxSpeed,
+                                      float friction, float accelRate) {
     return Tweens().FollowSpring(transform, target, property, smoothTime, maxSpeed, friction, accelRate);
 }
 

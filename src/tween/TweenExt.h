@@ -120,7 +120,8 @@ public:
 
     // A jump as a sequence: x and z over `time`, y there and back in `time` / 2. The y leg is given
     // target.z as its goal and `height` is not read.
-    static TweenSeq& TweenJump(engine::Transform* transform, engine::Vector3 target, float height, float time);
+    static TweenSeq& TweenJump(engine::Transform* transform, engine::Vector3 target, float height,
+                               float time);
 
     static constexpr float kValueTweenTime = 0.5f;
 };

@@ -77,7 +77,8 @@ bool TweenSeq::Reserve(engine::Tween& item) {
         if (free)
             return true;
     }
-    engine::Log::Error("The tween sequence pool is full ({} nodes); an item was refused", TweenSeq::kPoolSize);
+    engine::Log::Error("The tween sequence pool is full ({} nodes); an item was refused",
+                       TweenSeq::kPoolSize);
     TweenEngine::Get().Cancel(item.id());
     return false;
 }
@@ -122,17 +123,21 @@ TweenSeq& TweenSeq::append(std::function<void()> callback) {
     return append(TweenEngine::Get().DelayedCall(nullptr, 0.0f, std::move(callback)));
 }
 
-TweenSeq& TweenSeq::append(std::function<void(const engine::TweenParam&)> callback, engine::TweenParam argument) {
-    return append(TweenEngine::Get().DelayedCall(nullptr, 0.0f, std::move(callback)).SetOnCompleteParam(argument));
+TweenSeq& TweenSeq::append(std::function<void(const engine::TweenParam&)> callback,
+                           engine::TweenParam argument) {
+    return append(
+        TweenEngine::Get().DelayedCall(nullptr, 0.0f, std::move(callback)).SetOnCompleteParam(argument));
 }
 
 TweenSeq& TweenSeq::append(engine::GameObject* object, std::function<void()> callback) {
     return append(TweenEngine::Get().DelayedCall(object, 0.0f, std::move(callback)));
 }
 
-TweenSeq& TweenSeq::append(engine::GameObject* object, std::function<void(const engine::TweenParam&)> callback,
+TweenSeq& TweenSeq::append(engine::GameObject* object,
+                           std::function<void(const engine::TweenParam&)> callback,
                            engine::TweenParam argument) {
-    return append(TweenEngine::Get().DelayedCall(object, 0.0f, std::move(callback)).SetOnCompleteParam(argument));
+    return append(
+        TweenEngine::Get().DelayedCall(object, 0.0f, std::move(callback)).SetOnCompleteParam(argument));
 }
 
 TweenSeq& TweenSeq::appendSection(float delay) {
@@ -157,8 +162,10 @@ TweenSeq& TweenSeq::join(std::function<void()> callback) {
     return join(TweenEngine::Get().DelayedCall(nullptr, 0.0f, std::move(callback)));
 }
 
-TweenSeq& TweenSeq::join(std::function<void(const engine::TweenParam&)> callback, engine::TweenParam argument) {
-    return join(TweenEngine::Get().DelayedCall(nullptr, 0.0f, std::move(callback)).SetOnCompleteParam(argument));
+TweenSeq& TweenSeq::join(std::function<void(const engine::TweenParam&)> callback,
+                         engine::TweenParam argument) {
+    return join(
+        TweenEngine::Get().DelayedCall(nullptr, 0.0f, std::move(callback)).SetOnCompleteParam(argument));
 }
 
 TweenSeq& TweenSeq::join(engine::GameObject* object, std::function<void()> callback) {
@@ -167,7 +174,8 @@ TweenSeq& TweenSeq::join(engine::GameObject* object, std::function<void()> callb
 
 TweenSeq& TweenSeq::join(engine::GameObject* object, std::function<void(const engine::TweenParam&)> callback,
                          engine::TweenParam argument) {
-    return join(TweenEngine::Get().DelayedCall(object, 0.0f, std::move(callback)).SetOnCompleteParam(argument));
+    return join(
+        TweenEngine::Get().DelayedCall(object, 0.0f, std::move(callback)).SetOnCompleteParam(argument));
 }
 
 TweenSeq& TweenSeq::insert(engine::Tween& item) {

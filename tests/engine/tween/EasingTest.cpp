@@ -1,5 +1,5 @@
-#include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/AnimationCurve.h"
 
 #include <gtest/gtest.h>
 

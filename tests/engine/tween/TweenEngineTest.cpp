@@ -26,10 +26,7 @@ TEST_F(Tweens, FrameFactsAtOneSixtyFourth) {
     std::vector<int64_t> every, flicker;
     tweens().Move(go->transform(), {4, 0, 0}, 0.5f).SetOnComplete([&] { moveDone = Frame(); });
     tweens().Value(go, 0.0f, 1.0f, 0.3f).SetDelay(0.2f).SetOnComplete([&] { delayedDone = Frame(); });
-    tweens()
-        .DelayedCall(go, 2.0f, [&] { every.push_back(Frame()); })
-        .SetRepeat(-1)
-        .SetOnCompleteOnRepeat();
+    tweens().DelayedCall(go, 2.0f, [&] { every.push_back(Frame()); }).SetRepeat(-1).SetOnCompleteOnRepeat();
     tweens()
         .DelayedCall(go, 0.1f, [&] { flicker.push_back(Frame()); })
         .SetRepeat(3)
@@ -358,10 +355,11 @@ TEST_F(Tweens, FollowersChaseWithoutCompleting) {
     GameObject* linear = Make("linear");
     GameObject* damp = Make("damp");
     GameObject* spring = Make("spring");
-    const int32_t a = tweens().FollowLinear(linear->transform(), target->transform(), FollowProperty::X, 2.0f).id();
+    const int32_t a =
+        tweens().FollowLinear(linear->transform(), target->transform(), FollowProperty::X, 2.0f).id();
     tweens().FollowDamp(damp->transform(), target->transform(), FollowProperty::Position, 0.1f, 0.0f);
-    tweens().FollowBounceOut(spring->transform(), target->transform(), FollowProperty::Position, 0.5f, 0.0f, 2.0f,
-                             0.5f, 0.5f);
+    tweens().FollowBounceOut(spring->transform(), target->transform(), FollowProperty::Position, 0.5f, 0.0f,
+                             2.0f, 0.5f, 0.5f);
     StepFrames(32);
     EXPECT_FLOAT_EQ(linear->transform()->position().x, 1.0f) << "speed × dt per step";
     StepFrames(640);
@@ -406,7 +404,8 @@ TEST_F(SmallTable, SoakOfAHundredThousandTweensThroughTwoSlots) {
     int completions = 0;
     for (int i = 0; i < 50000; ++i) {
         for (int k = 0; k < 2; ++k) {
-            const int32_t id = tweens().Value(go, 0.0f, 1.0f, 0.0f).SetOnComplete([&] { ++completions; }).id();
+            const int32_t id =
+                tweens().Value(go, 0.0f, 1.0f, 0.0f).SetOnComplete([&] { ++completions; }).id();
             ASSERT_GE(id, 0);
             const int slot = id & 0xFFFF;
             ASSERT_LT(slot, 2);

@@ -150,8 +150,8 @@ public:
     TweenID every;
     std::vector<int64_t> calls;
     void Start() override {
-        TweenExt::setTweenId(TweenExt::Every(this, 2.0f, [this] { calls.push_back(engine::Time::frameCount()); }),
-                             every);
+        TweenExt::setTweenId(
+            TweenExt::Every(this, 2.0f, [this] { calls.push_back(engine::Time::frameCount()); }), every);
     }
 };
 
@@ -167,8 +167,9 @@ TEST_F(Handles, EveryKeepsItsPhaseUntilItsObjectGoes) {
 TEST_F(Handles, AfterWithParameterGetsTheCompletionParameter) {
     GameObject* go = Make();
     int got = 0;
-    TweenExt::After(go, 0.0f, [&](const engine::TweenParam& p) { got = std::any_cast<int>(p); })
-        .SetOnCompleteParam(42);
+    TweenExt::After(go, 0.0f, [&](const engine::TweenParam& p) {
+        got = std::any_cast<int>(p);
+    }).SetOnCompleteParam(42);
     StepFrames(1);
     EXPECT_EQ(got, 42) << "0 s: the next pass";
 }
