@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -111,6 +112,18 @@ public:
         if (it != modules_.end())
             return *static_cast<M*>(it->second);
         auto module = std::make_unique<M>();
+        M* raw = module.get();
+        modules_[typeid(M)] = raw;
+        moduleOrder_.push_back(std::move(module));
+        return *raw;
+    }
+    // Makes a module from constructor arguments, for facilities sized at start; throws
+    // std::logic_error when the module already exists.
+    template <class M, class... Args>
+    M& CreateModule(Args&&... args) {
+        if (modules_.count(typeid(M)))
+            throw std::logic_error("The module already exists");
+        auto module = std::make_unique<M>(std::forward<Args>(args)...);
         M* raw = module.get();
         modules_[typeid(M)] = raw;
         moduleOrder_.push_back(std::move(module));

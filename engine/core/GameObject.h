@@ -50,6 +50,8 @@ public:
     ~GameObject() override;
 
     std::string tag = "Untagged";
+    // Marks an object that never moves; nothing in the engine acts on it yet.
+    bool isStatic = false;
     bool CompareTag(std::string_view value) const { return tag == value; }
 
     int layer() const { return layer_; }
