@@ -78,6 +78,33 @@ void Tessellator::Strip(const Vector2* outer, const Vector2* inner, int count, b
     }
 }
 
+void Tessellator::Ring(const Vector2* outer, const Vector2* inner, int count, Color outerColor,
+                       Color innerColor, bool closed) {
+    if (count < 2)
+        return;
+    DrawList& list = *context_.list;
+    int quads = closed ? count : count - 1;
+    uint32_t base = list.Reserve(nullptr, size_t(count) * 2, size_t(quads) * 6);
+    Color32 co = Faded(outerColor, context_.alpha), ci = Faded(innerColor, context_.alpha);
+    for (int i = 0; i < count; ++i) {
+        Vector2 a, b;
+        if (!Project(outer[i], a) || !Project(inner[i], b))
+            a = b = {0, 0};
+        list.Vertex(a, co);
+        list.Vertex(b, ci);
+    }
+    for (int i = 0; i < quads; ++i) {
+        uint32_t j = uint32_t((i + 1) % count);
+        uint32_t o0 = base + uint32_t(i) * 2, i0 = o0 + 1, o1 = base + j * 2, i1 = o1 + 1;
+        list.Triangle(o0, i0, i1);
+        list.Triangle(o0, i1, o1);
+    }
+}
+
+void Tessellator::FanPoints(Vector2 center, const Vector2* points, int count) {
+    Fan(points, count, center, nullptr, color_);
+}
+
 void Tessellator::Pie(Vector2 center, float radius, float angleStart, float angleEnd) {
     std::array<Vector2, kMaxSegments + 1> outline;
     float span = angleEnd - angleStart;

@@ -44,6 +44,12 @@ public:
     void TexturedQuad(Vector2 min, Vector2 max, const Texture* texture, Vector2 uvMin = {0, 0},
                       Vector2 uvMax = {1, 1});
 
+    // A closed band between two outlines of `count` points, each side with its own colour (soft edges).
+    void Ring(const Vector2* outer, const Vector2* inner, int count, Color outerColor, Color innerColor,
+              bool closed = true);
+    // A fan from `center` through `count` outline points (open: the last point does not join the first).
+    void FanPoints(Vector2 center, const Vector2* points, int count);
+
     // How many local units one pixel spans at the object's position.
     float UnitsPerPixel() const { return unitsPerPixel_; }
 
