@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// clang-format off
 #define ENGINE_DEFORMER_TABLE(BEGIN, PARAM, END)                                                                                \
     BEGIN(MagnetDeformer)                                                                                                       \
     PARAM(MagnetDeformer, Falloff, 20.0f)                                                                                       \
@@ -110,6 +111,8 @@ namespace engine {
                                                                                                             Bottom,             \
                                                                                                             -0.5f)              \
                                                                                                             END(RadialSkewDeformer)
+
+// clang-format on
 
 class Deformable;
 
