@@ -38,6 +38,7 @@ std::string CommandLine::HelpText() {
            "  --data-dir DIR         keep saves and levels in DIR (also ZURI_DATA_DIR)\n"
            "  --scene NAME           start in the scene NAME\n"
            "  --seed N               seed the random generator (0..18446744073709551615)\n"
+           "  --screenshot FILE      write the last frame as PNG to FILE at the end of the run\n"
            "  --log-level LEVEL      debug, info, warning or error (default info)\n"
            "  --platform KIND        desktop or phone (default desktop)\n";
 }
@@ -96,6 +97,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!ParseUnsigned(v, seed))
                 return bad(v, "expected a whole number from 0 to 18446744073709551615");
             line.seed = seed;
+        } else if (flag == "--screenshot") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return bad(v, "expected a file name");
+            line.screenshot = v;
         } else if (flag == "--log-level") {
             if (!value(v))
                 return std::nullopt;

@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
     std::optional<uint64_t> seed;
+    std::optional<std::string> screenshot;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     engine::Platform platform = engine::Platform::Desktop;
 

@@ -4,6 +4,7 @@
 #include "app/SceneTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -114,11 +115,26 @@ int Program::Run(const std::vector<std::string>& args) {
             engine::Log::Error("Run with --headless where there is no display");
             return 1;
         }
+        auto& render = engine::RenderSystem::Get();
+        if (config.headless && !render.UseSurface(config.windowWidth, config.windowHeight))
+            return 1;
+        if (line.screenshot)
+            render.SetCapture(true);
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
         int64_t frames = engine.Run(line.frames);
         if (line.frames > 0 && frames == line.frames)
             engine::Log::Info("Stopped after {} frames ({:g} s)", frames,
                               engine::Time::realtimeSinceStartupAsDouble());
+        if (line.screenshot) {
+            std::string reason;
+            if (render.SaveScreenshot(*line.screenshot, reason)) {
+                engine::Log::Info("Screenshot written to \"{}\"", *line.screenshot);
+            } else {
+                engine::Log::Error("The screenshot \"{}\" could not be written: {}", *line.screenshot,
+                                   reason);
+                exitCode = 1;
+            }
+        }
         engine.Shutdown();
     }
     return exitCode;

@@ -1,0 +1,157 @@
+#include "engine/render/DrawCommand.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/text/TextDrawing.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+DrawCommand::DrawCommand(Camera* camera, RenderStage stage) : camera_(camera), stage_(stage) {}
+
+DrawCommand::~DrawCommand() {
+    Close();
+}
+
+DrawCommand::DrawCommand(DrawCommand&& other) noexcept
+    : matrix(other.matrix), color(other.color), lineGeometry(other.lineGeometry),
+      thicknessSpace(other.thicknessSpace), thickness(other.thickness), dash(other.dash),
+      camera_(std::move(other.camera_)), stage_(other.stage_), primitives_(std::move(other.primitives_)),
+      open_(other.open_) {
+    other.open_ = false;
+}
+
+DrawCommand& DrawCommand::operator=(DrawCommand&& other) noexcept {
+    if (this != &other) {
+        matrix = other.matrix;
+        color = other.color;
+        lineGeometry = other.lineGeometry;
+        thicknessSpace = other.thicknessSpace;
+        thickness = other.thickness;
+        dash = other.dash;
+        camera_ = std::move(other.camera_);
+        stage_ = other.stage_;
+        primitives_ = std::move(other.primitives_);
+        open_ = other.open_;
+        other.open_ = false;
+    }
+    return *this;
+}
+
+void DrawCommand::Close() {
+    if (!open_)
+        return;
+    open_ = false;
+    RenderSystem* system = RenderSystem::TryGet();
+    if (!system || primitives_.empty() || !camera_)
+        return;
+    DrawCommand closed(std::move(*this));
+    closed.open_ = false;
+    system->Enqueue(std::move(closed));
+}
+
+DrawCommand::Primitive& DrawCommand::Add(Kind kind, Vector3 a) {
+    Primitive p;
+    p.kind = kind;
+    p.matrix = matrix;
+    p.color = color;
+    p.geometry = lineGeometry;
+    p.space = thicknessSpace;
+    p.thickness = thickness;
+    p.dash = dash;
+    p.a = a;
+    primitives_.push_back(std::move(p));
+    return primitives_.back();
+}
+
+void DrawCommand::Line(Vector3 start, Vector3 end) {
+    Add(Kind::Line, start).b = end;
+}
+void DrawCommand::Rectangle(Vector3 center, float width, float height, float cornerRadius) {
+    auto& p = Add(Kind::Rectangle, center);
+    p.p0 = width;
+    p.p1 = height;
+    p.p2 = cornerRadius;
+}
+void DrawCommand::RectangleBorder(Vector3 center, float width, float height, float cornerRadius) {
+    auto& p = Add(Kind::RectangleBorder, center);
+    p.p0 = width;
+    p.p1 = height;
+    p.p2 = cornerRadius;
+}
+void DrawCommand::Disc(Vector3 center, float radius) {
+    Add(Kind::Disc, center).p0 = radius;
+}
+void DrawCommand::Ring(Vector3 center, float radius) {
+    Add(Kind::Ring, center).p0 = radius;
+}
+void DrawCommand::Arc(Vector3 center, float radius, float angleStart, float angleEnd) {
+    auto& p = Add(Kind::Arc, center);
+    p.p0 = radius;
+    p.p1 = angleStart;
+    p.p2 = angleEnd;
+}
+void DrawCommand::Pie(Vector3 center, float radius, float angleStart, float angleEnd) {
+    auto& p = Add(Kind::Pie, center);
+    p.p0 = radius;
+    p.p1 = angleStart;
+    p.p2 = angleEnd;
+}
+void DrawCommand::Text(Vector3 position, std::string text, float fontSize) {
+    auto& p = Add(Kind::Text, position);
+    p.p0 = fontSize;
+    p.text = std::move(text);
+}
+
+void DrawCommand::Draw(RenderContext& context) {
+    constexpr float kFull = 6.2831853f;
+    context.list->Record("DrawCommand", 0);
+    const Camera* cam = context.camera;
+    for (const Primitive& p : primitives_) {
+        glm::mat4 local = p.matrix;
+        Vector3 origin = p.a;
+        if (p.kind == Kind::Line) {
+            origin = Vector3::zero();
+        }
+        glm::mat4 place = glm::translate(local, origin.ToGlm());
+        if (p.geometry == LineGeometry::Billboard && cam) {
+            // Billboards face the camera: keep the placed origin, take the camera's rotation.
+            glm::vec4 world = place * glm::vec4(0, 0, 0, 1);
+            place = glm::translate(glm::mat4(1.0f), glm::vec3(world)) *
+                    glm::mat4_cast(cam->transform()->rotation().ToGlm());
+        }
+        Tessellator shapes(context, place);
+        shapes.SetColor(p.color);
+        float t = p.space == ThicknessSpace::Pixels ? p.thickness * shapes.UnitsPerPixel() : p.thickness;
+        switch (p.kind) {
+        case Kind::Line:
+            shapes.Line(p.a, p.b, t, p.dash);
+            break;
+        case Kind::Rectangle:
+            shapes.RoundedRect({0, 0}, p.p0, p.p1, p.p2, 0, p.color, p.color);
+            break;
+        case Kind::RectangleBorder:
+            shapes.RoundedRect({0, 0}, p.p0, p.p1, p.p2, t, p.color, p.color);
+            break;
+        case Kind::Disc:
+            shapes.Pie({0, 0}, p.p0, 0, kFull);
+            break;
+        case Kind::Ring:
+            shapes.Band({0, 0}, p.p0 - t * 0.5f, p.p0 + t * 0.5f, 0, kFull, p.dash);
+            break;
+        case Kind::Arc:
+            shapes.Band({0, 0}, p.p0 - t * 0.5f, p.p0 + t * 0.5f, p.p1, p.p2, p.dash);
+            break;
+        case Kind::Pie:
+            shapes.Pie({0, 0}, p.p0, p.p1, p.p2);
+            break;
+        case Kind::Text:
+            TextDrawing::DrawPlain(context, place, p.text, p.p0, p.color);
+            break;
+        }
+    }
+}
+
+} // namespace engine

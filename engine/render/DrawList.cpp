@@ -1,0 +1,64 @@
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+void DrawList::Clear() {
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    passes_.clear();
+    records_.clear();
+}
+
+void DrawList::BeginPass(RenderTexture* target, bool clear, Color color, Rect pixelRect, int64_t cameraId) {
+    DrawPass pass;
+    pass.target = target;
+    pass.clearColor = clear;
+    pass.color = color;
+    pass.pixelRect = pixelRect;
+    pass.cameraId = cameraId;
+    pass.firstBatch = uint32_t(batches_.size());
+    passes_.push_back(pass);
+}
+
+void DrawList::Record(const char* kind, int64_t objectId) {
+    records_.push_back({kind, objectId, currentCamera()});
+}
+
+uint32_t DrawList::Reserve(const Texture* texture, size_t vertexCount, size_t indexCount) {
+    if (passes_.empty())
+        BeginPass(nullptr, false, Color::clear(), Rect(), 0);
+    DrawPass& pass = passes_.back();
+    if (pass.batchCount == 0 || batches_.back().texture != texture) {
+        DrawBatch batch;
+        batch.texture = texture;
+        batch.firstIndex = uint32_t(indices_.size());
+        batches_.push_back(batch);
+        ++pass.batchCount;
+    }
+    if (vertices_.capacity() < vertices_.size() + vertexCount)
+        vertices_.reserve((vertices_.size() + vertexCount) * 2);
+    if (indices_.capacity() < indices_.size() + indexCount)
+        indices_.reserve((indices_.size() + indexCount) * 2);
+    return uint32_t(vertices_.size());
+}
+
+void DrawList::Triangle(uint32_t a, uint32_t b, uint32_t c) {
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
+    batches_.back().indexCount += 3;
+}
+
+void DrawList::Quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color32 color, const Texture* texture,
+                    Vector2 uvA, Vector2 uvB, Vector2 uvC, Vector2 uvD) {
+    uint32_t base = Reserve(texture, 4, 6);
+    Vertex(a, color, uvA);
+    Vertex(b, color, uvB);
+    Vertex(c, color, uvC);
+    Vertex(d, color, uvD);
+    Triangle(base, base + 1, base + 2);
+    Triangle(base, base + 2, base + 3);
+}
+
+} // namespace engine

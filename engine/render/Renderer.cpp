@@ -1,0 +1,56 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+    instanced_ = false;
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (materials_.empty())
+        materials_.push_back(std::move(material));
+    else
+        materials_[0] = std::move(material);
+    instanced_ = false;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    if (!instanced_) {
+        auto source = sharedMaterial();
+        auto instance = source ? source->Instantiate() : std::make_shared<Material>();
+        if (!source)
+            instance->name = "Default-Material (Instance)";
+        if (materials_.empty())
+            materials_.push_back(instance);
+        else
+            materials_[0] = instance;
+        instanced_ = true;
+    }
+    return materials_[0];
+}
+
+void Renderer::OnEnable() {
+    RenderSystem::Get().AddDrawable(this);
+}
+
+void Renderer::OnDisable() {
+    if (auto* system = RenderSystem::TryGet())
+        system->RemoveDrawable(this);
+}
+
+Vector3 Renderer::drawPosition() const {
+    return transform()->position();
+}
+
+Color Renderer::MaterialTint() const {
+    auto m = sharedMaterial();
+    if (!m || !m->HasColor(Material::kMainColor))
+        return Color::white();
+    return m->color();
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// Rasterises draw lists through an SDL renderer: either a window's, or a software renderer over an
+// RGBA surface (headless runs: no video subsystem, no display, no driver).
+
+#include "engine/render/RenderBackend.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace engine {
+
+class Texture;
+
+class SdlBackend final : public RenderBackend {
+public:
+    // The software surface; null with one error when SDL cannot make it.
+    static std::unique_ptr<SdlBackend> CreateSurface(int width, int height);
+    // Draws into the window's renderer, which the window presents.
+    static std::unique_ptr<SdlBackend> CreateForWindow(SDL_Window* window, SDL_Renderer* renderer);
+    ~SdlBackend() override;
+
+    const char* kind() const override { return surface_ ? "surface" : "window"; }
+    int outputWidth() const override;
+    int outputHeight() const override;
+    void Submit(const DrawList& list) override;
+    bool ReadScreen(std::vector<Color32>& out) override;
+    void SetCapture(bool capture) override { capture_ = capture; }
+
+private:
+    SdlBackend() = default;
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        int64_t lastUsed = 0;
+        bool target = false;
+    };
+    SDL_Texture* Upload(const Texture& texture);
+    SDL_Texture* TargetFor(const Texture& texture);
+    void Evict();
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    bool ownsRenderer_ = false;
+    bool capture_ = false;
+    std::vector<Color32> captured_;
+    int capturedWidth_ = 0;
+    int capturedHeight_ = 0;
+    std::unordered_map<uint64_t, CachedTexture> cache_;
+    std::vector<SDL_Vertex>* vertices_ = nullptr;
+    std::vector<int> indices_;
+    int64_t frame_ = 0;
+};
+
+} // namespace engine

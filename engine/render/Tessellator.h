@@ -1,0 +1,69 @@
+#pragma once
+// Turns 2D shapes given in an object's local plane into screen triangles in a draw list: fans, bands,
+// arcs with 8 to 128 segments, dashed lines and arcs, rounded rectangles with gradients. Nothing
+// allocates once the draw list is warm.
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/RenderContext.h"
+
+#include <glm/mat4x4.hpp>
+
+namespace engine {
+
+class Texture;
+
+// Dash lengths in the shape's units; the offset is a fraction of one period (dash + spacing).
+struct DashStyle {
+    bool enabled = false;
+    float size = 1.0f;
+    float spacing = 1.0f;
+    float offset = 0.0f;
+};
+
+class Tessellator {
+public:
+    Tessellator(const RenderContext& context, const glm::mat4& localToWorld);
+
+    void SetColor(Color color) { color_ = color; }
+
+    static int ArcSegments(float spanRadians);
+
+    // A filled disc or pie slice (angles in radians, counter-clockwise from +x).
+    void Pie(Vector2 center, float radius, float angleStart, float angleEnd);
+    // A band from `inner` to `outer` radius over the angles, optionally dashed along the mid radius.
+    void Band(Vector2 center, float inner, float outer, float angleStart, float angleEnd,
+              const DashStyle& dash = {});
+    void Line(Vector2 a, Vector2 b, float thickness, const DashStyle& dash = {});
+    // Centred on `center`; `border` > 0 draws only the border; the fill runs from `start` (left) to `end`
+    // (right).
+    void RoundedRect(Vector2 center, float width, float height, float radius, float border, Color start,
+                     Color end);
+    void Triangle(Vector2 a, Vector2 b, Vector2 c);
+    // An axis-aligned quad in local units with texture coordinates (0,0) bottom-left to (1,1).
+    void TexturedQuad(Vector2 min, Vector2 max, const Texture* texture, Vector2 uvMin = {0, 0},
+                      Vector2 uvMax = {1, 1});
+
+    // A closed band between two outlines of `count` points, each side with its own colour (soft edges).
+    void Ring(const Vector2* outer, const Vector2* inner, int count, Color outerColor, Color innerColor,
+              bool closed = true);
+    // A fan from `center` through `count` outline points (open: the last point does not join the first).
+    void FanPoints(Vector2 center, const Vector2* points, int count);
+
+    // How many local units one pixel spans at the object's position.
+    float UnitsPerPixel() const { return unitsPerPixel_; }
+
+private:
+    bool Project(Vector2 local, Vector2& screen) const;
+    void Fan(const Vector2* outline, int count, Vector2 center, const Color* colors,
+             const Color& centerColor);
+    void Strip(const Vector2* outer, const Vector2* inner, int count, bool closed);
+    void BandRange(Vector2 center, float inner, float outer, float a0, float a1);
+
+    const RenderContext& context_;
+    glm::mat4 modelToScreen_;
+    Color color_ = Color::white();
+    float unitsPerPixel_ = 1.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// A TrueType font through SDL2_ttf: metrics for layout (scaled from one reference size, so layout
+// does not depend on the screen) and glyph atlases per pixel size, of which a few are kept.
+
+#include "engine/render/Texture.h"
+#include "engine/text/FontMetrics.h"
+
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+struct GlyphImage {
+    // In atlas texture coordinates (0..1, origin bottom-left).
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    // In pixels of the atlas's size: the bitmap's size and its top-left relative to pen and baseline.
+    int width = 0, height = 0;
+    int left = 0, top = 0;
+    bool valid = false;
+};
+
+class GlyphAtlas final : public Texture {
+public:
+    GlyphAtlas(TTF_Font* font, int pixelSize);
+    ~GlyphAtlas() override;
+    int pixelSize() const { return pixelSize_; }
+    const GlyphImage& Get(char32_t codepoint);
+
+private:
+    static constexpr int kSize = 512;
+    TTF_Font* font_;
+    int pixelSize_;
+    int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+    std::unordered_map<char32_t, GlyphImage> glyphs_;
+};
+
+class Font final : public FontMetrics {
+public:
+    // At most this many atlases per font; the least recently used goes first.
+    static constexpr size_t kMaxAtlases = 6;
+
+    static std::unique_ptr<Font> Open(const std::filesystem::path& file);
+    ~Font() override;
+
+    float Advance(char32_t codepoint, float size) const override;
+    float LineHeight(float size) const override;
+    float Ascent(float size) const override;
+    bool HasGlyph(char32_t codepoint) const;
+
+    // The atlas for a pixel size, rounded up to one of a few steps so that the count stays small.
+    GlyphAtlas& Atlas(float pixelSize);
+    size_t atlasCount() const { return atlases_.size(); }
+
+private:
+    static constexpr int kReferenceSize = 64;
+    Font() = default;
+    TTF_Font* Sized(int pixelSize);
+
+    std::filesystem::path file_;
+    TTF_Font* reference_ = nullptr;
+    float lineHeight_ = 1.0f, ascent_ = 0.8f;
+    mutable std::unordered_map<char32_t, float> advances_;
+    struct SizedAtlas {
+        int pixelSize;
+        TTF_Font* font;
+        std::unique_ptr<GlyphAtlas> atlas;
+    };
+    std::list<SizedAtlas> atlases_;
+};
+
+} // namespace engine

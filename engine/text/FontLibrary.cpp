@@ -1,0 +1,80 @@
+#include "engine/text/FontLibrary.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+
+struct Fonts {
+    bool searched = false;
+    std::unique_ptr<Font> regular;
+    std::unique_ptr<Font> bold;
+};
+
+Fonts& State() {
+    static Fonts fonts;
+    return fonts;
+}
+
+std::filesystem::path FindFile(const char* name) {
+    static const std::array<const char*, 5> kFolders = {
+        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+        "/usr/local/share/fonts", "/usr/share/fonts/truetype"};
+    for (const char* folder : kFolders) {
+        std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec))
+            return candidate;
+    }
+    return {};
+}
+
+void Search() {
+    Fonts& fonts = State();
+    if (fonts.searched)
+        return;
+    fonts.searched = true;
+    auto regular = FindFile("DejaVuSans.ttf");
+    auto bold = FindFile("DejaVuSans-Bold.ttf");
+    if (!regular.empty())
+        fonts.regular = Font::Open(regular);
+    if (!bold.empty())
+        fonts.bold = Font::Open(bold);
+    if (!fonts.regular || !fonts.bold)
+        Log::Error(
+            "The fonts DejaVuSans.ttf and DejaVuSans-Bold.ttf were not found in the system font folders; "
+            "install the package fonts-dejavu-core (text draws as boxes)");
+}
+
+// The fonts stay open across tests (they are files, not state); a missing font is reported once per test.
+const bool kReset = StaticReset::Register([] {
+    Fonts& fonts = State();
+    if (!fonts.regular || !fonts.bold)
+        fonts.searched = false;
+});
+
+} // namespace
+
+Font* FontLibrary::Regular() {
+    Search();
+    return State().regular.get();
+}
+
+Font* FontLibrary::Bold() {
+    Search();
+    return State().bold ? State().bold.get() : State().regular.get();
+}
+
+const FontMetrics& FontLibrary::Metrics(bool bold) {
+    static const FixedMetrics fixed;
+    Font* font = bold ? Bold() : Regular();
+    if (font)
+        return *font;
+    return fixed;
+}
+
+} // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/text/Localization.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::optional<std::string>& Forced() {
+    static std::optional<std::string> forced;
+    return forced;
+}
+
+// Every test starts in English, whatever the machine's locale.
+const bool kReset = StaticReset::Register([] { Forced() = "English"; });
+
+std::optional<std::string> KeyForLocale(std::string_view language, std::string_view country) {
+    struct Entry {
+        const char* language;
+        const char* country;
+        const char* key;
+    };
+    static const Entry kTable[] = {
+        {"zh", "TW", "Chinese(Traditional)"},
+        {"zh", "HK", "Chinese(Traditional)"},
+        {"zh", "MO", "Chinese(Traditional)"},
+        {"zh", "", "Chinese (Simplified)"},
+        {"ja", "", "Japanese"},
+        {"ko", "", "Korean"},
+        {"fr", "", "French"},
+        {"de", "", "German"},
+        {"it", "", "Italian"},
+        {"pt", "BR", "Portuguese (Brazil)"},
+        {"pt", "", "Portuguese (Portugal)"},
+        {"es", "", "Spanish"},
+        {"uk", "", "Ukrainian"},
+        {"ru", "", "Russian"},
+        {"en", "", "English"},
+    };
+    for (const auto& entry : kTable)
+        if (language == entry.language && (entry.country[0] == 0 || country == entry.country))
+            return std::string(entry.key);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> Localization::SystemLanguage() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    std::optional<std::string> result;
+    if (locales) {
+        for (SDL_Locale* l = locales; l->language && !result; ++l)
+            result = KeyForLocale(l->language, l->country ? l->country : "");
+        SDL_free(locales);
+    }
+    return result;
+}
+
+void Localization::ForceFirstLanguage(std::optional<std::string> language) {
+    Forced() = std::move(language);
+}
+
+std::filesystem::path Localization::DefaultFile() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* env = std::getenv("ZURI_CONTENT_DIR"); env && *env)
+        return fs::path(env) / "terms" / "terms.json";
+    if (fs::exists("content/terms/terms.json", ec))
+        return "content/terms/terms.json";
+    if (char* base = SDL_GetBasePath()) {
+        fs::path candidate = fs::path(base) / ".." / "content" / "terms" / "terms.json";
+        SDL_free(base);
+        if (fs::exists(candidate, ec))
+            return candidate;
+    }
+    return "content/terms/terms.json";
+}
+
+bool Localization::Load(const std::filesystem::path& file) {
+    languages_.clear();
+    terms_.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("The terms file \"{}\" cannot be read", file.string());
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        Log::Error("The terms file \"{}\" is damaged at byte {}: {}", file.string(), error.byte,
+                   error.what());
+        return false;
+    }
+    auto damaged = [&](const std::string& where) {
+        Log::Error(
+            "The terms file \"{}\" is damaged at {}: expected \"languages\" (a list of names) and \"terms\" "
+            "(term → language → text)",
+            file.string(), where);
+        languages_.clear();
+        terms_.clear();
+        return false;
+    };
+    if (!doc.is_object() || !doc.contains("languages") || !doc["languages"].is_array())
+        return damaged("\"languages\"");
+    std::vector<std::string> languages;
+    for (size_t i = 0; i < doc["languages"].size(); ++i) {
+        if (!doc["languages"][i].is_string())
+            return damaged(fmt::format("\"languages\"[{}]", i));
+        languages.push_back(doc["languages"][i].get<std::string>());
+    }
+    decltype(terms_) terms;
+    if (doc.contains("terms")) {
+        if (!doc["terms"].is_object())
+            return damaged("\"terms\"");
+        for (auto& [term, texts] : doc["terms"].items()) {
+            if (!texts.is_object())
+                return damaged(fmt::format("term \"{}\"", term));
+            auto& row = terms[term];
+            for (auto& [language, value] : texts.items()) {
+                if (!value.is_string())
+                    return damaged(fmt::format("term \"{}\", language \"{}\"", term, language));
+                row[language] = value.get<std::string>();
+            }
+        }
+    }
+    languages_ = std::move(languages);
+    terms_ = std::move(terms);
+    return true;
+}
+
+void Localization::Initialize(const std::filesystem::path& file) {
+    Localization& self = Get();
+    self.Load(file.empty() ? DefaultFile() : file);
+    self.initialized_ = true;
+    self.current_.clear();
+    std::optional<std::string> first = Forced() ? Forced() : SystemLanguage();
+    if (first && HasLanguage(*first))
+        self.current_ = *first;
+    else if (HasLanguage("English"))
+        self.current_ = "English";
+}
+
+bool Localization::initialized() {
+    return Get().initialized_;
+}
+
+const std::string& Localization::CurrentLanguage() {
+    return Get().current_;
+}
+
+const std::vector<std::string>& Localization::Languages() {
+    return Get().languages_;
+}
+
+bool Localization::HasLanguage(std::string_view language) {
+    const auto& languages = Get().languages_;
+    return std::find(languages.begin(), languages.end(), language) != languages.end();
+}
+
+bool Localization::SetLanguage(std::string_view language) {
+    Localization& self = Get();
+    if (!HasLanguage(language))
+        return false;
+    if (self.current_ == language)
+        return true;
+    self.current_ = std::string(language);
+    // A callback may add or remove callbacks: walk a copy.
+    auto callbacks = self.callbacks_;
+    for (auto& callback : callbacks)
+        if (callback.fn)
+            callback.fn();
+    return true;
+}
+
+bool Localization::TryTranslate(std::string_view term, std::string& out) {
+    Localization& self = Get();
+    auto row = self.terms_.find(term);
+    if (row == self.terms_.end())
+        return false;
+    auto text = row->second.find(self.current_);
+    if (text == row->second.end() || text->second.empty())
+        return false;
+    out = text->second;
+    return true;
+}
+
+int Localization::AddChangedCallback(std::function<void()> callback) {
+    Localization& self = Get();
+    int id = self.nextId_++;
+    self.callbacks_.push_back({id, std::move(callback)});
+    return id;
+}
+
+void Localization::RemoveChangedCallback(int id) {
+    auto& callbacks = Get().callbacks_;
+    callbacks.erase(
+        std::remove_if(callbacks.begin(), callbacks.end(), [id](const Callback& c) { return c.id == id; }),
+        callbacks.end());
+}
+
+} // namespace engine

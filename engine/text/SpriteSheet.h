@@ -1,0 +1,43 @@
+#pragma once
+// The pictures a label can show inline: from a content JSON list of sprites (name, index, size,
+// optional PNG beside the file, label shown when there is no picture).
+
+#include "engine/math/Vector2.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+struct SheetSprite {
+    std::string name;
+    int index = 0;
+    Vector2 size{1, 1};
+    std::string label;
+    std::shared_ptr<Texture2D> picture;
+};
+
+class SpriteSheet {
+public:
+    // A damaged file gives one error with the file and position, and a sheet with no sprites.
+    static std::shared_ptr<SpriteSheet> Load(const std::filesystem::path& file);
+    // `label` names the source in errors; PNG paths are relative to `folder` and may not leave it.
+    static std::shared_ptr<SpriteSheet> Parse(std::string_view json, const std::string& label,
+                                              const std::filesystem::path& folder = {});
+
+    const SheetSprite* FindByIndex(int index) const;
+    const SheetSprite* FindByName(std::string_view name) const;
+    const std::vector<SheetSprite>& sprites() const { return sprites_; }
+    void Add(SheetSprite sprite) { sprites_.push_back(std::move(sprite)); }
+
+private:
+    std::vector<SheetSprite> sprites_;
+};
+
+} // namespace engine

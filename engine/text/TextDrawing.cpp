@@ -1,0 +1,93 @@
+#include "engine/text/TextDrawing.h"
+
+#include "engine/render/RenderContext.h"
+#include "engine/render/Tessellator.h"
+#include "engine/render/Texture2D.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/SpriteSheet.h"
+
+namespace engine {
+
+void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
+                       const TextLayout& layout, float fontSize, bool bold, Color color,
+                       const SpriteSheet* sheet) {
+    Tessellator shapes(context, localToWorld);
+    Font* font = bold ? FontLibrary::Bold() : FontLibrary::Regular();
+    const FontMetrics& metrics = FontLibrary::Metrics(bold);
+    float unitsPerPixel = shapes.UnitsPerPixel();
+    float pixelSize = unitsPerPixel > 0 ? fontSize / unitsPerPixel : fontSize;
+    GlyphAtlas* atlas = font ? &font->Atlas(pixelSize) : nullptr;
+    float scale = atlas ? fontSize / float(atlas->pixelSize()) : 1.0f;
+    float ascent = metrics.Ascent(fontSize);
+    float lineHeight = metrics.LineHeight(fontSize);
+
+    for (const PlacedElement& placed : layout.placed) {
+        const TextElement& e = layout.elements[placed.element];
+        Color c = color;
+        if (e.color) {
+            c = *e.color;
+            c.a *= color.a;
+        }
+        shapes.SetColor(c);
+        float x = topLeft.x + placed.x, baseline = topLeft.y + placed.baseline;
+        if (e.kind == TextElement::Kind::Sprite) {
+            const SheetSprite* sprite = nullptr;
+            if (sheet)
+                sprite = e.spriteName.empty() ? sheet->FindByIndex(e.spriteIndex)
+                                              : sheet->FindByName(e.spriteName);
+            Vector2 min{x, baseline + ascent - lineHeight}, max{x + placed.width, baseline + ascent};
+            Color tint = e.color ? c : Color(1, 1, 1, color.a);
+            shapes.SetColor(tint);
+            if (sprite && sprite->picture) {
+                shapes.TexturedQuad(min, max, sprite->picture.get());
+                continue;
+            }
+            // No picture: a rounded box with the sprite's label (or the unknown name, or the index).
+            Vector2 center = (min + max) * 0.5f;
+            float w = max.x - min.x, h = max.y - min.y;
+            shapes.RoundedRect(center, w * 0.9f, h * 0.9f, h * 0.2f, 0, tint * Color(1, 1, 1, 0.35f),
+                               tint * Color(1, 1, 1, 0.35f));
+            shapes.RoundedRect(center, w * 0.9f, h * 0.9f, h * 0.2f, std::max(h * 0.06f, unitsPerPixel), tint,
+                               tint);
+            std::string label = sprite
+                                    ? sprite->label
+                                    : (!e.spriteName.empty() ? e.spriteName : std::to_string(e.spriteIndex));
+            float labelSize = fontSize * 0.4f;
+            TextLayoutSettings s;
+            s.fontSize = labelSize;
+            s.wrap = false;
+            TextLayout inner = RichText::Layout(label, false, metrics, s);
+            Vector2 innerTopLeft{center.x - inner.preferredWidth * 0.5f,
+                                 center.y + inner.preferredHeight * 0.5f};
+            Draw(context, localToWorld, innerTopLeft, inner, labelSize, bold, tint, nullptr);
+            continue;
+        }
+        if (e.kind != TextElement::Kind::Glyph || e.codepoint == ' ')
+            continue;
+        if (!atlas) {
+            // Without a font every glyph is a box of its advance.
+            shapes.RoundedRect({x + placed.width * 0.5f, baseline + ascent * 0.4f}, placed.width * 0.8f,
+                               ascent * 0.8f, 0, std::max(fontSize * 0.06f, unitsPerPixel), c, c);
+            continue;
+        }
+        const GlyphImage& glyph = atlas->Get(e.codepoint);
+        if (!glyph.valid)
+            continue;
+        float top = baseline + float(glyph.top) * scale;
+        Vector2 min{x + float(glyph.left) * scale, top - float(glyph.height) * scale};
+        Vector2 max{min.x + float(glyph.width) * scale, top};
+        shapes.TexturedQuad(min, max, atlas, {glyph.u0, glyph.v0}, {glyph.u1, glyph.v1});
+    }
+}
+
+void TextDrawing::DrawPlain(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
+                            float fontSize, Color color) {
+    const FontMetrics& metrics = FontLibrary::Metrics(false);
+    TextLayoutSettings settings;
+    settings.fontSize = fontSize;
+    settings.wrap = false;
+    TextLayout layout = RichText::Layout(text, false, metrics, settings);
+    Draw(context, localToWorld, {0, metrics.Ascent(fontSize)}, layout, fontSize, false, color, nullptr);
+}
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Draws laid-out text into a render context: glyphs from the font's atlas at the on-screen pixel
+// size, sprites as their picture or a rounded box with their label, and boxes when no font exists.
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/text/RichText.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <string_view>
+
+namespace engine {
+
+struct RenderContext;
+class SpriteSheet;
+
+class TextDrawing {
+public:
+    // `topLeft` is the layout's origin in the local plane of `localToWorld`.
+    static void Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
+                     const TextLayout& layout, float fontSize, bool bold, Color color,
+                     const SpriteSheet* sheet);
+    // One line of plain text, starting at the local origin's baseline.
+    static void DrawPlain(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
+                          float fontSize, Color color);
+};
+
+} // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine::ui {
+
+float CanvasGroup::EffectiveAlpha(const GameObject& object) {
+    float alpha = 1.0f;
+    for (const GameObject* o = &object; o; o = o->parentObject())
+        for (CanvasGroup* group : o->GetComponents<CanvasGroup>())
+            if (group->enabled())
+                alpha *= group->alpha;
+    return alpha;
+}
+
+bool CanvasGroup::Interactable(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parentObject())
+        for (CanvasGroup* group : o->GetComponents<CanvasGroup>())
+            if (group->enabled() && !group->interactable)
+                return false;
+    return true;
+}
+
+bool CanvasGroup::BlocksRaycasts(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parentObject())
+        for (CanvasGroup* group : o->GetComponents<CanvasGroup>())
+            if (group->enabled() && !group->blocksRaycasts)
+                return false;
+    return true;
+}
+
+} // namespace engine::ui

@@ -1,0 +1,32 @@
+#pragma once
+// Base of everything a canvas draws and hit-tests: a colour and whether it takes raycasts; it draws
+// into its object's rect.
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+#include <glm/mat4x4.hpp>
+
+namespace engine {
+struct RenderContext;
+}
+
+namespace engine::ui {
+
+class RectTransform;
+
+class Graphic : public Behaviour {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    // The object's RectTransform, added when missing.
+    RectTransform* rectTransform();
+    void Awake() override;
+
+    // Draws into `rect` of the local space that `localToWorld` maps to the target.
+    virtual void DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) = 0;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,85 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine::ui {
+
+RectTransform* RectTransform::parentRect() const {
+    for (GameObject* object = gameObject()->parentObject(); object; object = object->parentObject())
+        if (auto* rt = object->GetComponent<RectTransform>())
+            return rt;
+    return nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+    for (const GameObject* object = gameObject(); object; object = object->parentObject())
+        if (auto* c = object->GetComponent<Canvas>())
+            return c;
+    return nullptr;
+}
+
+Vector2 RectTransform::size() const {
+    if (auto* c = gameObject()->GetComponent<Canvas>(); c && !parentRect())
+        return c->canvasSize();
+    RectTransform* parent = parentRect();
+    if (!parent)
+        return sizeDelta;
+    Vector2 parentSize = parent->size();
+    return Vector2::Scale(parentSize, anchorMax - anchorMin) + sizeDelta;
+}
+
+Rect RectTransform::rect() const {
+    Vector2 s = size();
+    return Rect(-pivot.x * s.x, -pivot.y * s.y, s.x, s.y);
+}
+
+Vector2 RectTransform::localPivotPosition() const {
+    if (auto* c = gameObject()->GetComponent<Canvas>(); c && !parentRect())
+        return Vector2::Scale(pivot, c->canvasSize());
+    RectTransform* parent = parentRect();
+    if (!parent)
+        return anchoredPosition;
+    Rect p = parent->rect();
+    Vector2 anchor{Mathf::LerpUnclamped(anchorMin.x, anchorMax.x, pivot.x),
+                   Mathf::LerpUnclamped(anchorMin.y, anchorMax.y, pivot.y)};
+    return p.min() + Vector2::Scale(p.size(), anchor) + anchoredPosition;
+}
+
+glm::mat4 RectTransform::localToWorld() const {
+    const Transform* t = transform();
+    Canvas* own = gameObject()->GetComponent<Canvas>();
+    RectTransform* parent = parentRect();
+    if (own && !parent) {
+        float scale = own->scaleFactor();
+        Vector2 p = localPivotPosition();
+        return glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f)) *
+               glm::translate(glm::mat4(1.0f), glm::vec3(p.x, p.y, 0.0f));
+    }
+    if (!parent) {
+        // A rect outside any canvas lives in the world through its own transform.
+        return t->localToWorldMatrix();
+    }
+    Vector2 p = localPivotPosition();
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(p.x, p.y, 0.0f)) *
+                      glm::mat4_cast(t->localRotation().ToGlm()) *
+                      glm::scale(glm::mat4(1.0f), t->localScale().ToGlm());
+    return parent->localToWorld() * local;
+}
+
+void RectTransform::GetWorldCorners(Vector2 (&corners)[4]) const {
+    Rect r = rect();
+    glm::mat4 m = localToWorld();
+    const Vector2 local[4] = {
+        {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+    for (int i = 0; i < 4; ++i) {
+        glm::vec4 w = m * glm::vec4(local[i].x, local[i].y, 0, 1);
+        corners[i] = {w.x, w.y};
+    }
+}
+
+} // namespace engine::ui

@@ -1,0 +1,61 @@
+#pragma once
+// The UI's part of the render step: the canvas pass (rect sizes, size-changed callbacks, parents
+// first), drawing the screen-space canvases, and hit testing them.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+struct RenderContext;
+} // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+
+struct RaycastResult {
+    Ref<GameObject> gameObject;
+    Ref<Graphic> graphic;
+    int sortingOrder = 0;
+    // Position in the canvas's draw order (higher is drawn later).
+    int depth = 0;
+    Vector2 screenPosition;
+};
+
+class UiSystem final : public EngineModule {
+public:
+    UiSystem();
+    void Shutdown() override;
+    static UiSystem& Get() { return Engine::Current().GetModule<UiSystem>(); }
+    static UiSystem* TryGet() {
+        Engine* engine = Engine::TryCurrent();
+        return engine ? engine->FindModule<UiSystem>() : nullptr;
+    }
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+
+    // Fills `out` (cleared first) with what lies under the screen point, top-most first.
+    static void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out);
+    // Whether the screen point lies in the rect (through its inverse world matrix).
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
+
+    void LayoutPass();
+    void DrawCanvases(RenderContext& context);
+
+private:
+    // Enabled canvases sorted by sort order, ties in creation order.
+    void SortedCanvases(std::vector<Canvas*>& out) const;
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> sorted_;
+    std::vector<GameObject*> walk_;
+};
+
+} // namespace engine::ui
