@@ -102,8 +102,9 @@ TEST_F(RenderOrderTest, VolumeWeightScalesTheOverlay) {
         for (const auto& r : list.records())
             drawn = drawn || std::string(r.kind) == "post-processing";
         EXPECT_EQ(drawn, alphas[i] >= 0);
-        if (drawn)
+        if (drawn) {
             EXPECT_EQ(list.vertices().back().color.a, alphas[i]);
+        }
     }
 }
 
