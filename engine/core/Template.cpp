@@ -16,11 +16,17 @@ std::shared_ptr<Template> Template::Load(std::string_view path) {
     return Resources::Load<Template>(path);
 }
 
-GameObject* Instantiate(const Template& source, Transform* parent) {
+namespace {
+
+// Builds the whole copy inside a construction scope, so that no component wakes before the rest exists.
+GameObject* BuildCopy(const Template& source, Transform* parent, const Vector3* position,
+                      const Quaternion* rotation) {
     EngineInternals::BeginConstruction();
     GameObject* copy = nullptr;
     try {
         copy = GameObject::Create(source.name + "(Clone)", parent);
+        if (position && rotation)
+            copy->transform()->SetPositionAndRotation(*position, *rotation);
         if (source.build)
             source.build(*copy);
     } catch (const std::exception& error) {
@@ -32,22 +38,15 @@ GameObject* Instantiate(const Template& source, Transform* parent) {
     return copy;
 }
 
+} // namespace
+
+GameObject* Instantiate(const Template& source, Transform* parent) {
+    return BuildCopy(source, parent, nullptr, nullptr);
+}
+
 GameObject* Instantiate(const Template& source, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    EngineInternals::BeginConstruction();
-    GameObject* copy = nullptr;
-    try {
-        copy = GameObject::Create(source.name + "(Clone)", parent);
-        copy->transform()->SetPositionAndRotation(position, rotation);
-        if (source.build)
-            source.build(*copy);
-    } catch (const std::exception& error) {
-        Log::Error("Building a copy of \"{}\" failed: {}", source.name, error.what());
-    }
-    EngineInternals::EndConstruction();
-    if (copy && !EngineInternals::constructing())
-        EngineInternals::Wake(*copy);
-    return copy;
+    return BuildCopy(source, parent, &position, &rotation);
 }
 
 } // namespace engine
