@@ -36,6 +36,10 @@ WaitNode* WaitList::PopFront() {
 }
 
 void WaitList::Remove(WaitNode& node) {
+    if (&node == passNext_)
+        passNext_ = &node == passLast_ ? nullptr : node.next_;
+    else if (&node == passLast_)
+        passLast_ = node.prev_;
     if (node.prev_)
         node.prev_->next_ = node.next_;
     else
@@ -96,19 +100,35 @@ Scheduler::Scheduler() : engine_(&Engine::Current()) {
     }
 }
 
+namespace {
+// The last engine asked for and its scheduler: registering a wait skips the module lookup.
+Engine* gCachedEngine = nullptr;
+Scheduler* gCachedScheduler = nullptr;
+} // namespace
+
 Scheduler::~Scheduler() {
     Shutdown();
+    if (gCachedScheduler == this) {
+        gCachedScheduler = nullptr;
+        gCachedEngine = nullptr;
+    }
 }
 
 Scheduler& Scheduler::Get() {
-    return Engine::Current().GetModule<Scheduler>();
+    Engine& engine = Engine::Current();
+    if (gCachedEngine == &engine && gCachedScheduler)
+        return *gCachedScheduler;
+    Scheduler& scheduler = engine.GetModule<Scheduler>();
+    gCachedEngine = &engine;
+    gCachedScheduler = &scheduler;
+    return scheduler;
 }
 
 Scheduler* Scheduler::Find() {
     Engine* engine = Engine::TryCurrent();
     if (!engine || engine->shutDown())
         return nullptr;
-    return &engine->GetModule<Scheduler>();
+    return &Get();
 }
 
 size_t Scheduler::waiting() const {
@@ -130,20 +150,20 @@ void Scheduler::RunPass(Timing timing) {
     Tick tick{time.frameCount, time.deltaNs, time.unscaledDeltaNs};
     if (timing == Timing::FixedUpdate)
         tick.deltaNs = tick.unscaledDeltaNs = time.fixedDeltaNs;
-    WaitList snapshot;
-    snapshot.Append(list);
-    WaitList kept;
-    while (WaitNode* node = snapshot.PopFront()) {
+    // Visit the nodes registered before the pass, in place and in order; nodes registered during
+    // it are appended after the last one and wait for the next pass.
+    list.passNext_ = list.head_;
+    list.passLast_ = list.tail_;
+    while (WaitNode* node = list.passNext_) {
+        list.passNext_ = node == list.passLast_ ? nullptr : node->next_;
         WaitNode::Poll poll = node->check_(*node, tick);
-        if (poll == WaitNode::Poll::Keep) {
-            kept.PushBack(*node);
+        if (poll == WaitNode::Poll::Keep)
             continue;
-        }
+        list.Remove(*node);
         node->cancelled_ = poll == WaitNode::Poll::Cancel;
         node->handle_.resume();
     }
-    // Nodes still waiting keep their place ahead of the ones registered during the pass.
-    list.Prepend(kept);
+    list.passLast_ = nullptr;
 }
 
 void Scheduler::ListDetached(detail::PromiseBase& promise) {

@@ -84,9 +84,13 @@ public:
     void Clear();
 
 private:
+    friend class Scheduler;
     WaitNode* head_ = nullptr;
     WaitNode* tail_ = nullptr;
     size_t size_ = 0;
+    // A pass in progress visits [passNext_, passLast_]; removals keep both valid.
+    WaitNode* passNext_ = nullptr;
+    WaitNode* passLast_ = nullptr;
 };
 
 class Scheduler final : public EngineModule {
