@@ -22,9 +22,7 @@ EventBus& EventBus::Get() {
 
 EventBus* EventBus::Find() {
     Engine* engine = Engine::TryCurrent();
-    if (!engine)
-        return nullptr;
-    return &engine->GetModule<EventBus>();
+    return engine ? engine->FindModule<EventBus>() : nullptr;
 }
 
 EventBus::Entries& EventBus::Writable(EventKey event) {

@@ -29,7 +29,8 @@ class EventBus final : public EngineModule {
 public:
     static constexpr int kMaxDepth = 64;
 
-    // The current engine's bus (made on first use), or null from `Find` when there is none.
+    // The current engine's bus (made on first use); `Find` answers null when none was made, so sending
+    // or removing never makes one.
     static EventBus& Get();
     static EventBus* Find();
 
