@@ -1,13 +1,28 @@
 #include "app/SceneTable.h"
 
+#include "Drumel.Common/GameLauncher.h"
+#include "Drumel.Common/LoadingManager.h"
 #include "app/EngineCheck.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 
 namespace SceneTable {
 
+namespace {
+void BuildGameLauncher(engine::Scene&) {
+    engine::GameObject::Create("Game Launcher")->AddComponent<GameLauncher>();
+}
+
+void BuildLoadingScreen(engine::Scene&) {
+    engine::GameObject::Create("Loading Manager")->AddComponent<LoadingManager>();
+}
+} // namespace
+
 const std::vector<Definition>& All() {
     static const std::vector<Definition> table = {
+        {GameLauncher::GAME_LAUNCHER, "Game", &BuildGameLauncher},
+        {LoadingManager::LOADING_SCREEN, "Game", &BuildLoadingScreen},
         {"Engine Check", "Engine", &EngineCheck::Build},
     };
     return table;
@@ -33,7 +48,7 @@ void RegisterAll() {
 }
 
 std::string FirstScene() {
-    return "Engine Check";
+    return GameLauncher::GAME_LAUNCHER;
 }
 
 } // namespace SceneTable

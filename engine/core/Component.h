@@ -2,7 +2,10 @@
 // A part attached to a game object. Life-cycle callbacks are public virtuals so that the engine can
 // tell at `AddComponent` which per-frame callbacks a class overrides and walk only those.
 
+#include "engine/async/Cancellation.h"
 #include "engine/core/Object.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -50,6 +53,11 @@ protected:
     Component() : Object("") {}
     // Engine-side clean-up after OnDestroy (tokens, registrations); runs even for never-awoken components.
     virtual void OnRemoved() {}
+    // Engine-side hooks that run whatever a subclass does with its callbacks: just before Awake, just
+    // before OnEnable and just after OnDisable.
+    virtual void OnEngineAwake() {}
+    virtual void OnEngineEnable() {}
+    virtual void OnEngineDisable() {}
 
     bool enabled_ = true;
 
@@ -75,6 +83,14 @@ class Behaviour : public Component {
 public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
+
+    // Cancelled when the behaviour is removed; made on first use. Asked of a removed behaviour, it is
+    // cancelled already.
+    CancellationToken destroyToken() const;
+
+private:
+    friend class EngineInternals;
+    mutable std::unique_ptr<CancellationTokenSource> destroySource_;
 };
 
 } // namespace engine

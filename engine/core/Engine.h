@@ -224,6 +224,10 @@ public:
     static void RemoveComponent(Component& component);
     static void MarkForDestroy(Object& object);
     static void InvokeSafely(Component& component, const char* callback, void (Component::*method)());
+    // Engine-side hooks: errors are logged like a callback's.
+    static void InvokeHook(Component& component, const char* name, void (Component::*hook)());
+    // Leaves the enabled state: OnDisable, then the engine-side hook.
+    static void Disable(Component& component);
     static void ReportCallbackException(const Object& object, const char* callback,
                                         const std::exception* error);
     static void DetachFromContainer(GameObject& object);

@@ -25,6 +25,20 @@ void EngineInternals::InvokeSafely(Component& component, const char* callback, v
     }
 }
 
+void EngineInternals::InvokeHook(Component& component, const char* name, void (Component::*hook)()) {
+    try {
+        (component.*hook)();
+    } catch (const std::exception& error) {
+        ReportCallbackException(component, name, &error);
+    }
+}
+
+void EngineInternals::Disable(Component& component) {
+    component.enabledState_ = false;
+    InvokeSafely(component, "OnDisable", &Component::OnDisable);
+    InvokeHook(component, "OnEngineDisable", &Component::OnEngineDisable);
+}
+
 void EngineInternals::RefreshComponent(Component& component) {
     if (component.removed_ || !component.gameObject_ || constructing())
         return;
@@ -33,14 +47,13 @@ void EngineInternals::RefreshComponent(Component& component) {
         return;
     bool active = object.activeInHierarchy();
     if (!active) {
-        if (component.enabledState_) {
-            component.enabledState_ = false;
-            InvokeSafely(component, "OnDisable", &Component::OnDisable);
-        }
+        if (component.enabledState_)
+            Disable(component);
         return;
     }
     if (!component.awoken_) {
         component.awoken_ = true;
+        InvokeHook(component, "OnEngineAwake", &Component::OnEngineAwake);
         InvokeSafely(component, "Awake", &Component::Awake);
         if (component.removed_)
             return;
@@ -48,6 +61,7 @@ void EngineInternals::RefreshComponent(Component& component) {
     bool want = component.enabled_ && object.activeInHierarchy();
     if (want && !component.enabledState_) {
         component.enabledState_ = true;
+        InvokeHook(component, "OnEngineEnable", &Component::OnEngineEnable);
         InvokeSafely(component, "OnEnable", &Component::OnEnable);
         if (!component.started_ && !component.pendingStart_ && !component.removed_ &&
             component.enabledState_) {
@@ -55,8 +69,7 @@ void EngineInternals::RefreshComponent(Component& component) {
             Engine::Current().pendingStart_.push_back(KeepAlive(&component));
         }
     } else if (!want && component.enabledState_) {
-        component.enabledState_ = false;
-        InvokeSafely(component, "OnDisable", &Component::OnDisable);
+        Disable(component);
     }
 }
 
@@ -147,10 +160,8 @@ void EngineInternals::RemoveComponent(Component& component) {
     if (component.removed_)
         return;
     Engine& engine = Engine::Current();
-    if (component.enabledState_) {
-        component.enabledState_ = false;
-        InvokeSafely(component, "OnDisable", &Component::OnDisable);
-    }
+    if (component.enabledState_)
+        Disable(component);
     if (component.awoken_)
         InvokeSafely(component, "OnDestroy", &Component::OnDestroy);
     try {
@@ -159,6 +170,8 @@ void EngineInternals::RemoveComponent(Component& component) {
         ReportCallbackException(component, "OnRemoved", &error);
     }
     component.removed_ = true;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && behaviour->destroySource_)
+        behaviour->destroySource_->Cancel();
     Unregister(component);
     if (GameObject* object = component.gameObject_; object && !object->removing_) {
         auto& list = object->components_;

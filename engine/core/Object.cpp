@@ -81,4 +81,12 @@ void Behaviour::SetEnabled(bool value) {
     EngineInternals::RefreshComponent(*this);
 }
 
+CancellationToken Behaviour::destroyToken() const {
+    if (removed())
+        return CancellationToken::Canceled();
+    if (!destroySource_)
+        destroySource_ = std::make_unique<CancellationTokenSource>();
+    return destroySource_->Token();
+}
+
 } // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Counts global allocations, for tests and benchmarks that must not allocate. Put
+// `ZURI_COUNTING_ALLOCATOR()` in exactly one source file of the executable that reads the count.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace zuri::testing {
+
+inline std::atomic<int64_t>& AllocationCounter() {
+    static std::atomic<int64_t> counter{0};
+    return counter;
+}
+
+inline int64_t Allocations() {
+    return AllocationCounter().load(std::memory_order_relaxed);
+}
+
+// Allocations made while it lives.
+class AllocationScope {
+public:
+    AllocationScope() : start_(Allocations()) {}
+    int64_t count() const { return Allocations() - start_; }
+
+private:
+    int64_t start_;
+};
+
+inline void* CountedAllocate(std::size_t size) {
+    AllocationCounter().fetch_add(1, std::memory_order_relaxed);
+    if (size == 0)
+        size = 1;
+    if (void* memory = std::malloc(size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+inline void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
+    AllocationCounter().fetch_add(1, std::memory_order_relaxed);
+    std::size_t align = static_cast<std::size_t>(alignment);
+    std::size_t rounded = (size + align - 1) / align * align;
+    if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded))
+        return memory;
+    throw std::bad_alloc();
+}
+
+} // namespace zuri::testing
+
+#define ZURI_COUNTING_ALLOCATOR()                                                                            \
+    void* operator new(std::size_t size) {                                                                   \
+        return zuri::testing::CountedAllocate(size);                                                         \
+    }                                                                                                        \
+    void* operator new[](std::size_t size) {                                                                 \
+        return zuri::testing::CountedAllocate(size);                                                         \
+    }                                                                                                        \
+    void* operator new(std::size_t size, std::align_val_t a) {                                               \
+        return zuri::testing::CountedAllocateAligned(size, a);                                               \
+    }                                                                                                        \
+    void* operator new[](std::size_t size, std::align_val_t a) {                                             \
+        return zuri::testing::CountedAllocateAligned(size, a);                                               \
+    }                                                                                                        \
+    void operator delete(void* p) noexcept {                                                                 \
+        std::free(p);                                                                                        \
+    }                                                                                                        \
+    void operator delete[](void* p) noexcept {                                                               \
+        std::free(p);                                                                                        \
+    }                                                                                                        \
+    void operator delete(void* p, std::size_t) noexcept {                                                    \
+        std::free(p);                                                                                        \
+    }                                                                                                        \
+    void operator delete[](void* p, std::size_t) noexcept {                                                  \
+        std::free(p);                                                                                        \
+    }                                                                                                        \
+    void operator delete(void* p, std::align_val_t) noexcept {                                               \
+        std::free(p);                                                                                        \
+    }                                                                                                        \
+    void operator delete[](void* p, std::align_val_t) noexcept {                                             \
+        std::free(p);                                                                                        \
+    }                                                                                                        \
+    void operator delete(void* p, std::size_t, std::align_val_t) noexcept {                                  \
+        std::free(p);                                                                                        \
+    }                                                                                                        \
+    void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {                                \
+        std::free(p);                                                                                        \
+    }
