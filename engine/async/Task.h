@@ -22,9 +22,6 @@
 //   `Ref`, or wait on the object's destroy token.
 // - Coroutine lambdas never capture: captures live in the closure object, which usually dies
 //   before the suspended frame. Pass state as parameters instead.
-// - Define coroutines out of line in a source file (or in an anonymous namespace): clang 14 with
-//   UBSan's function check cannot compile a coroutine with vague linkage (an inline function, a
-//   member defined inside a class with external linkage, a template).
 // - For g++ 12, keep `co_await` simple: one per full expression, as a statement or as a local's
 //   initializer; never inside `?:`, `&&`/`||`, argument lists or braced initializers.
 

@@ -19,7 +19,7 @@ std::string Stamp(const std::string& what) {
     return what + " " + std::to_string(Time::frameCount());
 }
 
-// As Part 3.101's launcher will: start the sign-in, then wait 1.6 s.
+// As the game's own launcher will: start the sign-in, then wait 1.6 s.
 class SlowLauncher : public GameLauncher {
 protected:
     Task<void> InitSDK() override;
