@@ -43,6 +43,10 @@ void SyncFolder(const std::filesystem::path& target) {
 
 } // namespace
 
+void SetBeforeRenameHookForTesting(std::function<void(const std::filesystem::path& temporary)> hook) {
+    BeforeRenameHook() = std::move(hook);
+}
+
 void WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes) {
     const std::string shown = target.string();
     if (!target.parent_path().empty()) {
