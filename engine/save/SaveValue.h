@@ -167,9 +167,12 @@ struct SaveCodec<OrderedMap<std::string, T>> {
     static constexpr std::string_view tag = "dict";
     static constexpr bool nullable = true;
     static Json Encode(const OrderedMap<std::string, T>& value) {
+        // Keys are unique already; appending skips the ordered object's search of every earlier key.
         Json out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        members.reserve(value.size());
         for (const auto& [key, item] : value)
-            out[key] = SaveCodec<T>::Encode(item);
+            members.emplace_back(key, SaveCodec<T>::Encode(item));
         return out;
     }
     static OrderedMap<std::string, T> Decode(const Json& json) {
