@@ -31,7 +31,9 @@ public:
     OrderedMap(OrderedMap&& other) noexcept = default;
     OrderedMap& operator=(const OrderedMap& other) {
         if (this != &other) {
-            items_ = other.items_;
+            // Elements hold const keys, so the list is rebuilt rather than assigned element-wise.
+            std::list<value_type> items(other.items_);
+            items_.swap(items);
             Reindex();
         }
         return *this;
