@@ -1,0 +1,150 @@
+#include "engine/save/AtomicFile.h"
+
+#include "engine/core/StaticReset.h"
+#include "engine/save/SaveReadError.h"
+#include "engine/save/SaveWriteError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine::save {
+
+namespace {
+
+std::function<void(const std::filesystem::path&)>& BeforeRenameHook() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+const bool kHookReset = StaticReset::Register([] { BeforeRenameHook() = nullptr; });
+
+std::string SystemMessage(int error) {
+    return std::system_category().message(error);
+}
+
+// Some file systems cannot flush a folder; that is no reason to report a landed write as failed.
+void SyncFolder(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw SaveWriteError(target.string(), "cannot open its folder: " + SystemMessage(errno));
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    ::close(fd);
+    if (error != 0)
+        throw SaveWriteError(target.string(), "cannot flush its folder: " + SystemMessage(error));
+}
+
+} // namespace
+
+void SetBeforeRenameHookForTesting(std::function<void(const std::filesystem::path& temporary)> hook) {
+    BeforeRenameHook() = std::move(hook);
+}
+
+void WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes) {
+    const std::string shown = target.string();
+    if (!target.parent_path().empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec)
+            throw SaveWriteError(shown, "cannot create its folder: " + ec.message());
+    }
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        throw SaveWriteError(shown, SystemMessage(errno));
+
+    auto fail = [&](int error, bool open) {
+        if (open)
+            ::close(fd);
+        ::unlink(temporary.c_str());
+        throw SaveWriteError(shown, SystemMessage(error));
+    };
+
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno, true);
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    if (::fsync(fd) != 0)
+        fail(errno, true);
+    if (::close(fd) != 0)
+        fail(errno, false);
+    if (BeforeRenameHook())
+        BeforeRenameHook()(temporary);
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        fail(errno, false);
+    SyncFolder(target);
+}
+
+void RemoveFileDurably(const std::filesystem::path& target) {
+    if (::unlink(target.c_str()) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw SaveWriteError(target.string(), SystemMessage(errno));
+    }
+    SyncFolder(target);
+}
+
+std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, std::size_t limit,
+                                           const std::string& shownPath) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw SaveReadError(shownPath, SaveReadReason::Unreadable, SystemMessage(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw SaveReadError(shownPath, SaveReadReason::Unreadable, SystemMessage(errno));
+    if (!S_ISREG(info.st_mode))
+        throw SaveReadError(shownPath, SaveReadReason::Unreadable, "not a regular file");
+    if (static_cast<unsigned long long>(info.st_size) > limit)
+        throw SaveReadError(shownPath, SaveReadReason::TooLarge);
+
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    // A file that grows while it is read is still held to the limit.
+    for (;;) {
+        if (done == bytes.size()) {
+            if (bytes.size() > limit)
+                throw SaveReadError(shownPath, SaveReadReason::TooLarge);
+            bytes.resize(bytes.size() + 4096);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw SaveReadError(shownPath, SaveReadReason::Unreadable, SystemMessage(errno));
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    if (bytes.size() > limit)
+        throw SaveReadError(shownPath, SaveReadReason::TooLarge);
+    return bytes;
+}
+
+} // namespace engine::save

@@ -1,0 +1,32 @@
+#pragma once
+// Whole-file reads and writes for every file the program stores: a write lands whole or leaves the old
+// file as it was, even when the process dies or the disk fills up part-way.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::save {
+
+// Writes "<target>.tmp" in the target's folder (creating the folders), flushes it to disk, renames it
+// over the target and flushes the folder. Throws SaveWriteError with the system's message on any
+// failure, after removing the temporary; the old target is then untouched.
+void WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
+
+// Removes the file and flushes its folder; a missing file is no error. Throws SaveWriteError.
+void RemoveFileDurably(const std::filesystem::path& target);
+
+// The file's bytes, or nothing when it does not exist. A file over `limit` bytes is refused before
+// it is read (SaveReadError TooLarge); other failures are SaveReadError Unreadable. `shownPath` is
+// the path the error names.
+std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, std::size_t limit,
+                                           const std::string& shownPath);
+
+// Called after the temporary is flushed and closed, just before the rename, so that tests can stop a
+// writer at the one moment where both versions exist. Empty by default.
+void SetBeforeRenameHookForTesting(std::function<void(const std::filesystem::path& temporary)> hook);
+
+} // namespace engine::save

@@ -1,0 +1,60 @@
+#include "engine/save/SavePath.h"
+#include "engine/save/Preferences.h"
+#include "engine/save/SaveFile.h"
+
+#include "SaveTestSupport.h"
+
+using engine::save::ResolvePath;
+using engine::save::SavePathError;
+
+namespace {
+
+TEST(SavePathTest, PathsStayBelowTheDataFolder) {
+    const std::filesystem::path root = "/data/zuri";
+    struct Accepted {
+        std::string path;
+        std::string resolved;
+    };
+    for (const Accepted& c :
+         {Accepted{"a.json", "/data/zuri/a.json"},
+          Accepted{"Save V2/GameSettings Raw.es3", "/data/zuri/Save V2/GameSettings Raw.es3"},
+          Accepted{"./a/./b.json", "/data/zuri/a/b.json"}, Accepted{"a//b.json", "/data/zuri/a/b.json"},
+          Accepted{"/data/zuri/x/y.json", "/data/zuri/x/y.json"},
+          Accepted{"/data//zuri/./y.json", "/data/zuri/y.json"}}) {
+        EXPECT_EQ(ResolvePath(c.path, root), std::filesystem::path(c.resolved)) << c.path;
+    }
+    for (const std::string& path :
+         {std::string("../x.json"), std::string("a/../../x.json"), std::string("a/.."), std::string(".."),
+          std::string("/data/zuri/../zuri/x.json"), std::string("/etc/passwd"),
+          std::string("/data/zurix/a.json"), std::string("/data"), std::string("/data/zuri"),
+          std::string("/data/zuri/"), std::string(""), std::string("."), std::string("a/"),
+          std::string("a\0b.json", 8)}) {
+        EXPECT_THROW(ResolvePath(path, root), SavePathError) << path;
+    }
+}
+
+class PreferencesTest : public engine::testing::EngineTest {};
+
+TEST_F(PreferencesTest, ReadOnFirstUseWrittenOnlyBySave) {
+    const auto file = dataDir() / "Preferences.json";
+    {
+        engine::save::SaveFile before(engine::save::SaveSettings::Raw("Preferences.json"));
+        before.Save("editor.grid", "on");
+        before.Sync();
+    }
+    const std::string original = savetest::ReadBytes(file);
+    using engine::save::Preferences;
+    EXPECT_EQ(Preferences::GetString("editor.grid"), "on");
+    EXPECT_EQ(Preferences::GetString("missing", "fallback"), "fallback");
+    EXPECT_FALSE(Preferences::HasKey("missing"));
+    Preferences::SetString("editor.zoom", "2");
+    Preferences::DeleteKey("editor.grid");
+    EXPECT_FALSE(Preferences::HasKey("editor.grid"));
+    EXPECT_EQ(savetest::ReadBytes(file), original);
+    Preferences::Save();
+    engine::save::SaveFile after(engine::save::SaveSettings::Raw("Preferences.json"));
+    EXPECT_EQ(after.GetKeys(), std::vector<std::string>{"editor.zoom"});
+    EXPECT_EQ(after.Load("editor.zoom", ""), "2");
+}
+
+} // namespace
