@@ -20,9 +20,35 @@ bool ParseUnsigned(const std::string& text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+constexpr int64_t kMaxWindowSide = 16384;
+
+bool ParseUnsignedPart(const std::string& text, int64_t& out) {
+    uint64_t value = 0;
+    if (!ParseUnsigned(text, value) || value > uint64_t(kMaxWindowSide))
+        return false;
+    out = int64_t(value);
+    return true;
+}
+
 bool ParseReal(const std::string& text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// "WxH" with both sides from 1 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    int64_t w = 0;
+    int64_t h = 0;
+    if (!ParseUnsignedPart(text.substr(0, x), w) || !ParseUnsignedPart(text.substr(x + 1), h))
+        return false;
+    if (w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide)
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 } // namespace
@@ -39,6 +65,8 @@ std::string CommandLine::HelpText() {
            "  --scene NAME           start in the scene NAME\n"
            "  --seed N               seed the random generator (0..18446744073709551615)\n"
            "  --screenshot FILE      write the last frame as PNG to FILE at the end of the run\n"
+           "  --window WxH           window (or headless surface) size in pixels (default 1280x720)\n"
+           "  --fullscreen           fill the desktop with the window\n"
            "  --log-level LEVEL      debug, info, warning or error (default info)\n"
            "  --platform KIND        desktop or phone (default desktop)\n";
 }
@@ -103,6 +131,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (v.empty())
                 return bad(v, "expected a file name");
             line.screenshot = v;
+        } else if (flag == "--window") {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseSize(v, line.windowWidth, line.windowHeight))
+                return bad(v, "expected WIDTHxHEIGHT, each from 1 to 16384");
+        } else if (flag == "--fullscreen") {
+            line.fullscreen = true;
         } else if (flag == "--log-level") {
             if (!value(v))
                 return std::nullopt;

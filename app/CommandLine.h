@@ -19,6 +19,10 @@ struct CommandLine {
     std::optional<std::string> scene;
     std::optional<uint64_t> seed;
     std::optional<std::string> screenshot;
+    // The window's size, also the headless surface's.
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     engine::Platform platform = engine::Platform::Desktop;
 

@@ -90,6 +90,9 @@ int Program::Run(const std::vector<std::string>& args) {
     if (int code = PrepareDataFolder(line, config.dataDir); code != 0)
         return code;
     config.headless = line.headless;
+    config.windowWidth = line.windowWidth;
+    config.windowHeight = line.windowHeight;
+    config.fullscreen = line.fullscreen;
     if (line.fixedDt)
         config.fixedStepNs = static_cast<int64_t>(std::nearbyint(*line.fixedDt * 1e9));
     else if (!line.headless)

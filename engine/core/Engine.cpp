@@ -100,7 +100,7 @@ Engine* Engine::TryCurrent() {
 bool Engine::OpenWindow() {
     if (window_)
         return true;
-    window_ = Window::Open(config_.windowWidth, config_.windowHeight);
+    window_ = Window::Open(config_.windowWidth, config_.windowHeight, config_.fullscreen);
     return window_ != nullptr;
 }
 

@@ -50,6 +50,8 @@ struct EngineConfig {
     Platform platform = Platform::Desktop;
     int windowWidth = 1280;
     int windowHeight = 720;
+    // Windowed runs only: the window fills the desktop.
+    bool fullscreen = false;
 };
 
 // A facility's per-engine state, made on first use and destroyed with the engine (last made, first gone).

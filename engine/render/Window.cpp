@@ -7,14 +7,15 @@
 
 namespace engine {
 
-std::unique_ptr<Window> Window::Open(int width, int height) {
+std::unique_ptr<Window> Window::Open(int width, int height, bool fullscreen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("No window could be opened: {}", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
     window->window_ = SDL_CreateWindow("Zuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                                           (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window->window_) {
         Log::Error("No window could be opened: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -31,8 +32,16 @@ std::unique_ptr<Window> Window::Open(int width, int height) {
     }
     window->width_ = width;
     window->height_ = height;
+    // A full-screen window takes the desktop's size, and HiDPI renderers have more pixels than asked.
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(window->renderer_, &outputWidth, &outputHeight) == 0 && outputWidth > 0 &&
+        outputHeight > 0) {
+        window->width_ = outputWidth;
+        window->height_ = outputHeight;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
-    Log::Info("Window opened: {}x{} ({})", width, height, driver ? driver : "unknown");
+    Log::Info("Window opened: {}x{} ({})", window->width_, window->height_, driver ? driver : "unknown");
     return window;
 }
 

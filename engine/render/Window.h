@@ -12,7 +12,7 @@ namespace engine {
 class Window {
 public:
     // Null, with one error, when no window can be opened (no display).
-    static std::unique_ptr<Window> Open(int width, int height);
+    static std::unique_ptr<Window> Open(int width, int height, bool fullscreen = false);
     ~Window();
 
     // Handles pending window events; false once the window was asked to close.

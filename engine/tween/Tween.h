@@ -51,7 +51,7 @@ enum class FollowProperty : uint8_t {
     LocalY = 6,
     LocalZ = 7,
     Scale = 8,
-    // Needs sprite renderers; follows nothing until they exist.
+    // Between the two objects' sprite renderers; nothing while either has none.
     Color = 9,
 };
 
@@ -201,6 +201,7 @@ private:
     float hitDamping_ = 0.0f;
     float speed_ = 0.0f;
     Vector3 velocity_;
+    Vector3 alphaVelocity_;
 
     StartCallback onStart_;
     UpdateCallback onUpdate_;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -612,6 +613,9 @@ void TweenEngine::WriteProperty(Tween& tween, Vector4 value) {
             t->SetLocalScale(whole);
         break;
     }
+    case TweenKind::ColorValue:
+        RecolourSprites(tween, value);
+        break;
     case TweenKind::RotateAround: {
         const Quaternion turn = Quaternion::AngleAxis(value.x, tween.rotateAxis_);
         if (tween.local_)
@@ -625,37 +629,22 @@ void TweenEngine::WriteProperty(Tween& tween, Vector4 value) {
     }
 }
 
-void TweenEngine::StepFollow(Tween& tween, float dt) {
-    Transform& self = *tween.target_;
-    Transform& target = *tween.followTarget_;
-    const FollowProperty property = tween.followProperty_;
-    if (property == FollowProperty::Color)
+void TweenEngine::RecolourSprites(const Tween& tween, Vector4 value) {
+    // Decided at each write, not at the start, so a renderer added while the tween runs takes part too.
+    GameObject* object = tween.object_;
+    if (!object || object->removed() || !object->GetComponent<SpriteRenderer>())
         return;
-    auto read = [property](const Transform& t) -> Vector3 {
-        switch (property) {
-        case FollowProperty::Position:
-            return t.position();
-        case FollowProperty::LocalPosition:
-            return t.localPosition();
-        case FollowProperty::X:
-        case FollowProperty::Y:
-        case FollowProperty::Z:
-            return {t.position()[int(property) - int(FollowProperty::X)], 0, 0};
-        case FollowProperty::LocalX:
-        case FollowProperty::LocalY:
-        case FollowProperty::LocalZ:
-            return {t.localPosition()[int(property) - int(FollowProperty::LocalX)], 0, 0};
-        case FollowProperty::Scale:
-            return t.localScale();
-        case FollowProperty::Color:
-            break;
-        }
-        return {};
-    };
-    const Vector3 current = read(self);
-    const Vector3 goal = read(target);
+    const Color color(value.x, value.y, value.z, value.w);
+    object->VisitPreOrder(true, [&color](const GameObject& visited) {
+        for (const auto& component : visited.components())
+            if (auto* sprite = dynamic_cast<SpriteRenderer*>(component.get()); sprite && !sprite->removed())
+                sprite->color = color;
+        return true;
+    });
+}
+
+Vector3 TweenEngine::FollowStep(Tween& tween, Vector3 current, Vector3 goal, Vector3& v, float dt) {
     Vector3 next = current;
-    Vector3& v = tween.velocity_;
     switch (tween.followMode_) {
     case FollowMode::Damp:
         if (dt > 0.0f)
@@ -680,6 +669,56 @@ void TweenEngine::StepFollow(Tween& tween, float dt) {
         break;
     }
     }
+    return next;
+}
+
+void TweenEngine::StepFollowColor(Tween& tween, float dt) {
+    // Colours follow between the two objects' sprite renderers: rgb as one vector, alpha on its own.
+    auto* self = tween.target_->gameObject()->GetComponent<SpriteRenderer>();
+    auto* target = tween.followTarget_->gameObject()->GetComponent<SpriteRenderer>();
+    if (!self || !target)
+        return;
+    const Color now = self->color;
+    const Color goal = target->color;
+    const Vector3 rgb =
+        FollowStep(tween, {now.r, now.g, now.b}, {goal.r, goal.g, goal.b}, tween.velocity_, dt);
+    const Vector3 alpha = FollowStep(tween, {now.a, 0, 0}, {goal.a, 0, 0}, tween.alphaVelocity_, dt);
+    tween.value_ = {rgb.x, rgb.y, rgb.z, alpha.x};
+    self->color = Color(rgb.x, rgb.y, rgb.z, alpha.x);
+}
+
+void TweenEngine::StepFollow(Tween& tween, float dt) {
+    Transform& self = *tween.target_;
+    Transform& target = *tween.followTarget_;
+    const FollowProperty property = tween.followProperty_;
+    if (property == FollowProperty::Color) {
+        StepFollowColor(tween, dt);
+        return;
+    }
+    auto read = [property](const Transform& t) -> Vector3 {
+        switch (property) {
+        case FollowProperty::Position:
+            return t.position();
+        case FollowProperty::LocalPosition:
+            return t.localPosition();
+        case FollowProperty::X:
+        case FollowProperty::Y:
+        case FollowProperty::Z:
+            return {t.position()[int(property) - int(FollowProperty::X)], 0, 0};
+        case FollowProperty::LocalX:
+        case FollowProperty::LocalY:
+        case FollowProperty::LocalZ:
+            return {t.localPosition()[int(property) - int(FollowProperty::LocalX)], 0, 0};
+        case FollowProperty::Scale:
+            return t.localScale();
+        case FollowProperty::Color:
+            break;
+        }
+        return {};
+    };
+    const Vector3 current = read(self);
+    const Vector3 goal = read(target);
+    const Vector3 next = FollowStep(tween, current, goal, tween.velocity_, dt);
     tween.value_ = Vector4(next);
     switch (property) {
     case FollowProperty::Position:

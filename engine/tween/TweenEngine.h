@@ -121,6 +121,10 @@ private:
     // The update step; with leg handling it also ends legs, loops and completes (the pass).
     void Step(Tween& tween, float dt, bool legs);
     void StepFollow(Tween& tween, float dt);
+    void StepFollowColor(Tween& tween, float dt);
+    static Vector3 FollowStep(Tween& tween, Vector3 current, Vector3 goal, Vector3& velocity, float dt);
+    // A colour tween on an object with a sprite renderer also colours it and the sprite renderers below.
+    static void RecolourSprites(const Tween& tween, Vector4 value);
     void Initialise(Tween& tween);
     void Apply(Tween& tween, float ratio);
     Vector4 ReadProperty(const Tween& tween) const;

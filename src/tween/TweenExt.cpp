@@ -1,12 +1,18 @@
 #include "tween/TweenExt.h"
 
 #include "tween/SequenceTween.h"
+#include "tween/TweenAdapter.h"
 #include "tween/TweenManualTime.h"
 #include "tween/TweenSeq.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <utility>
 
@@ -37,6 +43,16 @@ void SetAxis(Transform* transform, int axis, float value, bool local) {
     Vector3 p = local ? transform->localPosition() : transform->position();
     p[axis] = value;
     local ? transform->SetLocalPosition(p) : transform->SetPosition(p);
+}
+
+template <class G>
+engine::Tween& GraphicAlpha(GameObject* object, float to, float time) {
+    G* graphic = object->GetComponent<G>();
+    const float from = graphic ? graphic->color.a : to;
+    return TweenAdapter::Start(graphic, from, to, TweenAdapterKind::Library,
+                               [](G& g, float alpha) { g.color.a = alpha; })
+        .SetObject(object)
+        .SetTime(time);
 }
 
 } // namespace
@@ -248,6 +264,56 @@ engine::Tween& TweenExt::TweenScaleByY(Transform* transform, float factor, float
 
 engine::Tween& TweenExt::TweenScaleByZ(Transform* transform, float factor, float time) {
     return ScaleBy(transform, 2, factor, time);
+}
+
+engine::Tween& TweenExt::TweenPos(engine::ui::RectTransform* rect, Vector3 to, float time) {
+    return TweenAdapter::Member(rect, &engine::ui::RectTransform::anchoredPosition, Vector2(to.x, to.y),
+                                TweenAdapterKind::Library)
+        .SetTime(time);
+}
+
+engine::Tween& TweenExt::TweenAngle(engine::ui::RectTransform* rect, Vector3 euler, float time) {
+    return TweenAngle(rect->transform(), euler, time);
+}
+
+engine::Tween& TweenExt::TweenRotateAroundLocal(engine::ui::RectTransform* rect, Vector3 axis, float degrees,
+                                                float time) {
+    return TweenRotateAroundLocal(rect->transform(), axis, degrees, time);
+}
+
+engine::Tween& TweenExt::TweenScale(engine::ui::RectTransform* rect, Vector3 to, float time) {
+    return TweenScale(rect->transform(), to, time);
+}
+
+engine::Tween& TweenExt::TweenSize(engine::ui::RectTransform* rect, Vector2 to, float time) {
+    return TweenAdapter::Member(rect, &engine::ui::RectTransform::sizeDelta, to, TweenAdapterKind::Library)
+        .SetTime(time);
+}
+
+engine::Tween& TweenExt::TweenAlpha(engine::ui::CanvasGroup* group, float to, float time) {
+    return TweenAdapter::Member(group, &engine::ui::CanvasGroup::alpha, to, TweenAdapterKind::Library)
+        .SetTime(time);
+}
+
+engine::Tween& TweenExt::TweenAlpha(engine::ui::RectTransform* rect, float to, float time) {
+    return GraphicAlpha<engine::ui::Graphic>(rect->gameObject(), to, time);
+}
+
+engine::Tween& TweenExt::TweenAlphaText(engine::ui::RectTransform* rect, float to, float time) {
+    return GraphicAlpha<engine::ui::Text>(rect->gameObject(), to, time);
+}
+
+engine::Tween& TweenExt::TextAlpha(GameObject* object, float to, float time) {
+    return GraphicAlpha<engine::ui::Text>(object, to, time);
+}
+
+Color TweenExt::MaterialColor(Transform* transform) {
+    auto* renderer = transform->gameObject()->GetComponent<engine::Renderer>();
+    if (!renderer)
+        return Color::black();
+    // Reading must not make an instance: the instance, when there is one, is what draws.
+    auto material = renderer->hasInstance() ? renderer->material() : renderer->sharedMaterial();
+    return material ? material->color() : Color::black();
 }
 
 engine::Tween& TweenExt::FollowDamp(Transform* transform, Transform* target, engine::FollowProperty property,

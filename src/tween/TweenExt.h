@@ -12,6 +12,10 @@ namespace engine {
 class Component;
 class GameObject;
 class Transform;
+namespace ui {
+class CanvasGroup;
+class RectTransform;
+} // namespace ui
 } // namespace engine
 
 class SequenceTween;
@@ -77,6 +81,23 @@ public:
     static engine::Tween& TweenScaleByX(engine::Transform* transform, float factor, float time);
     static engine::Tween& TweenScaleByY(engine::Transform* transform, float factor, float time);
     static engine::Tween& TweenScaleByZ(engine::Transform* transform, float factor, float time);
+
+    // UI rects: the anchored position (x and y of `to`), rotation, scale and size delta.
+    static engine::Tween& TweenPos(engine::ui::RectTransform* rect, engine::Vector3 to, float time);
+    static engine::Tween& TweenAngle(engine::ui::RectTransform* rect, engine::Vector3 euler, float time);
+    static engine::Tween& TweenRotateAroundLocal(engine::ui::RectTransform* rect, engine::Vector3 axis,
+                                                 float degrees, float time);
+    static engine::Tween& TweenScale(engine::ui::RectTransform* rect, engine::Vector3 to, float time);
+    static engine::Tween& TweenSize(engine::ui::RectTransform* rect, engine::Vector2 to, float time);
+    static engine::Tween& TweenAlpha(engine::ui::CanvasGroup* group, float to, float time);
+    // The alpha of the UI graphic (the label) on the rect or object; the red, green and blue stay as
+    // they are at each update. Nothing is written when there is none.
+    static engine::Tween& TweenAlpha(engine::ui::RectTransform* rect, float to, float time);
+    static engine::Tween& TweenAlphaText(engine::ui::RectTransform* rect, float to, float time);
+    static engine::Tween& TextAlpha(engine::GameObject* object, float to, float time);
+    // The main colour of what the renderer on the transform draws (its instance when it has one);
+    // black when there is no renderer or material.
+    static engine::Color MaterialColor(engine::Transform* transform);
 
     static engine::Tween& FollowDamp(engine::Transform* transform, engine::Transform* target,
                                      engine::FollowProperty property, float smoothTime, float maxSpeed);

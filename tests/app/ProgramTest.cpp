@@ -102,6 +102,11 @@ TEST_F(Program, BadCommandLinesExitWithTwoAndCreateNothing) {
         {{"--log-level", "loud"}, "--log-level loud"},
         {{"--platform", "tv"}, "--platform tv"},
         {{"--screenshotx", "a.png"}, "--screenshotx"},
+        {{"--window", "320"}, "--window 320"},
+        {{"--window", "0x180"}, "--window 0x180"},
+        {{"--window", "320x-1"}, "--window 320x-1"},
+        {{"--window", "16385x10"}, "--window 16385x10"},
+        {{"--window", "320x180x2"}, "--window 320x180x2"},
     };
     for (auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -169,6 +174,33 @@ TEST_F(Program, DataFolderProblems) {
     EXPECT_NE(noHome.err.find("--data-dir"), std::string::npos) << noHome.err;
 }
 
+// The width and height of a PNG file, or (0, 0) when it is not one.
+std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
+    std::string bytes = ReadAll(file);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto be = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    return {be(16), be(20)};
+}
+
+TEST_F(Program, HeadlessScreenshotsHaveTheWindowSizeAndAnUnwritablePathFailsTheRun) {
+    fs::path shot = dir_ / "out.png";
+    RunResult ok = Run({"--headless", "--frames", "3", "--window", "320x180", "--screenshot", shot.string(),
+                        "--data-dir", DataDir()});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_EQ(PngSize(shot), std::make_pair(320u, 180u));
+
+    fs::path nowhere = dir_ / "missing" / "folder" / "out.png";
+    RunResult bad =
+        Run({"--headless", "--frames", "3", "--screenshot", nowhere.string(), "--data-dir", DataDir()});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.err.find(nowhere.string()), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
 TEST_F(Program, OpensAWindowUnderAVirtualDisplay) {
     if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
@@ -178,6 +210,13 @@ TEST_F(Program, OpensAWindowUnderAVirtualDisplay) {
                            std::string("xvfb-run"));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("Window opened: 1280x720 (x11)"), std::string::npos) << result.err;
+
+    fs::path shot = dir_ / "window.png";
+    RunResult sized =
+        Run({"--frames", "3", "--window", "320x180", "--screenshot", shot.string(), "--data-dir", DataDir()},
+            {{"ASAN_OPTIONS", "detect_leaks=0"}}, std::string("xvfb-run"));
+    EXPECT_EQ(sized.exitCode, 0) << sized.err;
+    EXPECT_EQ(PngSize(shot), std::make_pair(320u, 180u));
 }
 
 } // namespace

@@ -1,0 +1,136 @@
+// Draw submission of 5,000 mixed vector shapes per frame (sorting, tessellation and the draw list) on
+// the null back-end, with the heap allocations per frame once warm (the goal is none; the budget is
+// 3 ms per frame). A second run reports the software rasteriser's time for the same scene.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Disc.h"
+#include "engine/render/Line.h"
+#include "engine/render/Rectangle.h"
+#include "engine/render/RenderSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kShapes = 5000;
+
+struct Fixture {
+    Fixture() : engine(Config()) {
+        engine::SceneManager::CreateScene("Bench");
+        auto* eye = engine::GameObject::Create("Camera");
+        eye->transform()->SetPosition({0, 0, -10});
+        auto* camera = eye->AddComponent<engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 40;
+        for (int i = 0; i < kShapes; ++i) {
+            auto* object = engine::GameObject::Create("shape");
+            object->transform()->SetPosition({float(i % 100) - 50.0f, float(i / 100) - 25.0f, float(i % 7)});
+            switch (i % 4) {
+            case 0: {
+                auto* disc = object->AddComponent<engine::Disc>();
+                disc->radius = 0.4f;
+                break;
+            }
+            case 1: {
+                auto* arc = object->AddComponent<engine::Disc>();
+                arc->type = engine::DiscType::Arc;
+                arc->radius = 0.4f;
+                arc->angRadiansEnd = 3.0f;
+                arc->dash.enabled = true;
+                arc->dash.size = 0.2f;
+                arc->dash.spacing = 0.1f;
+                break;
+            }
+            case 2: {
+                auto* line = object->AddComponent<engine::Line>();
+                line->end = {0.8f, 0.3f, 0};
+                line->dash.enabled = true;
+                line->dash.size = 0.2f;
+                line->dash.spacing = 0.1f;
+                break;
+            }
+            default: {
+                auto* rectangle = object->AddComponent<engine::Rectangle>();
+                rectangle->width = 0.8f;
+                rectangle->height = 0.5f;
+                rectangle->cornerRadius = 0.1f;
+                rectangle->fill = engine::RectangleFill::LinearGradient;
+                break;
+            }
+            }
+            object->GetComponent<engine::ShapeRenderer>()->sortingOrder = i % 5;
+        }
+    }
+    static engine::EngineConfig Config() {
+        engine::EngineConfig config;
+        config.headless = true;
+        return config;
+    }
+    engine::Engine engine;
+};
+
+void RunFrames(benchmark::State& state) {
+    engine::RenderSystem& render = engine::RenderSystem::Get();
+    // Warm: the draw list and the sort buffers reach their size.
+    for (int i = 0; i < 3; ++i)
+        render.Render();
+    long allocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        render.Render();
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["shapes"] = kShapes;
+}
+
+void BM_SubmitShapes(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    Fixture fixture;
+    engine::RenderSystem::Get().UseNull(1280, 720);
+    RunFrames(state);
+}
+BENCHMARK(BM_SubmitShapes)->Unit(benchmark::kMillisecond);
+
+void BM_RasteriseShapesInSoftware(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    Fixture fixture;
+    if (!engine::RenderSystem::Get().UseSurface(1280, 720)) {
+        state.SkipWithError("no software surface");
+        return;
+    }
+    RunFrames(state);
+}
+BENCHMARK(BM_RasteriseShapesInSoftware)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,60 @@
+#pragma once
+// Property tweens for materials (on the shared holder, owning the material), sprite renderers (the
+// engine's colour tween recolours them) and animation constraints.
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/tween/Tween.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Material;
+class ParentConstraint;
+class PositionConstraint;
+class SpriteRenderer;
+} // namespace engine
+
+class TweenExtSystem {
+public:
+    TweenExtSystem() = delete;
+
+    using MaterialPtr = std::shared_ptr<engine::Material>;
+
+    static engine::Tween& TweenColor(const MaterialPtr& material, engine::Color to);
+    static engine::Tween& TweenColor(const MaterialPtr& material, const std::string& property,
+                                     engine::Color to);
+    static engine::Tween& TweenAlpha(const MaterialPtr& material, float to);
+    static engine::Tween& TweenAlpha(const MaterialPtr& material, engine::Vector2 range);
+    static engine::Tween& TweenAlpha(const MaterialPtr& material, const std::string& property, float to);
+    static engine::Tween& TweenAlpha(const MaterialPtr& material, const std::string& property,
+                                     engine::Vector2 range);
+    static engine::Tween& TweenFloat(const MaterialPtr& material, const std::string& property, float to);
+    static engine::Tween& TweenFloat(const MaterialPtr& material, const std::string& property,
+                                     engine::Vector2 range);
+    // The first two (three) components of the named 4-vector; the others keep what they hold at
+    // each update.
+    static engine::Tween& TweenVector(const MaterialPtr& material, const std::string& property,
+                                      engine::Vector2 to);
+    static engine::Tween& TweenVector(const MaterialPtr& material, const std::string& property,
+                                      engine::Vector3 to);
+    static engine::Tween& TweenTextureScale(const MaterialPtr& material, const std::string& property,
+                                            engine::Vector2 to);
+    static engine::Tween& TweenTextureOffset(const MaterialPtr& material, const std::string& property,
+                                             engine::Vector2 offset);
+    // The texture named "_BaseMap".
+    static engine::Tween& TweenTextureScale(const MaterialPtr& material, engine::Vector2 to);
+    static engine::Tween& TweenTextureOffset(const MaterialPtr& material, engine::Vector2 offset);
+
+    // No update of its own: the colour tween recolours the object's sprite renderers.
+    static engine::Tween& TweenColor(engine::SpriteRenderer* sprite, engine::Color to);
+    static engine::Tween& TweenAlpha(engine::SpriteRenderer* sprite, float to);
+
+    static engine::Tween& TweenOffset(engine::PositionConstraint* constraint, engine::Vector3 to);
+    static engine::Tween& TweenWeight(engine::ParentConstraint* constraint, float to);
+    static engine::Tween& TweenWeight(engine::PositionConstraint* constraint, float to);
+
+    static constexpr const char* kBaseMap = "_BaseMap";
+};
