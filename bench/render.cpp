@@ -110,6 +110,7 @@ void RunFrames(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
     state.counters["shapes"] = kShapes;
+    state.counters["vertices"] = double(render.drawList().vertices().size());
 }
 
 void BM_SubmitShapes(benchmark::State& state) {

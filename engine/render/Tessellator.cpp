@@ -27,9 +27,14 @@ Tessellator::Tessellator(const RenderContext& context, const glm::mat4& localToW
     unitsPerPixel_ = context.UnitsPerPixelAt(depth) / (scale > 1e-6f ? scale : 1.0f);
 }
 
-int Tessellator::ArcSegments(float spanRadians) {
-    int segments = int(std::ceil(std::fabs(spanRadians) / kTwoPi * 64.0f));
-    return segments < 8 ? 8 : (segments > kMaxSegments ? kMaxSegments : segments);
+int Tessellator::ArcSegments(float spanRadians, float radius) const {
+    float span = std::fabs(spanRadians);
+    float pixels = span * std::fabs(radius) / (unitsPerPixel_ > 0 ? unitsPerPixel_ : 1.0f);
+    if (!std::isfinite(pixels))
+        return kMaxSegments;
+    int byLength = int(std::ceil(std::min(pixels, float(kMaxSegments * 4)) / 4.0f));
+    int byAngle = int(std::ceil(span / (kTwoPi / 8.0f)));
+    return std::clamp(std::max(byLength, byAngle), 1, kMaxSegments);
 }
 
 bool Tessellator::Project(Vector2 local, Vector2& screen) const {
@@ -111,7 +116,7 @@ void Tessellator::Pie(Vector2 center, float radius, float angleStart, float angl
     bool full = std::fabs(span) >= kTwoPi - 1e-5f;
     if (full)
         span = kTwoPi;
-    int segments = ArcSegments(span);
+    int segments = ArcSegments(span, radius);
     for (int i = 0; i <= segments; ++i) {
         float a = angleStart + span * float(i) / float(segments);
         outline[size_t(i)] = center + Vector2(std::cos(a), std::sin(a)) * radius;
@@ -121,7 +126,7 @@ void Tessellator::Pie(Vector2 center, float radius, float angleStart, float angl
 
 void Tessellator::BandRange(Vector2 center, float inner, float outer, float a0, float a1) {
     std::array<Vector2, kMaxSegments + 1> outs, ins;
-    int segments = ArcSegments(a1 - a0);
+    int segments = ArcSegments(a1 - a0, outer);
     for (int i = 0; i <= segments; ++i) {
         float a = a0 + (a1 - a0) * float(i) / float(segments);
         Vector2 dir(std::cos(a), std::sin(a));

@@ -1,6 +1,6 @@
 #pragma once
 // Turns 2D shapes given in an object's local plane into screen triangles in a draw list: fans, bands,
-// arcs with 8 to 128 segments, dashed lines and arcs, rounded rectangles with gradients. Nothing
+// arcs with as many segments as their size on screen needs, dashed lines and arcs, rounded rectangles with gradients. Nothing
 // allocates once the draw list is warm.
 
 #include "engine/math/Color.h"
@@ -27,7 +27,9 @@ public:
 
     void SetColor(Color color) { color_ = color; }
 
-    static int ArcSegments(float spanRadians);
+    // Segments for an arc of that span and radius (local units): each covers about 4 pixels of the arc,
+    // at least one per 45 degrees so that large arcs stay round, at most 128.
+    int ArcSegments(float spanRadians, float radius) const;
 
     // A filled disc or pie slice (angles in radians, counter-clockwise from +x).
     void Pie(Vector2 center, float radius, float angleStart, float angleEnd);
