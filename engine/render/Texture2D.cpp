@@ -43,10 +43,37 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::filesystem::path& file)
     return DecodePNG(bytes, file.string());
 }
 
+namespace {
+
+// The decoder sizes its buffers from the lengths that chunks declare before it has read them, so a
+// few damaged bytes could ask it for gigabytes: every chunk must fit inside the file first.
+bool ChunksFitTheFile(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0)
+        return true; // not a PNG: the decoder reports it
+    size_t offset = 8;
+    while (offset + 12 <= bytes.size()) {
+        const uint8_t* p = bytes.data() + offset;
+        size_t length = (size_t(p[0]) << 24) | (size_t(p[1]) << 16) | (size_t(p[2]) << 8) | size_t(p[3]);
+        if (length > bytes.size() - offset - 12)
+            return false;
+        if (std::memcmp(p + 4, "IEND", 4) == 0)
+            return true;
+        offset += 12 + length;
+    }
+    return false;
+}
+
+} // namespace
+
 std::shared_ptr<Texture2D> Texture2D::DecodePNG(std::span<const uint8_t> bytes, const std::string& label) {
     if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) {
         Log::Error("The picture \"{}\" is not a PNG: {}", label,
                    bytes.empty() ? "it is empty" : "it is too large");
+        return nullptr;
+    }
+    if (!ChunksFitTheFile(bytes)) {
+        Log::Error("The picture \"{}\" is damaged: a chunk runs past the end of the file", label);
         return nullptr;
     }
     int w = 0, h = 0, channels = 0;

@@ -102,6 +102,10 @@ bool Localization::Load(const std::filesystem::path& file) {
         Log::Error("The terms file \"{}\" is damaged at byte {}: {}", file.string(), error.byte,
                    error.what());
         return false;
+    } catch (const nlohmann::json::exception& error) {
+        // Numbers out of range are reported as another kind of error than syntax.
+        Log::Error("The terms file \"{}\" is damaged: {}", file.string(), error.what());
+        return false;
     }
     auto damaged = [&](const std::string& where) {
         Log::Error(

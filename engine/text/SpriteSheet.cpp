@@ -30,6 +30,10 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std
     } catch (const nlohmann::json::parse_error& error) {
         Log::Error("The sprite sheet \"{}\" is damaged at byte {}: {}", label, error.byte, error.what());
         return sheet;
+    } catch (const nlohmann::json::exception& error) {
+        // Numbers out of range are reported as another kind of error than syntax.
+        Log::Error("The sprite sheet \"{}\" is damaged: {}", label, error.what());
+        return sheet;
     }
     const nlohmann::json* list = doc.is_object() && doc.contains("sprites") ? &doc["sprites"] : nullptr;
     if (!list || !list->is_array()) {

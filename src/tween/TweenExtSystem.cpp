@@ -1,5 +1,7 @@
 #include "tween/TweenExtSystem.h"
 
+#include "DrumelRunTime/GameUtil.h"
+
 #include "tween/TweenAdapter.h"
 
 #include "engine/core/ParentConstraint.h"
@@ -139,4 +141,19 @@ engine::Tween& TweenExtSystem::TweenWeight(engine::ParentConstraint* constraint,
 engine::Tween& TweenExtSystem::TweenWeight(engine::PositionConstraint* constraint, float to) {
     return TweenAdapter::Start(constraint, constraint->weight, to, TweenAdapterKind::Toolkit,
                                [](engine::PositionConstraint& c, float value) { c.weight = value; });
+}
+
+engine::DelayAwaiter TweenExtSystem::GetUnitTask(const engine::Tween& tween) {
+    return GetUnitTask(tween, engine::CancellationToken());
+}
+
+engine::DelayAwaiter TweenExtSystem::GetUnitTask(const engine::Tween& tween,
+                                                 const engine::CancellationTokenSource* source) {
+    return GetUnitTask(tween, source ? source->Token() : engine::CancellationToken());
+}
+
+engine::DelayAwaiter TweenExtSystem::GetUnitTask(const engine::Tween& tween,
+                                                 engine::CancellationToken token) {
+    int32_t milliseconds = GameUtil::SecondsToMilliseconds(tween.time() + tween.delay());
+    return engine::Delay(milliseconds, false, engine::Timing::Update, std::move(token));
 }

@@ -2,6 +2,8 @@
 // Property tweens for materials (on the shared holder, owning the material), sprite renderers (the
 // engine's colour tween recolours them) and animation constraints.
 
+#include "engine/async/Cancellation.h"
+#include "engine/async/Waits.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -55,6 +57,14 @@ public:
     static engine::Tween& TweenOffset(engine::PositionConstraint* constraint, engine::Vector3 to);
     static engine::Tween& TweenWeight(engine::ParentConstraint* constraint, float to);
     static engine::Tween& TweenWeight(engine::PositionConstraint* constraint, float to);
+
+    // A wait as long as the tween's time plus its delay, in scaled time at the Update timing, measured
+    // once at the call: cancelling or slowing the tween does not change it, and it holds while the time
+    // scale is 0. A none source acts as no source.
+    static engine::DelayAwaiter GetUnitTask(const engine::Tween& tween);
+    static engine::DelayAwaiter GetUnitTask(const engine::Tween& tween,
+                                            const engine::CancellationTokenSource* source);
+    static engine::DelayAwaiter GetUnitTask(const engine::Tween& tween, engine::CancellationToken token);
 
     static constexpr const char* kBaseMap = "_BaseMap";
 };

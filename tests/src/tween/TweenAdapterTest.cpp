@@ -1,5 +1,6 @@
 #include "support/EngineTest.h"
 
+#include "engine/async/Task.h"
 #include "tween/EaseType.h"
 #include "tween/TweenExt.h"
 #include "tween/TweenExtDeformer.h"
@@ -11,6 +12,7 @@
 #include "tween/TweenExtUI.h"
 #include "tween/TweenID.h"
 
+#include "engine/async/Task.h"
 #include "engine/core/ParentConstraint.h"
 #include "engine/core/PositionConstraint.h"
 #include "engine/render/Deformable.h"
@@ -327,6 +329,35 @@ TEST_F(Adapters, MaterialColourReadsWhatTheRendererDrawsWithoutMakingAnInstance)
     EXPECT_FALSE(sprite->hasInstance());
     sprite->material()->SetColor(Color::blue());
     EXPECT_EQ(TweenExt::MaterialColor(go->transform()), Color::blue());
+}
+
+} // namespace
+
+namespace {
+
+engine::Task<void> WaitForTween(engine::DelayAwaiter wait, int64_t* doneFrame) {
+    co_await wait;
+    *doneFrame = engine::Time::frameCount();
+}
+
+TEST_F(Adapters, UnitTaskWaitsTheTweensTimeAndDelayEvenWhenTheTweenIsCancelled) {
+    engine::Tween& tween = TweenExt::Tween(Make()->transform(), 0.0f, 1.0f);
+    tween.SetTime(0.3f).SetDelay(0.2f);
+    int64_t start = engine::Time::frameCount();
+    int64_t plain = -1;
+    int64_t noSource = -1;
+    int64_t cancelled = -1;
+    WaitForTween(TweenExtSystem::GetUnitTask(tween), &plain).Forget();
+    WaitForTween(TweenExtSystem::GetUnitTask(tween, nullptr), &noSource).Forget();
+    engine::CancellationTokenSource source;
+    WaitForTween(TweenExtSystem::GetUnitTask(tween, &source), &cancelled).Forget();
+    engine::TweenEngine::Get().Cancel(tween.id());
+    source.Cancel();
+    StepFrames(40);
+    // 500 ms at 1/64 s: the first Update tick at which 32 frames have passed.
+    EXPECT_EQ(plain, start + 32);
+    EXPECT_EQ(noSource, start + 32);
+    EXPECT_EQ(cancelled, -1) << "the source's cancellation ends the wait";
 }
 
 } // namespace
