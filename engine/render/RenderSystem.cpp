@@ -109,8 +109,11 @@ void RenderSystem::Render() {
         layoutPass_();
 
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // An insertion sort keeps equal depths in registration order without the buffer that
+    // std::stable_sort allocates every frame; there are only ever a few cameras.
+    for (size_t i = 1; i < cameraOrder_.size(); ++i)
+        for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
+            std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
     if (cameraOrder_.empty()) {
         list_.BeginPass(nullptr, true, Color(24 / 255.0f, 26 / 255.0f, 32 / 255.0f, 1),
                         Rect(0, 0, float(screenWidth()), float(screenHeight())), 0);
