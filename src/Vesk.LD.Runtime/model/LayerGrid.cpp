@@ -71,10 +71,25 @@ bool LayerGrid::IsOccupy(const GridRect& rect) const {
         engine::Log::Error("LayerGrid: {} is beyond the level limits", rect.ToString());
         return false;
     }
-    for (int x = rect.minX(); x <= rect.maxX(); ++x)
-        for (int y = rect.minY(); y <= rect.maxY(); ++y)
-            if (IsOccupy(Vector2Int(x, y)))
-                return true;
+    // Sector by sector, so each sector costs one probe; within a sector columns come first, and the
+    // answer is the same as a plain column walk.
+    const int w = gridSizePerSector.x, h = gridSizePerSector.y;
+    const Vector2Int lo = GetSectorPos(rect.minX(), rect.minY());
+    const Vector2Int hi = GetSectorPos(rect.maxX(), rect.maxY());
+    for (int sx = lo.x; sx <= hi.x; ++sx) {
+        for (int sy = lo.y; sy <= hi.y; ++sy) {
+            auto it = gridDictionary_.find(Vector2Int(sx, sy));
+            if (it == gridDictionary_.end())
+                continue;
+            const Grid<UnitUidList>& sector = it->second;
+            const int x0 = std::max(rect.minX() - sx * w, 0), x1 = std::min(rect.maxX() - sx * w, w - 1);
+            const int y0 = std::max(rect.minY() - sy * h, 0), y1 = std::min(rect.maxY() - sy * h, h - 1);
+            for (int x = x0; x <= x1; ++x)
+                for (int y = y0; y <= y1; ++y)
+                    if (sector.At(x, y).hasValue())
+                        return true;
+        }
+    }
     return false;
 }
 

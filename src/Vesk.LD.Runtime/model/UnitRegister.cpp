@@ -2,6 +2,7 @@
 
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
+#include "engine/core/GameObject.h"
 
 void UnitRegister::Read() {
     const Unit* unit = GetComponent<Unit>();
