@@ -2,6 +2,10 @@
 
 #include "engine/core/StaticReset.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
+
 namespace engine {
 
 std::map<std::string, Resources::Entry, std::less<>>& Resources::Table() {
@@ -18,6 +22,23 @@ std::shared_ptr<void> Resources::Instance(Entry& entry) {
 void Resources::UnloadAll() {
     for (auto& [path, entry] : Table())
         entry.instance.reset();
+}
+
+std::filesystem::path Resources::ContentPath(std::string_view relative) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* env = std::getenv("ZURI_CONTENT_DIR"); env && *env)
+        return fs::path(env) / relative;
+    fs::path local = fs::path("content") / relative;
+    if (fs::exists(local, ec))
+        return local;
+    if (char* base = SDL_GetBasePath()) {
+        fs::path candidate = fs::path(base) / ".." / "content" / relative;
+        SDL_free(base);
+        if (fs::exists(candidate, ec))
+            return candidate;
+    }
+    return local;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <any>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,6 +54,10 @@ public:
     }
 
     static bool Exists(std::string_view path) { return Table().count(std::string(path)) != 0; }
+    // A file below the program's content folder: $ZURI_CONTENT_DIR, else "content/" of the working
+    // folder, else the "content" folder beside the executable's folder.
+    static std::filesystem::path ContentPath(std::string_view relative);
+
     // Drops every made instance; registrations stay.
     static void UnloadAll();
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,6 +37,13 @@ struct EnumInfo {
             if (entries[i].value == value)
                 return entries[i].name;
         return {};
+    }
+    // The value of the first member with that exact name, or none.
+    std::optional<int32_t> ValueOf(std::string_view name) const {
+        for (size_t i = 0; i < count; ++i)
+            if (name == entries[i].name)
+                return entries[i].value;
+        return std::nullopt;
     }
 };
 

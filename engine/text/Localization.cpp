@@ -1,6 +1,7 @@
 #include "engine/text/Localization.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
 
 #include <SDL.h>
@@ -69,19 +70,7 @@ void Localization::ForceFirstLanguage(std::optional<std::string> language) {
 }
 
 std::filesystem::path Localization::DefaultFile() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (const char* env = std::getenv("ZURI_CONTENT_DIR"); env && *env)
-        return fs::path(env) / "terms" / "terms.json";
-    if (fs::exists("content/terms/terms.json", ec))
-        return "content/terms/terms.json";
-    if (char* base = SDL_GetBasePath()) {
-        fs::path candidate = fs::path(base) / ".." / "content" / "terms" / "terms.json";
-        SDL_free(base);
-        if (fs::exists(candidate, ec))
-            return candidate;
-    }
-    return "content/terms/terms.json";
+    return Resources::ContentPath("terms/terms.json");
 }
 
 bool Localization::Load(const std::filesystem::path& file) {

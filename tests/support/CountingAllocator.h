@@ -1,5 +1,6 @@
 #pragma once
-// Counts global allocations, for tests and benchmarks that must not allocate. Put
+// Counts global allocations (the nothrow forms too, which the standard library's temporary buffers
+// use), for tests and benchmarks that must not allocate. Put
 // `ZURI_COUNTING_ALLOCATOR()` in exactly one source file of the executable that reads the count.
 
 #include <atomic>
@@ -60,6 +61,26 @@ inline void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment
     }                                                                                                        \
     void* operator new[](std::size_t size, std::align_val_t a) {                                             \
         return zuri::testing::CountedAllocateAligned(size, a);                                               \
+    }                                                                                                        \
+    void* operator new(std::size_t size, const std::nothrow_t&) noexcept {                                   \
+        try {                                                                                                \
+            return zuri::testing::CountedAllocate(size);                                                     \
+        } catch (...) {                                                                                      \
+            return nullptr;                                                                                  \
+        }                                                                                                    \
+    }                                                                                                        \
+    void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {                                 \
+        try {                                                                                                \
+            return zuri::testing::CountedAllocate(size);                                                     \
+        } catch (...) {                                                                                      \
+            return nullptr;                                                                                  \
+        }                                                                                                    \
+    }                                                                                                        \
+    void operator delete(void* p, const std::nothrow_t&) noexcept {                                          \
+        std::free(p);                                                                                        \
+    }                                                                                                        \
+    void operator delete[](void* p, const std::nothrow_t&) noexcept {                                        \
+        std::free(p);                                                                                        \
     }                                                                                                        \
     void operator delete(void* p) noexcept {                                                                 \
         std::free(p);                                                                                        \

@@ -1,0 +1,242 @@
+#include "Vesk.LD.Runtime/model/LayerGrid.h"
+
+#include "Vesk.LD.Runtime/model/LevelLimits.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+using engine::Mathf;
+using engine::Vector2Int;
+
+namespace {
+
+bool RectAllowed(const GridRect& rect) {
+    return LevelLimits::RectWithin(rect.start.x, rect.start.y, rect.end.x, rect.end.y);
+}
+
+} // namespace
+
+void LayerGrid::Init(Vector2Int gridSize, UnitLayer layer) {
+    gridSizePerSector = {gridSize.x > 0 ? gridSize.x : 1, gridSize.y > 0 ? gridSize.y : 1};
+    unitLayer = layer;
+    CheckNotWalking("Init");
+    unitDictionary_.clear();
+    gridDictionary_.clear();
+}
+
+Vector2Int LayerGrid::GetSectorPos(int x, int y) const {
+    return {Mathf::FloorDiv(x, gridSizePerSector.x), Mathf::FloorDiv(y, gridSizePerSector.y)};
+}
+
+Vector2Int LayerGrid::GetPosInSector(int x, int y) const {
+    return {Mathf::FloorMod(x, gridSizePerSector.x), Mathf::FloorMod(y, gridSizePerSector.y)};
+}
+
+Grid<UnitUidList>* LayerGrid::GetGrid(Vector2Int sector) {
+    auto it = gridDictionary_.find(sector);
+    return it == gridDictionary_.end() ? nullptr : &it->second;
+}
+
+Grid<UnitUidList>& LayerGrid::GetOrCreateGrid(Vector2Int sector) {
+    auto it = gridDictionary_.find(sector);
+    if (it == gridDictionary_.end())
+        it = gridDictionary_.emplace(sector, Grid<UnitUidList>(gridSizePerSector)).first;
+    return it->second;
+}
+
+const UnitUidList* LayerGrid::FindList(Vector2Int cell) const {
+    auto it = gridDictionary_.find(GetSectorPos(cell));
+    if (it == gridDictionary_.end())
+        return nullptr;
+    const Vector2Int pos = GetPosInSector(cell);
+    return &it->second.At(pos.x, pos.y);
+}
+
+Unit* LayerGrid::LiveUnit(int32_t uid) const {
+    auto it = unitDictionary_.find(uid);
+    return it == unitDictionary_.end() ? nullptr : it->second.Get();
+}
+
+bool LayerGrid::IsOccupy(Vector2Int cell) const {
+    const UnitUidList* list = FindList(cell);
+    return list && list->hasValue();
+}
+
+bool LayerGrid::IsOccupy(const GridRect& rect) const {
+    if (!RectAllowed(rect)) {
+        engine::Log::Error("LayerGrid: {} is beyond the level limits", rect.ToString());
+        return false;
+    }
+    // Sector by sector, so each sector costs one probe; within a sector columns come first, and the
+    // answer is the same as a plain column walk.
+    const int w = gridSizePerSector.x, h = gridSizePerSector.y;
+    const Vector2Int lo = GetSectorPos(rect.minX(), rect.minY());
+    const Vector2Int hi = GetSectorPos(rect.maxX(), rect.maxY());
+    for (int sx = lo.x; sx <= hi.x; ++sx) {
+        for (int sy = lo.y; sy <= hi.y; ++sy) {
+            auto it = gridDictionary_.find(Vector2Int(sx, sy));
+            if (it == gridDictionary_.end())
+                continue;
+            const Grid<UnitUidList>& sector = it->second;
+            const int x0 = std::max(rect.minX() - sx * w, 0), x1 = std::min(rect.maxX() - sx * w, w - 1);
+            const int y0 = std::max(rect.minY() - sy * h, 0), y1 = std::min(rect.maxY() - sy * h, h - 1);
+            for (int x = x0; x <= x1; ++x)
+                for (int y = y0; y <= y1; ++y)
+                    if (sector.At(x, y).hasValue())
+                        return true;
+        }
+    }
+    return false;
+}
+
+bool LayerGrid::TryGetUnit(int32_t uid, Unit*& unit) const {
+    unit = LiveUnit(uid);
+    return unit != nullptr;
+}
+
+bool LayerGrid::TryGetUnit(Vector2Int cell, Unit*& unit) const {
+    unit = nullptr;
+    if (const UnitUidList* list = FindList(cell))
+        for (std::size_t i = 0; i < list->count() && !unit; ++i)
+            unit = LiveUnit((*list)[i]);
+    return unit != nullptr;
+}
+
+bool LayerGrid::IsUnitAtPos(Vector2Int cell, const Unit& unit) const {
+    const UnitUidList* list = FindList(cell);
+    return list && list->Contains(unit.uid());
+}
+
+void LayerGrid::CollectUnits(Vector2Int cell, std::vector<Unit*>& list) const {
+    const UnitUidList* uids = FindList(cell);
+    if (!uids)
+        return;
+    for (std::size_t i = 0; i < uids->count(); ++i) {
+        Unit* unit = LiveUnit((*uids)[i]);
+        if (unit && std::find(list.begin(), list.end(), unit) == list.end())
+            list.push_back(unit);
+    }
+}
+
+void LayerGrid::ProcessAllUnits(Vector2Int cell, const std::function<void(Unit&)>& callback) const {
+    const UnitUidList* uids = FindList(cell);
+    if (!uids)
+        return;
+    WalkScope walk(*this);
+    for (std::size_t i = 0; i < uids->count(); ++i)
+        if (Unit* unit = LiveUnit((*uids)[i]))
+            callback(*unit);
+}
+
+void LayerGrid::ProcessAllUnits(const std::function<void(Unit&)>& callback) const {
+    WalkScope walk(*this);
+    for (const auto& [uid, ref] : unitDictionary_)
+        if (Unit* unit = ref.Get())
+            callback(*unit);
+}
+
+void LayerGrid::SetValue(Unit& unit) {
+    SetUnitToGridRect(unit, unit.gridRect());
+    AddUnitToDictionary(unit);
+}
+
+void LayerGrid::SetValue(Unit& unit, std::span<const GridRect> rects) {
+    for (const GridRect& rect : rects)
+        SetUnitToGridRect(unit, rect);
+    AddUnitToDictionary(unit);
+}
+
+void LayerGrid::SetUnitToGridRect(const Unit& unit, const GridRect& rect) {
+    CheckNotWalking("SetUnitToGridRect");
+    if (!RectAllowed(rect)) {
+        engine::Log::Error("LayerGrid: {} of unit {} is beyond the level limits; not placed", rect.ToString(),
+                           unit.uid());
+        return;
+    }
+    for (int x = rect.minX(); x <= rect.maxX(); ++x) {
+        for (int y = rect.minY(); y <= rect.maxY(); ++y) {
+            Grid<UnitUidList>& sector = GetOrCreateGrid(GetSectorPos(x, y));
+            const Vector2Int pos = GetPosInSector(x, y);
+            sector.At(pos.x, pos.y).Add(unit.uid());
+        }
+    }
+}
+
+void LayerGrid::AddUnitToDictionary(Unit& unit) {
+    CheckNotWalking("AddUnitToDictionary");
+    unitDictionary_.try_emplace(unit.uid(), engine::Ref<Unit>(&unit));
+}
+
+void LayerGrid::Remove(Unit& unit) {
+    RemoveUnitFromGridRect(unit, unit.gridRect());
+    RemoveUnitFromDictionary(unit);
+}
+
+void LayerGrid::Remove(Unit& unit, std::span<const GridRect> rects) {
+    for (const GridRect& rect : rects)
+        RemoveUnitFromGridRect(unit, rect);
+    RemoveUnitFromDictionary(unit);
+}
+
+void LayerGrid::RemoveUnitFromGridRect(const Unit& unit, const GridRect& rect) {
+    CheckNotWalking("RemoveUnitFromGridRect");
+    if (!RectAllowed(rect)) {
+        engine::Log::Error("LayerGrid: {} of unit {} is beyond the level limits; nothing removed",
+                           rect.ToString(), unit.uid());
+        return;
+    }
+    for (int x = rect.minX(); x <= rect.maxX(); ++x) {
+        for (int y = rect.minY(); y <= rect.maxY(); ++y) {
+            Grid<UnitUidList>* sector = GetGrid(GetSectorPos(x, y));
+            if (!sector)
+                continue;
+            const Vector2Int pos = GetPosInSector(x, y);
+            sector->At(pos.x, pos.y).Remove(unit.uid());
+        }
+    }
+}
+
+void LayerGrid::RemoveUnitFromDictionary(const Unit& unit) {
+    CheckNotWalking("RemoveUnitFromDictionary");
+    unitDictionary_.erase(unit.uid());
+}
+
+void LayerGrid::Clear() {
+    CheckNotWalking("Clear");
+    gridDictionary_.clear();
+    unitDictionary_.clear();
+}
+
+std::vector<Unit*> LayerGrid::GetAllUnits() const {
+    std::vector<Unit*> result;
+    for (const auto& [uid, ref] : unitDictionary_)
+        if (Unit* unit = ref.Get())
+            result.push_back(unit);
+    return result;
+}
+
+std::vector<Unit*> LayerGrid::GetUnits(UnitType type) const {
+    std::vector<Unit*> result;
+    for (const auto& [uid, ref] : unitDictionary_)
+        if (Unit* unit = ref.Get(); unit && unit->type == type)
+            result.push_back(unit);
+    return result;
+}
+
+std::vector<Unit*> LayerGrid::GenerateSavableUnitArray() const {
+    std::vector<Unit*> result;
+    for (const auto& [uid, ref] : unitDictionary_)
+        if (Unit* unit = ref.Get(); unit && !unit->dontSave)
+            result.push_back(unit);
+    return result;
+}
+
+void LayerGrid::CheckNotWalking(const char* operation) const {
+    if (walkDepth_ > 0)
+        throw std::logic_error(std::string("LayerGrid: ") + operation + " on " +
+                               UnitLayerExtensions::GetName(unitLayer) + " while a walk of it runs");
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The level editor's controller that every level scene carries; the level model reaches the scene's
+// grid manager, world grid and edit flow through it.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class LayerGridManager;
+class WorldGrid;
+class LdEditFlowControl;
+
+class LdToolControl : public engine::Behaviour {
+public:
+    engine::Ref<LayerGridManager> layerManager;
+    engine::Ref<WorldGrid> worldGrid;
+    // May be none.
+    engine::Ref<LdEditFlowControl> editFlowControl;
+};

@@ -1,0 +1,147 @@
+#include "Vesk.LD.Runtime/model/WorldGrid.h"
+
+#include "engine/core/StaticReset.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+
+#include <cmath>
+#include <limits>
+
+using engine::Mathf;
+using engine::Vector2Int;
+using engine::Vector3;
+
+engine::Vector2Int WorldGrid::CurrentPos;
+bool WorldGrid::CursorMoved = false;
+Vector3 WorldGrid::CursorScreenPos;
+Vector3 WorldGrid::CursorWorldPos;
+Vector3 WorldGrid::CursorWorldPosRaw;
+engine::Vector2Int WorldGrid::LastCursorPos;
+float WorldGrid::CellSize = 1.0f;
+float WorldGrid::ScreenToWorldRatio = 1.0f;
+engine::Ref<engine::Camera> WorldGrid::mainCamera;
+std::function<Vector3()> WorldGrid::PointerPosition;
+
+namespace {
+
+const bool kResetRegistered = engine::StaticReset::Register([] {
+    WorldGrid::CurrentPos = {};
+    WorldGrid::CursorMoved = false;
+    WorldGrid::CursorScreenPos = {};
+    WorldGrid::CursorWorldPos = {};
+    WorldGrid::CursorWorldPosRaw = {};
+    WorldGrid::LastCursorPos = {};
+    WorldGrid::CellSize = 1.0f;
+    WorldGrid::ScreenToWorldRatio = 1.0f;
+    WorldGrid::mainCamera = nullptr;
+    WorldGrid::PointerPosition = nullptr;
+});
+
+} // namespace
+
+Vector2Int WorldGrid::GetGridPosByWorldPos(const Vector3& p) {
+    const float half = CellSize / 2.0f;
+    return {Mathf::RoundToInt((p.x - half) / CellSize), Mathf::RoundToInt((p.y - half) / CellSize)};
+}
+
+Vector3 WorldGrid::GetWorldPosByGridPos(Vector2Int cell) {
+    const float half = CellSize / 2.0f;
+    return {CellSize * float(cell.x) + half, CellSize * float(cell.y) + half, 0.0f};
+}
+
+Vector2Int WorldGrid::GetGridVector(const engine::Vector2& v) {
+    return {Mathf::RoundToInt(v.x / CellSize), Mathf::RoundToInt(v.y / CellSize)};
+}
+
+Vector3 WorldGrid::GetGridPlaneInsertion(const engine::Ray& ray) {
+    // The plane z = 0 with normal (0, 0, 1).
+    const float along = ray.direction.z;
+    const float tolerance =
+        Mathf::Max(1e-6f * ray.direction.magnitude(), 8.0f * std::numeric_limits<float>::denorm_min());
+    if (Mathf::Abs(along) < tolerance)
+        return Vector3::zero();
+    const float distance = -ray.origin.z / along;
+    if (!(distance > 0.0f))
+        return Vector3::zero();
+    return ray.GetPoint(distance);
+}
+
+engine::Camera* WorldGrid::EnsureCamera() {
+    if (!mainCamera)
+        mainCamera = engine::Camera::main();
+    return mainCamera.Get();
+}
+
+Vector3 WorldGrid::ScreenPointToWorldPos(const Vector3& screenPos) {
+    engine::Camera* camera = EnsureCamera();
+    if (!camera)
+        return Vector3::zero();
+    return GetGridPlaneInsertion(camera->ScreenPointToRay(screenPos));
+}
+
+Vector3 WorldGrid::ScreenMidPointToWorldPos() {
+    engine::Camera* camera = EnsureCamera();
+    if (!camera)
+        return Vector3::zero();
+    return ScreenPointToWorldPos(
+        {static_cast<float>(camera->pixelWidth() / 2), static_cast<float>(camera->pixelHeight() / 2), 0.0f});
+}
+
+void WorldGrid::UpdateScreenToWorldRatio() {
+    engine::Camera* camera = EnsureCamera();
+    if (!camera)
+        return;
+    const Vector3 a = GetWorldPosByGridPos({0, 0});
+    const Vector3 b = GetWorldPosByGridPos({1, 0});
+    const float screen = camera->WorldToScreenPoint(b).x - camera->WorldToScreenPoint(a).x;
+    // A camera that shows no width gives no ratio; the last one stays.
+    if (screen != 0.0f && std::isfinite(screen))
+        ScreenToWorldRatio = (b.x - a.x) / screen;
+}
+
+void WorldGrid::ManualUpdate() {
+    CursorScreenPos = PointerPosition ? PointerPosition() : Vector3::zero();
+    CursorWorldPosRaw = ScreenPointToWorldPos(CursorScreenPos);
+    CurrentPos = GetGridPosByWorldPos(CursorWorldPosRaw);
+    CursorWorldPos = GetWorldPosByGridPos(CurrentPos);
+    if (CurrentPos == LastCursorPos) {
+        CursorMoved = false;
+    } else {
+        CursorMoved = true;
+        LastCursorPos = CurrentPos;
+    }
+}
+
+void WorldGrid::UpdateLevelBounds(const GridRect& rect) {
+    if (!isLevelBoundsInited) {
+        levelBounds = rect;
+        isLevelBoundsInited = true;
+    } else {
+        levelBounds.Encapsulate(rect);
+    }
+    boundsColliderEnabled = true;
+    boundsColliderSize = {CellSize * float(levelBounds.width() + 2 * boundColliderExtent.x),
+                          CellSize * float(levelBounds.height() + 2 * boundColliderExtent.y),
+                          boundsColliderSize.z};
+    const Vector3 centre = levelBounds.GetWorldPos();
+    engine::Transform* own = transform();
+    own->SetPosition({centre.x, centre.y, own->position().z});
+    boundsColliderCenter = own->position();
+    ApplyBoundsCollider(boundsColliderSize, boundsColliderCenter);
+}
+
+void WorldGrid::DisableLevelBounds() {
+    boundsColliderEnabled = false;
+}
+
+void WorldGrid::Awake() {
+    mainCamera = engine::Camera::main();
+    CellSize = _cellSize;
+}
+
+void WorldGrid::OnDestroy() {
+    mainCamera = nullptr;
+}
+
+void WorldGrid::ApplyBoundsCollider(const Vector3& /*size*/, const Vector3& /*center*/) {}

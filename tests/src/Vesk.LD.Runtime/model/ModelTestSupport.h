@@ -1,0 +1,49 @@
+#pragma once
+// Shared set-up of the level-model tests: a catalogue from JSON text and units on fresh objects.
+
+#include "Vesk.LD.Runtime/model/Unit.h"
+#include "Vesk.LD.Runtime/model/UnitSettings.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+
+#include <string>
+
+namespace model_test {
+
+// Replaces the catalogue asset for this test (the engine's reset puts the shipped one back).
+inline void UseCatalogue(const std::string& json) {
+    engine::Resources::Register<UnitSettings>(UnitSettings::kResourcePath,
+                                              [json] { return UnitSettings::Parse(json, "test catalogue"); });
+    UnitSettings::InitSingleton();
+}
+
+// Walls on Wall, buttons on Base, players on Player; layer order Wall, Base, Player.
+inline const char* kSmallCatalogue = R"({
+  "prefabList": [
+    {"type": "Wall", "layer": "Wall"},
+    {"type": "Glass", "layer": "Wall"},
+    {"type": "Button", "layer": "Base"},
+    {"type": "Crate", "layer": "Base"},
+    {"type": "LevelData", "layer": "Base"},
+    {"type": "PlayerKitty", "layer": "Player"},
+    {"type": "Note", "layer": "Note"}
+  ],
+  "unitLayerOrderList": ["Wall", "Base", "Player"],
+  "unitCollisionList": [
+    {"layer": "Wall", "mask": ["Wall", "Base"]},
+    {"layer": "Base", "mask": ["Base"]}
+  ]
+})";
+
+inline Unit* MakeUnit(UnitType type, const GridRect& rect, int32_t uid, engine::Transform* parent = nullptr) {
+    engine::GameObject* object =
+        engine::GameObject::Create(std::string(UnitTypeExtensions::GetName(type)), parent);
+    Unit* unit = object->AddComponent<Unit>();
+    unit->type = type;
+    unit->unitData.uid = uid;
+    unit->unitData.type = type;
+    unit->unitData.gridRect = rect;
+    return unit;
+}
+
+} // namespace model_test
