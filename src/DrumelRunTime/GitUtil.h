@@ -20,6 +20,7 @@ public:
     // followed by "\n".
     static std::string CommandOutput(const std::string& arguments, const std::string& folder = "");
     // The same with the arguments as given, for texts (a commit message) that must stay one argument.
+    // Pass a named vector: a braced pair of literals also converts to the text form.
     static std::string CommandOutput(const std::vector<std::string>& arguments,
                                      const std::string& folder = "");
 
