@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
+#include "version/Version.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -73,7 +74,7 @@ int Program::Run(const std::vector<std::string>& args) {
         return 0;
     }
     if (line.version) {
-        std::printf("zuri %s\n", ZURI_VERSION);
+        std::printf("zuri %s\n", engine::Application::version().c_str());
         return 0;
     }
     std::string firstScene = line.scene.value_or(SceneTable::FirstScene());
@@ -123,6 +124,7 @@ int Program::Run(const std::vector<std::string>& args) {
             return 1;
         if (line.screenshot)
             render.SetCapture(true);
+        Version::LoadAtStart();
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
         int64_t frames = engine.Run(line.frames);
         if (line.frames > 0 && frames == line.frames)

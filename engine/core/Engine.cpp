@@ -255,6 +255,7 @@ void Engine::Step() {
     // 6. Late.
     RunSlot(FrameSlot::LateTasks);
     RunPhase(lateList_, kLateUpdateBit, "LateUpdate");
+    RunSlot(FrameSlot::AfterLateUpdate);
     // 7. Destruction, then scene operations.
     ProcessDestroyQueue();
     SceneManager::Advance();

@@ -36,6 +36,8 @@ enum class FrameSlot {
     CharacterControllers,
     TweenPass,
     LateTasks,
+    // After every LateUpdate, before deferred destruction: what places the view once everything moved.
+    AfterLateUpdate,
     Render,
     EndOfFrameTasks,
     Count

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 #include <SDL.h>
 
@@ -58,6 +59,7 @@ bool Window::PumpEvents() {
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
+        Input::HandleEvent(event, width_, height_);
         if (event.type == SDL_QUIT)
             open = false;
         else if (event.type == SDL_WINDOWEVENT) {

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,11 @@ protected:
     bool HasLog(const std::string& text, std::optional<LogLevel> level = std::nullopt) const;
     int CountLogs(const std::string& text, std::optional<LogLevel> level = std::nullopt) const;
     void ClearLogs();
+
+    // Raw pointer state, taken up by the next frame's input poll (screen pixels, bottom-left origin).
+    void SetMouse(Vector2 position) { Input::SetMousePosition(position); }
+    void SetMouseButton(int button, bool down) { Input::SetMouseButton(button, down); }
+    void SetTouches(std::vector<RawTouch> touches) { Input::SetTouches(std::move(touches)); }
 
     // Shuts the engine down (as at quit) before the fixture does.
     void ShutdownEngine();

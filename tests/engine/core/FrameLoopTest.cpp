@@ -30,9 +30,10 @@ public:
 
 TEST_F(FrameLoop, EveryStepRunsInItsPlace) {
     for (int i = 0; i < static_cast<int>(FrameSlot::Count); ++i) {
-        static const char* names[] = {"InputPoll",   "FixedStepTasks",       "RigidBodies", "Contacts",
-                                      "UpdateTasks", "CharacterControllers", "TweenPass",   "LateTasks",
-                                      "Render",      "EndOfFrameTasks"};
+        static const char* names[] = {"InputPoll", "FixedStepTasks", "RigidBodies",
+                                      "Contacts",  "UpdateTasks",    "CharacterControllers",
+                                      "TweenPass", "LateTasks",      "AfterLateUpdate",
+                                      "Render",    "EndOfFrameTasks"};
         engine().AddSlotHandler(static_cast<FrameSlot>(i), [name = names[i]] { Journal().push_back(name); });
     }
     RegisterScene("Probe", [](Scene&) { GameObject::Create("probe")->AddComponent<SceneStepProbe>(); });
@@ -42,18 +43,18 @@ TEST_F(FrameLoop, EveryStepRunsInItsPlace) {
     Destroy(go);
     SceneManager::LoadSceneAsync("Probe");
     StepFrames(1);
-    EXPECT_EQ(Journal(),
-              (std::vector<std::string>{"InputPoll", "FixedStepTasks", "RigidBodies", "Contacts",
-                                        "UpdateTasks", "CharacterControllers", "TweenPass", "LateTasks",
-                                        "Destroy", "SceneLoaded", "Render", "EndOfFrameTasks"}))
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"InputPoll", "FixedStepTasks", "RigidBodies", "Contacts",
+                                                   "UpdateTasks", "CharacterControllers", "TweenPass",
+                                                   "LateTasks", "AfterLateUpdate", "Destroy", "SceneLoaded",
+                                                   "Render", "EndOfFrameTasks"}))
         << "a marked object gets no Start; a load asked before the loop completes in frame 1";
     Journal().clear();
     GameObject::Create("recorder")->AddComponent<PhaseRecorder>();
     StepFrames(1);
-    EXPECT_EQ(Journal(),
-              (std::vector<std::string>{"InputPoll", "FixedStepTasks", "RigidBodies", "Contacts",
-                                        "UpdateTasks", "Start", "Update", "CharacterControllers", "TweenPass",
-                                        "LateTasks", "LateUpdate", "Render", "EndOfFrameTasks"}))
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"InputPoll", "FixedStepTasks", "RigidBodies", "Contacts",
+                                                   "UpdateTasks", "Start", "Update", "CharacterControllers",
+                                                   "TweenPass", "LateTasks", "LateUpdate", "AfterLateUpdate",
+                                                   "Render", "EndOfFrameTasks"}))
         << "FixedUpdate runs only after Start: the first fixed step of this frame came before it";
 }
 

@@ -1,0 +1,183 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+class PointerModule final : public EngineModule {
+public:
+    PointerModule() : engine_(&Engine::Current()) {
+        pollId_ = engine_->AddSlotHandler(FrameSlot::InputPoll, [this] { Poll(); });
+    }
+    void Shutdown() override { engine_->RemoveSlotHandler(FrameSlot::InputPoll, pollId_); }
+
+    static PointerModule& Get() { return Engine::Current().GetModule<PointerModule>(); }
+
+    // Raw side.
+    Vector2 rawPosition;
+    std::array<bool, Input::kMouseButtons> rawHeld{};
+    std::array<bool, Input::kMouseButtons> pressedSincePoll{};
+    std::array<bool, Input::kMouseButtons> releasedSincePoll{};
+    std::vector<RawTouch> rawTouches;
+
+    // The frame's state.
+    Vector2 position;
+    std::array<bool, Input::kMouseButtons> held{};
+    std::array<bool, Input::kMouseButtons> down{};
+    std::array<bool, Input::kMouseButtons> up{};
+    std::vector<Touch> touches;
+
+    void SetButton(int button, bool isDown) {
+        if (button < 0 || button >= Input::kMouseButtons)
+            return;
+        if (isDown && !rawHeld[button])
+            pressedSincePoll[button] = true;
+        if (!isDown && rawHeld[button])
+            releasedSincePoll[button] = true;
+        rawHeld[button] = isDown;
+    }
+
+private:
+    void Poll() {
+        position = rawPosition;
+        for (int i = 0; i < Input::kMouseButtons; ++i) {
+            down[i] = pressedSincePoll[i] || (rawHeld[i] && !held[i]);
+            up[i] = releasedSincePoll[i] || (!rawHeld[i] && held[i]);
+            held[i] = rawHeld[i];
+            pressedSincePoll[i] = releasedSincePoll[i] = false;
+        }
+        std::vector<Touch> next;
+        for (const RawTouch& raw : rawTouches) {
+            auto before = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) {
+                return t.fingerId == raw.fingerId && t.phase != TouchPhase::Ended;
+            });
+            TouchPhase phase = TouchPhase::Began;
+            if (before != touches.end())
+                phase = Vector2::ExactlyEquals(before->position, raw.position) ? TouchPhase::Stationary
+                                                                               : TouchPhase::Moved;
+            next.push_back({raw.fingerId, raw.position, phase});
+        }
+        for (const Touch& old : touches) {
+            if (old.phase == TouchPhase::Ended)
+                continue;
+            bool still = std::any_of(rawTouches.begin(), rawTouches.end(),
+                                     [&](const RawTouch& raw) { return raw.fingerId == old.fingerId; });
+            if (!still)
+                next.push_back({old.fingerId, old.position, TouchPhase::Ended});
+        }
+        std::stable_sort(next.begin(), next.end(),
+                         [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+        touches = std::move(next);
+    }
+
+    Engine* engine_;
+    int pollId_ = 0;
+};
+
+bool ValidButton(int button) {
+    return button >= 0 && button < Input::kMouseButtons;
+}
+
+// SDL numbers left, middle, right as 1, 2, 3.
+int FromSdlButton(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+Vector3 Input::mousePosition() {
+    Vector2 p = PointerModule::Get().position;
+    return {p.x, p.y, 0.0f};
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    return ValidButton(button) && PointerModule::Get().down[button];
+}
+
+bool Input::GetMouseButton(int button) {
+    return ValidButton(button) && PointerModule::Get().held[button];
+}
+
+bool Input::GetMouseButtonUp(int button) {
+    return ValidButton(button) && PointerModule::Get().up[button];
+}
+
+int Input::touchCount() {
+    return static_cast<int>(PointerModule::Get().touches.size());
+}
+
+Touch Input::GetTouch(int index) {
+    auto& touches = PointerModule::Get().touches;
+    if (index < 0 || index >= static_cast<int>(touches.size()))
+        throw std::out_of_range("Touch index out of range");
+    return touches[index];
+}
+
+void Input::SetMousePosition(Vector2 position) {
+    PointerModule::Get().rawPosition = position;
+}
+
+void Input::SetMouseButton(int button, bool down) {
+    PointerModule::Get().SetButton(button, down);
+}
+
+void Input::SetTouches(std::vector<RawTouch> touches) {
+    PointerModule::Get().rawTouches = std::move(touches);
+}
+
+void Input::HandleEvent(const SDL_Event& event, int windowWidth, int windowHeight) {
+    auto& module = PointerModule::Get();
+    auto flip = [windowHeight](float x, float y) { return Vector2{x, static_cast<float>(windowHeight) - y}; };
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            module.rawPosition = flip(float(event.motion.x), float(event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID)
+            break;
+        module.rawPosition = flip(float(event.button.x), float(event.button.y));
+        module.SetButton(FromSdlButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int id = static_cast<int>(event.tfinger.fingerId);
+        auto& raw = module.rawTouches;
+        auto it = std::find_if(raw.begin(), raw.end(), [id](const RawTouch& t) { return t.fingerId == id; });
+        if (event.type == SDL_FINGERUP) {
+            if (it != raw.end())
+                raw.erase(it);
+            break;
+        }
+        Vector2 position = flip(event.tfinger.x * float(windowWidth), event.tfinger.y * float(windowHeight));
+        if (it != raw.end())
+            it->position = position;
+        else
+            raw.push_back({id, position});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace engine

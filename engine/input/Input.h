@@ -1,0 +1,58 @@
+#pragma once
+// The raw pointer: mouse position and buttons, and touches, fixed once per frame at the input poll
+// so that every reader of a frame sees the same state and the same edges.
+//
+// Positions are screen pixels with the origin at the bottom-left and y up, as everywhere in the
+// render layer. The device side (the engine's event pump, or a test) writes the raw state at any
+// time; the poll turns it into the frame's state.
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// A finger as the device reports it now.
+struct RawTouch {
+    int fingerId = 0;
+    Vector2 position;
+};
+
+class Input {
+public:
+    Input() = delete;
+
+    static constexpr int kMouseButtons = 3;
+
+    // z is always 0.
+    static Vector3 mousePosition();
+    // Buttons 0 (left), 1 (right), 2 (middle); any other number answers false.
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+
+    // Fingers down this frame, plus those lifted since the last frame (phase Ended), by finger id.
+    static int touchCount();
+    // Throws std::out_of_range outside 0..touchCount()-1.
+    static Touch GetTouch(int index);
+
+    // Device side. A press and release between two polls still gives both edges in the next frame.
+    static void SetMousePosition(Vector2 position);
+    static void SetMouseButton(int button, bool down);
+    static void SetTouches(std::vector<RawTouch> touches);
+    // The event pump's feed; the window size turns SDL's top-left coordinates into screen pixels.
+    static void HandleEvent(const SDL_Event& event, int windowWidth, int windowHeight);
+};
+
+} // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/services/Process.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+// Closes whatever it still holds, so that no early return leaks a descriptor.
+struct Fd {
+    int fd = -1;
+    ~Fd() { Close(); }
+    void Close() {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+struct Pipe {
+    Fd read, write;
+    bool Open() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        read.fd = fds[0];
+        write.fd = fds[1];
+        return true;
+    }
+};
+
+struct Actions {
+    posix_spawn_file_actions_t value;
+    Actions() { posix_spawn_file_actions_init(&value); }
+    ~Actions() { posix_spawn_file_actions_destroy(&value); }
+};
+
+std::vector<std::string> BuildEnvironment(const ProcessOptions& options) {
+    std::vector<std::string> env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string text(*entry);
+        bool replaced = false;
+        for (auto& [name, value] : options.environment)
+            if (text.size() > name.size() && text.compare(0, name.size(), name) == 0 &&
+                text[name.size()] == '=')
+                replaced = true;
+        if (!replaced)
+            env.push_back(std::move(text));
+    }
+    for (auto& [name, value] : options.environment)
+        env.push_back(name + "=" + value);
+    return env;
+}
+
+// Splits completed lines off the stream's buffer into the result.
+void TakeLines(std::string& buffer, ProcessStream stream, std::vector<ProcessLine>& lines, bool atEnd) {
+    size_t start = 0;
+    for (size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back({stream, buffer.substr(start, nl - start)});
+    buffer.erase(0, start);
+    if (atEnd && !buffer.empty()) {
+        lines.push_back({stream, buffer});
+        buffer.clear();
+    }
+}
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+} // namespace
+
+ProcessResult Process::Run(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+                           const ProcessOptions& options) {
+    ProcessResult result;
+    if (argv.empty() || argv[0].empty()) {
+        result.error = "No program was given";
+        return result;
+    }
+    Pipe out, err;
+    if (!out.Open() || (options.captureErrors && !err.Open())) {
+        result.error = ErrnoText(errno);
+        return result;
+    }
+    Actions actions;
+    posix_spawn_file_actions_addopen(&actions.value, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions.value, out.write.fd, STDOUT_FILENO);
+    if (options.captureErrors)
+        posix_spawn_file_actions_adddup2(&actions.value, err.write.fd, STDERR_FILENO);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions.value, folder.c_str());
+
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> envText = BuildEnvironment(options);
+    std::vector<char*> env;
+    for (std::string& entry : envText)
+        env.push_back(entry.data());
+    env.push_back(nullptr);
+
+    pid_t pid = 0;
+    int spawned = options.searchPath
+                      ? posix_spawnp(&pid, args[0], &actions.value, nullptr, args.data(), env.data())
+                      : posix_spawn(&pid, args[0], &actions.value, nullptr, args.data(), env.data());
+    out.write.Close();
+    err.write.Close();
+    if (spawned != 0) {
+        result.error = ErrnoText(spawned);
+        return result;
+    }
+    result.started = true;
+
+    std::string buffers[2];
+    Fd* readers[2] = {&out.read, &err.read};
+    char chunk[4096];
+    while (out.read.fd >= 0 || err.read.fd >= 0) {
+        pollfd fds[2];
+        int count = 0;
+        int which[2];
+        for (int i = 0; i < 2; ++i)
+            if (readers[i]->fd >= 0) {
+                fds[count] = {readers[i]->fd, POLLIN, 0};
+                which[count++] = i;
+            }
+        if (::poll(fds, count, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            result.error = ErrnoText(errno);
+            break;
+        }
+        for (int k = 0; k < count; ++k) {
+            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            int i = which[k];
+            ssize_t n = ::read(readers[i]->fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            auto stream = i == 0 ? ProcessStream::Output : ProcessStream::Error;
+            if (n <= 0) {
+                readers[i]->Close();
+                TakeLines(buffers[i], stream, result.lines, true);
+                continue;
+            }
+            buffers[i].append(chunk, size_t(n));
+            TakeLines(buffers[i], stream, result.lines, false);
+        }
+    }
+    out.read.Close();
+    err.read.Close();
+
+    int status = 0;
+    pid_t waited;
+    do
+        waited = ::waitpid(pid, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited < 0) {
+        result.error = ErrnoText(errno);
+        return result;
+    }
+    if (WIFEXITED(status))
+        result.exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.exitStatus = 128 + WTERMSIG(status);
+    return result;
+}
+
+} // namespace engine
