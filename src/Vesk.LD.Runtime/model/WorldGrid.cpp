@@ -2,6 +2,7 @@
 
 #include "engine/core/StaticReset.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 
@@ -21,7 +22,6 @@ engine::Vector2Int WorldGrid::LastCursorPos;
 float WorldGrid::CellSize = 1.0f;
 float WorldGrid::ScreenToWorldRatio = 1.0f;
 engine::Ref<engine::Camera> WorldGrid::mainCamera;
-std::function<Vector3()> WorldGrid::PointerPosition;
 
 namespace {
 
@@ -35,7 +35,6 @@ const bool kResetRegistered = engine::StaticReset::Register([] {
     WorldGrid::CellSize = 1.0f;
     WorldGrid::ScreenToWorldRatio = 1.0f;
     WorldGrid::mainCamera = nullptr;
-    WorldGrid::PointerPosition = nullptr;
 });
 
 } // namespace
@@ -101,7 +100,7 @@ void WorldGrid::UpdateScreenToWorldRatio() {
 }
 
 void WorldGrid::ManualUpdate() {
-    CursorScreenPos = PointerPosition ? PointerPosition() : Vector3::zero();
+    CursorScreenPos = engine::Input::mousePosition();
     CursorWorldPosRaw = ScreenPointToWorldPos(CursorScreenPos);
     CurrentPos = GetGridPosByWorldPos(CursorWorldPosRaw);
     CursorWorldPos = GetWorldPosByGridPos(CurrentPos);

@@ -11,8 +11,6 @@
 #include "engine/math/VectorInt.h"
 #include "engine/render/Ray.h"
 
-#include <functional>
-
 namespace engine {
 class Camera;
 }
@@ -31,8 +29,6 @@ public:
     // World units per screen pixel along x; 1 until measured.
     static float ScreenToWorldRatio;
     static engine::Ref<engine::Camera> mainCamera;
-    // Where the pointer is, in screen pixels; tests and the input layer set it.
-    static std::function<engine::Vector3()> PointerPosition;
 
     float _cellSize = 1.0f;
     // Margin in cells around the level bounds.

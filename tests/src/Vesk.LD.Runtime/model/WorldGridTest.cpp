@@ -58,7 +58,8 @@ TEST_F(WorldGridTest, CursorThroughTheMainCamera) {
 
     const Vector3 target(2.3f, -1.2f, 0);
     const Vector3 screen = camera->WorldToScreenPoint(target);
-    WorldGrid::PointerPosition = [screen] { return screen; };
+    SetMouse({screen.x, screen.y});
+    StepFrames(1); // the pointer is read at the frame's input poll
     world->ManualUpdate();
     EXPECT_EQ(WorldGrid::CurrentPos, Vector2Int(2, -2));
     EXPECT_EQ(WorldGrid::CursorWorldPos, Vector3(2.5f, -1.5f, 0));
