@@ -256,7 +256,9 @@ void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Pha
         collision.collider = &other;
         collision.otherCollider = &self;
         collision.rigidbody = other.removed() ? nullptr : other.attachedRigidbody();
-        collision.gameObject = other.object_;
+        // A destroyed other side is passed as it is (reads of its engine state throw), but its
+        // object's memory may be gone already.
+        collision.gameObject = other.removed() ? nullptr : other.object_;
         // The manifold's normal points from the lower id to the higher; each side hears it pointing
         // from the other towards itself.
         const b2Vec2 n = selfIsA ? -world->normal : world->normal;
