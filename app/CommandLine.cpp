@@ -59,6 +59,7 @@ std::string CommandLine::HelpText() {
            "  --help                 show this text and exit\n"
            "  --version              show the version and exit\n"
            "  --headless             run without a window (software rendering, fixed clock)\n"
+           "  --mute                 play no sound (the audio device is not opened)\n"
            "  --frames N             quit after N frames (1..2147483647)\n"
            "  --fixed-dt S           step the clock by S seconds per frame (0 < S <= 1/3)\n"
            "  --data-dir DIR         keep saves and levels in DIR (also ZURI_DATA_DIR)\n"
@@ -94,6 +95,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             line.version = true;
         } else if (flag == "--headless") {
             line.headless = true;
+        } else if (flag == "--mute") {
+            line.mute = true;
         } else if (flag == "--frames") {
             if (!value(v))
                 return std::nullopt;

@@ -13,6 +13,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool mute = false;
     int64_t frames = 0;
     std::optional<double> fixedDt;
     std::optional<std::string> dataDir;

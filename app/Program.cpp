@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
@@ -114,6 +115,8 @@ int Program::Run(const std::vector<std::string>& args) {
                           config.headless ? "headless" : "windowed",
                           config.platform == engine::Platform::Phone ? "phone" : "desktop", clock,
                           config.seed, config.dataDir.string());
+        if (line.mute)
+            engine::audio::AudioMixer::Get().SetMuted(true);
         SceneTable::RegisterAll();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");

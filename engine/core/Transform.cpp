@@ -45,10 +45,13 @@ float SafeDivide(float a, float b) {
 } // namespace
 
 void Transform::MarkDirty() {
-    // A dirty transform's descendants are dirty already: the walk stops there.
+    ++globalChanges_;
+    // A dirty transform's descendants are dirty already: the walk stops there. A reader that
+    // cleaned it since will see the version move on the next change.
     if (dirty_)
         return;
     dirty_ = true;
+    ++version_;
     for (auto& child : gameObject_->children_)
         child->transform_->MarkDirty();
 }

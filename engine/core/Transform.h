@@ -72,6 +72,11 @@ public:
     const glm::mat4& localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
 
+    // Grows whenever the world pose may have changed, so caches of world shapes can skip unmoved
+    // objects; the global count grows with any transform change at all.
+    uint64_t changeVersion() const { return version_; }
+    static uint64_t globalChangeCount() { return globalChanges_; }
+
 private:
     friend class GameObject;
     void MarkDirty();
@@ -86,6 +91,8 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 lossyScale_ = Vector3::one();
     mutable glm::mat4 localToWorld_{1.0f};
+    uint64_t version_ = 0;
+    static inline uint64_t globalChanges_ = 0;
 };
 
 } // namespace engine

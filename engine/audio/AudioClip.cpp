@@ -1,0 +1,68 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace engine::audio {
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples)
+    : name_(std::move(name)), samples_(std::move(samples)) {
+    if (samples_.size() % kChannels)
+        samples_.push_back(0);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("The sound \"{}\" could not be opened", path.string());
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return LoadWav(bytes, path.string());
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, const std::string& name) {
+    // Files above this are not sounds this game ships; refusing them keeps a bad header from
+    // asking for gigabytes.
+    constexpr size_t kMaxBytes = 64u << 20;
+    if (bytes.empty() || bytes.size() > kMaxBytes) {
+        Log::Error("The sound \"{}\" is not a readable WAV file ({} bytes)", name, bytes.size());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+        Log::Error("The sound \"{}\" is not a readable WAV file: {}", name, SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, int(spec.freq), AUDIO_F32SYS, kChannels,
+                          kSampleRate) < 0 ||
+        size_t(length) * size_t(cvt.len_mult) > kMaxBytes * 16) {
+        Log::Error("The sound \"{}\" has a format that cannot be converted: {}", name, SDL_GetError());
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    std::vector<uint8_t> buffer(size_t(length) * size_t(cvt.len_mult));
+    std::copy_n(data, length, buffer.begin());
+    SDL_FreeWAV(data);
+    cvt.buf = buffer.data();
+    cvt.len = int(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        Log::Error("The sound \"{}\" could not be converted: {}", name, SDL_GetError());
+        return nullptr;
+    }
+    const size_t converted = cvt.needed ? size_t(cvt.len_cvt) : size_t(length);
+    std::vector<float> samples(converted / sizeof(float));
+    std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
+    return std::make_shared<AudioClip>(name, std::move(samples));
+}
+
+} // namespace engine::audio

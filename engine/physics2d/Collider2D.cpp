@@ -1,0 +1,46 @@
+#include "engine/physics2d/Collider2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+
+namespace engine::phys2d {
+
+Collider2D::~Collider2D() = default;
+
+void Collider2D::SetOffset(Vector2 value) {
+    offset_ = value;
+    MarkShapeDirty();
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return GetComponentInParent<Rigidbody2D>(true);
+}
+
+const b2Shape& Collider2D::worldShape() const {
+    if (isCircle_)
+        return circle_;
+    return polygon_;
+}
+
+void Collider2D::MarkShapeDirty() {
+    shapeDirty_ = true;
+    if (world_ && listIndex_ >= 0)
+        world_->anyShapeDirty_ = true;
+}
+
+void Collider2D::OnEngineEnable() {
+    PhysicsWorld2D::Get().Register(*this);
+}
+
+void Collider2D::OnEngineDisable() {
+    if (world_ && listIndex_ >= 0)
+        world_->Unregister(*this);
+}
+
+void Collider2D::OnRemoved() {
+    if (world_ && listIndex_ >= 0)
+        world_->Unregister(*this);
+}
+
+} // namespace engine::phys2d

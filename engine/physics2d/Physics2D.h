@@ -1,0 +1,74 @@
+#pragma once
+// The 2D queries. None allocates: the caller passes a span, the query answers the count, and hits
+// beyond the span are dropped after sorting (casts by distance then collider id, overlaps by id).
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector2.h"
+
+#include <span>
+
+namespace engine::phys2d {
+
+class Collider2D;
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vector2 point;
+    // Out of the hit collider; −direction for a cast that starts inside it.
+    Vector2 normal;
+    float distance = 0;
+    float fraction = 0;
+    // Where the cast shape's centre is at the hit (the point, for rays).
+    Vector2 centroid;
+
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+struct ColliderDistance2D {
+    bool isValid = false;
+    bool isOverlapped = false;
+    // Negative when the shapes penetrate; pointB − pointA = normal × distance.
+    float distance = 0;
+    Vector2 pointA;
+    Vector2 pointB;
+    Vector2 normal;
+};
+
+class Physics2D {
+public:
+    static constexpr float kMaxCastDistance = 1e6f;
+
+    static int OverlapPoint(Vector2 point, LayerMask mask, std::span<Collider2D*> results);
+    static Collider2D* OverlapPoint(Vector2 point, LayerMask mask = LayerMask::Everything());
+    static int OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask,
+                          std::span<Collider2D*> results);
+    static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle,
+                                  LayerMask mask = LayerMask::Everything());
+    static int OverlapCircle(Vector2 center, float radius, LayerMask mask, std::span<Collider2D*> results);
+    static Collider2D* OverlapCircle(Vector2 center, float radius, LayerMask mask = LayerMask::Everything());
+
+    static int Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                       std::span<RaycastHit2D> results);
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
+                                LayerMask mask = LayerMask::Everything());
+    static int BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
+                       LayerMask mask, std::span<RaycastHit2D> results);
+    static RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
+                                float distance = Mathf::Infinity, LayerMask mask = LayerMask::Everything());
+    static int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask,
+                          std::span<RaycastHit2D> results);
+    static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction,
+                                   float distance = Mathf::Infinity,
+                                   LayerMask mask = LayerMask::Everything());
+
+    static ColliderDistance2D Distance(Collider2D& a, Collider2D& b);
+
+    // The layer matrix, symmetric; all layers collide by default. Queries filter by mask only.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool value);
+};
+
+} // namespace engine::phys2d

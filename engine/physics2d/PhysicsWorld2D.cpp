@@ -1,0 +1,307 @@
+#include "engine/physics2d/PhysicsWorld2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/ContactListener2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+
+#include <box2d/b2_collision.h>
+
+#include <algorithm>
+
+namespace engine::phys2d {
+
+const b2Transform& PhysicsWorld2D::Identity() {
+    static const b2Transform identity = [] {
+        b2Transform xf;
+        xf.SetIdentity();
+        return xf;
+    }();
+    return identity;
+}
+
+namespace {
+
+struct TreeCollector {
+    const b2DynamicTree* tree;
+    std::vector<Collider2D*>* out;
+    bool QueryCallback(int32 id) {
+        out->push_back(static_cast<Collider2D*>(tree->GetUserData(id)));
+        return true;
+    }
+};
+
+} // namespace
+
+int PhysicsWorld2D::Manifold(const Collider2D& a, const Collider2D& b, b2WorldManifold& world) {
+    b2Manifold manifold;
+    manifold.pointCount = 0;
+    const b2Shape& sa = a.worldShape();
+    const b2Shape& sb = b.worldShape();
+    const auto& xf = Identity();
+    bool flip = false;
+    if (a.isCircle() && b.isCircle()) {
+        b2CollideCircles(&manifold, static_cast<const b2CircleShape*>(&sa), xf,
+                         static_cast<const b2CircleShape*>(&sb), xf);
+    } else if (!a.isCircle() && b.isCircle()) {
+        b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(&sa), xf,
+                                  static_cast<const b2CircleShape*>(&sb), xf);
+    } else if (a.isCircle() && !b.isCircle()) {
+        b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(&sb), xf,
+                                  static_cast<const b2CircleShape*>(&sa), xf);
+        flip = true;
+    } else {
+        b2CollidePolygons(&manifold, static_cast<const b2PolygonShape*>(&sa), xf,
+                          static_cast<const b2PolygonShape*>(&sb), xf);
+    }
+    if (manifold.pointCount == 0)
+        return 0;
+    if (flip)
+        world.Initialize(&manifold, xf, sb.m_radius, xf, sa.m_radius);
+    else
+        world.Initialize(&manifold, xf, sa.m_radius, xf, sb.m_radius);
+    if (flip)
+        world.normal = -world.normal;
+    return manifold.pointCount;
+}
+
+PhysicsWorld2D::PhysicsWorld2D() : engine_(&Engine::Current()) {
+    settings_ = Physics2DSettings::Load(Physics2DSettings::kDefaultPath);
+    slotHandler_ = engine_->AddSlotHandler(FrameSlot::Contacts, [this] { ContactPass(); });
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    engine_->RemoveSlotHandler(FrameSlot::Contacts, slotHandler_);
+    for (Collider2D* collider : active_) {
+        collider->listIndex_ = -1;
+        collider->proxyId_ = -1;
+        collider->world_ = nullptr;
+    }
+}
+
+PhysicsWorld2D& PhysicsWorld2D::Get() {
+    return Engine::Current().GetModule<PhysicsWorld2D>();
+}
+
+bool PhysicsWorld2D::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32)
+        return false;
+    return (settings_.collisionMatrix[size_t(a)] & (1u << b)) != 0;
+}
+
+void PhysicsWorld2D::Register(Collider2D& collider) {
+    if (collider.listIndex_ >= 0)
+        return;
+    collider.world_ = this;
+    collider.object_ = collider.gameObject();
+    collider.listIndex_ = int32_t(active_.size());
+    collider.shapeDirty_ = true;
+    active_.push_back(&collider);
+    anyShapeDirty_ = true;
+}
+
+void PhysicsWorld2D::Unregister(Collider2D& collider) {
+    if (collider.listIndex_ < 0)
+        return;
+    Detach(collider);
+    const size_t index = size_t(collider.listIndex_);
+    active_[index] = active_.back();
+    active_[index]->listIndex_ = int32_t(index);
+    active_.pop_back();
+    collider.listIndex_ = -1;
+}
+
+void PhysicsWorld2D::Detach(Collider2D& collider) {
+    if (collider.proxyId_ >= 0)
+        tree_.DestroyProxy(collider.proxyId_);
+    collider.proxyId_ = -1;
+}
+
+void PhysicsWorld2D::Sync() {
+    const uint64_t global = Transform::globalChangeCount();
+    if (!anyShapeDirty_ && global == lastGlobalChange_)
+        return;
+    for (Collider2D* collider : active_)
+        if (collider->shapeDirty_ ||
+            collider->object_->transform()->changeVersion() != collider->syncedVersion_)
+            SyncOne(*collider);
+    lastGlobalChange_ = Transform::globalChangeCount();
+    anyShapeDirty_ = false;
+}
+
+void PhysicsWorld2D::SyncOne(Collider2D& collider) {
+    const bool valid = collider.BuildShape(collider.polygon_, collider.circle_);
+    collider.syncedVersion_ = collider.object_->transform()->changeVersion();
+    collider.shapeDirty_ = false;
+    if (!valid) {
+        if (!collider.invalidReported_)
+            Log::Error("The {} on \"{}\" has a size or scale that is not finite; queries skip it",
+                       collider.TypeName(), collider.object_->name);
+        collider.invalidReported_ = true;
+        Detach(collider);
+        return;
+    }
+    collider.invalidReported_ = false;
+    b2AABB box;
+    collider.worldShape().ComputeAABB(&box, Identity(), 0);
+    if (collider.proxyId_ < 0)
+        collider.proxyId_ = tree_.CreateProxy(box, &collider);
+    else
+        tree_.MoveProxy(collider.proxyId_, box, b2Vec2(0, 0));
+}
+
+void PhysicsWorld2D::ContactPass() {
+    Sync();
+    current_.clear();
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Collider2D* self = active_[i];
+        if (self->proxyId_ < 0)
+            continue;
+        Rigidbody2D* body = self->attachedRigidbody();
+        if (!body || !body->takesContacts())
+            continue;
+        b2AABB box;
+        self->worldShape().ComputeAABB(&box, Identity(), 0);
+        colliders_.clear();
+        TreeCollector collector{&tree_, &colliders_};
+        tree_.Query(&collector, box);
+        for (Collider2D* other : colliders_) {
+            if (other == self)
+                continue;
+            Rigidbody2D* otherBody = other->attachedRigidbody();
+            // Colliders of one body never meet each other.
+            if (otherBody == body)
+                continue;
+            if (!LayersCollide(self->object_->layer(), other->object_->layer()))
+                continue;
+            if (!b2TestOverlap(&self->worldShape(), 0, &other->worldShape(), 0, Identity(), Identity()))
+                continue;
+            Pair pair;
+            const bool selfFirst = self->id() < other->id();
+            Collider2D* a = selfFirst ? self : other;
+            Collider2D* b = selfFirst ? other : self;
+            pair.idA = a->id();
+            pair.idB = b->id();
+            pair.trigger = a->isTrigger() || b->isTrigger();
+            pair.a = KeepAlive(a);
+            pair.b = KeepAlive(b);
+            current_.push_back(std::move(pair));
+        }
+    }
+    std::sort(current_.begin(), current_.end());
+    current_.erase(std::unique(current_.begin(), current_.end(),
+                               [](const Pair& x, const Pair& y) { return x.idA == y.idA && x.idB == y.idB; }),
+                   current_.end());
+
+    // Pairs kept over from the last pass are the same pair only with the same trigger kind.
+    std::vector<const Pair*> ended, started;
+    size_t p = 0, c = 0;
+    while (p < previous_.size() || c < current_.size()) {
+        if (c == current_.size() || (p < previous_.size() && previous_[p] < current_[c])) {
+            ended.push_back(&previous_[p++]);
+        } else if (p == previous_.size() || current_[c] < previous_[p]) {
+            started.push_back(&current_[c++]);
+        } else {
+            if (!previous_[p].SameAs(current_[c])) {
+                ended.push_back(&previous_[p]);
+                started.push_back(&current_[c]);
+            }
+            ++p;
+            ++c;
+        }
+    }
+    for (const Pair* pair : ended)
+        Dispatch(*pair, Phase::Exit);
+    for (const Pair* pair : started)
+        Dispatch(*pair, Phase::Enter);
+    for (const Pair& pair : current_)
+        Dispatch(pair, Phase::Stay);
+    previous_.swap(current_);
+    current_.clear();
+}
+
+namespace {
+
+bool Present(const Collider2D& collider) {
+    return !collider.removed() && collider.inWorld();
+}
+
+} // namespace
+
+void PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
+    Collider2D& a = *pair.a;
+    Collider2D& b = *pair.b;
+    if (phase != Phase::Exit && (!Present(a) || !Present(b)))
+        return;
+    b2WorldManifold world;
+    int points = 0;
+    if (!pair.trigger && phase != Phase::Exit && a.proxyId_ >= 0 && b.proxyId_ >= 0)
+        points = Manifold(a, b, world);
+    if (Present(a))
+        Tell(a, b, pair.trigger, phase, &world, points, true);
+    if (Present(b))
+        Tell(b, a, pair.trigger, phase, &world, points, false);
+}
+
+void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Phase phase,
+                          const b2WorldManifold* world, int points, bool selfIsA) {
+    static constexpr const char* kTriggerNames[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+    static constexpr const char* kCollisionNames[] = {"OnCollisionEnter2D", "OnCollisionStay2D",
+                                                      "OnCollisionExit2D"};
+    const char* name = (trigger ? kTriggerNames : kCollisionNames)[int(phase)];
+
+    Collision2D collision;
+    if (!trigger) {
+        collision.collider = &other;
+        collision.otherCollider = &self;
+        collision.rigidbody = other.removed() ? nullptr : other.attachedRigidbody();
+        // A destroyed other side is passed as it is (reads of its engine state throw), but its
+        // object's memory may be gone already.
+        collision.gameObject = other.removed() ? nullptr : other.object_;
+        // The manifold's normal points from the lower id to the higher; each side hears it pointing
+        // from the other towards itself.
+        const b2Vec2 n = selfIsA ? -world->normal : world->normal;
+        for (int i = 0; i < points; ++i)
+            collision.contacts[size_t(i)] = {Vector2(world->points[i].x, world->points[i].y),
+                                             Vector2(n.x, n.y), world->separations[i]};
+        collision.contactCount = points;
+    }
+
+    std::vector<GameObject*> hearers{self.object_};
+    if (Rigidbody2D* body = self.attachedRigidbody(); body && body->gameObject() != self.object_)
+        hearers.push_back(body->gameObject());
+    for (GameObject* object : hearers) {
+        if (object->removed())
+            continue;
+        const std::vector<std::shared_ptr<Component>> components = object->components();
+        for (const auto& component : components) {
+            auto* listener = dynamic_cast<ContactListener2D*>(component.get());
+            if (!listener || component->removed())
+                continue;
+            try {
+                if (trigger) {
+                    if (phase == Phase::Enter)
+                        listener->OnTriggerEnter2D(other);
+                    else if (phase == Phase::Stay)
+                        listener->OnTriggerStay2D(other);
+                    else
+                        listener->OnTriggerExit2D(other);
+                } else {
+                    if (phase == Phase::Enter)
+                        listener->OnCollisionEnter2D(collision);
+                    else if (phase == Phase::Stay)
+                        listener->OnCollisionStay2D(collision);
+                    else
+                        listener->OnCollisionExit2D(collision);
+                }
+            } catch (const std::exception& error) {
+                EngineInternals::ReportCallbackException(*component, name, &error);
+            } catch (...) {
+                EngineInternals::ReportCallbackException(*component, name, nullptr);
+            }
+        }
+    }
+}
+
+} // namespace engine::phys2d

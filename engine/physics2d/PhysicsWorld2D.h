@@ -1,0 +1,89 @@
+#pragma once
+// The per-engine 2D world: the broadphase of enabled colliders, resynced lazily from their
+// transforms, the layer matrix, query scratch space and the contact pass that runs after the fixed
+// steps.
+
+#include "engine/core/Engine.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/Physics2DSettings.h"
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include <memory>
+#include <vector>
+
+struct b2WorldManifold;
+struct b2Transform;
+
+namespace engine::phys2d {
+
+class Collider2D;
+
+class PhysicsWorld2D final : public EngineModule {
+public:
+    PhysicsWorld2D();
+    ~PhysicsWorld2D() override;
+
+    static PhysicsWorld2D& Get();
+
+    Physics2DSettings& settings() { return settings_; }
+    bool LayersCollide(int a, int b) const;
+
+    // Brings every moved or changed collider's shape and broadphase entry up to date.
+    void Sync();
+    const b2DynamicTree& tree() const { return tree_; }
+
+    // Scratch buffers the queries reuse, so that steady-state queries never allocate.
+    std::vector<int32_t>& candidates() { return candidates_; }
+    std::vector<RaycastHit2D>& hitScratch() { return hits_; }
+    std::vector<Collider2D*>& colliderScratch() { return colliders_; }
+
+    // The manifold of two synced shapes, its normal from a to b; answers the point count.
+    static int Manifold(const Collider2D& a, const Collider2D& b, b2WorldManifold& world);
+    static const b2Transform& Identity();
+
+    // The contact pass (frame step 4).
+    void ContactPass();
+
+private:
+    friend class Collider2D;
+
+    void Register(Collider2D& collider);
+    void Unregister(Collider2D& collider);
+    void SyncOne(Collider2D& collider);
+    void Detach(Collider2D& collider);
+
+    struct Pair {
+        int64_t idA = 0;
+        int64_t idB = 0;
+        bool trigger = false;
+        std::shared_ptr<Collider2D> a;
+        std::shared_ptr<Collider2D> b;
+        bool operator<(const Pair& other) const {
+            return idA != other.idA ? idA < other.idA : idB < other.idB;
+        }
+        bool SameAs(const Pair& other) const {
+            return idA == other.idA && idB == other.idB && trigger == other.trigger;
+        }
+    };
+    enum class Phase { Enter, Stay, Exit };
+    void Dispatch(const Pair& pair, Phase phase);
+    void Tell(Collider2D& self, Collider2D& other, bool trigger, Phase phase, const b2WorldManifold* world,
+              int points, bool selfIsA);
+
+    Engine* engine_;
+    int slotHandler_ = 0;
+    Physics2DSettings settings_;
+    b2DynamicTree tree_;
+    std::vector<Collider2D*> active_;
+    uint64_t lastGlobalChange_ = ~uint64_t(0);
+    bool anyShapeDirty_ = true;
+
+    std::vector<int32_t> candidates_;
+    std::vector<RaycastHit2D> hits_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Pair> previous_;
+    std::vector<Pair> current_;
+};
+
+} // namespace engine::phys2d

@@ -1,0 +1,43 @@
+#pragma once
+// Moves its object along a spline at a speed in units per second, facing its travel, and tells
+// listeners once each time it arrives at the end or the beginning.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/spline/Spline.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class SplineFollower : public Behaviour {
+public:
+    enum class Wrap { Clamp, Loop, PingPong };
+
+    Ref<Spline> spline;
+    float followSpeed = 1;
+    Spline::Direction direction = Spline::Direction::Forward;
+    Wrap wrapMode = Wrap::Clamp;
+    bool follow = true;
+
+    // Called with the percent of arrival.
+    std::vector<std::function<void(double)>> onEndReached;
+    std::vector<std::function<void(double)>> onBeginningReached;
+
+    double percent() const { return percent_; }
+    // Places the object at the percent at once, without events.
+    void SetPercent(double value);
+
+    void Update() override;
+
+private:
+    void Place();
+    void Arrive(bool atEnd);
+
+    double percent_ = 0;
+    bool atEnd_ = false;
+    bool atBeginning_ = false;
+};
+
+} // namespace engine
