@@ -26,12 +26,40 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path)
     return LoadWav(bytes, path.string());
 }
 
+namespace {
+
+// SDL's reader sizes its sample buffer from the length the data chunk declares, before it reads it,
+// and also tries files without the RIFF header: only a RIFF WAVE file whose every chunk fits inside
+// it goes on, or a few damaged bytes could ask for gigabytes.
+bool IsWholeRiffWave(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return false;
+    size_t offset = 12;
+    while (offset + 8 <= bytes.size()) {
+        const uint8_t* p = bytes.data() + offset;
+        size_t length = size_t(p[4]) | (size_t(p[5]) << 8) | (size_t(p[6]) << 16) | (size_t(p[7]) << 24);
+        if (length > bytes.size() - offset - 8)
+            return false;
+        offset += 8 + length + (length & 1);
+    }
+    return true;
+}
+
+} // namespace
+
 std::shared_ptr<AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, const std::string& name) {
     // Files above this are not sounds this game ships; refusing them keeps a bad header from
     // asking for gigabytes.
     constexpr size_t kMaxBytes = 64u << 20;
     if (bytes.empty() || bytes.size() > kMaxBytes) {
         Log::Error("The sound \"{}\" is not a readable WAV file ({} bytes)", name, bytes.size());
+        return nullptr;
+    }
+    if (!IsWholeRiffWave(bytes)) {
+        Log::Error("The sound \"{}\" is not a readable WAV file: no RIFF WAVE header, or a chunk runs past "
+                   "the end of the file",
+                   name);
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
