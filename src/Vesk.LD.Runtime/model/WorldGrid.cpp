@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics3d/BoxCollider.h"
 #include "engine/render/Camera.h"
 
 #include <cmath>
@@ -132,6 +133,8 @@ void WorldGrid::UpdateLevelBounds(const GridRect& rect) {
 
 void WorldGrid::DisableLevelBounds() {
     boundsColliderEnabled = false;
+    if (auto* collider = GetComponent<engine::phys3d::BoxCollider>())
+        collider->SetEnabled(false);
 }
 
 void WorldGrid::Awake() {
@@ -143,4 +146,12 @@ void WorldGrid::OnDestroy() {
     mainCamera = nullptr;
 }
 
-void WorldGrid::ApplyBoundsCollider(const Vector3& /*size*/, const Vector3& /*center*/) {}
+// The object already sits at the bounds' centre, so the box is centred on it.
+void WorldGrid::ApplyBoundsCollider(const Vector3& size, const Vector3& /*center*/) {
+    auto* collider = GetComponent<engine::phys3d::BoxCollider>();
+    if (!collider)
+        collider = gameObject()->AddComponent<engine::phys3d::BoxCollider>();
+    collider->size = size;
+    collider->center = Vector3::zero();
+    collider->SetEnabled(true);
+}

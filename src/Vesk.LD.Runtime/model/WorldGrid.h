@@ -65,6 +65,6 @@ public:
 private:
     // Takes the scene's main camera when none is held; none without a camera.
     static engine::Camera* EnsureCamera();
-    // The 3D box collider receives these once the physics layer provides it.
+    // Sizes the 3D box collider on this object (made on first use) that bounds the level.
     void ApplyBoundsCollider(const engine::Vector3& size, const engine::Vector3& center);
 };

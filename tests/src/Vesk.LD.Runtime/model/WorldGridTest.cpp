@@ -1,5 +1,6 @@
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "Vesk.LD.Runtime/model/WorldGridRenderer.h"
+#include "engine/physics3d/BoxCollider.h"
 #include "support/EngineTest.h"
 
 #include "engine/core/Transform.h"
@@ -84,11 +85,16 @@ TEST_F(WorldGridTest, LevelBoundsAndTheirCollider) {
     world->UpdateLevelBounds(GridRect({0, 0}, {3, 1}));
     EXPECT_TRUE(world->boundsColliderEnabled);
     EXPECT_EQ(world->boundsColliderSize, Vector3(104, 102, 1));
+    auto* box = world->GetComponent<engine::phys3d::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size, Vector3(104, 102, 1));
+    EXPECT_EQ(box->transform()->position(), Vector3(2, 1, world->transform()->position().z));
     EXPECT_EQ(world->transform()->position(), Vector3(2, 1, 7));
     world->UpdateLevelBounds(GridRect({10, 10}, {10, 10}));
     EXPECT_TRUE(world->levelBounds.Equals(GridRect({0, 0}, {10, 10})));
     world->DisableLevelBounds();
     EXPECT_FALSE(world->boundsColliderEnabled);
+    EXPECT_FALSE(box->enabled());
     world->ResetLevelBounds();
     world->UpdateLevelBounds(GridRect({-2, -2}, {-2, -2}));
     EXPECT_TRUE(world->levelBounds.Equals(GridRect(-2, -2)));
