@@ -1,7 +1,7 @@
 #pragma once
 // Turns 2D shapes given in an object's local plane into screen triangles in a draw list: fans, bands,
-// arcs with as many segments as their size on screen needs, dashed lines and arcs, rounded rectangles with gradients. Nothing
-// allocates once the draw list is warm.
+// arcs with as many segments as their size on screen needs, dashed lines and arcs, rounded rectangles with
+// gradients. Nothing allocates once the draw list is warm.
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
