@@ -2,6 +2,7 @@
 
 #include "DrumelRunTime/RagdollBody.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics3d/Rigidbody.h"
 
 engine::phys3d::Rigidbody* RagdollComponent::rigidbody() const {
