@@ -1,10 +1,16 @@
 #include "DrumelRunTime/GameUtil.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/TrackPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/ContactListener2D.h"
+#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -489,4 +495,67 @@ void GameUtil::OpenScene(const std::string& sceneName) {
 void GameUtil::ReloadScene() {
     if (engine::Scene* active = engine::SceneManager::GetActiveScene())
         OpenScene(active->name);
+}
+
+using engine::phys3d::RigidbodyConstraints;
+
+RigidbodyData GameUtil::SaveData(const engine::phys3d::Rigidbody* body) {
+    return RigidbodyData{body->constraints};
+}
+
+RigidbodyConstraints GameUtil::Freeze(engine::phys3d::Rigidbody* body) {
+    const RigidbodyConstraints old = body->constraints;
+    body->constraints = RigidbodyConstraints::FreezeAll;
+    return old;
+}
+
+void GameUtil::UnFreeze(engine::phys3d::Rigidbody* body) {
+    body->constraints = RigidbodyConstraints::None;
+}
+
+void GameUtil::UnFreeze(engine::phys3d::Rigidbody* body, RigidbodyConstraints constraints) {
+    body->constraints = constraints;
+}
+
+void GameUtil::UnFreeze(engine::phys3d::Rigidbody* body, const RigidbodyData& data) {
+    body->constraints = data.constraints;
+}
+
+bool GameUtil::Is(const engine::phys2d::Collider2D* collider, std::string_view tag) {
+    return collider && collider->gameObject()->CompareTag(tag);
+}
+
+bool GameUtil::Is(const engine::phys3d::Collider* collider, std::string_view tag) {
+    return collider && collider->gameObject()->CompareTag(tag);
+}
+
+bool GameUtil::Is(const engine::phys2d::Collision2D& collision, std::string_view tag) {
+    return collision.gameObject && collision.gameObject->CompareTag(tag);
+}
+
+namespace {
+engine::audio::AudioSource* PlayOn(std::shared_ptr<engine::audio::AudioClip> clip,
+                                   engine::audio::PlaySoundOptions options, bool unmute) {
+    engine::audio::AudioSource* source =
+        engine::audio::TrackPlayer::Get().PlaySound(std::move(clip), options);
+    if (source && unmute)
+        source->mute = false;
+    return source;
+}
+} // namespace
+
+engine::audio::AudioSource* GameUtil::PlaySFX(std::shared_ptr<engine::audio::AudioClip> clip) {
+    return PlayOn(std::move(clip), {.track = engine::audio::AudioTrack::Sfx}, true);
+}
+
+engine::audio::AudioSource* GameUtil::PlaySFXCrossScene(std::shared_ptr<engine::audio::AudioClip> clip) {
+    return PlayOn(std::move(clip), {.track = engine::audio::AudioTrack::Sfx, .persistent = true}, true);
+}
+
+engine::audio::AudioSource* GameUtil::PlayBGM(std::shared_ptr<engine::audio::AudioClip> clip) {
+    return PlayOn(std::move(clip), {.track = engine::audio::AudioTrack::Music, .loop = true}, false);
+}
+
+engine::audio::AudioSource* GameUtil::PlayUI(std::shared_ptr<engine::audio::AudioClip> clip) {
+    return PlayOn(std::move(clip), {.track = engine::audio::AudioTrack::UI, .solo = true}, false);
 }

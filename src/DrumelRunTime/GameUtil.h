@@ -24,12 +24,26 @@
 #include "engine/tween/Tween.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace engine {
 class ParticleSystem;
+namespace audio {
+class AudioClip;
+class AudioSource;
+} // namespace audio
+namespace phys2d {
+class Collider2D;
+struct Collision2D;
+} // namespace phys2d
+namespace phys3d {
+class Collider;
+class Rigidbody;
+enum class RigidbodyConstraints : uint8_t;
+} // namespace phys3d
 namespace ui {
 class RectTransform;
 } // namespace ui
@@ -42,6 +56,11 @@ struct TransformData {
     engine::Vector3 localPosition;
     engine::Quaternion localRotation;
     engine::Vector3 localScale = engine::Vector3::one();
+};
+
+// What a rigid body's freezes were, to put back later.
+struct RigidbodyData {
+    engine::phys3d::RigidbodyConstraints constraints{};
 };
 
 class GameUtil {
@@ -236,6 +255,33 @@ public:
     // The fixed step follows the time scale (0.02 s at 1); the engine runs no fixed step at 0.
     static void UpdatePhysicsTimeScale();
     static engine::ParticleSystem* SetPlayOnAwake(engine::ParticleSystem* particles, bool playOnAwake);
+
+    // Rigid-body freezes.
+    static RigidbodyData SaveData(const engine::phys3d::Rigidbody* body);
+    // Answers the constraints as they were, then freezes every position and rotation axis.
+    static engine::phys3d::RigidbodyConstraints Freeze(engine::phys3d::Rigidbody* body);
+    static void UnFreeze(engine::phys3d::Rigidbody* body);
+    static void UnFreeze(engine::phys3d::Rigidbody* body, engine::phys3d::RigidbodyConstraints constraints);
+    static void UnFreeze(engine::phys3d::Rigidbody* body, const RigidbodyData& data);
+
+    // Tag tests on the collider's (the collision's other) object.
+    static bool Is(const engine::phys2d::Collider2D* collider, std::string_view tag);
+    static bool Is(const engine::phys3d::Collider* collider, std::string_view tag);
+    static bool Is(const engine::phys2d::Collision2D& collision, std::string_view tag);
+    static bool IsNot(const engine::phys3d::Collider* collider, std::string_view tag) {
+        return !Is(collider, tag);
+    }
+    static bool IsNot(const engine::phys2d::Collision2D& collision, std::string_view tag) {
+        return !Is(collision, tag);
+    }
+
+    // Sounds through the track player; each answers the playing source (null without a clip).
+    static engine::audio::AudioSource* PlaySFX(std::shared_ptr<engine::audio::AudioClip> clip);
+    // Survives scene loads.
+    static engine::audio::AudioSource* PlaySFXCrossScene(std::shared_ptr<engine::audio::AudioClip> clip);
+    static engine::audio::AudioSource* PlayBGM(std::shared_ptr<engine::audio::AudioClip> clip);
+    // Stops the other sounds of the UI track.
+    static engine::audio::AudioSource* PlayUI(std::shared_ptr<engine::audio::AudioClip> clip);
 
     // An empty object at the origin that survives scene loads.
     static engine::GameObject* NewSingleton(const std::string& name);

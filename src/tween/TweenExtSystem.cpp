@@ -1,13 +1,22 @@
 #include "tween/TweenExtSystem.h"
 
 #include "DrumelRunTime/GameUtil.h"
+#include "DrumelRunTime/Tracing.h"
 
 #include "tween/TweenAdapter.h"
 
 #include "engine/core/ParentConstraint.h"
 #include "engine/core/PositionConstraint.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics3d/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenEngine.h"
+#include "tween/TweenExt.h"
+
+#include <algorithm>
+#include <any>
 
 using engine::Color;
 using engine::Material;
@@ -156,4 +165,84 @@ engine::DelayAwaiter TweenExtSystem::GetUnitTask(const engine::Tween& tween,
                                                  engine::CancellationToken token) {
     int32_t milliseconds = GameUtil::SecondsToMilliseconds(tween.time() + tween.delay());
     return engine::Delay(milliseconds, false, engine::Timing::Update, std::move(token));
+}
+
+namespace {
+engine::Vector3 BodyPosition(const engine::phys3d::Rigidbody* body) {
+    return body->transform()->position();
+}
+} // namespace
+
+engine::Tween& TweenExtSystem::TweenMove(engine::phys3d::Rigidbody* body, engine::Vector3 to) {
+    const engine::Vector3 from = BodyPosition(body);
+    const engine::Vector3 direction = to - from;
+    engine::Ref<engine::phys3d::Rigidbody> ref(body);
+    engine::Tween& tween = engine::TweenEngine::Get().Value(body->gameObject(), from, to, 1.0f);
+    TweenExt::setOnUpdateParmaSelf(tween);
+    tween.SetOnUpdateVector3([ref, direction](engine::Vector3, const engine::TweenParam& param) {
+        engine::phys3d::Rigidbody* moved = ref.Get();
+        const auto* self = std::any_cast<engine::Tween*>(&param);
+        if (!moved || !self || !*self)
+            return;
+        const float duration = (*self)->time();
+        const float step = duration > 0 ? std::clamp(engine::Time::deltaTime() / duration, 0.0f, 1.0f) : 0.0f;
+        moved->MovePosition(BodyPosition(moved) + direction * step);
+    });
+    return tween;
+}
+
+engine::Tween& TweenExtSystem::TweenMoveX(engine::phys3d::Rigidbody* body, float to) {
+    engine::Vector3 target = BodyPosition(body);
+    target.x = to;
+    return TweenMove(body, target);
+}
+
+engine::Tween& TweenExtSystem::TweenMoveY(engine::phys3d::Rigidbody* body, float to) {
+    engine::Vector3 target = BodyPosition(body);
+    target.y = to;
+    return TweenMove(body, target);
+}
+
+engine::Tween& TweenExtSystem::TweenMoveZ(engine::phys3d::Rigidbody* body, float to) {
+    engine::Vector3 target = BodyPosition(body);
+    target.z = to;
+    return TweenMove(body, target);
+}
+
+engine::Tween& TweenExtSystem::TweenPosBy(engine::phys3d::Rigidbody* body, engine::Vector3 offset) {
+    return TweenMove(body, BodyPosition(body) + offset);
+}
+
+engine::Tween& TweenExtSystem::TweenPosByX(engine::phys3d::Rigidbody* body, float offset) {
+    return TweenPosBy(body, {offset, 0, 0});
+}
+
+engine::Tween& TweenExtSystem::TweenPosByY(engine::phys3d::Rigidbody* body, float offset) {
+    return TweenPosBy(body, {0, offset, 0});
+}
+
+engine::Tween& TweenExtSystem::TweenPosByZ(engine::phys3d::Rigidbody* body, float offset) {
+    return TweenPosBy(body, {0, 0, offset});
+}
+
+engine::Tween& TweenExtSystem::TweenLocalPosBy(engine::phys3d::Rigidbody* body, engine::Vector3 offset) {
+    const engine::Transform* transform = body->transform();
+    const engine::Quaternion frame = engine::Quaternion::LookRotation(transform->forward(), transform->up());
+    return TweenMove(body, transform->position() + frame * offset);
+}
+
+engine::Tween& TweenExtSystem::TweenLocalPosByX(engine::phys3d::Rigidbody* body, float offset) {
+    return TweenLocalPosBy(body, {offset, 0, 0});
+}
+
+engine::Tween& TweenExtSystem::TweenLocalPosByY(engine::phys3d::Rigidbody* body, float offset) {
+    return TweenLocalPosBy(body, {0, offset, 0});
+}
+
+engine::Tween& TweenExtSystem::TweenLocalPosByZ(engine::phys3d::Rigidbody* body, float offset) {
+    return TweenLocalPosBy(body, {0, 0, offset});
+}
+
+engine::Tween& TweenExtSystem::TracingTo(engine::Transform* follower, engine::Transform* target) {
+    return Tracing::To(follower, target);
 }

@@ -17,6 +17,10 @@ class Material;
 class ParentConstraint;
 class PositionConstraint;
 class SpriteRenderer;
+class Transform;
+namespace phys3d {
+class Rigidbody;
+} // namespace phys3d
 } // namespace engine
 
 class TweenExtSystem {
@@ -53,6 +57,26 @@ public:
     // No update of its own: the colour tween recolours the object's sprite renderers.
     static engine::Tween& TweenColor(engine::SpriteRenderer* sprite, engine::Color to);
     static engine::Tween& TweenAlpha(engine::SpriteRenderer* sprite, float to);
+
+    // Rigid-body moves. The direction to the target is fixed at the call; each update moves the body
+    // by direction × (scaled frame time ÷ the tween's time) through MovePosition, whatever the ease,
+    // so the body lands within one frame's share of the target when the time has passed.
+    static engine::Tween& TweenMove(engine::phys3d::Rigidbody* body, engine::Vector3 to);
+    static engine::Tween& TweenMoveX(engine::phys3d::Rigidbody* body, float to);
+    static engine::Tween& TweenMoveY(engine::phys3d::Rigidbody* body, float to);
+    static engine::Tween& TweenMoveZ(engine::phys3d::Rigidbody* body, float to);
+    static engine::Tween& TweenPosBy(engine::phys3d::Rigidbody* body, engine::Vector3 offset);
+    static engine::Tween& TweenPosByX(engine::phys3d::Rigidbody* body, float offset);
+    static engine::Tween& TweenPosByY(engine::phys3d::Rigidbody* body, float offset);
+    static engine::Tween& TweenPosByZ(engine::phys3d::Rigidbody* body, float offset);
+    // The offset is in the body's own axes (its forward and up; scale ignored).
+    static engine::Tween& TweenLocalPosBy(engine::phys3d::Rigidbody* body, engine::Vector3 offset);
+    static engine::Tween& TweenLocalPosByX(engine::phys3d::Rigidbody* body, float offset);
+    static engine::Tween& TweenLocalPosByY(engine::phys3d::Rigidbody* body, float offset);
+    static engine::Tween& TweenLocalPosByZ(engine::phys3d::Rigidbody* body, float offset);
+
+    // The follower blends into following the target (see Tracing).
+    static engine::Tween& TracingTo(engine::Transform* follower, engine::Transform* target);
 
     static engine::Tween& TweenOffset(engine::PositionConstraint* constraint, engine::Vector3 to);
     static engine::Tween& TweenWeight(engine::ParentConstraint* constraint, float to);

@@ -10,14 +10,16 @@
 
 using namespace engine;
 
+namespace {
+
+// A stand-in of the game's own Audio singleton, kept out of the global namespace so that the two
+// never meet in one program.
 class Audio : public AutoSingleton<Audio> {
 public:
     static constexpr std::string_view FullName = "Audio";
     int inits = 0;
     void ComponentInit() override { ++inits; }
 };
-
-namespace {
 
 class Containers : public engine::testing::EngineTest {};
 
