@@ -1,32 +1,23 @@
 #pragma once
-// Shared by the save layer's and the settings' tests: file bytes, the save icon's listener and the
+// Shared by the save layer's and the settings' tests: the save icon's listener and the
 // older encrypted files the migration reads, with the code that regenerates them.
 
 #include "Drumel.Common/GameEvent.h"
 #include "engine/core/Component.h"
 #include "engine/events/EventListener.h"
 #include "engine/save/SaveFile.h"
+#include "engine/save/SaveTestSupport.h"
 #include "game/services/VeskSave.h"
 #include "support/EngineTest.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
 
 namespace savelayer {
 
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using savetest::ReadBytes;
+using savetest::WriteBytes;
 
 class SaveIconCounter : public engine::Behaviour, public engine::PublishesHandlers {
 public:
