@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
+#include "game/services/VeskSaveFixer.h"
 #include "version/Version.h"
 
 #include <SDL.h>
@@ -117,6 +118,8 @@ int Program::Run(const std::vector<std::string>& args) {
                           config.seed, config.dataDir.string());
         if (line.mute)
             engine::audio::AudioMixer::Get().SetMuted(true);
+        // Before anything opens a save file: an open twin would overwrite the migrated one.
+        VeskSaveFixer::Run();
         SceneTable::RegisterAll();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");

@@ -1,6 +1,9 @@
 #include "engine/core/Time.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Window.h"
+
+#include <SDL.h>
 
 #include <cmath>
 
@@ -55,6 +58,10 @@ float Time::timeScale() {
 int Time::targetFrameRate() {
     return state().targetFrameRate;
 }
+
+bool Time::vSync() {
+    return state().vSync;
+}
 bool Time::inFixedTimeStep() {
     return state().inFixedStep;
 }
@@ -93,6 +100,13 @@ void Time::SetTargetFrameRate(int fps) {
         return;
     state().targetFrameRate = fps;
     Log::Debug("Target frame rate {}", fps);
+}
+
+void Time::SetVSync(bool on) {
+    state().vSync = on;
+    Window* window = Engine::Current().window();
+    if (window && window->sdlRenderer() && SDL_RenderSetVSync(window->sdlRenderer(), on ? 1 : 0) != 0)
+        Log::Warning("Vsync could not be switched {}: {}", on ? "on" : "off", SDL_GetError());
 }
 
 } // namespace engine

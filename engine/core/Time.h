@@ -17,6 +17,8 @@ struct TimeState {
     int64_t maximumDeltaNs = 1'000'000'000 / 3;
     float timeScale = 1.0f;
     int targetFrameRate = -1;
+    // Windows open with vsync on; headless runs only record it and keep their fixed step.
+    bool vSync = true;
     bool inFixedStep = false;
 };
 
@@ -35,6 +37,7 @@ public:
     static int64_t frameCount();
     static float timeScale();
     static int targetFrameRate();
+    static bool vSync();
     static bool inFixedTimeStep();
 
     // 0..100; anything else (or not finite) is refused with one error.
@@ -43,6 +46,8 @@ public:
     static void SetFixedDeltaTime(float seconds);
     static void SetMaximumDeltaTime(float seconds);
     static void SetTargetFrameRate(int fps);
+    // With a window, the renderer's vsync follows (SDL_RenderSetVSync).
+    static void SetVSync(bool on);
 
     static TimeState& state();
 };

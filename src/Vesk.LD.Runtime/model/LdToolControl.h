@@ -11,6 +11,10 @@ class LdEditFlowControl;
 
 class LdToolControl : public engine::Behaviour {
 public:
+    // The editor outlines its camera when a play test starts only while this holds; the settings
+    // set it from their "Outline" option.
+    static bool OutlineEnable;
+
     engine::Ref<LayerGridManager> layerManager;
     engine::Ref<WorldGrid> worldGrid;
     // May be none.
