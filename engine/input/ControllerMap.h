@@ -81,7 +81,10 @@ public:
     // Replaces the named element map, or adds one when the assignment names none (or an unknown id).
     ElementMap& ReplaceOrCreateElementMap(const ElementAssignment& assignment);
     std::vector<const ElementMap*> ElementMapsWithAction(int actionId) const;
-    void ClearElementMaps() { elementMaps_.clear(); }
+    void ClearElementMaps() {
+        elementMaps_.clear();
+        nextElementMapId_ = 1;
+    }
 
     // The map as JSON text; `FromJson` reads it back (element maps re-numbered in order). Null with
     // `error` set when the text is malformed or an element is out of range for the kind; unknown

@@ -225,8 +225,13 @@ ScriptedInputBackend::ScriptedInputBackend(std::vector<Event> events) : Scripted
 }
 
 ScriptedInputBackend::~ScriptedInputBackend() {
-    if (InputMapping* mapping = InputMapping::TryGet(); mapping == mapping_)
+    if (InputMapping* mapping = InputMapping::TryGet(); mapping == mapping_) {
         mapping_->RemoveBackend(this);
+        // The pads outlive the script: their rumble goes nowhere from now on.
+        for (int id : pads_)
+            if (Controller* pad = mapping_->GetJoystick(id))
+                pad->SetRumbleSink(nullptr);
+    }
 }
 
 void ScriptedInputBackend::Insert(Event event) {
@@ -339,6 +344,7 @@ void ScriptedInputBackend::Apply(const Event& e) {
         info.motors = e.motors;
         Controller& pad = mapping_->AddJoystick(info);
         int id = e.id;
+        pads_.push_back(id);
         pad.SetRumbleSink([this, id](uint16_t low, uint16_t high, uint32_t ms) {
             rumbles_.push_back({Time::frameCount(), id, low, high, ms});
         });

@@ -75,6 +75,7 @@ private:
     size_t next_ = 0;
     std::vector<RawTouch> touches_;
     std::vector<RumbleCall> rumbles_;
+    std::vector<int> pads_;
 };
 
 } // namespace engine::input
