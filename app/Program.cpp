@@ -5,6 +5,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputMapping.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "version/Version.h"
 
@@ -88,6 +90,16 @@ int Program::Run(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // A bad script stops the run before anything starts.
+    std::optional<std::vector<engine::input::ScriptedInputBackend::Event>> script;
+    if (line.inputScript) {
+        script = engine::input::ScriptedInputBackend::Load(*line.inputScript, error);
+        if (!script) {
+            std::fprintf(stderr, "zuri: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
     if (int code = PrepareDataFolder(line, config.dataDir); code != 0)
         return code;
@@ -117,6 +129,13 @@ int Program::Run(const std::vector<std::string>& args) {
                           config.seed, config.dataDir.string());
         if (line.mute)
             engine::audio::AudioMixer::Get().SetMuted(true);
+        if (std::string inputError; !engine::input::InputMapping::LoadCatalog(inputError)) {
+            engine::Log::Error("Input: {}", inputError);
+            return 1;
+        }
+        std::unique_ptr<engine::input::ScriptedInputBackend> scripted;
+        if (script)
+            scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*script));
         SceneTable::RegisterAll();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
@@ -143,6 +162,7 @@ int Program::Run(const std::vector<std::string>& args) {
                 exitCode = 1;
             }
         }
+        scripted.reset();
         engine.Shutdown();
     }
     return exitCode;
