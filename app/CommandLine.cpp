@@ -59,6 +59,7 @@ std::string CommandLine::HelpText() {
            "  --help                 show this text and exit\n"
            "  --version              show the version and exit\n"
            "  --headless             run without a window (software rendering, fixed clock)\n"
+           "  --input-script FILE    play the device events of FILE, one per line by frame count\n"
            "  --mute                 play no sound (the audio device is not opened)\n"
            "  --frames N             quit after N frames (1..2147483647)\n"
            "  --fixed-dt S           step the clock by S seconds per frame (0 < S <= 1/3)\n"
@@ -117,6 +118,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (v.empty())
                 return bad(v, "expected a folder");
             line.dataDir = v;
+        } else if (flag == "--input-script") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return bad(v, "expected a file");
+            line.inputScript = v;
         } else if (flag == "--scene") {
             if (!value(v))
                 return std::nullopt;

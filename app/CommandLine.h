@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<double> fixedDt;
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
+    std::optional<std::string> inputScript;
     std::optional<uint64_t> seed;
     std::optional<std::string> screenshot;
     // The window's size, also the headless surface's.

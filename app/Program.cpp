@@ -5,6 +5,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputMapping.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "game/services/VeskSaveFixer.h"
 #include "version/Version.h"
@@ -89,6 +91,16 @@ int Program::Run(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // A bad script stops the run before anything starts.
+    std::optional<std::vector<engine::input::ScriptedInputBackend::Event>> script;
+    if (line.inputScript) {
+        script = engine::input::ScriptedInputBackend::Load(*line.inputScript, error);
+        if (!script) {
+            std::fprintf(stderr, "zuri: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
     if (int code = PrepareDataFolder(line, config.dataDir); code != 0)
         return code;
@@ -120,6 +132,13 @@ int Program::Run(const std::vector<std::string>& args) {
             engine::audio::AudioMixer::Get().SetMuted(true);
         // Before anything opens a save file: an open twin would overwrite the migrated one.
         VeskSaveFixer::Run();
+        if (std::string inputError; !engine::input::InputMapping::LoadCatalog(inputError)) {
+            engine::Log::Error("Input: {}", inputError);
+            return 1;
+        }
+        std::unique_ptr<engine::input::ScriptedInputBackend> scripted;
+        if (script)
+            scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*script));
         SceneTable::RegisterAll();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
@@ -146,6 +165,7 @@ int Program::Run(const std::vector<std::string>& args) {
                 exitCode = 1;
             }
         }
+        scripted.reset();
         engine.Shutdown();
     }
     return exitCode;

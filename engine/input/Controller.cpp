@@ -1,0 +1,175 @@
+#include "engine/input/Controller.h"
+
+#include "engine/core/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::input {
+
+float AxisCalibration::Apply(float raw) const {
+    float v = raw - zero;
+    float span = v >= 0 ? max - zero : zero - min;
+    if (span > 0)
+        v /= span;
+    v = std::clamp(v, -1.0f, 1.0f);
+    float magnitude = std::fabs(v);
+    if (magnitude <= deadZone)
+        return 0;
+    float scaled = (magnitude - deadZone) / (1 - deadZone) * sensitivity;
+    scaled = std::min(scaled, 1.0f);
+    float result = v < 0 ? -scaled : scaled;
+    return invert ? -result : result;
+}
+
+std::string AxisCalibration::ToJson() const {
+    nlohmann::ordered_json doc{{"deadZone", deadZone}, {"zero", zero},     {"min", min},
+                               {"max", max},           {"invert", invert}, {"sensitivity", sensitivity}};
+    return doc.dump();
+}
+
+std::optional<AxisCalibration> AxisCalibration::FromJson(std::string_view text, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "the calibration is not a JSON object";
+        return std::nullopt;
+    }
+    try {
+        AxisCalibration c;
+        c.deadZone = doc.at("deadZone").get<float>();
+        c.zero = doc.at("zero").get<float>();
+        c.min = doc.at("min").get<float>();
+        c.max = doc.at("max").get<float>();
+        c.invert = doc.at("invert").get<bool>();
+        c.sensitivity = doc.at("sensitivity").get<float>();
+        bool ok = std::isfinite(c.deadZone) && c.deadZone >= 0 && c.deadZone < 1 && std::isfinite(c.zero) &&
+                  std::isfinite(c.min) && std::isfinite(c.max) && c.min <= c.zero && c.zero <= c.max &&
+                  std::isfinite(c.sensitivity) && c.sensitivity > 0;
+        if (!ok) {
+            error = "a calibration value is out of range";
+            return std::nullopt;
+        }
+        return c;
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+Controller::Controller(ControllerKind kind, int id, std::string name, int buttons, int axes)
+    : kind_(kind), id_(id), name_(std::move(name)), buttons_(size_t(std::max(buttons, 0))),
+      wentDown_(size_t(std::max(buttons, 0))), axes_(size_t(std::max(axes, 0))),
+      calibration_(size_t(std::max(axes, 0))) {
+    // Only joystick axes are calibrated; the touch controls' axes are read as written.
+    if (kind != ControllerKind::Joystick)
+        for (AxisCalibration& c : calibration_)
+            c.deadZone = 0;
+}
+
+void Controller::SetButton(int index, bool down) {
+    if (index < 0 || index >= buttonCount())
+        return;
+    if (down && !buttons_[index])
+        wentDown_[index] = 1;
+    buttons_[index] = down;
+}
+
+void Controller::SetAxis(int index, float value) {
+    if (index < 0 || index >= axisCount() || !std::isfinite(value))
+        return;
+    axes_[index] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Controller::ReleaseAll() {
+    std::fill(buttons_.begin(), buttons_.end(), 0);
+    std::fill(axes_.begin(), axes_.end(), 0.0f);
+}
+
+bool Controller::GetButton(int index) const {
+    return index >= 0 && index < buttonCount() && buttons_[index];
+}
+
+bool Controller::WentDown(int index) const {
+    return index >= 0 && index < buttonCount() && wentDown_[index];
+}
+
+float Controller::GetAxisRaw(int index) const {
+    return index >= 0 && index < axisCount() ? axes_[index] : 0.0f;
+}
+
+float Controller::GetAxis(int index) const {
+    return index >= 0 && index < axisCount() ? calibration_[index].Apply(axes_[index]) : 0.0f;
+}
+
+AxisCalibration Controller::GetCalibration(int axis) const {
+    return axis >= 0 && axis < axisCount() ? calibration_[axis] : AxisCalibration{};
+}
+
+void Controller::SetCalibration(int axis, const AxisCalibration& calibration) {
+    if (axis >= 0 && axis < axisCount())
+        calibration_[axis] = calibration;
+}
+
+void Controller::SetVibration(int motor, float level, float seconds) {
+    if (!supportsVibration || motor < 0 || motor >= vibrationMotorCount)
+        return;
+    if (motors_.size() < size_t(vibrationMotorCount))
+        motors_.resize(size_t(vibrationMotorCount));
+    int64_t now = Time::state().unscaledTimeNs;
+    level = std::isfinite(level) ? std::clamp(level, 0.0f, 1.0f) : 0.0f;
+    seconds = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+    motors_[motor].level = level;
+    motors_[motor].endNs = now + int64_t(std::nearbyint(double(seconds) * 1e9));
+    SendRumble(now);
+}
+
+void Controller::StopVibration() {
+    for (Motor& m : motors_)
+        m = Motor{};
+    if (supportsVibration)
+        SendRumble(Time::state().unscaledTimeNs);
+}
+
+float Controller::GetVibration(int motor) const {
+    return motor >= 0 && motor < int(motors_.size()) ? motors_[motor].level : 0.0f;
+}
+
+void Controller::AdvanceVibration(int64_t nowNs) {
+    bool ended = false;
+    for (Motor& m : motors_)
+        if (m.level > 0 && m.endNs <= nowNs) {
+            m = Motor{};
+            ended = true;
+        }
+    if (ended)
+        SendRumble(nowNs);
+}
+
+void Controller::ClearEdges() {
+    std::fill(wentDown_.begin(), wentDown_.end(), 0);
+}
+
+// SDL takes both motors with one duration, so both levels go again with the longest remaining time;
+// the shorter one is re-sent as 0 when it ends.
+void Controller::SendRumble(int64_t nowNs) {
+    if (!rumble_)
+        return;
+    auto levelOf = [&](size_t motor) {
+        if (motor >= motors_.size())
+            return uint16_t(0);
+        return uint16_t(std::nearbyint(motors_[motor].level * 65535.0f));
+    };
+    int64_t remaining = 0;
+    for (const Motor& m : motors_)
+        if (m.level > 0)
+            remaining = std::max(remaining, m.endNs - nowNs);
+    uint32_t ms = uint32_t(std::nearbyint(double(remaining) / 1e6));
+    uint16_t low = levelOf(0), high = levelOf(1);
+    if (ms == 0)
+        low = high = 0;
+    rumble_(low, high, ms);
+}
+
+} // namespace engine::input

@@ -1,0 +1,94 @@
+#pragma once
+// One input device of the mapping layer (keyboard, mouse, a joystick or the touch controls): its
+// identity, the raw state of its elements, per-axis calibration and, for joysticks, vibration.
+
+#include "engine/input/ControllerMap.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine::input {
+
+struct AxisCalibration {
+    float deadZone = 0.1f;
+    float zero = 0;
+    float min = -1;
+    float max = 1;
+    bool invert = false;
+    float sensitivity = 1;
+
+    // A magnitude at most the dead zone reads 0; above it the value is rescaled so that 1 stays 1.
+    float Apply(float raw) const;
+    std::string ToJson() const;
+    // Null with `error` set when the text is malformed or a value out of range.
+    static std::optional<AxisCalibration> FromJson(std::string_view text, std::string& error);
+    bool operator==(const AxisCalibration&) const = default;
+};
+
+class Controller {
+public:
+    // The device's rumble: low- and high-frequency motor levels 0..65535 and a duration.
+    using RumbleSink = std::function<void(uint16_t low, uint16_t high, uint32_t milliseconds)>;
+
+    Controller(ControllerKind kind, int id, std::string name, int buttons, int axes);
+
+    ControllerKind type() const { return kind_; }
+    int id() const { return id_; }
+    const std::string& name() const { return name_; }
+    std::string hardwareTypeGuid = "00000000-0000-0000-0000-000000000000";
+    std::string instanceGuid = "00000000-0000-0000-0000-000000000000";
+    bool isGamepad = false;
+    bool enabled = true;
+    bool supportsVibration = false;
+    int vibrationMotorCount = 0;
+    // Unscaled seconds of the last frame in which the controller was active.
+    double lastActiveTime = 0;
+
+    int buttonCount() const { return int(buttons_.size()); }
+    int axisCount() const { return int(axes_.size()); }
+    // Device side; out-of-range elements are ignored.
+    void SetButton(int index, bool down);
+    void SetAxis(int index, float value);
+    void ReleaseAll();
+    bool GetButton(int index) const;
+    // True when the button went down since the last poll, even if it is up again.
+    bool WentDown(int index) const;
+    float GetAxisRaw(int index) const;
+    // Calibrated (dead zone, range, sensitivity, inversion).
+    float GetAxis(int index) const;
+
+    AxisCalibration GetCalibration(int axis) const;
+    void SetCalibration(int axis, const AxisCalibration& calibration);
+
+    // Motor 0 is the low-frequency (left) motor, motor 1 the high-frequency (right) one; the level
+    // is 0..1 for `seconds` of unscaled time.
+    void SetVibration(int motor, float level, float seconds);
+    void StopVibration();
+    float GetVibration(int motor) const;
+    void SetRumbleSink(RumbleSink sink) { rumble_ = std::move(sink); }
+
+    // At the poll: ends motors whose time is up; clears the since-poll edges.
+    void AdvanceVibration(int64_t nowNs);
+    void ClearEdges();
+
+private:
+    void SendRumble(int64_t nowNs);
+
+    ControllerKind kind_;
+    int id_;
+    std::string name_;
+    std::vector<uint8_t> buttons_;
+    std::vector<uint8_t> wentDown_;
+    std::vector<float> axes_;
+    std::vector<AxisCalibration> calibration_;
+    struct Motor {
+        float level = 0;
+        int64_t endNs = 0;
+    };
+    std::vector<Motor> motors_;
+    RumbleSink rumble_;
+};
+
+} // namespace engine::input

@@ -1,0 +1,313 @@
+#include "engine/input/ControllerMap.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+
+namespace engine::input {
+
+namespace {
+
+constexpr int kCustomButtons = 16;
+constexpr int kCustomAxes = 8;
+constexpr const char* kMouseButtons[] = {"Left", "Right", "Middle"};
+
+// SDL knows the layout's key codes only once its keyboard is up; the US layout stands in before.
+int KeyCodeOf(SDL_Scancode code) {
+    SDL_Keycode key = SDL_GetKeyFromScancode(code);
+    if (key != SDLK_UNKNOWN)
+        return key;
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return 'a' + (code - SDL_SCANCODE_A);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return '1' + (code - SDL_SCANCODE_1);
+    switch (code) {
+    case SDL_SCANCODE_0:
+        return '0';
+    case SDL_SCANCODE_RETURN:
+        return SDLK_RETURN;
+    case SDL_SCANCODE_ESCAPE:
+        return SDLK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE:
+        return SDLK_BACKSPACE;
+    case SDL_SCANCODE_TAB:
+        return SDLK_TAB;
+    case SDL_SCANCODE_SPACE:
+        return SDLK_SPACE;
+    case SDL_SCANCODE_MINUS:
+        return '-';
+    case SDL_SCANCODE_EQUALS:
+        return '=';
+    case SDL_SCANCODE_DELETE:
+        return SDLK_DELETE;
+    default:
+        return SDL_SCANCODE_TO_KEYCODE(code);
+    }
+}
+
+std::optional<int> NumberAfter(std::string_view name, std::string_view prefix, int count) {
+    if (name.substr(0, prefix.size()) != prefix)
+        return std::nullopt;
+    std::string_view digits = name.substr(prefix.size());
+    int value = -1;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || value < 0 || value >= count)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::string_view ToString(ControllerKind kind) {
+    switch (kind) {
+    case ControllerKind::Keyboard:
+        return "Keyboard";
+    case ControllerKind::Mouse:
+        return "Mouse";
+    case ControllerKind::Joystick:
+        return "Joystick";
+    case ControllerKind::Custom:
+        return "Custom";
+    }
+    return "Keyboard";
+}
+
+std::optional<ControllerKind> ParseControllerKind(std::string_view text) {
+    for (ControllerKind kind :
+         {ControllerKind::Keyboard, ControllerKind::Mouse, ControllerKind::Joystick, ControllerKind::Custom})
+        if (ToString(kind) == text)
+            return kind;
+    return std::nullopt;
+}
+
+int ButtonCountOf(ControllerKind kind) {
+    switch (kind) {
+    case ControllerKind::Keyboard:
+        return SDL_NUM_SCANCODES;
+    case ControllerKind::Mouse:
+        return 3;
+    case ControllerKind::Joystick:
+        return SDL_CONTROLLER_BUTTON_MAX;
+    case ControllerKind::Custom:
+        return kCustomButtons;
+    }
+    return 0;
+}
+
+int AxisCountOf(ControllerKind kind) {
+    switch (kind) {
+    case ControllerKind::Joystick:
+        return SDL_CONTROLLER_AXIS_MAX;
+    case ControllerKind::Custom:
+        return kCustomAxes;
+    default:
+        return 0;
+    }
+}
+
+std::optional<ElementName> ParseElementName(ControllerKind kind, std::string_view name) {
+    std::string text(name);
+    switch (kind) {
+    case ControllerKind::Keyboard: {
+        SDL_Scancode code = SDL_GetScancodeFromName(text.c_str());
+        if (code == SDL_SCANCODE_UNKNOWN)
+            return std::nullopt;
+        return ElementName{ElementType::Button, int(code), KeyCodeOf(code)};
+    }
+    case ControllerKind::Mouse:
+        for (int i = 0; i < 3; ++i)
+            if (name == kMouseButtons[i])
+                return ElementName{ElementType::Button, i, 0};
+        return std::nullopt;
+    case ControllerKind::Joystick: {
+        SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(text.c_str());
+        if (button != SDL_CONTROLLER_BUTTON_INVALID)
+            return ElementName{ElementType::Button, int(button), 0};
+        SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(text.c_str());
+        if (axis != SDL_CONTROLLER_AXIS_INVALID)
+            return ElementName{ElementType::Axis, int(axis), 0};
+        return std::nullopt;
+    }
+    case ControllerKind::Custom:
+        if (auto n = NumberAfter(name, "Button ", kCustomButtons))
+            return ElementName{ElementType::Button, *n, 0};
+        if (auto n = NumberAfter(name, "Axis ", kCustomAxes))
+            return ElementName{ElementType::Axis, *n, 0};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string FormatElementName(ControllerKind kind, ElementType type, int id) {
+    switch (kind) {
+    case ControllerKind::Keyboard:
+        return SDL_GetScancodeName(SDL_Scancode(id));
+    case ControllerKind::Mouse:
+        return id >= 0 && id < 3 ? kMouseButtons[id] : "";
+    case ControllerKind::Joystick: {
+        const char* text = type == ElementType::Button
+                               ? SDL_GameControllerGetStringForButton(SDL_GameControllerButton(id))
+                               : SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(id));
+        return text ? text : "";
+    }
+    case ControllerKind::Custom:
+        return (type == ElementType::Button ? "Button " : "Axis ") + std::to_string(id);
+    }
+    return "";
+}
+
+bool ControllerMap::DeleteElementMap(int elementMapId) {
+    auto it = std::find_if(elementMaps_.begin(), elementMaps_.end(),
+                           [&](const ElementMap& map) { return map.id == elementMapId; });
+    if (it == elementMaps_.end())
+        return false;
+    elementMaps_.erase(it);
+    return true;
+}
+
+ElementMap& ControllerMap::ReplaceOrCreateElementMap(const ElementAssignment& a) {
+    ElementMap* target = nullptr;
+    for (ElementMap& map : elementMaps_)
+        if (a.elementMapId >= 0 && map.id == a.elementMapId)
+            target = &map;
+    if (!target) {
+        elementMaps_.emplace_back();
+        target = &elementMaps_.back();
+        target->id = nextElementMapId_++;
+    }
+    target->actionId = a.actionId;
+    target->elementType = a.elementType;
+    target->elementIdentifierId = a.elementIdentifierId;
+    target->keyCode = a.keyCode;
+    target->axisRange = a.axisRange;
+    target->axisContribution = a.axisContribution;
+    target->invert = a.invert;
+    target->modifierKeys = a.modifierKeys;
+    target->controllerMapId = id;
+    return *target;
+}
+
+std::vector<const ElementMap*> ControllerMap::ElementMapsWithAction(int actionId) const {
+    std::vector<const ElementMap*> out;
+    for (const ElementMap& map : elementMaps_)
+        if (map.actionId == actionId)
+            out.push_back(&map);
+    return out;
+}
+
+bool ControllerMap::operator==(const ControllerMap& other) const {
+    return id == other.id && controllerKind == other.controllerKind && controllerId == other.controllerId &&
+           categoryId == other.categoryId && layoutId == other.layoutId && enabled == other.enabled &&
+           elementMaps_ == other.elementMaps_;
+}
+
+std::string ControllerMap::ToJson() const {
+    nlohmann::ordered_json doc;
+    doc["id"] = id;
+    doc["controller"] = ToString(controllerKind);
+    doc["controllerId"] = controllerId;
+    doc["category"] = categoryId;
+    doc["layout"] = layoutId;
+    doc["enabled"] = enabled;
+    auto& list = doc["elements"] = nlohmann::ordered_json::array();
+    for (const ElementMap& map : elementMaps_) {
+        nlohmann::ordered_json e;
+        e["action"] = map.actionId;
+        e["type"] = map.elementType == ElementType::Button ? "button" : "axis";
+        e["element"] = map.elementIdentifierId;
+        e["keyCode"] = map.keyCode;
+        e["range"] = map.axisRange == AxisRange::Full       ? "full"
+                     : map.axisRange == AxisRange::Positive ? "positive"
+                                                            : "negative";
+        e["contribution"] = map.axisContribution == Pole::Positive ? "+" : "-";
+        e["invert"] = map.invert;
+        e["modifiers"] = map.modifierKeys;
+        list.push_back(std::move(e));
+    }
+    return doc.dump();
+}
+
+std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
+                                                         const std::function<bool(int)>& known,
+                                                         std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "the map is not a JSON object";
+        return std::nullopt;
+    }
+    try {
+        ControllerMap map;
+        map.id = doc.at("id").get<int>();
+        auto kind = ParseControllerKind(doc.at("controller").get<std::string>());
+        if (!kind) {
+            error = "unknown controller kind";
+            return std::nullopt;
+        }
+        map.controllerKind = *kind;
+        map.controllerId = doc.at("controllerId").get<int>();
+        map.categoryId = doc.at("category").get<int>();
+        map.layoutId = doc.at("layout").get<int>();
+        map.enabled = doc.at("enabled").get<bool>();
+        for (const auto& e : doc.at("elements")) {
+            ElementAssignment a;
+            a.actionId = e.at("action").get<int>();
+            if (!known(a.actionId)) {
+                error = "unknown action id " + std::to_string(a.actionId);
+                return std::nullopt;
+            }
+            std::string type = e.at("type").get<std::string>();
+            if (type != "button" && type != "axis") {
+                error = "unknown element type \"" + type + "\"";
+                return std::nullopt;
+            }
+            a.elementType = type == "button" ? ElementType::Button : ElementType::Axis;
+            a.elementIdentifierId = e.at("element").get<int>();
+            int count = a.elementType == ElementType::Button ? ButtonCountOf(map.controllerKind)
+                                                             : AxisCountOf(map.controllerKind);
+            if (a.elementIdentifierId < 0 || a.elementIdentifierId >= count) {
+                error = "element " + std::to_string(a.elementIdentifierId) + " is out of range";
+                return std::nullopt;
+            }
+            a.keyCode = e.at("keyCode").get<int>();
+            std::string range = e.at("range").get<std::string>();
+            if (range == "full")
+                a.axisRange = AxisRange::Full;
+            else if (range == "positive")
+                a.axisRange = AxisRange::Positive;
+            else if (range == "negative")
+                a.axisRange = AxisRange::Negative;
+            else {
+                error = "unknown axis range \"" + range + "\"";
+                return std::nullopt;
+            }
+            std::string pole = e.at("contribution").get<std::string>();
+            if (pole != "+" && pole != "-") {
+                error = "unknown contribution \"" + pole + "\"";
+                return std::nullopt;
+            }
+            a.axisContribution = pole == "+" ? Pole::Positive : Pole::Negative;
+            a.invert = e.at("invert").get<bool>();
+            auto modifiers = e.at("modifiers").get<std::vector<int>>();
+            if (modifiers.size() != kMaxModifiers) {
+                error = "a binding takes three modifier slots";
+                return std::nullopt;
+            }
+            for (int i = 0; i < kMaxModifiers; ++i) {
+                if (modifiers[i] != kNoKey && (modifiers[i] < 0 || modifiers[i] >= SDL_NUM_SCANCODES)) {
+                    error = "modifier key out of range";
+                    return std::nullopt;
+                }
+                a.modifierKeys[i] = modifiers[i];
+            }
+            map.ReplaceOrCreateElementMap(a);
+        }
+        return map;
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+} // namespace engine::input

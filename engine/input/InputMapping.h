@@ -1,0 +1,142 @@
+#pragma once
+// The input-mapping layer of an engine: the action catalogue, input player 0, the controllers the
+// back-ends report, controller notifications, and the input poll that evaluates every action.
+
+#include "engine/core/Engine.h"
+#include "engine/input/ActionCatalog.h"
+#include "engine/input/Controller.h"
+#include "engine/input/InputPlayer.h"
+#include "engine/math/Vector2.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::input {
+
+class UserDataStore;
+
+// A list of handlers raised in the order they were added; removal during a raise is safe.
+template <class... Args>
+class Signal {
+public:
+    int Add(std::function<void(Args...)> handler) {
+        handlers_.push_back({nextId_, std::move(handler)});
+        return nextId_++;
+    }
+    void Remove(int id) {
+        std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+    }
+    void Raise(Args... args) {
+        auto copy = handlers_;
+        for (auto& entry : copy)
+            if (std::any_of(handlers_.begin(), handlers_.end(),
+                            [&](const Entry& e) { return e.id == entry.id; }))
+                entry.handler(args...);
+    }
+    size_t size() const { return handlers_.size(); }
+
+private:
+    struct Entry {
+        int id;
+        std::function<void(Args...)> handler;
+    };
+    std::vector<Entry> handlers_;
+    int nextId_ = 1;
+};
+
+// A device source, asked for its events at the start of every poll.
+class InputBackend {
+public:
+    virtual ~InputBackend() = default;
+    virtual void BeforePoll() = 0;
+};
+
+struct JoystickInfo {
+    int id = 0;
+    std::string name;
+    std::string hardwareTypeGuid = "00000000-0000-0000-0000-000000000000";
+    bool isGamepad = true;
+    // A general joystick's raw element counts (pads use the game-controller layout).
+    int buttons = 0;
+    int axes = 0;
+    bool supportsVibration = false;
+    int motors = 0;
+};
+
+class InputMapping final : public EngineModule {
+public:
+    // A mouse move of this many pixels makes the mouse the active controller.
+    static constexpr float kMouseActivePixels = 4;
+    static constexpr float kAxisActive = 0.5f;
+
+    InputMapping();
+    ~InputMapping() override;
+    static InputMapping& Get() { return Engine::Current().GetModule<InputMapping>(); }
+    static InputMapping* TryGet() {
+        Engine* engine = Engine::TryCurrent();
+        return engine ? engine->FindModule<InputMapping>() : nullptr;
+    }
+    // Loads the shipped catalogue now; false with `error` (file and entry) when it is unusable.
+    static bool LoadCatalog(std::string& error);
+
+    // False when the catalogue could not be loaded.
+    bool isReady() const { return player_ != nullptr; }
+    const std::string& loadError() const { return loadError_; }
+    const ActionCatalog& catalog() const { return catalog_; }
+    // Player 0 is the only player; throws std::logic_error when the layer is not ready.
+    InputPlayer& GetPlayer(int id = 0);
+
+    Controller& keyboard() { return *keyboard_; }
+    Controller& mouse() { return *mouse_; }
+    Controller& custom() { return *custom_; }
+    const std::vector<Controller*>& joysticks() const { return joystickList_; }
+    Controller* GetJoystick(int id);
+    Controller* lastActiveController() { return lastActive_; }
+    Controller* lastActiveJoystick() { return lastActiveJoystick_; }
+
+    Signal<Controller&> controllerConnected;
+    Signal<Controller&> controllerPreDisconnect;
+    Signal<Controller&> controllerDisconnected;
+    Signal<Controller&> lastActiveControllerChanged;
+
+    // Device side, called by the back-ends at the start of a poll (or by tests between frames).
+    void SetKey(int scancode, bool down) { keyboard_->SetButton(scancode, down); }
+    // Every held key goes up (focus loss).
+    void ReleaseKeys() { keyboard_->ReleaseAll(); }
+    Controller& AddJoystick(const JoystickInfo& info);
+    // Pre-disconnect now; the pad's held elements go up at this poll, then it leaves.
+    void RemoveJoystick(int id);
+
+    void AddBackend(InputBackend* backend);
+    void RemoveBackend(InputBackend* backend);
+    // Owned by the caller; null removes. Told at once (OnInitialize, then Load).
+    void SetUserDataStore(UserDataStore* store);
+    UserDataStore* userDataStore() { return store_; }
+
+    void Poll();
+    void Shutdown() override;
+
+private:
+    void UpdateActivity();
+
+    Engine* engine_;
+    int pollId_ = 0;
+    ActionCatalog catalog_;
+    std::string loadError_;
+    std::unique_ptr<InputPlayer> player_;
+    std::unique_ptr<Controller> keyboard_, mouse_, custom_;
+    std::vector<std::unique_ptr<Controller>> joystickOwners_;
+    std::vector<Controller*> joystickList_;
+    std::vector<Controller*> all_;
+    std::vector<int> leaving_;
+    Controller* lastActive_ = nullptr;
+    Controller* lastActiveJoystick_ = nullptr;
+    std::vector<InputBackend*> backends_;
+    UserDataStore* store_ = nullptr;
+    std::optional<Vector2> lastMouse_;
+};
+
+} // namespace engine::input

@@ -1,0 +1,292 @@
+#include "engine/input/InputMapping.h"
+#include "engine/input/ScriptedInputBackend.h"
+#include "support/EngineTest.h"
+
+#include <SDL.h>
+
+using namespace engine;
+using namespace engine::input;
+
+namespace {
+
+class InputMappingTest : public engine::testing::EngineTest {
+protected:
+    InputPlayer& player() { return InputMapping::Get().GetPlayer(0); }
+    // Steps to the frame and answers the reader there.
+    template <class F>
+    std::vector<int64_t> FramesWhere(int64_t last, F&& reader) {
+        std::vector<int64_t> frames;
+        while (Time::frameCount() < last) {
+            StepFrames(1);
+            if (reader())
+                frames.push_back(Time::frameCount());
+        }
+        return frames;
+    }
+};
+
+TEST_F(InputMappingTest, ShippedCatalogueLoadsWithEveryCategoryAndTheTimings) {
+    std::string error;
+    ASSERT_TRUE(InputMapping::LoadCatalog(error)) << error;
+    const ActionCatalog& catalog = InputMapping::Get().catalog();
+    for (const char* category : {"Playing", "UI", "Level Edit"})
+        EXPECT_GE(catalog.CategoryId(category), 0) << category;
+    for (const char* action : {"Move Horizontal", "UI Start", "SE Key Binding", "Toast Jump Left", "Num9",
+                               "group select", "Main Cursor", "LD Zoom", "Cheat Next Level"})
+        EXPECT_NE(catalog.Find(action), nullptr) << action;
+    EXPECT_EQ(catalog.timings().shortPress, 0.5);
+    EXPECT_EQ(catalog.timings().longPress, 1.0);
+    EXPECT_EQ(catalog.timings().doublePress, 0.3);
+    EXPECT_EQ(catalog.timings().digitalAxisSpeed, 4.0f);
+}
+
+TEST_F(InputMappingTest, MalformedCataloguesNameTheEntry) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"{", "not a JSON object"},
+        {R"({"categories":["A","A"],"actions":[],"defaults":[]})", "declared twice"},
+        {R"({"categories":["A"],"actions":[{"id":1,"name":"X","category":"A","kind":"button"},{"id":1,"name":"Y","category":"A","kind":"button"}],"defaults":[]})",
+         "action \"Y\": the id 1"},
+        {R"({"categories":["A"],"actions":[{"id":1,"name":"X","category":"B","kind":"button"}],"defaults":[]})",
+         "unknown category \"B\""},
+        {R"({"categories":["A"],"actions":[{"id":1,"name":"X","category":"A","kind":"button"}],"defaults":[{"controller":"Keyboard","category":"A","bindings":[{"action":"X","element":"NoSuchKey"}]}]})",
+         "binding \"X\" to \"NoSuchKey\": unknown element"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ActionCatalog::Parse(c.text, "actions.json", error));
+        EXPECT_NE(error.find("actions.json: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(InputMappingTest, PressTimingsAtOneSixtyFourthOfASecond) {
+    ScriptedInputBackend script;
+    script.Key(10, "Space", true);
+    script.Key(80, "Space", false);
+    StepFrames(9);
+    StepFrames(1);
+    EXPECT_TRUE(player().GetButtonDown("Jump"));
+    EXPECT_EQ(player().GetButtonTimePressed("Jump"), 1.0 / 64);
+    auto shortFrames = FramesWhere(79, [&] { return player().GetButtonShortPress("Jump"); });
+    EXPECT_EQ(shortFrames, std::vector<int64_t>{41});
+    Time::SetTimeScale(0);
+    StepFrames(1);
+    EXPECT_TRUE(player().GetButtonUp("Jump"));
+    EXPECT_FALSE(player().GetButtonShortPressUp("Jump")); // held 70 frames: past the long press
+}
+
+TEST_F(InputMappingTest, LongPressAtFrameSeventyThreeUnderTimeScaleZero) {
+    Time::SetTimeScale(0);
+    ScriptedInputBackend script;
+    script.Key(10, "Space", true);
+    auto frames = FramesWhere(100, [&] { return player().GetButtonLongPress("Jump"); });
+    EXPECT_EQ(frames, std::vector<int64_t>{73});
+}
+
+TEST_F(InputMappingTest, ShortPressUpOnlyBetweenHalfAndOneSecond) {
+    struct Case {
+        int heldFrames;
+        bool shortUp;
+    } cases[] = {{31, false}, {32, true}, {63, true}, {64, false}};
+    for (const Case& c : cases) {
+        ScriptedInputBackend script;
+        int64_t start = Time::frameCount() + 1;
+        script.Key(start, "Space", true);
+        script.Key(start + c.heldFrames, "Space", false);
+        auto frames =
+            FramesWhere(start + c.heldFrames, [&] { return player().GetButtonShortPressUp("Jump"); });
+        EXPECT_EQ(!frames.empty(), c.shortUp) << c.heldFrames;
+        StepFrames(40);
+    }
+}
+
+TEST_F(InputMappingTest, DoublePressWithinNineteenFramesNotTwenty) {
+    struct Case {
+        int gap;
+        bool doubled;
+    } cases[] = {{19, true}, {20, false}};
+    for (const Case& c : cases) {
+        ScriptedInputBackend script;
+        int64_t start = Time::frameCount() + 1;
+        script.Key(start, "Space", true);
+        script.Key(start + 2, "Space", false);
+        script.Key(start + c.gap, "Space", true);
+        script.Key(start + c.gap + 2, "Space", false);
+        script.Key(start + c.gap + 4, "Space", true);
+        script.Key(start + c.gap + 6, "Space", false);
+        auto doubles =
+            FramesWhere(start + c.gap + 8, [&] { return player().GetButtonDoublePressDown("Jump"); });
+        if (c.doubled) {
+            // The third down starts a new pair.
+            EXPECT_EQ(doubles, std::vector<int64_t>{start + c.gap});
+        } else {
+            // The late second down opens a pair that the third closes.
+            EXPECT_EQ(doubles, std::vector<int64_t>{start + c.gap + 4});
+        }
+        StepFrames(40);
+    }
+}
+
+TEST_F(InputMappingTest, SinglePressUpSkipsTheSecondOfADouble) {
+    ScriptedInputBackend script;
+    script.Key(2, "Space", true);
+    script.Key(4, "Space", false);
+    script.Key(6, "Space", true);
+    script.Key(8, "Space", false);
+    auto singles = FramesWhere(10, [&] { return player().GetButtonSinglePressUp("Jump"); });
+    EXPECT_EQ(singles, std::vector<int64_t>{4});
+}
+
+TEST_F(InputMappingTest, CategoriesSwitchIndependentlyAndDisablingGivesAnUp) {
+    ScriptedInputBackend script;
+    script.Key(2, "Escape", true);
+    script.Key(2, "Space", true);
+    StepFrames(2);
+    EXPECT_TRUE(player().GetButton("Jump"));
+    EXPECT_TRUE(player().GetButton("UI Start"));
+    player().SetMapsEnabled(false, "Playing");
+    StepFrames(1);
+    EXPECT_TRUE(player().GetButtonUp("Jump"));
+    EXPECT_TRUE(player().GetButton("UI Start"));
+    StepFrames(1);
+    EXPECT_FALSE(player().GetButton("Jump"));
+    player().SetMapsEnabled(true, "Playing");
+    StepFrames(1);
+    EXPECT_TRUE(player().GetButtonDown("Jump"));
+}
+
+TEST_F(InputMappingTest, DigitalAxisGlidesAndSnapsOnReversal) {
+    ScriptedInputBackend script;
+    script.Key(1, "D", true);
+    script.Key(9, "D", false);
+    script.Key(9, "A", true);
+    StepFrames(1);
+    EXPECT_EQ(player().GetAxisRaw("Move Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(player().GetAxis("Move Horizontal"), 4.0f / 64);
+    EXPECT_EQ(player().GetAxisRawTimeActive("Move Horizontal"), 1.0 / 64);
+    StepFrames(8);
+    EXPECT_EQ(player().GetAxisRaw("Move Horizontal"), -1.0f);
+    EXPECT_FLOAT_EQ(player().GetAxis("Move Horizontal"), -4.0f / 64);
+}
+
+TEST_F(InputMappingTest, PadAxisThroughItsMapWithDeadZoneAndInvertedVertical) {
+    ScriptedInputBackend script;
+    script.AddPad(1, 7, "Test Pad", 2);
+    script.PadAxis(2, 7, "leftx", 0.6f);
+    script.PadAxis(2, 7, "lefty", 0.55f);
+    script.PadAxis(3, 7, "leftx", 0.05f);
+    StepFrames(2);
+    float expected = (0.6f - 0.1f) / 0.9f;
+    EXPECT_FLOAT_EQ(player().GetAxisRaw("Move Horizontal"), expected);
+    EXPECT_FLOAT_EQ(player().GetAxis("Move Horizontal"), expected);
+    EXPECT_LT(player().GetAxisRaw("Move Vertical"), 0.0f); // stick y points down
+    StepFrames(1);
+    EXPECT_EQ(player().GetAxisRaw("Move Horizontal"), 0.0f);
+}
+
+TEST_F(InputMappingTest, ControllerNotificationsAndHeldButtonsReleasedOnDisconnect) {
+    ScriptedInputBackend script;
+    std::vector<std::string> seen;
+    auto& mapping = InputMapping::Get();
+    mapping.controllerConnected.Add([&](Controller& c) { seen.push_back("connected " + c.name()); });
+    mapping.controllerPreDisconnect.Add([&](Controller& c) {
+        seen.push_back("pre " +
+                       std::to_string(InputMapping::Get().GetPlayer(0).ElementMapsWithAction(c, 4).size()));
+    });
+    mapping.controllerDisconnected.Add([&](Controller&) { seen.push_back("disconnected"); });
+    mapping.lastActiveControllerChanged.Add(
+        [&](Controller& c) { seen.push_back("active " + std::string(ToString(c.type()))); });
+    script.AddPad(1, 3, "Test Pad", 2);
+    script.PadButton(2, 3, "a", true);
+    script.Key(3, "Space", true);
+    script.RemovePad(4, 3);
+    StepFrames(3);
+    EXPECT_TRUE(player().GetButton("Jump"));
+    script.Key(4, "Space", false);
+    StepFrames(1);
+    EXPECT_TRUE(player().GetButtonUp("Jump"));
+    EXPECT_EQ(mapping.GetJoystick(3), nullptr);
+    std::vector<std::string> expected{"connected Test Pad", "active Joystick", "active Keyboard", "pre 1",
+                                      "disconnected"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(InputMappingTest, VibrationResendsBothMotorsWithTheRemainingTime) {
+    ScriptedInputBackend script;
+    script.AddPad(1, 5, "Test Pad", 2);
+    StepFrames(1);
+    Controller& pad = *InputMapping::Get().GetJoystick(5);
+    pad.SetVibration(1, 0.63f, 20);
+    pad.SetVibration(0, 0.54f, 0.2f);
+    ASSERT_EQ(script.rumbles().size(), 2u);
+    EXPECT_EQ(script.rumbles()[1].low, 35389);
+    EXPECT_EQ(script.rumbles()[1].high, 41287);
+    EXPECT_EQ(script.rumbles()[1].milliseconds, 20000u);
+    StepSeconds(0.25);
+    ASSERT_EQ(script.rumbles().size(), 3u);
+    EXPECT_EQ(script.rumbles()[2].low, 0);
+    EXPECT_EQ(script.rumbles()[2].high, 41287);
+}
+
+TEST_F(InputMappingTest, ControllerMapTextReadsBackAndBadTextIsRefused) {
+    ControllerMap* map = player().FindControllerMap(ControllerKind::Keyboard, 0, 0);
+    ASSERT_NE(map, nullptr);
+    std::string error;
+    auto known = [&](int id) { return InputMapping::Get().catalog().FindById(id) != nullptr; };
+    auto back = ControllerMap::FromJson(map->ToJson(), known, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(*back == *map) << back->ToJson().substr(0, 300) << "\n" << map->ToJson().substr(0, 300);
+    for (
+        const char* bad :
+        {"[", R"({"id":1})",
+         R"({"id":1,"controller":"Keyboard","controllerId":0,"category":0,"layout":0,"enabled":true,"elements":[{"action":9999,"type":"button","element":4,"keyCode":0,"range":"full","contribution":"+","invert":false,"modifiers":[-1,-1,-1]}]})",
+         R"({"id":1,"controller":"Keyboard","controllerId":0,"category":0,"layout":0,"enabled":true,"elements":[{"action":0,"type":"button","element":100000,"keyCode":0,"range":"full","contribution":"+","invert":false,"modifiers":[-1,-1,-1]}]})"})
+        EXPECT_FALSE(ControllerMap::FromJson(bad, known, error)) << bad;
+    AxisCalibration c{0.3f, 0, -1, 1, true, 2};
+    auto cb = AxisCalibration::FromJson(c.ToJson(), error);
+    ASSERT_TRUE(cb);
+    EXPECT_EQ(*cb, c);
+}
+
+TEST_F(InputMappingTest, ScriptErrorsGiveTheLine) {
+    struct Case {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"# c\n12 key down Space\n13 jump", "s.txt:3: unknown verb"},
+        {"1 key down NoKey", "s.txt:1: unknown key"},
+        {"5 key down A\n4 key up A", "s.txt:2: frame 4 comes before"},
+        {"1 pad axis 1 leftx nope", "s.txt:1: bad axis value"},
+        {"1 pad button 1 zz down", "s.txt:1: unknown pad button"},
+        {"x quit", "s.txt:1: bad frame"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptedInputBackend::Parse(c.text, "s.txt", error));
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+    }
+    std::string error;
+    auto events = ScriptedInputBackend::Parse("12 key down Left Shift\n30 pad add 1 \"Test Pad\" motors "
+                                              "2\n31 pad button 1 a down\n32 pad axis 1 leftx "
+                                              "0.6\n40 pad remove 1\n50 touch down 0 0.25 0.8\n52 touch up "
+                                              "0\n60 focus lost\n61 focus gained\n90 quit\n",
+                                              "s.txt", error);
+    ASSERT_TRUE(events) << error;
+    EXPECT_EQ(events->size(), 10u);
+    EXPECT_EQ((*events)[1].name, "Test Pad");
+}
+
+TEST_F(InputMappingTest, FocusLossReleasesKeysAndQuitEndsTheRun) {
+    std::string error;
+    auto events = ScriptedInputBackend::Parse("1 key down Space\n3 focus lost\n5 quit\n", "s", error);
+    ScriptedInputBackend script(std::move(*events));
+    StepFrames(3);
+    EXPECT_TRUE(player().GetButtonUp("Jump"));
+    StepFrames(2);
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+} // namespace
