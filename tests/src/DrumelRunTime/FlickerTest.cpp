@@ -1,7 +1,9 @@
 #include "DrumelRunTime/Blip.h"
 #include "DrumelRunTime/ColorFlicker.h"
 #include "DrumelRunTime/ModelFlicker.h"
+#include "DrumelRunTime/MovingTexture.h"
 #include "DrumelRunTime/ScaleFlicker.h"
+#include "DrumelRunTime/ShinyShader.h"
 #include "engine/render/Disc.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -122,6 +124,39 @@ TEST_F(BlipTest, HideCancelsThePendingExitAndABlipMarkedToGoIsDestroyedAfterItsE
     EXPECT_NEAR(disc->radius, 1.0f, 1e-5f);
     StepSeconds(0.35);
     EXPECT_FALSE(self);
+}
+
+} // namespace
+
+namespace {
+
+using ShineTest = engine::testing::EngineTest;
+
+TEST_F(ShineTest, ShineDurationsShrinkWithItsTimeScaleAndTheBandHidesAtTheEnd) {
+    GameObject* object = GameObject::Create("shine");
+    object->AddComponent<MeshRenderer>();
+    auto* shine = object->AddComponent<ShinyShader>();
+    shine->timeScale = 2.0f;
+    StepFrames(1);
+    EXPECT_FALSE(object->activeSelf());
+    shine->Shine();
+    EXPECT_TRUE(object->activeSelf());
+    StepFrames(9); // 0.14 s of the 0.15 s sweep
+    EXPECT_TRUE(object->activeSelf());
+    StepFrames(1);
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_EQ(shine->edgeStart(), 1.0f);
+}
+
+TEST_F(ShineTest, MovingTextureScrollsByPhysicsSteps) {
+    GameObject* object = GameObject::Create("belt");
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    auto* moving = object->AddComponent<MovingTexture>();
+    moving->mainRenderer = renderer;
+    moving->offset = {1, 0};
+    StepSeconds(1.0);
+    EXPECT_NEAR(renderer->sharedMaterial()->GetTextureOffset("_BaseMap").x, moving->matOffsetVec.x, 1e-6f);
+    EXPECT_NEAR(moving->matOffsetVec.x, 1.0f, 0.05f);
 }
 
 } // namespace
