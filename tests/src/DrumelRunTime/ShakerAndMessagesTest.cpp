@@ -183,9 +183,10 @@ TEST_F(ToastTest, TheRingWrapsAndANewerPanelWins) {
         Toast::Show("message " + std::to_string(i));
     EXPECT_EQ(toast->strWritePointer, 0);
     EXPECT_EQ(toast->stringArray[0], "message 16");
+    Ref<Toast> older(toast);
     Toast* newer = MakeToast();
     EXPECT_EQ(Toast::instance.Get(), newer);
-    EXPECT_FALSE(Ref<Toast>(toast));
+    EXPECT_FALSE(older);
     Toast::Show("late");
     EXPECT_EQ(newer->label->text, "late");
 }
