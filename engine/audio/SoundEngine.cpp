@@ -1,0 +1,316 @@
+#include "engine/audio/SoundEngine.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SynthCue.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::audio {
+
+namespace {
+
+constexpr std::string_view kPlayPrefix = "Play_";
+constexpr std::string_view kStopPrefix = "Stop_";
+
+// Stable across runs and platforms, unlike std::hash.
+uint32_t Fnv1a(std::string_view text) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::string Describe(const GameObject* object) {
+    return object ? fmt::format("{} ({})", object->name, object->GetInstanceID()) : std::string("global");
+}
+
+} // namespace
+
+SoundEngine::SoundEngine() {
+    removalObserver_ = Engine::Current().AddRemovalObserver([this](GameObject& object) {
+        registered_.erase(object.GetInstanceID());
+        for (auto it = objectRtpc_.begin(); it != objectRtpc_.end();)
+            it = it->first.first == object.GetInstanceID() ? objectRtpc_.erase(it) : std::next(it);
+    });
+}
+
+SoundEngine::~SoundEngine() = default;
+
+SoundEngine& SoundEngine::Get() {
+    return Engine::Current().GetModule<SoundEngine>();
+}
+
+void SoundEngine::Shutdown() {
+    if (Engine* engine = Engine::TryCurrent())
+        engine->RemoveRemovalObserver(removalObserver_);
+}
+
+bool SoundEngine::Refuse() {
+    if (!terminated_)
+        return false;
+    if (!termWarned_) {
+        termWarned_ = true;
+        Log::Warning("The sound engine is terminated; sound calls are ignored");
+    }
+    return true;
+}
+
+void SoundEngine::Record(SoundEventRecord record, const GameObject* object) {
+    record.frame = Time::frameCount();
+    if (object) {
+        record.objectId = object->GetInstanceID();
+        record.objectName = object->name;
+    }
+    Log::Debug("Sound {} {} {} {} on {} -> {}", record.operation, record.name, record.value, record.state,
+               Describe(object), record.playingId);
+    log_.push_back(std::move(record));
+}
+
+void SoundEngine::Register(const GameObject* object) {
+    if (object)
+        registered_.insert(object->GetInstanceID());
+}
+
+bool SoundEngine::IsGameObjectRegistered(const GameObject* object) const {
+    return object && registered_.count(object->GetInstanceID()) != 0;
+}
+
+uint32_t SoundEngine::PostEvent(const std::string& name, GameObject* object) {
+    if (Refuse())
+        return 0;
+    Register(object);
+    const int64_t objectId = object ? object->GetInstanceID() : 0;
+    const uint32_t id = nextId_++;
+    if (nextId_ == 0)
+        nextId_ = 1;
+    SoundEventRecord record;
+    record.operation = "post";
+    record.name = name;
+    record.playingId = id;
+    Record(std::move(record), object);
+
+    std::string_view view(name);
+    if (view.starts_with(kStopPrefix)) {
+        const std::string play = std::string(kPlayPrefix) + std::string(view.substr(kStopPrefix.size()));
+        std::vector<uint32_t> ended;
+        for (const auto& [playingId, playing] : playing_)
+            if (playing.objectId == objectId && playing.event == play)
+                ended.push_back(playingId);
+        for (uint32_t playingId : ended)
+            EndPlaying(playingId);
+        return id;
+    }
+    if (!view.starts_with(kPlayPrefix))
+        return id;
+    playing_[id] = Playing{objectId, name};
+    if (name == "Play_bgm") {
+        bgmObject_ = objectId;
+        bgmKey_.clear();
+        RefreshBgm();
+    } else if (view.starts_with("Play_sfx_")) {
+        if (AudioSource* voice = Voices(false))
+            voice->PlayOneShot(Blip(name),
+                               std::clamp(GetRTPCValue("sfx_volume", nullptr, 100) / 100.0f, 0.0f, 1.0f));
+        // A blip is over at once as far as stops are concerned; looping sfx keep their id until stopped.
+    }
+    return id;
+}
+
+void SoundEngine::EndPlaying(uint32_t id) {
+    auto it = playing_.find(id);
+    if (it == playing_.end())
+        return;
+    const bool bgm = it->second.event == "Play_bgm";
+    playing_.erase(it);
+    if (bgm) {
+        const bool anyBgm = std::any_of(playing_.begin(), playing_.end(),
+                                        [](const auto& p) { return p.second.event == "Play_bgm"; });
+        if (!anyBgm) {
+            if (AudioSource* voice = bgmVoice_.Get())
+                voice->Stop();
+            bgmKey_.clear();
+        }
+    }
+}
+
+void SoundEngine::SetRTPCValue(const std::string& name, float value, GameObject* object) {
+    if (Refuse())
+        return;
+    Register(object);
+    if (object)
+        objectRtpc_[{object->GetInstanceID(), name}] = value;
+    else
+        globalRtpc_[name] = value;
+    SoundEventRecord record;
+    record.operation = "rtpc";
+    record.name = name;
+    record.value = value;
+    Record(std::move(record), object);
+    if (name == "bgm_volume" || name == "bgm_lp")
+        RefreshBgm();
+}
+
+float SoundEngine::GetRTPCValue(const std::string& name, const GameObject* object, float fallback) const {
+    if (object) {
+        auto it = objectRtpc_.find({object->GetInstanceID(), name});
+        if (it != objectRtpc_.end())
+            return it->second;
+    }
+    auto it = globalRtpc_.find(name);
+    return it == globalRtpc_.end() ? fallback : it->second;
+}
+
+void SoundEngine::SetState(const std::string& group, const std::string& state) {
+    if (Refuse())
+        return;
+    states_[group] = state;
+    SoundEventRecord record;
+    record.operation = "state";
+    record.name = group;
+    record.state = state;
+    Record(std::move(record), nullptr);
+    if (group == "bgm")
+        RefreshBgm();
+}
+
+std::string SoundEngine::GetState(const std::string& group) const {
+    auto it = states_.find(group);
+    return it == states_.end() ? std::string() : it->second;
+}
+
+void SoundEngine::StopAll(GameObject* object) {
+    if (Refuse())
+        return;
+    SoundEventRecord record;
+    record.operation = "stop_all";
+    Record(std::move(record), object);
+    std::vector<uint32_t> ended;
+    for (const auto& [id, playing] : playing_)
+        if (!object || playing.objectId == object->GetInstanceID())
+            ended.push_back(id);
+    for (uint32_t id : ended)
+        EndPlaying(id);
+    if (!object)
+        if (AudioSource* voice = sfxVoice_.Get())
+            voice->Stop();
+}
+
+void SoundEngine::StopPlayingID(uint32_t id) {
+    if (Refuse())
+        return;
+    SoundEventRecord record;
+    record.operation = "stop_id";
+    record.playingId = id;
+    Record(std::move(record), nullptr);
+    EndPlaying(id);
+}
+
+void SoundEngine::Term() {
+    if (Refuse())
+        return;
+    SoundEventRecord record;
+    record.operation = "term";
+    Record(std::move(record), nullptr);
+    for (auto* voice : {sfxVoice_.Get(), bgmVoice_.Get()})
+        if (voice)
+            voice->Stop();
+    playing_.clear();
+    terminated_ = true;
+}
+
+std::vector<SoundEventRecord> SoundEngine::Records(const std::string& operation) const {
+    std::vector<SoundEventRecord> out;
+    for (const auto& record : log_)
+        if (record.operation == operation)
+            out.push_back(record);
+    return out;
+}
+
+AudioSource* SoundEngine::Voices(bool bgm) {
+    if (!sfxVoice_.Get()) {
+        // The cues play from one object kept across scene loads; the posting objects stay untouched.
+        GameObject* holder = GameObject::Create("Sound Engine Voices");
+        SceneManager::MarkPersistent(holder);
+        AudioSource* sfx = holder->AddComponent<AudioSource>();
+        sfx->playOnAwake = false;
+        AudioSource* music = holder->AddComponent<AudioSource>();
+        music->playOnAwake = false;
+        music->loop = true;
+        sfxVoice_ = Ref<AudioSource>(sfx);
+        bgmVoice_ = Ref<AudioSource>(music);
+    }
+    return bgm ? bgmVoice_.Get() : sfxVoice_.Get();
+}
+
+std::shared_ptr<AudioClip> SoundEngine::Blip(const std::string& event) {
+    auto& clip = blips_[event];
+    if (!clip) {
+        SynthCue cue;
+        cue.waveform = SynthCue::Waveform::Triangle;
+        cue.frequency = 400.0f + float(Fnv1a(event) % 800u);
+        cue.length = 0.08f;
+        cue.volume = 0.4f;
+        cue.attack = 0.002f;
+        cue.decay = 0.03f;
+        cue.sustain = 0.5f;
+        cue.release = 0.03f;
+        clip = cue.Render(event);
+    }
+    return clip;
+}
+
+void SoundEngine::RefreshBgm() {
+    const bool playing = std::any_of(playing_.begin(), playing_.end(),
+                                     [](const auto& p) { return p.second.event == "Play_bgm"; });
+    if (!playing)
+        return;
+    AudioSource* voice = Voices(true);
+    if (!voice)
+        return;
+    const GameObject* owner = nullptr;
+    // Only the object id is kept; the owner's own values are looked up by id.
+    auto value = [&](const std::string& name, float fallback) {
+        auto it = objectRtpc_.find({bgmObject_, name});
+        return it != objectRtpc_.end() ? it->second : GetRTPCValue(name, owner, fallback);
+    };
+    voice->volume = std::clamp(value("bgm_volume", 100) / 100.0f, 0.0f, 1.0f);
+    const float lp = std::clamp(value("bgm_lp", 100), 0.0f, 100.0f);
+    const std::string state = GetState("bgm");
+    const std::string key = fmt::format("{}|{}", state, int(std::lround(lp)));
+    if (key == bgmKey_ && voice->isPlaying())
+        return;
+    bgmKey_ = key;
+    SynthCue cue;
+    cue.waveform = SynthCue::Waveform::Saw;
+    cue.frequency = 110.0f + float(Fnv1a(state) % 110u);
+    cue.length = 2.0f;
+    cue.volume = 0.15f;
+    cue.attack = 0.01f;
+    cue.decay = 0;
+    cue.sustain = 1;
+    cue.release = 0.01f;
+    auto raw = cue.Render("bgm " + key);
+    // One-pole low-pass: 30 is muffled (about 300 Hz), 100 open (about 12 kHz).
+    const double cutoff = 300.0 * std::pow(40.0, (double(lp) - 30.0) / 70.0);
+    const double a = 1.0 - std::exp(-6.283185307179586 * std::max(cutoff, 20.0) / AudioClip::kSampleRate);
+    std::vector<float> samples = raw->samples();
+    float left = 0, right = 0;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        left += float(a) * (samples[i] - left);
+        right += float(a) * (samples[i + 1] - right);
+        samples[i] = left;
+        samples[i + 1] = right;
+    }
+    voice->clip = std::make_shared<AudioClip>("bgm " + key, std::move(samples));
+    voice->Play();
+}
+
+} // namespace engine::audio
