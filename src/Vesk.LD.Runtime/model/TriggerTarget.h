@@ -2,6 +2,7 @@
 // The receiving end of a trigger link: an on/off state that sources set, the wires that show it, and
 // the gadget's reaction hooks. A disabled target ignores state changes.
 
+#include "Vesk.LD.Runtime/model/Wire.h"
 #include "engine/core/Object.h"
 #include "engine/events/EventListener.h"
 
@@ -11,7 +12,6 @@
 
 class ITriggerTargetUnit;
 class TriggerSource;
-class Wire;
 
 class TriggerTarget : public engine::EventListener {
 public:
