@@ -2,6 +2,7 @@
 
 #include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
 #include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
+#include "Vesk.LD.Runtime/model/UnitTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -53,6 +54,7 @@ std::shared_ptr<UnitSettings> ReadContentFile() {
 }
 
 void RegisterAsset() {
+    UnitTemplates::RegisterAll();
     engine::Resources::Register<UnitSettings>(UnitSettings::kResourcePath, ReadContentFile);
 }
 
