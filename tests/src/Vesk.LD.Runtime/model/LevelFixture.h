@@ -72,9 +72,16 @@ inline const char* kTriggerCatalogue = R"({
     {"type": "Gate", "layer": "Base", "prefab": "Test/Gate"},
     {"type": "Button", "layer": "Base", "prefab": "Test/Button"},
     {"type": "KittySwitchButton", "layer": "Base", "prefab": "Test/KittySwitch"},
-    {"type": "Wall", "layer": "Wall"}
+    {"type": "Wall", "layer": "Wall", "prefab": "Units/Wall"},
+    {"type": "PlayerCheckPoint", "layer": "Base", "prefab": "Units/Player Check Point"},
+    {"type": "ToastCloneCheckPoint", "layer": "Base", "prefab": "Units/Toast Clone Check Point"},
+    {"type": "CameraBounds", "layer": "CameraBounds", "prefab": "Units/Camera Bounds"},
+    {"type": "Note", "layer": "Note", "prefab": "Units/Note"},
+    {"type": "KeyReference", "layer": "Note", "prefab": "Units/Key Reference"},
+    {"type": "HintSprite", "layer": "Note", "prefab": "Units/Hint Sprite"},
+    {"type": "LevelData", "layer": "Note", "prefab": "Units/Level Data"}
   ],
-  "unitLayerOrderList": ["Wall", "Base"]
+  "unitLayerOrderList": ["Wall", "Base", "CameraBounds", "Note"]
 })";
 
 // Hears the level editor's events and keeps their arguments.
