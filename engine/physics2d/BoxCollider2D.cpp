@@ -19,6 +19,25 @@ void BoxCollider2D::SetSize(Vector2 value) {
     MarkShapeDirty();
 }
 
+Bounds BoxCollider2D::bounds() const {
+    const glm::mat4& m = transform()->localToWorldMatrix();
+    const float hx = size_.x * 0.5f, hy = size_.y * 0.5f;
+    Bounds box;
+    bool first = true;
+    for (const float sx : {-hx, hx}) {
+        for (const float sy : {-hy, hy}) {
+            const glm::vec4 corner = m * glm::vec4(offset().x + sx, offset().y + sy, 0, 1);
+            const Vector3 point(corner.x, corner.y, corner.z);
+            if (first)
+                box = Bounds(point, Vector3::zero());
+            else
+                box.Encapsulate(point);
+            first = false;
+        }
+    }
+    return box;
+}
+
 bool BoxCollider2D::BuildShape(b2PolygonShape& polygon, b2CircleShape& /*circle*/) const {
     const glm::mat4& m = transform()->localToWorldMatrix();
     const glm::vec4 center = m * glm::vec4(offset().x, offset().y, 0, 1);

@@ -1,6 +1,7 @@
 #pragma once
 // A box collider: size and offset in the object's space, turned and scaled by its transform.
 
+#include "engine/math/Bounds.h"
 #include "engine/physics2d/Collider2D.h"
 
 namespace engine::phys2d {
@@ -11,6 +12,9 @@ public:
 
     Vector2 size() const { return size_; }
     void SetSize(Vector2 value);
+    // The world box around the turned and scaled shape, read from the live transform; z spans the
+    // object's depth with no thickness.
+    Bounds bounds() const;
 
 protected:
     bool BuildShape(b2PolygonShape& polygon, b2CircleShape& circle) const override;

@@ -161,8 +161,12 @@ void RenderSystem::RenderCamera(Camera& camera) {
         const GameObject* object = drawable->drawObject();
         if (!camera.cullingMask.Contains(object->layer()))
             continue;
-        sorted_.push_back({drawable->drawSortingLayer(), drawable->drawSortingOrder(),
-                           context.ViewDepth(drawable->drawPosition()), drawable->drawId(), drawable});
+        // Outside the clip range by its pivot: a camera far from the scene sees only what is near it.
+        const float depth = context.ViewDepth(drawable->drawPosition());
+        if (depth < camera.nearClipPlane || depth > camera.farClipPlane)
+            continue;
+        sorted_.push_back({drawable->drawSortingLayer(), drawable->drawSortingOrder(), depth,
+                           drawable->drawId(), drawable});
     }
     std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
         if (a.layer != b.layer)

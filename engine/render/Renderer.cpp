@@ -33,6 +33,14 @@ std::shared_ptr<Material> Renderer::material() {
     return materials_[0];
 }
 
+void Renderer::SetMaterial(std::shared_ptr<Material> value) {
+    if (materials_.empty())
+        materials_.push_back(std::move(value));
+    else
+        materials_[0] = std::move(value);
+    instanced_ = true;
+}
+
 void Renderer::OnEnable() {
     RenderSystem::Get().AddDrawable(this);
 }

@@ -22,6 +22,9 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // The renderer's own copy of entry 0, made once ("<name> (Instance)"); a new default when there is none.
     std::shared_ptr<Material> material();
+    // Makes `value` the renderer's own material of entry 0 (no copy is taken): later `material()`
+    // calls return it as it is.
+    void SetMaterial(std::shared_ptr<Material> value);
     bool hasInstance() const { return instanced_; }
 
     void OnEnable() override;

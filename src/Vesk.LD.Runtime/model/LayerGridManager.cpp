@@ -1,5 +1,7 @@
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 
+#include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
+
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LdEditFlowControl.h"
@@ -186,6 +188,9 @@ bool LayerGridManager::IsOccupy(const GridRect& rect, UnitLayer layer) {
 }
 
 bool LayerGridManager::IsOccupy(const Unit& unit, bool recursive) const {
+    // A path is tested at its two end tiles only.
+    if (const auto* path = dynamic_cast<const SplineBaseUnit*>(&unit))
+        return path->IsOccupy(*this);
     const UnitLayerMask mask = UnitSettings::GetCollision(unit.type);
     if (IsOccupy(unit.gridRect(), mask))
         return true;

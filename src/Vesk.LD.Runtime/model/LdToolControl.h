@@ -5,9 +5,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include "Vesk.LD.Runtime/model/UnitType.h"
+
 class LayerGridManager;
 class WorldGrid;
 class LdEditFlowControl;
+class Unit;
 
 class LdToolControl : public engine::Behaviour {
 public:
@@ -19,4 +22,8 @@ public:
     engine::Ref<WorldGrid> worldGrid;
     // May be none.
     engine::Ref<LdEditFlowControl> editFlowControl;
+
+    // A new unit of the kind from its catalogue template, under its layer's root, in its edit state;
+    // none while a level is being loaded for the game or when the kind has no template.
+    Unit* Instantiate(UnitType type);
 };

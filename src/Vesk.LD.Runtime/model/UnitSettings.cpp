@@ -1,5 +1,12 @@
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 
+#include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
+#include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
+#include "Vesk.LD.Runtime/model/UnitTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -47,6 +54,7 @@ std::shared_ptr<UnitSettings> ReadContentFile() {
 }
 
 void RegisterAsset() {
+    UnitTemplates::RegisterAll();
     engine::Resources::Register<UnitSettings>(UnitSettings::kResourcePath, ReadContentFile);
 }
 
@@ -248,7 +256,24 @@ void UnitSettings::InitSingleton() {
             }
         }
     }
-    // The trigger sets are filled once the trigger roles of unit kinds exist.
+    // A template's roles are its components: each is built once under an inactive holder, so that
+    // none of its components wakes, and removed again.
+    engine::GameObject* holder = nullptr;
+    for (const auto& [type, entry] : built.prefabDict) {
+        if (!entry.prefabTemplate)
+            continue;
+        if (!holder) {
+            holder = engine::GameObject::Create("~Unit Catalogue Probe");
+            holder->SetActive(false);
+        }
+        engine::GameObject* probe = engine::Instantiate(*entry.prefabTemplate, holder->transform());
+        if (probe->GetComponentInChildren<ITriggerSourceUnit>(true))
+            built.triggerSourceSet.insert(type);
+        if (probe->GetComponentInChildren<ITriggerTargetUnit>(true))
+            built.triggerTargetSet.insert(type);
+    }
+    if (holder)
+        engine::DestroyImmediate(holder);
 
     Current() = std::move(built);
 }

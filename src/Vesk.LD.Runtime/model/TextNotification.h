@@ -1,0 +1,40 @@
+#pragma once
+// The scene's floating-notice service: each new notice pops in at the origin, pushes the shown ones
+// up, and fades by itself. The newest awake service replaces the older one.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class DrawTextObject;
+
+class TextNotification : public engine::Behaviour {
+public:
+    static constexpr const char* kNoticeTemplatePath = "UI/Draw Text Object";
+
+    engine::Ref<engine::ObjectPool> pooler;
+    engine::Color showColor{1, 1, 1, 1};
+    float persistantTime = 3.0f;
+    engine::Vector3 pushUpVec{0, 20, 0};
+    static engine::Ref<TextNotification> instance;
+    std::optional<std::vector<engine::Ref<DrawTextObject>>> textList;
+
+    void Awake() override;
+    void Init();
+    // None without a service.
+    static DrawTextObject* Show(const std::string& text);
+    static DrawTextObject* NewDrawTextDesc();
+    void PushUp();
+    void ReturnPoolGo(DrawTextObject* notice);
+    static void SetActive(bool shown);
+    void TestString() { Show("hello zuri"); }
+
+    // The notice template: a label on an object of its own.
+    static void RegisterTemplate();
+};

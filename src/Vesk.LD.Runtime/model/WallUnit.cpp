@@ -1,0 +1,69 @@
+#include "Vesk.LD.Runtime/model/WallUnit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+
+void WallUnit::UpdateVisual() {
+    if (inTileMode) {
+        UpdateTiles();
+        SetColliderSize(gridRect().size());
+        Unit::UpdateVisual();
+        if (engine::Transform* visual = visualTF.Get())
+            visual->gameObject()->SetActive(false);
+        return;
+    }
+    RemoveOldTiles();
+    UpdateBluePrintVisual();
+}
+
+void WallUnit::UpdateBluePrintVisual() {
+    if (engine::Transform* visual = visualTF.Get())
+        SetVisualSize(visual, gridRect().size());
+    SetColliderSize(gridRect().size());
+    Unit::UpdateVisual();
+    if (engine::Transform* visual = visualTF.Get())
+        visual->gameObject()->SetActive(true);
+}
+
+void WallUnit::SetColliderSize(engine::Vector2Int cells) {
+    if (engine::Transform* collider = colliderTF.Get())
+        SetVisualSize(collider, cells);
+}
+
+void WallUnit::EnterContainerMode() {
+    if (inTileMode)
+        return;
+    if (engine::Transform* visual = visualTF.Get())
+        visual->gameObject()->SetActive(false);
+    const engine::Vector2 world = gridRect().worldSize();
+    gizmoSize = {world.x, world.y, 1.0f};
+    drawGizmo = true;
+}
+
+void WallUnit::OnThemeChanged() {
+    DeterminedInTileMode();
+    UpdateVisual();
+}
+
+void WallUnit::BuildWall(engine::GameObject& object, WallUnit& unit, UnitType type) {
+    unit.type = type;
+    unit.reSizeable = true;
+    unit.haveThemeVisual = true;
+    engine::GameObject* visual = engine::GameObject::Create("Blueprint", object.transform());
+    visual->AddComponent<engine::SpriteRenderer>()->color = {0.35f, 0.55f, 0.95f, 1};
+    unit.visualTF = visual->transform();
+    engine::GameObject* collider = engine::GameObject::Create("Collider", object.transform());
+    collider->AddComponent<engine::phys2d::BoxCollider2D>();
+    unit.colliderTF = collider->transform();
+    unit.menuData = std::make_shared<UnitMenuData>();
+    unit.menuData->toggleButtonData = {{TOGGLE_VISUAL, "Visual", {"Blueprint", "Theme"}}};
+}
+
+void WallUnit::RegisterTemplate() {
+    engine::Template::Register(kTemplatePath, "Wall", [](engine::GameObject& object) {
+        BuildWall(object, *object.AddComponent<WallUnit>(), UnitType::Wall);
+    });
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A wall block: its blueprint block, or tiles of the current tile theme, and a collider over its size.
+
+#include "Vesk.LD.Runtime/model/Unit.h"
+#include "engine/math/Vector3.h"
+
+class WallUnit : public Unit {
+public:
+    static constexpr const char* kTemplatePath = "Units/Wall";
+
+    engine::Ref<engine::Transform> visualTF;
+    engine::Ref<engine::Transform> colliderTF;
+    bool drawGizmo = false;
+    engine::Vector3 gizmoSize;
+
+    void UpdateVisual() override;
+    void UpdateBluePrintVisual();
+    void SetColliderSize(engine::Vector2Int cells);
+    void EnterContainerMode() override;
+    void OnThemeChanged() override;
+
+    // The template of a wall-like kind, for walls and the kinds that are walls.
+    static void BuildWall(engine::GameObject& object, WallUnit& unit, UnitType type);
+    static void RegisterTemplate();
+};
