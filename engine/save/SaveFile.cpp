@@ -5,6 +5,7 @@
 #include "engine/save/SavePath.h"
 #include "engine/save/SaveReadError.h"
 #include "engine/save/SaveWriteError.h"
+#include "engine/text/Utf8.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -202,7 +203,7 @@ void SaveFile::ParseJson(std::string_view text) {
 
 bool SaveFile::Store(const std::string& key, std::string_view tag, Json value) {
     std::optional<std::string> refusal;
-    if (!IsValidUtf8(key))
+    if (!Utf8::IsValid(key))
         refusal = "the key is not valid UTF-8";
     else
         // The file's top object and the member's own object hold the value.

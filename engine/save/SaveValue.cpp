@@ -1,5 +1,7 @@
 #include "engine/save/SaveValue.h"
 
+#include "engine/text/Utf8.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -41,54 +43,10 @@ int32_t IntField(const Json& json, const char* name) {
 
 } // namespace
 
-bool IsValidUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t size = text.size();
-    size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length;
-        uint32_t code;
-        uint32_t minimum;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-            minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (size - i < length)
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = bytes[i + k];
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8.
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 std::optional<std::string> CheckStorable(const Json& value, int depthBudget) {
     switch (value.type()) {
     case Json::value_t::string:
-        if (!IsValidUtf8(value.get_ref<const std::string&>()))
+        if (!Utf8::IsValid(value.get_ref<const std::string&>()))
             return "a string is not valid UTF-8";
         return std::nullopt;
     case Json::value_t::number_float:
@@ -101,7 +59,7 @@ std::optional<std::string> CheckStorable(const Json& value, int depthBudget) {
             return "nesting over " + std::to_string(kMaxNesting);
         const bool object = value.is_object();
         for (const auto& [key, item] : value.items()) {
-            if (object && !IsValidUtf8(key))
+            if (object && !Utf8::IsValid(key))
                 return "a key is not valid UTF-8";
             if (auto reason = CheckStorable(item, depthBudget - 1))
                 return reason;

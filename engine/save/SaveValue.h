@@ -46,7 +46,6 @@ concept RecordType = requires(const T& value, const Json& json) {
 // Containers nest at most this deep in a file; the top object and each member's object count.
 inline constexpr int kMaxNesting = 64;
 
-bool IsValidUtf8(std::string_view text);
 // Why the value cannot be written (invalid UTF-8 in a string or key, a non-finite number, nesting
 // beyond `depthBudget` containers), or nothing when it can.
 std::optional<std::string> CheckStorable(const Json& value, int depthBudget);

@@ -14,6 +14,9 @@ public:
     static char32_t Next(std::string_view text, size_t& index);
     static void Append(std::u32string& out, std::string_view text);
     static void Encode(std::string& out, char32_t codepoint);
+    // True when the text is well-formed UTF-8: no overlong forms, surrogates, truncation or code points
+    // past U+10FFFF.
+    static bool IsValid(std::string_view text);
 };
 
 } // namespace engine
