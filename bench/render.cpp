@@ -13,28 +13,11 @@
 #include "engine/render/Rectangle.h"
 #include "engine/render/RenderSystem.h"
 
+#include "support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+ZURI_COUNTING_ALLOCATOR()
 
 namespace {
 
@@ -103,9 +86,9 @@ void RunFrames(benchmark::State& state) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = zuri::testing::Allocations();
         render.Render();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += zuri::testing::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;

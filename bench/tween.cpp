@@ -7,28 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenEngine.h"
 
+#include "support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+ZURI_COUNTING_ALLOCATOR()
 
 namespace {
 
@@ -49,9 +32,9 @@ void RunPasses(benchmark::State& state, engine::TweenEngine& tweens) {
     long allocations = 0;
     long passes = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = zuri::testing::Allocations();
         tweens.Pass();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += zuri::testing::Allocations() - before;
         ++passes;
     }
     state.counters["allocs_per_pass"] = passes ? double(allocations) / double(passes) : 0.0;
