@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInputBackend.h"
 
 #include <SDL.h>
 
@@ -60,6 +61,7 @@ bool Window::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&event)) {
         Input::HandleEvent(event, width_, height_);
+        input::SdlInputBackend::Dispatch(event);
         if (event.type == SDL_QUIT)
             open = false;
         else if (event.type == SDL_WINDOWEVENT) {
