@@ -74,16 +74,20 @@ void SplineBaseUnit::UpdateSpline(const std::optional<std::vector<GridRect>>& ti
     // A single tile keeps the spline as it was.
     if (!tiles || tiles->size() < 2 || !spline)
         return;
-    std::vector<engine::Vector3> points;
+    std::vector<engine::SplinePoint> points;
     points.reserve(tiles->size());
-    for (std::size_t i = 0; i < tiles->size(); ++i)
-        points.push_back((*tiles)[i].GetWorldPos() +
-                         engine::Vector3(0, 0, 1) * (zOffset * static_cast<float>(i)));
+    for (std::size_t i = 0; i < tiles->size(); ++i) {
+        const engine::Vector3 at =
+            (*tiles)[i].GetWorldPos() + engine::Vector3(0, 0, 1) * (zOffset * static_cast<float>(i));
+        points.push_back({at, at, {0, 0, 1}, 1, engine::Color::white()});
+    }
     const std::size_t last = points.size() - 1;
-    const engine::Vector3 first = points[0], second = points[1];
-    const engine::Vector3 end = points[last], beforeEnd = points[last - 1];
-    points[0] = first + (first - second) * GetToggleOffset(TOGGLE_HEAD_OFFSET);
-    points[last] = end + (end - beforeEnd) * GetToggleOffset(TOGGLE_TAIL_OFFSET);
+    const engine::Vector3 first = points[0].position, second = points[1].position;
+    const engine::Vector3 end = points[last].position, beforeEnd = points[last - 1].position;
+    points[0].position = first + (first - second) * GetToggleOffset(TOGGLE_HEAD_OFFSET);
+    points[0].tangent = points[0].position;
+    points[last].position = end + (end - beforeEnd) * GetToggleOffset(TOGGLE_TAIL_OFFSET);
+    points[last].tangent = points[last].position;
     spline->SetPoints(std::move(points));
     rebuildThisFrame = true;
 }

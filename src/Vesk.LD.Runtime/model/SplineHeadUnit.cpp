@@ -41,3 +41,17 @@ int SplineHeadUnit::GetToggleState(const std::string& key) const {
     const SplineBaseUnit* body = bodyUnit.Get();
     return body ? body->GetToggleState(key) : 0;
 }
+
+void SplineHeadUnit::SetOffset(engine::Vector2 offset) {
+    if (engine::SplinePositioner* place = positioner.Get())
+        place->SetMotionOffset(offset);
+}
+
+void SplineHeadUnit::EnterPlayState() {
+    if (engine::SplinePositioner* place = positioner.Get())
+        place->Rebuild();
+}
+
+void SplineHeadUnit::MarkDirty() {
+    GameUtil::MarkDirty(positioner.Get());
+}

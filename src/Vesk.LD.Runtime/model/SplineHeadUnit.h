@@ -4,14 +4,15 @@
 
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "engine/math/Vector2.h"
+#include "engine/spline/SplinePositioner.h"
 
 class SplineBaseUnit;
 
 class SplineHeadUnit : public Unit {
 public:
     engine::Ref<SplineBaseUnit> bodyUnit;
-    // The end's offset from the path's spline.
-    engine::Vector2 motionOffset;
+    // Keeps the end on its path's spline.
+    engine::Ref<engine::SplinePositioner> positioner;
 
     void UpdateVisual() override {}
     void DeleteEvent() override;
@@ -22,5 +23,8 @@ public:
     void ToggleState(const std::string& key, int toggleIndex) override;
     int GetToggleState(const std::string& key) const override;
     virtual void SetHeadStyle(int /*style*/) {}
-    void SetOffset(engine::Vector2 offset) { motionOffset = offset; }
+    void SetOffset(engine::Vector2 offset);
+    // The path may have changed while editing; play starts with the end on its current spline.
+    void EnterPlayState() override;
+    void MarkDirty() override;
 };
