@@ -28,10 +28,9 @@ std::string Object::TypeName() const {
     return result;
 }
 
-void Object::CheckAlive() const {
-    if (removed_)
-        throw MissingReference(fmt::format(
-            "The {} \"{}\" has been destroyed but you are still trying to access it.", TypeName(), name));
+void Object::ThrowMissing() const {
+    throw MissingReference(fmt::format(
+        "The {} \"{}\" has been destroyed but you are still trying to access it.", TypeName(), name));
 }
 
 void Object::Destroy(Object* object) {

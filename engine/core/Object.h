@@ -28,8 +28,11 @@ public:
     bool removed() const { return removed_; }
     // True from `Destroy` until removal.
     bool marked() const { return marked_; }
-    // Throws MissingReference when removed.
-    void CheckAlive() const;
+    // Throws MissingReference when removed. Inline: it guards every access to engine state.
+    void CheckAlive() const {
+        if (removed_) [[unlikely]]
+            ThrowMissing();
+    }
     // A readable kind for messages: the class name.
     std::string TypeName() const;
 
@@ -38,6 +41,9 @@ public:
 
 protected:
     explicit Object(std::string objectName);
+
+private:
+    [[noreturn]] void ThrowMissing() const;
 
 private:
     friend class GameObject;
