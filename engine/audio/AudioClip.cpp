@@ -63,16 +63,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, co
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) {
         Log::Error("The sound \"{}\" is not a readable WAV file: {}", name, SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, int(spec.freq), AUDIO_F32SYS, kChannels,
-                          kSampleRate) < 0 ||
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, int(wavFormat.freq), AUDIO_F32SYS,
+                          kChannels, kSampleRate) < 0 ||
         size_t(length) * size_t(cvt.len_mult) > kMaxBytes * 16) {
         Log::Error("The sound \"{}\" has a format that cannot be converted: {}", name, SDL_GetError());
         SDL_FreeWAV(data);
