@@ -2,15 +2,20 @@
 
 namespace engine {
 
-char32_t Utf8::Next(std::string_view text, size_t& index) {
+namespace {
+
+// Decodes the sequence at `index` and advances past it; false for any malformed sequence (a bad lead
+// byte, truncation, an overlong form, a surrogate, a code point past U+10FFFF).
+bool Decode(std::string_view text, size_t& index, char32_t& code) {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(index);
     if (lead < 0x80) {
         ++index;
-        return lead;
+        code = lead;
+        return true;
     }
     int length = 0;
-    char32_t code = 0, minimum = 0;
+    char32_t minimum = 0;
     if ((lead & 0xE0) == 0xC0) {
         length = 2;
         code = lead & 0x1F;
@@ -25,21 +30,26 @@ char32_t Utf8::Next(std::string_view text, size_t& index) {
         minimum = 0x10000;
     } else {
         ++index;
-        return kReplacement;
+        return false;
     }
     size_t i = index + 1;
     for (int k = 1; k < length; ++k, ++i) {
         if (i >= text.size() || (byte(i) & 0xC0) != 0x80) {
-            // A truncated sequence replaces what was read; the next byte starts afresh.
+            // A truncated sequence ends where it broke off; the next byte starts afresh.
             index = i;
-            return kReplacement;
+            return false;
         }
         code = (code << 6) | (byte(i) & 0x3F);
     }
     index = i;
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return kReplacement;
-    return code;
+    return code >= minimum && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+} // namespace
+
+char32_t Utf8::Next(std::string_view text, size_t& index) {
+    char32_t code = 0;
+    return Decode(text, index, code) ? code : kReplacement;
 }
 
 void Utf8::Append(std::u32string& out, std::string_view text) {
@@ -67,46 +77,11 @@ void Utf8::Encode(std::string& out, char32_t c) {
 }
 
 bool Utf8::IsValid(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t size = text.size();
-    size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length;
-        uint32_t code;
-        uint32_t minimum;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-            minimum = 0x10000;
-        } else {
+    size_t index = 0;
+    char32_t code = 0;
+    while (index < text.size())
+        if (!Decode(text, index, code))
             return false;
-        }
-        if (size - i < length)
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = bytes[i + k];
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8.
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
     return true;
 }
 
