@@ -1,6 +1,6 @@
 #pragma once
 // The level editor's controller that every level scene carries; the level model reaches the scene's
-// grid manager, world grid and edit flow through it.
+// grid manager, world grid, tile themes, edit flow, level loader and decorator through it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -9,7 +9,10 @@
 
 class LayerGridManager;
 class WorldGrid;
+class LdDataControl;
+class LdDecorator;
 class LdEditFlowControl;
+class TileThemeControl;
 class Unit;
 
 class LdToolControl : public engine::Behaviour {
@@ -20,8 +23,11 @@ public:
 
     engine::Ref<LayerGridManager> layerManager;
     engine::Ref<WorldGrid> worldGrid;
+    engine::Ref<TileThemeControl> tileThemeControl;
     // May be none.
     engine::Ref<LdEditFlowControl> editFlowControl;
+    engine::Ref<LdDataControl> dataControl;
+    engine::Ref<LdDecorator> decorator;
 
     // A new unit of the kind from its catalogue template, under its layer's root, in its edit state;
     // none while a level is being loaded for the game or when the kind has no template.

@@ -2,6 +2,7 @@
 
 #include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
 #include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
+#include "Vesk.LD.Runtime/model/TilesThemeSetting.h"
 #include "Vesk.LD.Runtime/model/UnitTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -243,16 +244,38 @@ void UnitSettings::InitSingleton() {
         if (!built.layerCollisionDict.emplace(row.layer, row.mask).second)
             return repeated("unitCollisionList", UnitLayerExtensions::GetName(row.layer));
 
-    // Theme-0 icons; per-theme icons follow the tile themes once those exist.
+    // Icons: theme 0 under type * 10, then each palette's theme number t under type * 10 + t, falling
+    // back to the theme-0 icon. The tile theme settings must be initialised before this runs.
     const auto sprites = engine::Resources::LoadAll<engine::Sprite>(kIconAtlasPath);
     if (!sprites.empty()) {
-        for (const LdUnitType2ToolEntry& entry : asset->toolList) {
-            const std::string name = GetUnitTypeThemeName(entry.type, 0);
-            for (const auto& sprite : sprites) {
-                if (sprite && sprite->name == name) {
-                    built.unitSpriteDict[GetUnitTypeThemeKey(entry.type, 0)] = sprite;
-                    break;
-                }
+        auto findSprite = [&](const std::string& name) -> std::shared_ptr<engine::Sprite> {
+            for (const auto& sprite : sprites)
+                if (sprite && sprite->name == name)
+                    return sprite;
+            return nullptr;
+        };
+        for (const LdUnitType2ToolEntry& entry : asset->toolList)
+            if (auto sprite = findSprite(GetUnitTypeThemeName(entry.type, 0)))
+                built.unitSpriteDict[GetUnitTypeThemeKey(entry.type, 0)] = sprite;
+        std::unordered_set<int32_t> themeNumbers;
+        for (const TilesThemeEntry& theme : TilesThemeSetting::paletteArray) {
+            // Numbers outside 1..9 would land on another type's keys.
+            if (theme.number < 1 || theme.number > 9) {
+                engine::Log::Error("The tile theme {} has the number {}, outside 1 to 9; the catalogue keeps "
+                                   "its tables",
+                                   theme.key, theme.number);
+                return;
+            }
+            if (!themeNumbers.insert(theme.number).second)
+                return repeated("the tile theme numbers", std::to_string(theme.number));
+            for (const LdUnitType2ToolEntry& entry : asset->toolList) {
+                const UnitType type = entry.type;
+                const int key = GetUnitTypeThemeKey(type, theme.number);
+                if (auto sprite = findSprite(GetUnitTypeThemeName(type, theme.number)))
+                    built.unitSpriteDict[key] = sprite;
+                else if (auto it = built.unitSpriteDict.find(GetUnitTypeThemeKey(type, 0));
+                         it != built.unitSpriteDict.end())
+                    built.unitSpriteDict[key] = it->second;
             }
         }
     }
