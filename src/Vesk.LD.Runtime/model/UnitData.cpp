@@ -1,6 +1,10 @@
 #include "Vesk.LD.Runtime/model/UnitData.h"
 
+#include "Vesk.LD.Runtime/model/LevelDataReader.h"
+#include "Vesk.LD.Runtime/model/LevelLimits.h"
 #include "engine/core/Log.h"
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -37,4 +41,128 @@ void UnitData::Print() const {
     engine::Log::Info("{0} start pos:{1} end pos,{2}", UnitTypeExtensions::GetName(type),
                       fmt::format("({}, {})", gridRect.start.x, gridRect.start.y),
                       fmt::format("({}, {})", gridRect.end.x, gridRect.end.y));
+}
+
+using engine::save::Json;
+using engine::save::SaveCodec;
+
+namespace {
+
+Json CellToJson(engine::Vector2Int cell) {
+    return SaveCodec<engine::Vector2Int>::Encode(cell);
+}
+
+template <class Container, class Encode>
+Json ListOrNone(const std::shared_ptr<Container>& values, Encode encode) {
+    if (!values)
+        return Json();
+    Json out = Json::array();
+    auto& items = out.get_ref<Json::array_t&>();
+    items.reserve(values->size());
+    for (const auto& value : *values)
+        items.push_back(encode(value));
+    return out;
+}
+
+template <class Dict>
+Json DictOrNone(const std::shared_ptr<Dict>& values) {
+    return values ? SaveCodec<Dict>::Encode(*values) : Json();
+}
+
+GridRect ReadGridRect(const LevelDataReader& owner, std::string_view property, const Json& value) {
+    const LevelDataReader reader(value, owner, property);
+    GridRect rect;
+    reader.Walk([&](const std::string& name, const Json& member) {
+        if (name == "start")
+            rect.start = reader.Cell(name, member);
+        else if (name == "end")
+            rect.end = reader.Cell(name, member);
+    });
+    if (!LevelLimits::RectWithin(rect.start.x, rect.start.y, rect.end.x, rect.end.y))
+        owner.Fail(property,
+                   fmt::format("the rectangle {0} lies outside the level limits (corners within "
+                               "+-{1}, sides of at most {2} cells)",
+                               rect.ToString(), LevelLimits::kMaxCellCoordinate, LevelLimits::kMaxRectSide));
+    return rect;
+}
+
+} // namespace
+
+Json engine::save::SaveRecord<UnitData>::ToJson(const UnitData& record) {
+    Json out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
+    members.reserve(8);
+    members.emplace_back("uid", record.uid);
+    members.emplace_back("parentUid", record.parentUid);
+    members.emplace_back("type", static_cast<int32_t>(record.type));
+    Json rect = Json::object();
+    rect.get_ref<Json::object_t&>().emplace_back("start", CellToJson(record.gridRect.start));
+    rect.get_ref<Json::object_t&>().emplace_back("end", CellToJson(record.gridRect.end));
+    members.emplace_back("gridRect", std::move(rect));
+    members.emplace_back("refUIDs", ListOrNone(record.refUIDs, [](int32_t uid) { return Json(uid); }));
+    members.emplace_back("intDict", DictOrNone(record.intDict));
+    members.emplace_back("stringDict", DictOrNone(record.stringDict));
+    members.emplace_back("vector3s", ListOrNone(record.vector3s, [](engine::Vector3 point) {
+                             return SaveCodec<engine::Vector3>::Encode(point);
+                         }));
+    return out;
+}
+
+UnitData engine::save::SaveRecord<UnitData>::FromJson(const Json& json, int index) {
+    const LevelDataReader reader(json, "UnitData", index);
+    UnitData record;
+    reader.Walk([&](const std::string& name, const Json& value) {
+        if (name == "uid") {
+            record.uid = reader.Int(name, value);
+        } else if (name == "parentUid") {
+            record.parentUid = reader.Int(name, value);
+        } else if (name == "type") {
+            record.type = static_cast<UnitType>(reader.Int(name, value));
+        } else if (name == "gridRect") {
+            record.gridRect = ReadGridRect(reader, name, value);
+        } else if (name == "refUIDs") {
+            if (value.is_null()) {
+                record.refUIDs = nullptr;
+                return;
+            }
+            auto refs = std::make_shared<std::vector<int32_t>>();
+            refs->reserve(reader.Array(name, value).size());
+            for (const Json& item : value)
+                refs->push_back(reader.Int(name, item));
+            record.refUIDs = std::move(refs);
+        } else if (name == "intDict") {
+            if (value.is_null()) {
+                record.intDict = nullptr;
+                return;
+            }
+            auto dict = std::make_shared<UnitIntDict>();
+            for (const auto& [key, item] : reader.Object(name, value).items())
+                dict->insert_or_assign(key, reader.Int(name, item));
+            record.intDict = std::move(dict);
+        } else if (name == "stringDict") {
+            if (value.is_null()) {
+                record.stringDict = nullptr;
+                return;
+            }
+            auto dict = std::make_shared<UnitStringDict>();
+            for (const auto& [key, item] : reader.Object(name, value).items())
+                dict->insert_or_assign(key, reader.String(name, item));
+            record.stringDict = std::move(dict);
+        } else if (name == "vector3s") {
+            if (value.is_null()) {
+                record.vector3s = nullptr;
+                return;
+            }
+            const Json& items = reader.Array(name, value);
+            if (items.size() > size_t(LevelLimits::kMaxPointsPerRecord))
+                reader.Fail(name, fmt::format("{0} points, more than {1}", items.size(),
+                                              LevelLimits::kMaxPointsPerRecord));
+            auto points = std::make_shared<std::vector<engine::Vector3>>();
+            points->reserve(items.size());
+            for (const Json& item : items)
+                points->push_back(reader.Point(name, item));
+            record.vector3s = std::move(points);
+        }
+    });
+    return record;
 }

@@ -6,6 +6,7 @@
 #include "Vesk.LD.Runtime/model/UnitType.h"
 #include "engine/core/OrderedMap.h"
 #include "engine/math/Vector3.h"
+#include "engine/save/SaveValue.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,4 +35,17 @@ struct UnitData {
     // two's complement at the 32-bit edge.
     void OffsetAllUidData();
     void Print() const;
+};
+
+// The record's file form: the eight fields under their names in declaration order, the rectangle as
+// {"start":{"x","y"},"end":{"x","y"}}, none apart from empty for the containers.
+template <>
+struct engine::save::SaveRecord<UnitData> {
+    static constexpr std::string_view tag = "UnitData";
+    static Json ToJson(const UnitData& record);
+    // Members are matched by name in file order; unknown ones are skipped and missing ones keep the
+    // values of a new record. Throws DecodeError naming the record (with its list index when not
+    // negative) and the property for a member of the wrong type, a rectangle outside the level
+    // limits or too many points.
+    static UnitData FromJson(const Json& json, int index = -1);
 };

@@ -1,0 +1,237 @@
+#include "Vesk.LD.Runtime/model/LevelData.h"
+
+#include "DrumelRunTime/GameUtil.h"
+#include "DrumelRunTime/TimeUtil.h"
+#include "Vesk.LD.Runtime/model/LevelDataReader.h"
+#include "Vesk.LD.Runtime/model/LevelLimits.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "version/Version.h"
+
+#include <fmt/format.h>
+
+#include <regex>
+#include <unordered_set>
+
+VersionNumber LevelData::LoadedVersion;
+std::optional<VersionNumber> LevelData::PlayingVersion;
+
+namespace {
+
+const bool kReset = engine::StaticReset::Register([] {
+    LevelData::LoadedVersion = VersionNumber();
+    LevelData::PlayingVersion.reset();
+});
+
+const std::regex& TagPattern() {
+    static const std::regex pattern(LevelData::SPRITE_PATTERN_SOURCE);
+    return pattern;
+}
+
+} // namespace
+
+LevelData::LevelData() : timestamp(TimeUtil::GetTimestamp()) {
+    uid = GameUtil::GenerateUID();
+    name = BuildLevelName(uid);
+}
+
+LevelData::LevelData(std::string levelName) : LevelData() {
+    name = std::move(levelName);
+}
+
+std::string LevelData::BuildLevelName(int32_t uid) {
+    return BuildLevelName(uid, TimeUtil::TimeStampToDate(TimeUtil::GetTimestamp()));
+}
+
+std::string LevelData::BuildLevelName(int32_t uid, const std::tm& localDate) {
+    const int year = localDate.tm_year + 1900;
+    const char era = static_cast<char>(year - 1957);
+    std::string digits = std::to_string(uid);
+    const size_t sign = uid < 0 ? 1 : 0;
+    if (digits.size() < 6)
+        digits.insert(sign, 6 - digits.size(), '0');
+    return fmt::format("{0}{1:X}{2:02} {3}", era, localDate.tm_mon + 1, localDate.tm_mday,
+                       digits.substr(2, 4));
+}
+
+std::string LevelData::GetDisplayLevelName(const std::string& levelName) {
+    std::string out;
+    auto last = levelName.cbegin();
+    for (std::sregex_iterator it(levelName.begin(), levelName.end(), TagPattern()), end; it != end; ++it) {
+        const auto& match = (*it)[0];
+        out.append(last, match.first);
+        out += fmt::format(fmt::runtime(SPRITE_PATTERN_SHOW), std::string(match.first + 1, match.second));
+        last = match.second;
+    }
+    out.append(last, levelName.cend());
+    return out;
+}
+
+bool LevelData::GetTagsFromLevelName(const std::string& levelName,
+                                     std::optional<std::vector<std::string>>& tags) {
+    std::vector<std::string> found;
+    for (std::sregex_iterator it(levelName.begin(), levelName.end(), TagPattern()), end; it != end; ++it)
+        found.push_back(it->str());
+    if (found.empty()) {
+        tags.reset();
+        return false;
+    }
+    tags = std::move(found);
+    return true;
+}
+
+void LevelData::CheckPlayingVersion() {
+    if (PlayingVersion)
+        return;
+    if (const BuildVersionNumber* extra = Version::GetExtraVersion(versionKey)) {
+        PlayingVersion = VersionNumber(*extra);
+        return;
+    }
+    // Without it no build can tell which format it wrote, so levels say so rather than claim one.
+    engine::Log::Warning("The build has no level-format version \"{0}\": levels are saved as V0_0_0",
+                         versionKey);
+    PlayingVersion = VersionNumber();
+}
+
+void LevelData::UpdateVersion() {
+    CheckPlayingVersion();
+    versionNumber = *PlayingVersion;
+}
+
+void LevelData::OffsetUnits(engine::Vector2Int offset) {
+    for (UnitData& record : unitDataList) {
+        record.gridRect.MoveByOffset(offset);
+        if (!UnitTypeExtensions::IsSplineBody(record.type) || !record.vector3s)
+            continue;
+        for (engine::Vector3& point : *record.vector3s) {
+            point.x += static_cast<float>(offset.x);
+            point.y += static_cast<float>(offset.y);
+        }
+    }
+}
+
+engine::Bounds LevelData::GetAllUnitsBound() const {
+    engine::Bounds box;
+    bool first = true;
+    for (const UnitData& record : unitDataList) {
+        if (record.type == UnitType::LevelData)
+            continue;
+        const GridRect& rect = record.gridRect;
+        const engine::Vector3 lo(float(rect.minX()), float(rect.minY()), 0.0f);
+        const engine::Vector3 hi(float(rect.maxX()), float(rect.maxY()), 0.0f);
+        if (first) {
+            box.SetMinMax(lo, hi);
+            first = false;
+        } else {
+            box.Encapsulate(lo);
+            box.Encapsulate(hi);
+        }
+    }
+    return box;
+}
+
+void LevelData::Print() const {
+    engine::Log::Info("Level: {0}", name);
+    for (const UnitData& record : unitDataList)
+        record.Print();
+}
+
+using engine::save::Json;
+using engine::save::SaveCodec;
+using engine::save::SaveRecord;
+
+Json SaveRecord<LevelData>::ToJson(const LevelData& level) {
+    Json out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
+    members.reserve(7);
+    members.emplace_back("uid", level.uid);
+    members.emplace_back("timestamp", level.timestamp);
+    members.emplace_back("name", level.name);
+    members.emplace_back("versionNumber", SaveRecord<VersionNumber>::ToJson(level.versionNumber));
+    members.emplace_back("themeKey", level.themeKey ? Json(*level.themeKey) : Json());
+    Json units = Json::array();
+    auto& items = units.get_ref<Json::array_t&>();
+    items.reserve(level.unitDataList.size());
+    for (const UnitData& record : level.unitDataList)
+        items.push_back(SaveRecord<UnitData>::ToJson(record));
+    members.emplace_back("unitDataList", std::move(units));
+    members.emplace_back("allUnitsbounds", SaveCodec<engine::Bounds>::Encode(level.allUnitsbounds));
+    return out;
+}
+
+namespace {
+
+std::vector<UnitData> ReadUnits(const LevelDataReader& reader, const std::string& property,
+                                const Json& value) {
+    const Json& items = reader.Array(property, value);
+    // Counted before a single record is decoded, so that an absurd file costs no more than its parse.
+    if (items.size() > size_t(LevelLimits::kMaxUnitRecords))
+        reader.Fail(property, fmt::format("{0} unit records, more than {1}", items.size(),
+                                          LevelLimits::kMaxUnitRecords));
+    std::vector<UnitData> units;
+    units.reserve(items.size());
+    int64_t cells = 0;
+    for (const Json& item : items) {
+        units.push_back(SaveRecord<UnitData>::FromJson(item, int(units.size())));
+        cells += int64_t(units.back().gridRect.width()) * units.back().gridRect.height();
+    }
+    if (cells > LevelLimits::kMaxLevelCells)
+        reader.Fail(property, fmt::format("the units cover {0} cells, more than {1}", cells,
+                                          LevelLimits::kMaxLevelCells));
+    return units;
+}
+
+// The grid keeps one unit per uid, so a repeat would silently drop units from the next save.
+void RenewRepeatedUids(std::vector<UnitData>& units) {
+    std::unordered_set<int32_t> all;
+    all.reserve(units.size());
+    bool repeated = false;
+    for (const UnitData& record : units)
+        repeated |= !all.insert(record.uid).second;
+    if (!repeated)
+        return;
+    std::unordered_set<int32_t> seen;
+    for (size_t i = 0; i < units.size(); ++i) {
+        UnitData& record = units[i];
+        if (seen.insert(record.uid).second)
+            continue;
+        int32_t fresh = 0;
+        do
+            fresh = GameUtil::GenerateUID();
+        while (fresh == 0 || all.contains(fresh));
+        all.insert(fresh);
+        seen.insert(fresh);
+        engine::Log::Warning("Level record {0}: the uid {1} is repeated; the record gets the new uid {2}", i,
+                             record.uid, fresh);
+        record.uid = fresh;
+    }
+}
+
+} // namespace
+
+LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
+    const LevelDataReader reader(json, "LevelData");
+    LevelData level;
+    reader.Walk([&](const std::string& name, const Json& value) {
+        if (name == "uid") {
+            level.uid = reader.Int(name, value);
+        } else if (name == "timestamp") {
+            level.timestamp = reader.Int(name, value);
+        } else if (name == "name") {
+            level.name = reader.String(name, value);
+        } else if (name == "versionNumber") {
+            level.versionNumber = SaveRecord<VersionNumber>::Read(LevelDataReader(value, reader, name));
+        } else if (name == "themeKey") {
+            if (value.is_null())
+                level.themeKey.reset();
+            else
+                level.themeKey = reader.String(name, value);
+        } else if (name == "unitDataList") {
+            level.unitDataList = ReadUnits(reader, name, value);
+        } else if (name == "allUnitsbounds") {
+            level.allUnitsbounds = reader.Box(name, value);
+        }
+    });
+    RenewRepeatedUids(level.unitDataList);
+    return level;
+}

@@ -1,0 +1,413 @@
+#include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/LevelNaming.h"
+#include "engine/save/SaveFile.h"
+#include "engine/save/SaveReadError.h"
+#include "support/EngineTest.h"
+#include "version/Version.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <memory>
+#include <set>
+
+using engine::Vector2Int;
+using engine::Vector3;
+using engine::save::SaveFile;
+using engine::save::SaveReadError;
+using engine::save::SaveSettings;
+
+namespace {
+
+std::string ToBytes(const LevelData& level) {
+    SaveFile file = SaveFile::New(SaveSettings::Raw("level.zlv"));
+    file.Save("LevelData", level);
+    return file.Serialize();
+}
+
+LevelData FromBytes(const std::string& bytes) {
+    const SaveFile file = SaveFile::FromBytes(bytes, SaveSettings::Raw("level.zlv"));
+    return file.Load("LevelData", LevelData());
+}
+
+// A file whose level record holds exactly the given members.
+std::string FileWith(const std::string& members) {
+    return R"({"LevelData": {"type": "LevelData", "value": {)" + members + "}}}";
+}
+
+UnitData Record(int32_t uid, UnitType type, GridRect rect) {
+    UnitData record;
+    record.uid = uid;
+    record.type = type;
+    record.gridRect = rect;
+    return record;
+}
+
+// Walls, a room with checkpoints, a hint, a key reference with targets, a wire path and a note with
+// UTF-8 text: every container filled, left none or left empty somewhere.
+LevelData SampleLevel() {
+    LevelData level("Sample");
+    level.uid = -123456789;
+    level.timestamp = 1741305600;
+    level.versionNumber = VersionNumber(1, 4, 2);
+    level.themeKey = "W02";
+    level.allUnitsbounds.center = Vector3(1.5f, 0.1f, 0);
+    level.allUnitsbounds.extents = Vector3(3, 2, 0);
+    level.AddUnit(Record(11, UnitType::Wall, GridRect({0, 0}, {9, 0})));
+    UnitData room = Record(12, UnitType::CameraBounds, GridRect({-5, -3}, {20, 12}));
+    room.intDict = std::make_shared<UnitIntDict>(UnitIntDict{{"preset", 2}, {"extra", -1}});
+    level.AddUnit(room);
+    UnitData checkpoint = Record(13, UnitType::PlayerCheckPoint, GridRect(3, 1));
+    checkpoint.parentUid = 12;
+    level.AddUnit(checkpoint);
+    UnitData hint = Record(14, UnitType::HintSprite, GridRect(4, 4));
+    hint.intDict = std::make_shared<UnitIntDict>();
+    level.AddUnit(hint);
+    UnitData key = Record(15, UnitType::KeyReference, GridRect(6, 1));
+    key.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{11, 0, 13});
+    level.AddUnit(key);
+    UnitData wire = Record(16, UnitType::WireBody, GridRect({1, 1}, {1, 5}));
+    wire.vector3s =
+        std::make_shared<std::vector<Vector3>>(std::vector<Vector3>{{1, 1, 0}, {1, 5, 0.25f}, {2.5f, 5, -1}});
+    wire.refUIDs = std::make_shared<std::vector<int32_t>>();
+    level.AddUnit(wire);
+    UnitData note = Record(17, UnitType::Note, GridRect(8, 8));
+    note.stringDict =
+        std::make_shared<UnitStringDict>(UnitStringDict{{"text", "Schöne Grüße, 猫 🍞"}, {"empty", ""}});
+    level.AddUnit(note);
+    return level;
+}
+
+void ExpectSameRecord(const UnitData& a, const UnitData& b) {
+    EXPECT_EQ(a.uid, b.uid);
+    EXPECT_EQ(a.parentUid, b.parentUid);
+    EXPECT_EQ(a.type, b.type);
+    EXPECT_EQ(a.gridRect.start, b.gridRect.start);
+    EXPECT_EQ(a.gridRect.end, b.gridRect.end);
+    ASSERT_EQ(a.refUIDs == nullptr, b.refUIDs == nullptr) << a.uid;
+    if (a.refUIDs) {
+        EXPECT_EQ(*a.refUIDs, *b.refUIDs);
+    }
+    ASSERT_EQ(a.intDict == nullptr, b.intDict == nullptr) << a.uid;
+    if (a.intDict) {
+        EXPECT_EQ(std::vector(a.intDict->begin(), a.intDict->end()),
+                  std::vector(b.intDict->begin(), b.intDict->end()));
+    }
+    ASSERT_EQ(a.stringDict == nullptr, b.stringDict == nullptr) << a.uid;
+    if (a.stringDict) {
+        EXPECT_EQ(std::vector(a.stringDict->begin(), a.stringDict->end()),
+                  std::vector(b.stringDict->begin(), b.stringDict->end()));
+    }
+    ASSERT_EQ(a.vector3s == nullptr, b.vector3s == nullptr) << a.uid;
+    if (a.vector3s) {
+        EXPECT_EQ(*a.vector3s, *b.vector3s);
+    }
+}
+
+class LevelDataTest : public engine::testing::EngineTest {};
+
+TEST_F(LevelDataTest, SavedAndReadBackGivesTheSameRecordsAndTheSameBytes) {
+    const LevelData level = SampleLevel();
+    const std::string bytes = ToBytes(level);
+    const LevelData back = FromBytes(bytes);
+    EXPECT_EQ(back.uid, level.uid);
+    EXPECT_EQ(back.timestamp, level.timestamp);
+    EXPECT_EQ(back.name, "Sample");
+    EXPECT_EQ(back.versionNumber, level.versionNumber);
+    EXPECT_EQ(back.themeKey, level.themeKey);
+    EXPECT_EQ(back.allUnitsbounds.center, level.allUnitsbounds.center);
+    EXPECT_EQ(back.allUnitsbounds.extents, level.allUnitsbounds.extents);
+    ASSERT_EQ(back.unitDataList.size(), level.unitDataList.size());
+    for (size_t i = 0; i < level.unitDataList.size(); ++i)
+        ExpectSameRecord(back.unitDataList[i], level.unitDataList[i]);
+    EXPECT_EQ(ToBytes(back), bytes);
+}
+
+TEST_F(LevelDataTest, PropertiesAreWrittenInTheirFixedOrderAndPathNever) {
+    LevelData level = SampleLevel();
+    level.path = "Main/Sample";
+    const std::string text = ToBytes(level);
+    EXPECT_EQ(text.find("Main/Sample"), std::string::npos);
+    EXPECT_EQ(text.find("\"type\": \"LevelData\""), text.find("\"type\""));
+    size_t at = 0;
+    for (const char* property :
+         {"\"uid\"",       "\"timestamp\"", "\"name\"",     "\"versionNumber\"", "\"Major\"",
+          "\"Minor\"",     "\"Build\"",     "\"themeKey\"", "\"unitDataList\"",  "\"uid\"",
+          "\"parentUid\"", "\"type\"",      "\"gridRect\"", "\"start\"",         "\"x\"",
+          "\"y\"",         "\"end\"",       "\"refUIDs\"",  "\"intDict\"",       "\"stringDict\"",
+          "\"vector3s\""}) {
+        const size_t next = text.find(property, at);
+        ASSERT_NE(next, std::string::npos) << property << " after " << at;
+        at = next + 1;
+    }
+    const size_t bounds = text.rfind("\"allUnitsbounds\"");
+    EXPECT_GT(bounds, text.rfind("\"vector3s\""));
+    EXPECT_LT(text.find("\"center\"", bounds), text.find("\"extents\"", bounds));
+    // The first unit has no containers: written as none.
+    EXPECT_NE(text.find("\"refUIDs\": null"), std::string::npos);
+}
+
+TEST_F(LevelDataTest, TheReaderSkipsUnknownPropertiesAndKeepsNewValuesForMissingOnes) {
+    const LevelData fresh;
+    const LevelData level = FromBytes(FileWith(R"(
+        "cameraSetting": {"size": 5, "follow": [1, 2]},
+        "name": "Cave",
+        "unitDataList": [
+            {"uid": 5, "legacy": true, "gridRect": {"start": {"x": 2}, "depth": 3}},
+            {"type": 256, "refUIDs": null, "intDict": {}, "stringDict": null, "vector3s": [{"x": 1.5}]}
+        ]
+    )"));
+    EXPECT_EQ(level.name, "Cave");
+    EXPECT_NE(level.uid, 0);
+    EXPECT_GE(level.timestamp, fresh.timestamp);
+    EXPECT_TRUE(level.versionNumber.IsEmpty());
+    EXPECT_FALSE(level.themeKey.has_value());
+    ASSERT_EQ(level.unitDataList.size(), 2u);
+    const UnitData& first = level.unitDataList[0];
+    EXPECT_EQ(first.uid, 5);
+    EXPECT_EQ(first.type, UnitType::None);
+    EXPECT_EQ(first.gridRect.start, Vector2Int(2, 0));
+    EXPECT_EQ(first.gridRect.end, Vector2Int(0, 0));
+    const UnitData& second = level.unitDataList[1];
+    EXPECT_EQ(second.type, UnitType::Wall);
+    EXPECT_EQ(second.refUIDs, nullptr);
+    ASSERT_NE(second.intDict, nullptr);
+    EXPECT_TRUE(second.intDict->empty());
+    EXPECT_EQ(second.stringDict, nullptr);
+    ASSERT_NE(second.vector3s, nullptr);
+    EXPECT_EQ(second.vector3s->at(0), Vector3(1.5f, 0, 0));
+
+    const LevelData partial = FromBytes(FileWith(R"("versionNumber": {"Minor": 3, "Patch": 9})"));
+    EXPECT_EQ(partial.versionNumber, VersionNumber(0, 3, 0));
+    EXPECT_TRUE(partial.unitDataList.empty());
+}
+
+TEST_F(LevelDataTest, AMemberOfTheWrongTypeRefusesTheLevelNamingRecordAndProperty) {
+    struct Case {
+        const char* members;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("uid": "7")", R"(LevelData "uid": expected an integer, found a string)"},
+        {R"("timestamp": 4294967296)", R"(LevelData "timestamp": the integer is outside the 32-bit range)"},
+        {R"("name": null)", R"(LevelData "name": expected a text, found a null)"},
+        {R"("versionNumber": {"Minor": true})", R"(LevelData "versionNumber" "Minor": expected an integer)"},
+        {R"("themeKey": 3)", R"(LevelData "themeKey": expected a text)"},
+        {R"("unitDataList": {})", R"(LevelData "unitDataList": expected a list, found an object)"},
+        {R"("unitDataList": [{}, 4])", R"(UnitData 1: expected a record, found an integer)"},
+        {R"("unitDataList": [{"gridRect": {"start": {"x": "1"}}}])",
+         R"(UnitData 0 "gridRect" "start" "x": expected an integer)"},
+        {R"("unitDataList": [{"refUIDs": [1, "b"]}])", R"(UnitData 0 "refUIDs": expected an integer)"},
+        {R"("unitDataList": [{"intDict": {"a": 1.5}}])",
+         R"(UnitData 0 "intDict": expected an integer, found a number)"},
+        {R"("unitDataList": [{"stringDict": {"a": null}}])", R"(UnitData 0 "stringDict": expected a text)"},
+        {R"("unitDataList": [{"vector3s": [{"x": 1e300}]}])",
+         R"(UnitData 0 "vector3s" "x": the number is outside)"},
+        {R"("allUnitsbounds": {"center": []})", R"(LevelData "allUnitsbounds" "center": expected a record)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            FromBytes(FileWith(c.members));
+            ADD_FAILURE() << "accepted " << c.members;
+        } catch (const SaveReadError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << error.what() << "\n  wanted: " << c.message;
+        }
+    }
+}
+
+TEST_F(LevelDataTest, LevelsBeyondTheLimitsAreRefusedBeforeAnyUnitIsBuilt) {
+    const auto refused = [&](const std::string& members, const std::string& message) {
+        try {
+            FromBytes(FileWith(members));
+            ADD_FAILURE() << "accepted a level expected to fail with " << message;
+        } catch (const SaveReadError& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    };
+    refused(R"("unitDataList": [{"gridRect": {"start": {"x": -1000000000, "y": -1000000000},
+                                              "end": {"x": 1000000000, "y": 1000000000}}}])",
+            "lies outside the level limits");
+    refused(R"("unitDataList": [{"gridRect": {"start": {"x": 0, "y": 0}, "end": {"x": 4096, "y": 0}}}])",
+            "lies outside the level limits");
+
+    std::string many = R"("unitDataList": [)";
+    for (int i = 0; i < 20001; ++i)
+        many += fmt::format("{}{{\"uid\": {}}}", i ? "," : "", i + 1);
+    refused(many + "]", "20001 unit records, more than 20000");
+
+    std::string big = R"("unitDataList": [)";
+    for (int i = 0; i < 245; ++i)
+        big += fmt::format(
+            R"({}{{"uid": {}, "gridRect": {{"start": {{"x": 0, "y": {}}}, "end": {{"x": 4095, "y": {}}}}}}})",
+            i ? "," : "", i + 1, i * 4, i * 4 + 3);
+    refused(big + "]", "the units cover 4014080 cells, more than 4000000");
+
+    std::string points = R"("unitDataList": [{"vector3s": [)";
+    for (int i = 0; i < 4097; ++i)
+        points += i ? ",{}" : "{}";
+    refused(points + "]}]", "4097 points, more than 4096");
+}
+
+TEST_F(LevelDataTest, RepeatedUidsGetFreshOnesWithAWarning) {
+    const LevelData level =
+        FromBytes(FileWith(R"("unitDataList": [{"uid": 5}, {"uid": 6}, {"uid": 5}, {"uid": 5}])"));
+    ASSERT_EQ(level.unitDataList.size(), 4u);
+    EXPECT_EQ(level.unitDataList[0].uid, 5);
+    EXPECT_EQ(level.unitDataList[1].uid, 6);
+    std::set<int32_t> uids;
+    for (const UnitData& record : level.unitDataList) {
+        EXPECT_NE(record.uid, 0);
+        uids.insert(record.uid);
+    }
+    EXPECT_EQ(uids.size(), 4u);
+    EXPECT_EQ(CountLogs("the uid 5 is repeated", engine::LogLevel::Warning), 2);
+}
+
+TEST_F(LevelDataTest, UidOffsetWrapsAtThe32BitEdgeThroughASavedFile) {
+    UnitData record = Record(5, UnitType::Button, GridRect(0, 0));
+    record.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{7, 0});
+    record.OffsetAllUidData();
+    EXPECT_EQ(record.uid, 47);
+    EXPECT_EQ(record.parentUid, 0);
+    EXPECT_EQ(*record.refUIDs, (std::vector<int32_t>{49, 42}));
+
+    LevelData level("Wrap");
+    UnitData edge = Record(std::numeric_limits<int32_t>::max(), UnitType::Wall, GridRect(0, 0));
+    edge.parentUid = std::numeric_limits<int32_t>::max() - 1;
+    edge.OffsetAllUidData();
+    level.AddUnit(edge);
+    const LevelData back = FromBytes(ToBytes(level));
+    EXPECT_EQ(back.unitDataList.at(0).uid, -2147483607);
+    EXPECT_EQ(back.unitDataList.at(0).parentUid, -2147483608);
+}
+
+TEST(LevelNames, DefaultNamesFromTheDateAndTheUid) {
+    std::tm date{};
+    date.tm_year = 2025 - 1900;
+    date.tm_mon = 2;
+    date.tm_mday = 7;
+    struct Case {
+        int32_t uid;
+        const char* name;
+    };
+    const Case cases[] = {
+        {123456789, "D307 3456"}, {-123456789, "D307 2345"},
+        {7, "D307 0007"},         {-42, "D307 0042"},
+        {0, "D307 0000"},         {123456, "D307 3456"},
+        {-12345, "D307 2345"},    {std::numeric_limits<int32_t>::min(), "D307 1474"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelData::BuildLevelName(c.uid, date), c.name) << c.uid;
+    date.tm_year = 2026 - 1900;
+    date.tm_mon = 11;
+    date.tm_mday = 31;
+    EXPECT_EQ(LevelData::BuildLevelName(99999999, date), "EC31 9999");
+    const LevelData level;
+    EXPECT_EQ(level.name, level.BuildLevelName());
+}
+
+TEST(LevelNames, CopyNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Cave", "Cave CP01"},         {"Cave CP01", "Cave CP02"},
+        {"Cave CP99", "Cave CP100"},   {"CP05 Cave CP01", "CP06 Cave CP01"},
+        {"CaveCP01", "CaveCP01 CP01"}, {"A CP07 B CP07", "A CP08 B CP08"},
+        {"Cave CP100", "Cave CP110"},  {"", " CP01"},
+    };
+    for (const auto& [name, copy] : cases)
+        EXPECT_EQ(LevelNaming::GetUniqueName(name), copy) << name;
+    EXPECT_TRUE(LevelNaming::IsDuplicateName("x Cave CP01 y"));
+    EXPECT_FALSE(LevelNaming::IsDuplicateName(" CP1"));
+}
+
+TEST(LevelNames, TagsAndDisplayNames) {
+    std::optional<std::vector<std::string>> tags;
+    EXPECT_TRUE(LevelData::GetTagsFromLevelName("Cave #3 #12", tags));
+    EXPECT_EQ(tags, (std::vector<std::string>{"#3", "#12"}));
+    EXPECT_FALSE(LevelData::GetTagsFromLevelName("Cave # 3", tags));
+    EXPECT_FALSE(tags.has_value());
+    EXPECT_EQ(LevelData::GetDisplayLevelName("#1#22"), "<sprite=1><sprite=22>");
+    EXPECT_EQ(LevelData::GetDisplayLevelName("Cave #03 end"), "Cave <sprite=03> end");
+    EXPECT_EQ(LevelData::GetDisplayLevelName("Cave"), "Cave");
+}
+
+TEST(LevelVersions, ComparedPartByPart) {
+    struct Case {
+        VersionNumber x, y;
+        bool below, above;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, {1, 3, 0}, true, false},  {{2, 0, 0}, {1, 9, 9}, false, true},
+        {{1, 2, 3}, {1, 2, 3}, false, false}, {{1, 2, 3}, {1, 2, 4}, true, false},
+        {{-1, 5, 5}, {0, 0, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.x < c.y, c.below) << c.x.ToString() << " " << c.y.ToString();
+        EXPECT_EQ(c.x > c.y, c.above) << c.x.ToString() << " " << c.y.ToString();
+        EXPECT_EQ(c.x.IsLowerThan(c.y.Major, c.y.Minor, c.y.Build), c.below);
+    }
+    EXPECT_EQ(VersionNumber(1, 20, 3).ToString(), "V1_20_3");
+    EXPECT_TRUE(VersionNumber().IsEmpty());
+    EXPECT_FALSE(VersionNumber(0, 0, 1).IsEmpty());
+}
+
+TEST_F(LevelDataTest, PlayingVersionComesOnceFromTheBuildVersionOrIsEmptyWithOneWarning) {
+    LevelData level;
+    level.versionNumber = VersionNumber(9, 9, 9);
+    level.UpdateVersion();
+    level.UpdateVersion();
+    EXPECT_TRUE(level.versionNumber.IsEmpty());
+    EXPECT_EQ(CountLogs("no level-format version \"Vesk LD\"", engine::LogLevel::Warning), 1);
+
+    LevelData::PlayingVersion.reset();
+    auto version = std::make_shared<Version>();
+    BuildVersionNumber format;
+    format.Major = 3;
+    format.Minor = 1;
+    format.Build = 7;
+    version->extraVersions = std::vector<ExtraVersionNumber>{{"Vesk LD", format}};
+    Version::instance = version;
+    level.UpdateVersion();
+    EXPECT_EQ(level.versionNumber, VersionNumber(3, 1, 7));
+    format.Major = 4;
+    version->extraVersions = std::vector<ExtraVersionNumber>{{"Vesk LD", format}};
+    level.UpdateVersion();
+    EXPECT_EQ(level.versionNumber, VersionNumber(3, 1, 7));
+
+    LevelData::LoadedVersion = VersionNumber(1, 2, 0);
+    EXPECT_TRUE(LevelData::IsLowerThan(1, 2, 1));
+    EXPECT_FALSE(LevelData::IsLowerThan(1, 2, 0));
+}
+
+TEST(LevelGeometry, BoundsOfAllUnitsInCells) {
+    LevelData level("Bounds");
+    EXPECT_EQ(level.GetAllUnitsBound().extents, Vector3());
+    level.AddUnit(Record(1, UnitType::LevelData, GridRect({-50, -50}, {50, 50})));
+    EXPECT_EQ(level.GetAllUnitsBound().center, Vector3());
+    EXPECT_EQ(level.GetAllUnitsBound().extents, Vector3());
+    level.AddUnit(Record(2, UnitType::Wall, GridRect({5, 3}, {2, 3})));
+    EXPECT_EQ(level.GetAllUnitsBound().center, Vector3(3.5f, 3, 0));
+    EXPECT_EQ(level.GetAllUnitsBound().extents, Vector3(1.5f, 0, 0));
+    level.AddUnit(Record(3, UnitType::Crate, GridRect(-1, 9)));
+    EXPECT_EQ(level.GetAllUnitsBound().min(), Vector3(-1, 3, 0));
+    EXPECT_EQ(level.GetAllUnitsBound().max(), Vector3(5, 9, 0));
+}
+
+TEST(LevelGeometry, OffsetMovesRectanglesAndOnlySplineBodyPoints) {
+    LevelData level("Offset");
+    UnitData tube = Record(1, UnitType::TubeBody, GridRect({0, 0}, {3, 0}));
+    tube.vector3s = std::make_shared<std::vector<Vector3>>(std::vector<Vector3>{{0, 0, 2}, {3, 0.5f, -1}});
+    level.AddUnit(tube);
+    UnitData wall = Record(2, UnitType::Wall, GridRect(1, 1));
+    wall.vector3s = std::make_shared<std::vector<Vector3>>(std::vector<Vector3>{{1, 1, 1}});
+    level.AddUnit(wall);
+    level.AddUnit(Record(3, UnitType::WireBody, GridRect(4, 4)));
+    level.OffsetUnits({10, -2});
+    EXPECT_EQ(level.unitDataList[0].gridRect.start, Vector2Int(10, -2));
+    EXPECT_EQ(level.unitDataList[0].gridRect.end, Vector2Int(13, -2));
+    EXPECT_EQ(*level.unitDataList[0].vector3s, (std::vector<Vector3>{{10, -2, 2}, {13, -1.5f, -1}}));
+    EXPECT_EQ(level.unitDataList[1].vector3s->at(0), Vector3(1, 1, 1));
+    EXPECT_EQ(level.unitDataList[2].gridRect.start, Vector2Int(14, 2));
+}
+
+} // namespace
