@@ -303,6 +303,7 @@ TEST_F(ThemeTest, AWallTurnsIntoTilesUnderAnotherThemeAndBack) {
     EXPECT_EQ(TileCount(), 0);
 
     TileThemeManager::GotoNextTheme();
+    EXPECT_FALSE(wall->inTileMode) << "stepping the theme raises nothing by itself";
     GameUtil::Dispatch(nullptr, LDEvent::ThemeChanged);
     control->UpdateByCommands();
     EXPECT_TRUE(wall->inTileMode);
@@ -334,6 +335,31 @@ TEST_F(ThemeTest, AUnitThatLeftTileModeAfterBeingCollectedWritesNoTiles) {
     control->UpdateByCommands();
     EXPECT_EQ(TileCount(), 0);
     EXPECT_TRUE(wall->visualTF->gameObject()->activeSelf());
+}
+
+TEST_F(ThemeTest, TileMapsSpawnFromTheTemplateAndTheNewestManagerAndControlTakeOver) {
+    ExpectError("no tile map template");
+    EXPECT_EQ(themes->SpawnTileMap(), nullptr);
+    engine::Template::Register("Test/Tile Map", "Tile Map", [](engine::GameObject& object) {
+        object.AddComponent<engine::TileMap>()->cellSize = {2, 2, 1};
+        object.AddComponent<engine::phys2d::CompositeCollider2D>();
+    });
+    themes->tilemapPrefab = engine::Template::Load("Test/Tile Map");
+    engine::TileMap* spawned = themes->SpawnTileMap();
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_TRUE(spawned->gameObject()->activeInHierarchy());
+    EXPECT_EQ(spawned->transform()->parent(), themes->transform());
+    EXPECT_EQ(spawned->cellSize, engine::Vector3(2, 2, 1));
+    EXPECT_NE(spawned, map);
+    EXPECT_EQ(themes->tilemap.Get(), map) << "the caller keeps the spawned map";
+
+    auto* newer = engine::GameObject::Create("Newer")->AddComponent<TileThemeManager>();
+    auto* newerControl = engine::GameObject::Create("Newer Control")->AddComponent<TileThemeControl>();
+    StepFrames(1);
+    EXPECT_EQ(TileThemeManager::instance.Get(), newer);
+    EXPECT_EQ(TileThemeControl::instance.Get(), newerControl);
+    EXPECT_TRUE(themes->removed());
+    EXPECT_TRUE(control->removed());
 }
 
 class MaterialChangerTest : public engine::testing::EngineTest {
