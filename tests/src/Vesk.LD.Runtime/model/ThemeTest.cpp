@@ -353,13 +353,15 @@ TEST_F(ThemeTest, TileMapsSpawnFromTheTemplateAndTheNewestManagerAndControlTakeO
     EXPECT_NE(spawned, map);
     EXPECT_EQ(themes->tilemap.Get(), map) << "the caller keeps the spawned map";
 
+    const engine::Ref<TileThemeManager> older = themes;
+    const engine::Ref<TileThemeControl> olderControl = control;
     auto* newer = engine::GameObject::Create("Newer")->AddComponent<TileThemeManager>();
     auto* newerControl = engine::GameObject::Create("Newer Control")->AddComponent<TileThemeControl>();
     StepFrames(1);
     EXPECT_EQ(TileThemeManager::instance.Get(), newer);
     EXPECT_EQ(TileThemeControl::instance.Get(), newerControl);
-    EXPECT_TRUE(themes->removed());
-    EXPECT_TRUE(control->removed());
+    EXPECT_FALSE(older);
+    EXPECT_FALSE(olderControl);
 }
 
 class MaterialChangerTest : public engine::testing::EngineTest {
