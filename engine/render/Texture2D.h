@@ -1,6 +1,7 @@
 #pragma once
 // A picture: loaded from a PNG or made from pixels, readable back and encodable as PNG.
 
+#include "engine/render/Png.h"
 #include "engine/render/Texture.h"
 
 #include <filesystem>
@@ -13,8 +14,7 @@ class RenderTexture;
 
 class Texture2D final : public Texture {
 public:
-    // Larger pictures are refused: nothing the game ships comes near, and it bounds what a bad file costs.
-    static constexpr int kMaxSize = 4096;
+    static constexpr int kMaxSize = Png::kMaxSize;
 
     Texture2D(int width, int height);
 

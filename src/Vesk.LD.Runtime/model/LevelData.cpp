@@ -6,6 +6,8 @@
 #include "Vesk.LD.Runtime/model/LevelLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/save/SaveFile.h"
+#include "engine/save/SaveReadError.h"
 #include "version/Version.h"
 
 #include <fmt/format.h>
@@ -234,4 +236,32 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
     });
     RenewRepeatedUids(level.unitDataList);
     return level;
+}
+
+std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label) {
+    using engine::save::SaveFile;
+    try {
+        const SaveFile file = SaveFile::FromBytes(bytes, engine::save::SaveSettings::Raw(label));
+        if (!file.KeyExists("LevelData")) {
+            engine::Log::Error("The level file \"{0}\" holds no level record", label);
+            return nullptr;
+        }
+        auto level = file.Load<std::optional<LevelData>>("LevelData", std::nullopt);
+        if (level)
+            return std::make_shared<LevelData>(std::move(*level));
+        // The save library has named a value of another type already; only a stored none is left.
+        const Json stored = Json::parse(file.Serialize())["LevelData"];
+        if (stored.value("type", "") == SaveRecord<LevelData>::tag)
+            engine::Log::Error("The level file \"{0}\" holds no level record", label);
+        return nullptr;
+    } catch (const engine::save::SaveReadError& error) {
+        engine::Log::Error("The level file \"{0}\" is refused: {1}", label, error.what());
+        return nullptr;
+    }
+}
+
+std::string LevelData::WriteFile() const {
+    engine::save::SaveFile file = engine::save::SaveFile::New(engine::save::SaveSettings::Raw("main.zlv"));
+    file.Save("LevelData", *this);
+    return file.Serialize();
 }

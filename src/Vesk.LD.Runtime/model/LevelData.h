@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ struct LevelData {
     // In cell units, over every record but the level-data unit's; the zero box without any.
     engine::Bounds GetAllUnitsBound() const;
     void Print() const;
+
+    // A level file's bytes read through the save library and the record reader: none, with exactly
+    // one error naming `label`, when they are refused.
+    static std::shared_ptr<LevelData> ReadFile(std::string_view bytes, const std::string& label);
+    // The bytes of a level file holding this record; throws SaveWriteError.
+    std::string WriteFile() const;
 };
 
 // The level file's record: uid, timestamp, name, versionNumber, themeKey, unitDataList and

@@ -2,6 +2,7 @@
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/ISaveFileProvider.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -49,6 +50,15 @@ std::string DebugPath(const std::string& path) {
     // A path outside "Save V2/" would otherwise get its debug copy written over the live file.
     return replaced ? result : VeskSave::DEBUG_FOLDER + path;
 }
+
+class VeskSaveFiles final : public ISaveFileProvider {
+public:
+    std::shared_ptr<engine::save::SaveFile> GetFile(const std::string& path) override {
+        return VeskSave::GetCache(path, false);
+    }
+    bool Write(engine::save::SaveFile& file) override { return VeskSave::SaveCache(file); }
+    void Forget(const std::string& path) override { VeskSave::RemoveCache(path); }
+};
 
 } // namespace
 
@@ -206,6 +216,10 @@ void VeskSave::DecryptAllCache() {
         copy.SetSettings(NewRawSettings(DebugPath(file->settings().path)));
         SaveCache(copy);
     }
+}
+
+void VeskSave::ComponentInit() {
+    ISaveFileProvider::Register(std::make_shared<VeskSaveFiles>());
 }
 
 void VeskSave::OnApplicationPause(bool paused) {

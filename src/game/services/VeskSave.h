@@ -83,6 +83,8 @@ public:
     // copies of the objects, so the live files keep their paths and modes.
     static void DecryptAllCache();
 
+    // Offers the open files to the level library, so that a path both use has one object.
+    void ComponentInit() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 

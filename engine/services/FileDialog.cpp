@@ -1,0 +1,28 @@
+#include "engine/services/FileDialog.h"
+
+#include "engine/async/Waits.h"
+#include "engine/core/Log.h"
+
+namespace engine::services {
+
+Task<FileDialogResult> FileDialogs::Show(FileDialogRequest request) {
+    std::shared_ptr<IFileDialog> dialog = dialog_;
+    if (!dialog) {
+        Log::Warning("No file dialog in this run: \"{}\" is cancelled", request.title);
+        co_return FileDialogResult{};
+    }
+    co_return co_await dialog->Show(std::move(request));
+}
+
+Task<FileDialogResult> ScriptedFileDialog::Show(FileDialogRequest request) {
+    requests_.push_back(std::move(request));
+    if (answers_.empty())
+        co_return FileDialogResult{};
+    Answer answer = std::move(answers_.front());
+    answers_.erase(answers_.begin());
+    if (answer.frames > 0)
+        co_await DelayFrame(answer.frames);
+    co_return answer.result;
+}
+
+} // namespace engine::services

@@ -1,0 +1,248 @@
+#include "Vesk.LD.Runtime/model/LdDataHelper.h"
+
+#include "engine/core/Log.h"
+#include "engine/save/SavePath.h"
+#include "engine/save/SaveReadError.h"
+#include "engine/save/SaveWriteError.h"
+#include "engine/services/FileDialog.h"
+#include "engine/services/Process.h"
+#include "engine/services/SystemInfo.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using engine::save::FolderEntry;
+
+namespace {
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder + LdDataHelper::SLASH + name;
+}
+
+std::string LastPart(const std::string& path) {
+    return fs::path(path).lexically_normal().filename().string().empty()
+               ? fs::path(path).lexically_normal().parent_path().filename().string()
+               : fs::path(path).lexically_normal().filename().string();
+}
+
+std::string ParentOf(const std::string& path) {
+    fs::path normal = fs::path(path).lexically_normal();
+    if (!normal.has_filename())
+        normal = normal.parent_path();
+    return normal.parent_path().string();
+}
+
+void Search(const std::string& folder, const std::string& extension, std::vector<std::string>& list,
+            LdDataHelper::FileSort sort, bool files) {
+    if (!engine::save::FolderExists(folder))
+        return;
+    std::vector<FolderEntry> entries = engine::save::ListFolder(folder);
+    LdDataHelper::SortFileEntries(entries, sort);
+    for (const FolderEntry& entry : entries) {
+        if (entry.isFolder)
+            Search(entry.path.string(), extension, list, LdDataHelper::FileSort::None, files);
+        else if (entry.extension == extension)
+            list.push_back(files ? entry.path.string() : folder);
+    }
+}
+
+// Runs a file operation; a refusal or failure is logged as one error naming the operation.
+template <class Operation>
+bool Attempt(const char* what, Operation&& operation) {
+    try {
+        operation();
+        return true;
+    } catch (const std::exception& error) {
+        engine::Log::Error("{0} failed: {1}", what, error.what());
+        return false;
+    }
+}
+
+bool CheckName(const char* what, const std::string& name) {
+    std::string why;
+    if (LdDataHelper::IsSafeName(name, &why))
+        return true;
+    engine::Log::Error("{0} refused: the name \"{1}\" {2}", what, name, why);
+    return false;
+}
+
+std::string CopyTo(const char* what, const std::string& source, const std::string& target) {
+    return Attempt(what, [&] { engine::save::CopyTree(source, target); }) ? target : std::string();
+}
+
+} // namespace
+
+bool LdDataHelper::IsInMacOS() {
+    return engine::services::SystemInfo::OperatingSystem().find(OS_MAC) != std::string::npos;
+}
+
+bool LdDataHelper::IsInWinOS() {
+    return engine::services::SystemInfo::OperatingSystem().find(OS_WIN) != std::string::npos;
+}
+
+void LdDataHelper::GetFolderPathsContainExtension(const std::string& folder, const std::string& extension,
+                                                  std::vector<std::string>& list, FileSort sort) {
+    Search(folder, extension, list, sort, false);
+}
+
+void LdDataHelper::GetFilePathsContainExtension(const std::string& folder, const std::string& extension,
+                                                std::vector<std::string>& list, FileSort sort) {
+    Search(folder, extension, list, sort, true);
+}
+
+void LdDataHelper::SortFileEntries(std::vector<FolderEntry>& entries, FileSort sort) {
+    if (sort != FileSort::LastWriteTime)
+        return;
+    std::stable_sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        return a.lastWriteTime < b.lastWriteTime;
+    });
+}
+
+std::string LdDataHelper::DuplicateFolder(const std::string& folderPath, const std::string& newName) {
+    if (!CheckName("Duplicating a folder", newName))
+        return {};
+    return CopyTo("Duplicating a folder", folderPath, Join(ParentOf(folderPath), newName));
+}
+
+std::string LdDataHelper::RenameAndCopyFolderTo(const std::string& sourcePath, const std::string& newName,
+                                                const std::string& targetFolder) {
+    if (!CheckName("Copying a folder", newName))
+        return {};
+    return CopyTo("Copying a folder", sourcePath, Join(targetFolder, newName));
+}
+
+std::string LdDataHelper::CopyFolderTo(const std::string& folderPath, const std::string& targetFolder) {
+    const std::string name = LastPart(folderPath);
+    if (!CheckName("Copying a folder", name))
+        return {};
+    return CopyTo("Copying a folder", folderPath, Join(targetFolder, name));
+}
+
+bool LdDataHelper::MoveFolderTo(const std::string& folderPath, const std::string& targetFolder) {
+    const std::string name = LastPart(folderPath);
+    if (!CheckName("Moving a folder", name))
+        return false;
+    const std::string target = Join(targetFolder, name);
+    if (fs::path(target).lexically_normal() == fs::path(folderPath).lexically_normal())
+        return false;
+    return Attempt("Moving a folder", [&] { engine::save::MoveTree(folderPath, target); });
+}
+
+bool LdDataHelper::DeleteFolder(const std::string& path) {
+    return Attempt("Deleting a folder", [&] { engine::save::DeleteTree(path); });
+}
+
+bool LdDataHelper::ClearFolder(const std::string& path) {
+    return Attempt("Clearing a folder", [&] { engine::save::ClearFolder(path); });
+}
+
+std::string LdDataHelper::GetValidFileName(const std::string& text) {
+    std::string name = text;
+    if (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    std::erase_if(name, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
+    });
+    return name;
+}
+
+bool LdDataHelper::IsSafeName(const std::string& name, std::string* why) {
+    const auto refuse = [&](const char* reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (name.empty())
+        return refuse("is empty");
+    if (name == "." || name == "..")
+        return refuse("names a folder step, not a folder");
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\')
+            return refuse("holds a path separator");
+        if (byte < 0x20 || byte == 0x7F)
+            return refuse("holds a control character");
+    }
+    return true;
+}
+
+bool LdDataHelper::IsSafeShortPath(const std::string& shortPath, std::string* why) {
+    if (shortPath.empty()) {
+        if (why)
+            *why = "is empty";
+        return false;
+    }
+    size_t from = 0;
+    for (;;) {
+        const size_t slash = shortPath.find('/', from);
+        if (!IsSafeName(shortPath.substr(from, slash == std::string::npos ? std::string::npos : slash - from),
+                        why))
+            return false;
+        if (slash == std::string::npos)
+            return true;
+        from = slash + 1;
+    }
+}
+
+engine::Task<void> LdDataHelper::ExportFile(std::string saveName, std::string filePath) {
+    engine::services::FileDialogRequest request;
+    request.kind = engine::services::FileDialogKind::Save;
+    request.pick = engine::services::FileDialogPick::FilesAndFolders;
+    request.allowMultiSelection = false;
+    request.title = "Save Level";
+    request.loadButtonText = "Save";
+    const engine::services::FileDialogResult result =
+        co_await engine::services::FileDialogs::Get().Show(std::move(request));
+    if (!result.success || result.paths.empty())
+        co_return;
+    if (!CheckName("Exporting a level", saveName))
+        co_return;
+    const std::string target = Join(result.paths.front(), saveName);
+    if (!CopyTo("Exporting a level", filePath, target).empty())
+        engine::Log::Info("Save to {0}", target);
+}
+
+engine::Task<void> LdDataHelper::ImportFile(std::string destinationPath, std::function<void()> callback) {
+    engine::services::FileDialogRequest request;
+    request.kind = engine::services::FileDialogKind::Load;
+    request.pick = engine::services::FileDialogPick::Folders;
+    request.allowMultiSelection = true;
+    request.title = "Load Level";
+    request.loadButtonText = "Load";
+    const engine::services::FileDialogResult result =
+        co_await engine::services::FileDialogs::Get().Show(std::move(request));
+    if (result.success) {
+        for (const std::string& chosen : result.paths) {
+            std::vector<std::string> levels;
+            GetFolderPathsContainExtension(chosen, ".zlv", levels, FileSort::None);
+            // A folder holding two level files is listed twice; one copy is enough.
+            levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+            for (const std::string& level : levels)
+                CopyFolderTo(level, destinationPath);
+        }
+    }
+    if (callback)
+        callback();
+}
+
+void LdDataHelper::OpenInFileBrowser(const std::string& path) {
+    std::error_code error;
+    const bool folder = fs::is_directory(path, error);
+    engine::ProcessOptions options;
+    options.searchPath = true;
+    if (IsInMacOS()) {
+        std::string shown = path;
+        std::replace(shown.begin(), shown.end(), '\\', '/');
+        std::vector<std::string> argv{"open"};
+        if (!folder)
+            argv.push_back("-R");
+        argv.push_back(shown);
+        engine::Process::Run(argv, {}, options);
+    } else if (IsInWinOS()) {
+        std::string shown = path;
+        std::replace(shown.begin(), shown.end(), '/', '\\');
+        engine::Process::Run({"explorer.exe", (folder ? "/root," : "/select,") + shown}, {}, options);
+    }
+}
