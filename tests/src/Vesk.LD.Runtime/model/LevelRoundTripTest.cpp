@@ -3,13 +3,14 @@
 #include "Vesk.LD.Runtime/model/ITriggerUtil.h"
 #include "Vesk.LD.Runtime/model/KeyReferenceUnit.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
+#include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/NoteUnit.h"
 #include "Vesk.LD.Runtime/model/PlayerCheckPointUnit.h"
 #include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
 #include "Vesk.LD.Runtime/model/WallUnit.h"
 #include "engine/core/Template.h"
-#include "engine/save/SaveFile.h"
+#include "engine/render/Texture2D.h"
 #include "engine/spline/Spline.h"
 #include "engine/ui/Text.h"
 #include "src/Vesk.LD.Runtime/model/LevelFixture.h"
@@ -20,8 +21,6 @@
 #include <string>
 #include <vector>
 
-using engine::save::SaveFile;
-using engine::save::SaveSettings;
 using model_test::GateUnit;
 using model_test::LevelFixture;
 
@@ -94,13 +93,8 @@ protected:
         note->SetNote(kNote);
     }
 
-    // Writes the level as the file of the folder and returns the file's text.
-    std::string WriteLevel(const LevelData& level, const std::string& folder) {
-        const std::string path = folder + "/main.zlv";
-        SaveFile file = SaveFile::New(SaveSettings::Raw(path));
-        file.Save("LevelData", level);
-        file.Sync();
-        std::ifstream in(dataDir() / path, std::ios::binary);
+    std::string FileText(const std::string& levelName) {
+        std::ifstream in(dataDir() / "Levels" / "Main" / levelName / "main.zlv", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -122,10 +116,15 @@ bool InOrder(const std::string& text, std::size_t from, const std::vector<std::s
 
 TEST_F(LevelRoundTripTest, ABuiltLevelSavedReadLoadedAndSavedAgainGivesTheSameFile) {
     BuildLevel();
+    LdDataManager::ReadInitData();
     LevelData first("Round Trip");
     data->SaveInto(first);
     ASSERT_EQ(first.unitDataList.size(), 11u);
-    const std::string firstText = WriteLevel(first, "Levels/Main/Round Trip");
+    LdDataManager::openedFolder->levelNameList.push_back(first.name);
+    ASSERT_TRUE(LdDataManager::SaveLevelThumbnail(engine::Texture2D(576, 324), first.name));
+    ASSERT_TRUE(LdDataManager::SaveLevelToMainFolder(std::make_shared<LevelData>(first)));
+    ASSERT_TRUE(LdDataManager::SaveLevelData(first));
+    const std::string firstText = FileText("Round Trip");
     EXPECT_TRUE(InOrder(firstText, 0,
                         {"LevelData", "uid", "timestamp", "name", "versionNumber", "Major", "Minor", "Build",
                          "themeKey", "unitDataList", "allUnitsbounds"}));
@@ -137,8 +136,10 @@ TEST_F(LevelRoundTripTest, ABuiltLevelSavedReadLoadedAndSavedAgainGivesTheSameFi
 
     manager->ClearLayers();
     StepFrames(1);
-    const SaveFile reread(SaveSettings::Raw("Levels/Main/Round Trip/main.zlv"));
-    auto back = std::make_shared<LevelData>(reread.Load("LevelData", LevelData()));
+    const std::shared_ptr<LevelData> back = LdDataManager::GetLevelData("Round Trip");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "Round Trip") << "the name comes from the folder";
+    EXPECT_EQ(back->uid, first.uid);
     engine::Task<void> load = data->LoadData(back);
     ASSERT_TRUE(StepUntil([&] { return load.IsCompleted(); }, 20));
     ASSERT_FALSE(load.IsFaulted());
@@ -162,8 +163,8 @@ TEST_F(LevelRoundTripTest, ABuiltLevelSavedReadLoadedAndSavedAgainGivesTheSameFi
         4u);
 
     data->SaveInto(*back);
-    const std::string secondText = WriteLevel(*back, "Levels/Main/Round Trip Again");
-    EXPECT_EQ(secondText, firstText);
+    ASSERT_TRUE(LdDataManager::SaveLevelData(*back));
+    EXPECT_EQ(FileText("Round Trip"), firstText);
 }
 
 } // namespace
