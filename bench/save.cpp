@@ -48,6 +48,8 @@ struct engine::save::SaveRecord<LevelRecord> {
         r.coins = json.at("coins").get<int>();
         r.bestTime = json.at("bestTime").get<float>();
         r.done = json.at("done").get<bool>();
+        for (const Json& cell : json.at("collected"))
+            r.collected.push_back(SaveCodec<Vector2Int>::Decode(cell));
         return r;
     }
 };
@@ -56,13 +58,14 @@ namespace {
 
 const std::string kPassword = "QIRPAN73VEXT";
 
-// About 1 MiB of compact JSON: a progress file's level records plus a few plain values.
+// Just over 1 MiB of compact JSON (the encrypted plaintext): a progress file's level records plus a
+// few plain values. The size is counted from the records' own compact form, not guessed.
 SaveFile MakeProgress() {
     SaveFile file = SaveFile::New(SaveSettings::Encrypted("Save V2/GameProgress1.es3", kPassword));
     std::mt19937 random(1);
     engine::OrderedMap<std::string, LevelRecord> levels;
-    size_t approximate = 0;
-    for (int i = 0; approximate < (1u << 20); ++i) {
+    size_t compact = 0;
+    for (int i = 0; compact < (1u << 20); ++i) {
         LevelRecord record{"Level W" + std::to_string(i / 40) + "-" + std::to_string(i % 40),
                            static_cast<int>(random() % 300),
                            static_cast<float>(random() % 100000) / 1000.0f,
@@ -70,7 +73,9 @@ SaveFile MakeProgress() {
                            {}};
         for (int k = 0; k < 8; ++k)
             record.collected.push_back({static_cast<int>(random() % 500), static_cast<int>(random() % 200)});
-        approximate += 260;
+        // "name":{...}, as the dictionary member is written
+        compact += Json(record.name).dump().size() + 2 +
+                   engine::save::SaveRecord<LevelRecord>::ToJson(record).dump().size();
         levels.insert_or_assign(record.name, record);
     }
     file.Save("levels", levels);
@@ -104,6 +109,7 @@ void DecryptAndParse(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.counters["file bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(DecryptAndParse)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "engine/save/SaveWriteError.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -98,6 +99,17 @@ void RemoveFileDurably(const std::filesystem::path& target) {
         throw SaveWriteError(target.string(), SystemMessage(errno));
     }
     SyncFolder(target);
+}
+
+bool RenameFileDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        if (errno == ENOENT)
+            return false;
+        throw SaveWriteError(from.string(),
+                             "cannot rename it to " + to.string() + ": " + SystemMessage(errno));
+    }
+    SyncFolder(to);
+    return true;
 }
 
 std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, std::size_t limit,

@@ -19,6 +19,10 @@ void WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes
 // Removes the file and flushes its folder; a missing file is no error. Throws SaveWriteError.
 void RemoveFileDurably(const std::filesystem::path& target);
 
+// Renames `from` over `to` (replacing it; both in one folder) and flushes the folder; false when
+// `from` does not exist. Throws SaveWriteError, and then both are as they were.
+bool RenameFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The file's bytes, or nothing when it does not exist. A file over `limit` bytes is refused before
 // it is read (SaveReadError TooLarge); other failures are SaveReadError Unreadable. `shownPath` is
 // the path the error names.

@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
+#include "engine/save/SavePath.h"
 #include "engine/save/SaveReadError.h"
 
 #include <optional>
@@ -12,13 +14,16 @@ namespace engine::save {
 namespace {
 
 constexpr const char* kPreferencesPath = "Preferences.json";
+constexpr const char* kDamagedPath = "Preferences.json.damaged";
 
 // Per engine, since each engine has its own data folder.
 struct PreferencesModule : EngineModule {
     std::optional<SaveFile> file;
+    // The file on disk could not be read; it is moved aside before anything replaces it.
+    bool unreadable = false;
 };
 
-SaveFile& File() {
+PreferencesModule& Module() {
     auto& module = Engine::Current().GetModule<PreferencesModule>();
     if (!module.file) {
         try {
@@ -26,9 +31,14 @@ SaveFile& File() {
         } catch (const SaveReadError& e) {
             Log::Error("Preferences: {}; starting with none", e.what());
             module.file.emplace(SaveFile::New(SaveSettings::Raw(kPreferencesPath)));
+            module.unreadable = true;
         }
     }
-    return *module.file;
+    return module;
+}
+
+SaveFile& File() {
+    return *Module().file;
 }
 
 } // namespace
@@ -50,7 +60,14 @@ void Preferences::DeleteKey(const std::string& key) {
 }
 
 void Preferences::Save() {
-    File().Sync();
+    PreferencesModule& module = Module();
+    if (module.unreadable) {
+        // Replaces an older damaged copy: the newest unreadable file is the one worth keeping.
+        if (RenameFileDurably(ResolvePath(kPreferencesPath), ResolvePath(kDamagedPath)))
+            Log::Warning("Preferences: the unreadable file is kept as \"{}\"", kDamagedPath);
+        module.unreadable = false;
+    }
+    module.file->Sync();
 }
 
 } // namespace engine::save

@@ -2,111 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/save/AtomicFile.h"
+#include "engine/save/JsonReader.h"
 #include "engine/save/SavePath.h"
 #include "engine/save/SaveReadError.h"
 #include "engine/save/SaveWriteError.h"
 #include "engine/text/Utf8.h"
 
-#include <algorithm>
-#include <unordered_set>
-
 namespace engine::save {
 
 namespace {
-
-struct TooDeep {};
-
-// Builds the document without nlohmann's own builder, whose ordered objects search every earlier key
-// on each insert: a dictionary of thousands of entries would take quadratic time. Keys are checked
-// against a hash set instead, and a repeated key replaces the earlier value in place, as the
-// ordinary builder does. Nesting is refused here, before anything deeper is built.
-class DocumentBuilder : public nlohmann::json_sax<Json> {
-public:
-    explicit DocumentBuilder(Json& root) : root_(root) {}
-
-    bool null() override { return Add(Json()); }
-    bool boolean(bool value) override { return Add(value); }
-    bool number_integer(number_integer_t value) override { return Add(value); }
-    bool number_unsigned(number_unsigned_t value) override { return Add(value); }
-    bool number_float(number_float_t value, const string_t&) override { return Add(value); }
-    bool string(string_t& value) override { return Add(std::move(value)); }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return Open(Json::object()); }
-    bool key(string_t& value) override {
-        key_ = std::move(value);
-        return true;
-    }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(Json::array()); }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        error_ = e.what();
-        return false;
-    }
-
-    const std::string& error() const { return error_; }
-
-private:
-    static constexpr size_t kSmallObject = 16;
-
-    struct Level {
-        Json* container;
-        std::unordered_set<std::string> keys;
-    };
-
-    Json* Place(Json value) {
-        if (stack_.empty()) {
-            root_ = std::move(value);
-            return &root_;
-        }
-        Level& level = stack_.back();
-        if (level.container->is_array()) {
-            auto& array = level.container->get_ref<Json::array_t&>();
-            array.push_back(std::move(value));
-            return &array.back();
-        }
-        auto& object = level.container->get_ref<Json::object_t&>();
-        // Small objects are searched directly; the set pays off only for large ones.
-        bool repeated;
-        if (object.size() < kSmallObject) {
-            repeated =
-                std::any_of(object.begin(), object.end(), [&](const auto& m) { return m.first == key_; });
-        } else {
-            if (level.keys.empty()) {
-                for (const auto& member : object)
-                    level.keys.insert(member.first);
-            }
-            repeated = !level.keys.insert(key_).second;
-        }
-        if (repeated) {
-            Json& existing = object.find(key_)->second;
-            existing = std::move(value);
-            return &existing;
-        }
-        object.emplace_back(std::move(key_), std::move(value));
-        return &object.back().second;
-    }
-    bool Add(Json value) {
-        Place(std::move(value));
-        return true;
-    }
-    bool Open(Json container) {
-        if (stack_.size() >= static_cast<size_t>(kMaxNesting))
-            throw TooDeep{};
-        Json* placed = Place(std::move(container));
-        stack_.push_back({placed, {}});
-        return true;
-    }
-    bool Close() {
-        stack_.pop_back();
-        return true;
-    }
-
-    Json& root_;
-    std::vector<Level> stack_;
-    std::string key_;
-    std::string error_;
-};
 
 // Dumped member values start at column 0; inside the file they sit `indent` spaces in. Dumped JSON
 // never holds a raw newline inside a string, so every newline starts a line.
@@ -166,17 +70,13 @@ void SaveFile::Parse(std::string_view bytes) {
 
 void SaveFile::ParseJson(std::string_view text) {
     Json root;
-    DocumentBuilder builder(root);
-    bool parsed = false;
     try {
-        parsed = Json::sax_parse(text, &builder);
-    } catch (const TooDeep&) {
+        root = JsonReader::Read(text, kMaxNesting);
+    } catch (const JsonReader::NestingError&) {
         throw SaveReadError(settings_.path, SaveReadReason::TooDeep);
-    } catch (const Json::exception& e) {
+    } catch (const JsonReader::SyntaxError& e) {
         throw SaveReadError(settings_.path, SaveReadReason::DamagedJson, e.what());
     }
-    if (!parsed)
-        throw SaveReadError(settings_.path, SaveReadReason::DamagedJson, builder.error());
     if (!root.is_object())
         throw SaveReadError(settings_.path, SaveReadReason::NotASaveFile, "the top level is not an object");
 

@@ -1,6 +1,7 @@
 #include "engine/save/SavePath.h"
 #include "engine/save/Preferences.h"
 #include "engine/save/SaveFile.h"
+#include "engine/save/SaveWriteError.h"
 
 #include "SaveTestSupport.h"
 
@@ -55,6 +56,46 @@ TEST_F(PreferencesTest, ReadOnFirstUseWrittenOnlyBySave) {
     engine::save::SaveFile after(engine::save::SaveSettings::Raw("Preferences.json"));
     EXPECT_EQ(after.GetKeys(), std::vector<std::string>{"editor.zoom"});
     EXPECT_EQ(after.Load("editor.zoom", ""), "2");
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsLoggedAndMovedAsideBeforeTheFirstWrite) {
+    using engine::save::Preferences;
+    const auto file = dataDir() / "Preferences.json";
+    const auto damaged = dataDir() / "Preferences.json.damaged";
+    const std::string cutShort = "{\"DeviceId\": {\"type\": \"string\", \"value\": \"ab";
+    savetest::WriteBytes(file, cutShort);
+    savetest::WriteBytes(damaged, "an older damaged file");
+    ExpectError("Preferences");
+
+    EXPECT_FALSE(Preferences::HasKey("DeviceId"));
+    EXPECT_EQ(Preferences::GetString("DeviceId", "none"), "none");
+    Preferences::SetString("DeviceId", "cd");
+    EXPECT_EQ(savetest::ReadBytes(file), cutShort) << "reading alone changes nothing on disk";
+
+    Preferences::Save();
+    EXPECT_EQ(savetest::ReadBytes(damaged), cutShort);
+    EXPECT_TRUE(HasLog("Preferences.json.damaged", engine::LogLevel::Warning));
+    engine::save::SaveFile written(engine::save::SaveSettings::Raw("Preferences.json"));
+    EXPECT_EQ(written.Load("DeviceId", ""), "cd");
+
+    // The file now on disk is the store's own: a later write must not move it aside.
+    Preferences::SetString("DeviceId", "ef");
+    Preferences::Save();
+    EXPECT_EQ(savetest::ReadBytes(damaged), cutShort);
+    EXPECT_EQ(CountLogs("Preferences.json.damaged"), 1);
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileThatCannotBeMovedAsideIsNotOverwritten) {
+    using engine::save::Preferences;
+    const auto file = dataDir() / "Preferences.json";
+    savetest::WriteBytes(file, "[1, 2]");
+    // A folder in the way of the copy: the rename fails.
+    savetest::WriteBytes(dataDir() / "Preferences.json.damaged" / "x", "");
+    ExpectError("Preferences");
+
+    Preferences::SetString("DeviceId", "cd");
+    EXPECT_THROW(Preferences::Save(), engine::save::SaveWriteError);
+    EXPECT_EQ(savetest::ReadBytes(file), "[1, 2]");
 }
 
 } // namespace
