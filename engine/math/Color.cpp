@@ -1,21 +1,44 @@
 #include "engine/math/Color.h"
 
+#include <algorithm>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
 namespace {
 
+// Adding 2^23 to 0..255 leaves no fraction bits, so the sum is rounded in the current mode exactly
+// as nearbyint rounds; this runs for every vertex drawn, where a library call per channel shows.
+constexpr float kNoFraction = 8388608.0f;
+
+#if !defined(__SSE2__)
 std::uint8_t ToByte(float channel) {
-    // Written so that NaN fails both tests and lands on 0 instead of reaching the integer conversion.
-    const float clamped = channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f;
-    return static_cast<std::uint8_t>(Mathf::RoundToInt(clamped * 255.0f));
+    // max(0, NaN) is 0, so NaN lands on 0 instead of reaching the integer conversion.
+    const float clamped = std::min(1.0f, std::max(0.0f, channel));
+    return static_cast<std::uint8_t>(static_cast<int>((clamped * 255.0f + kNoFraction) - kNoFraction));
 }
+#endif
 
 } // namespace
 
 Color::operator Color32() const {
+#if defined(__SSE2__)
+    // All four channels at once; maxps yields its second operand for NaN, so NaN lands on 0.
+    __m128 v = _mm_max_ps(_mm_setr_ps(r, g, b, a), _mm_setzero_ps());
+    v = _mm_mul_ps(_mm_min_ps(v, _mm_set1_ps(1.0f)), _mm_set1_ps(255.0f));
+    v = _mm_sub_ps(_mm_add_ps(v, _mm_set1_ps(kNoFraction)), _mm_set1_ps(kNoFraction));
+    __m128i bytes = _mm_cvttps_epi32(v);
+    bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+    const std::uint32_t packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    return {std::uint8_t(packed), std::uint8_t(packed >> 8), std::uint8_t(packed >> 16),
+            std::uint8_t(packed >> 24)};
+#else
     return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+#endif
 }
 
 void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {

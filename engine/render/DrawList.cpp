@@ -3,8 +3,8 @@
 namespace engine {
 
 void DrawList::Clear() {
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
     batches_.clear();
     passes_.clear();
     records_.clear();
@@ -32,22 +32,16 @@ uint32_t DrawList::Reserve(const Texture* texture, size_t vertexCount, size_t in
     if (pass.batchCount == 0 || batches_.back().texture != texture) {
         DrawBatch batch;
         batch.texture = texture;
-        batch.firstIndex = uint32_t(indices_.size());
+        batch.firstIndex = uint32_t(indexCount_);
         batches_.push_back(batch);
         ++pass.batchCount;
     }
-    if (vertices_.capacity() < vertices_.size() + vertexCount)
-        vertices_.reserve((vertices_.size() + vertexCount) * 2);
-    if (indices_.capacity() < indices_.size() + indexCount)
-        indices_.reserve((indices_.size() + indexCount) * 2);
-    return uint32_t(vertices_.size());
-}
-
-void DrawList::Triangle(uint32_t a, uint32_t b, uint32_t c) {
-    indices_.push_back(a);
-    indices_.push_back(b);
-    indices_.push_back(c);
-    batches_.back().indexCount += 3;
+    // Grows ahead, so that a growing frame does not resize at every shape.
+    if (vertices_.size() < vertexCount_ + vertexCount)
+        vertices_.resize((vertexCount_ + vertexCount) * 2);
+    if (indices_.size() < indexCount_ + indexCount)
+        indices_.resize((indexCount_ + indexCount) * 2);
+    return uint32_t(vertexCount_);
 }
 
 void DrawList::Quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color32 color, const Texture* texture,

@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -46,7 +47,7 @@ struct DrawRecord {
 
 class DrawList {
 public:
-    // Keeps the capacity, so that a warm frame allocates nothing.
+    // Keeps the storage, so that a warm frame allocates nothing.
     void Clear();
 
     void BeginPass(RenderTexture* target, bool clear, Color color, Rect pixelRect, int64_t cameraId);
@@ -55,23 +56,47 @@ public:
     // Starts (or continues) a batch for the texture and returns the index of the next vertex.
     uint32_t Reserve(const Texture* texture, size_t vertexCount, size_t indexCount);
     void Vertex(Vector2 position, Color32 color, Vector2 uv = {0, 0}) {
-        vertices_.push_back({position, color, uv});
+        *AppendVertices(1) = {position, color, uv};
     }
-    void Triangle(uint32_t a, uint32_t b, uint32_t c);
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        uint32_t* index = AppendIndices(3);
+        index[0] = a, index[1] = b, index[2] = c;
+    }
+    // Bulk forms for shapes with many points: append that many entries for the caller to fill in;
+    // the indices count towards the current batch.
+    DrawVertex* AppendVertices(size_t count) {
+        const size_t at = vertexCount_;
+        vertexCount_ += count;
+        if (vertexCount_ > vertices_.size())
+            vertices_.resize(vertexCount_);
+        return vertices_.data() + at;
+    }
+    uint32_t* AppendIndices(size_t count) {
+        const size_t at = indexCount_;
+        indexCount_ += count;
+        if (indexCount_ > indices_.size())
+            indices_.resize(indexCount_);
+        batches_.back().indexCount += uint32_t(count);
+        return indices_.data() + at;
+    }
     // Two triangles a-b-c, a-c-d.
     void Quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color32 color, const Texture* texture = nullptr,
               Vector2 uvA = {0, 0}, Vector2 uvB = {1, 0}, Vector2 uvC = {1, 1}, Vector2 uvD = {0, 1});
 
-    const std::vector<DrawVertex>& vertices() const { return vertices_; }
-    const std::vector<uint32_t>& indices() const { return indices_; }
+    std::span<const DrawVertex> vertices() const { return {vertices_.data(), vertexCount_}; }
+    std::span<const uint32_t> indices() const { return {indices_.data(), indexCount_}; }
     const std::vector<DrawBatch>& batches() const { return batches_; }
     const std::vector<DrawPass>& passes() const { return passes_; }
     const std::vector<DrawRecord>& records() const { return records_; }
     int64_t currentCamera() const { return passes_.empty() ? 0 : passes_.back().cameraId; }
 
 private:
+    // The storage only grows: entries past the counts are left from earlier frames and never read, so
+    // appending in a warm frame neither allocates nor initialises.
     std::vector<DrawVertex> vertices_;
     std::vector<uint32_t> indices_;
+    size_t vertexCount_ = 0;
+    size_t indexCount_ = 0;
     std::vector<DrawBatch> batches_;
     std::vector<DrawPass> passes_;
     std::vector<DrawRecord> records_;

@@ -16,12 +16,4 @@ bool RenderContext::Project(const Vector3& world, Vector2& screen) const {
     return true;
 }
 
-bool RenderContext::Project(const glm::mat4& modelToScreen, Vector2 local, Vector2& screen) const {
-    glm::vec4 p = modelToScreen * glm::vec4(local.x, local.y, 0.0f, 1.0f);
-    if (perspective && p.w < nearClip)
-        return false;
-    screen = {p.x / p.w, p.y / p.w};
-    return true;
-}
-
 } // namespace engine

@@ -29,8 +29,30 @@ struct RenderContext {
     float ViewDepth(const Vector3& world) const;
     // World point to target pixels; false when it lies behind the near plane.
     bool Project(const Vector3& world, Vector2& screen) const;
-    // Model-space point through `model` into pixels.
-    bool Project(const glm::mat4& modelToScreen, Vector2 local, Vector2& screen) const;
+    // The projection of an object's local plane (z = 0) through `modelToScreen`.
+    struct PlaneProjection {
+        // Per screen axis: the factors of local x and y, and the part that no point changes.
+        float xx, xy, xc, yx, yy, yc, wx, wy, wc;
+        bool perspective;
+        float nearClip;
+
+        // Local point to pixels; false when it lies behind the near plane. The sums are the full
+        // product's with (x, y, 0, 1) in glm's order, so the result is the same to the bit.
+        bool Apply(Vector2 local, Vector2& screen) const {
+            const float x = (xx * local.x + xy * local.y) + xc;
+            const float y = (yx * local.x + yy * local.y) + yc;
+            const float w = (wx * local.x + wy * local.y) + wc;
+            if (perspective && w < nearClip)
+                return false;
+            screen = w == 1.0f ? Vector2(x, y) : Vector2(x / w, y / w);
+            return true;
+        }
+    };
+    PlaneProjection ProjectPlane(const glm::mat4& modelToScreen) const {
+        const glm::mat4& m = modelToScreen;
+        return {m[0][0], m[1][0], m[2][0] * 0.0f + m[3][0], m[0][1],     m[1][1], m[2][1] * 0.0f + m[3][1],
+                m[0][3], m[1][3], m[2][3] * 0.0f + m[3][3], perspective, nearClip};
+    }
     float UnitsPerPixelAt(float viewDepth) const {
         return perspective ? unitsPerPixel * viewDepth : unitsPerPixel;
     }

@@ -155,7 +155,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     list_.Record(clear ? "clear" : "no-clear", camera.GetInstanceID());
 
     sorted_.clear();
-    for (WorldDrawable* drawable : drawables_) {
+    for (size_t slot = 0; slot < drawables_.size(); ++slot) {
+        WorldDrawable* drawable = drawables_[slot];
         if (!drawable->drawVisible())
             continue;
         const GameObject* object = drawable->drawObject();
@@ -166,9 +167,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (depth < camera.nearClipPlane || depth > camera.farClipPlane)
             continue;
         sorted_.push_back({drawable->drawSortingLayer(), drawable->drawSortingOrder(), depth,
-                           drawable->drawId(), drawable});
+                           drawable->drawId(), drawable, slot});
     }
-    std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
+    // Ids are unique, so the order is total and the result does not depend on where the sort starts.
+    const auto before = [](const SortEntry& a, const SortEntry& b) {
         if (a.layer != b.layer)
             return a.layer < b.layer;
         if (a.order != b.order)
@@ -176,7 +178,11 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (a.depth != b.depth)
             return a.depth > b.depth;
         return a.id < b.id;
-    });
+    };
+    if (!std::is_sorted(sorted_.begin(), sorted_.end(), before)) {
+        std::sort(sorted_.begin(), sorted_.end(), before);
+        KeepDrawOrder();
+    }
     for (const SortEntry& entry : sorted_)
         entry.drawable->DrawWorld(context);
 
@@ -197,6 +203,20 @@ void RenderSystem::RenderCamera(Camera& camera) {
             command.Draw(context);
 
     PostProcess(camera, context);
+}
+
+void RenderSystem::KeepDrawOrder() {
+    // This camera's drawables go first in their new order; the others follow in theirs.
+    drawn_.assign(drawables_.size(), 0);
+    reordered_.clear();
+    for (const SortEntry& entry : sorted_) {
+        reordered_.push_back(entry.drawable);
+        drawn_[entry.slot] = 1;
+    }
+    for (size_t slot = 0; slot < drawables_.size(); ++slot)
+        if (!drawn_[slot])
+            reordered_.push_back(drawables_[slot]);
+    drawables_.swap(reordered_);
 }
 
 void RenderSystem::PostProcess(Camera& camera, RenderContext& context) {

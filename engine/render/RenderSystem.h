@@ -76,6 +76,8 @@ public:
 private:
     void RenderCamera(Camera& camera);
     void PostProcess(Camera& camera, RenderContext& context);
+    // Puts `drawables_` in the order just sorted, for the next frame's sort to find.
+    void KeepDrawOrder();
 
     Engine* engine_;
     int slotId_ = 0;
@@ -84,6 +86,8 @@ private:
 
     std::vector<Camera*> cameras_;
     std::vector<Camera*> cameraOrder_;
+    // Kept in the order the last sort left them, so that a scene whose draw order holds from frame
+    // to frame is found sorted and the sort is skipped.
     std::vector<WorldDrawable*> drawables_;
     struct SortEntry {
         int layer;
@@ -91,8 +95,12 @@ private:
         float depth;
         int64_t id;
         WorldDrawable* drawable;
+        // Where the drawable stands in `drawables_`.
+        size_t slot;
     };
     std::vector<SortEntry> sorted_;
+    std::vector<WorldDrawable*> reordered_;
+    std::vector<char> drawn_;
     std::vector<Volume*> volumes_;
     std::vector<Volume*> volumeOrder_;
 

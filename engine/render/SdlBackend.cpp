@@ -7,9 +7,118 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
+
+namespace {
+
+// A textured batch that is one axis-aligned rectangle with the picture laid straight (or mirrored)
+// on it, in the renderer's terms.
+struct AlignedRect {
+    SDL_Rect source;
+    SDL_Rect dest;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    Color32 color;
+};
+
+bool Near(float a, float b, float tolerance) {
+    return std::fabs(a - b) <= tolerance;
+}
+
+// The software renderer's triangle filler samples up to a pixel off at the edges of an enlarged
+// picture and can drop translucent pixels in one of the two triangles; a rectangle copy samples
+// each pixel's centre. Only exact rectangles qualify, so nothing else changes shape.
+bool FindAlignedRect(const DrawList& list, const DrawBatch& batch, int textureWidth, int textureHeight,
+                     int targetHeight, AlignedRect& out) {
+    if (batch.indexCount != 6)
+        return false;
+    const uint32_t* index = list.indices().data() + batch.firstIndex;
+    const auto& vertices = list.vertices();
+    uint32_t corner[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    float minX = vertices[index[0]].position.x, maxX = minX;
+    float minY = vertices[index[0]].position.y, maxY = minY;
+    for (int i = 1; i < 6; ++i) {
+        const Vector2 p = vertices[index[i]].position;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    if (maxX - minX < 1 || maxY - minY < 1)
+        return false;
+    const float edge = 1e-3f;
+    // Corner number: bit 0 right, bit 1 top; each corner is one vertex.
+    for (int i = 0; i < 6; ++i) {
+        const Vector2 p = vertices[index[i]].position;
+        const bool right = Near(p.x, maxX, edge), top = Near(p.y, maxY, edge);
+        if (!right && !Near(p.x, minX, edge))
+            return false;
+        if (!top && !Near(p.y, minY, edge))
+            return false;
+        uint32_t& slot = corner[(right ? 1 : 0) | (top ? 2 : 0)];
+        if (slot != UINT32_MAX && slot != index[i])
+            return false;
+        slot = index[i];
+    }
+    for (uint32_t c : corner)
+        if (c == UINT32_MAX)
+            return false;
+    // Two triangles tile the rectangle only when they share a diagonal.
+    auto cornerOf = [&](uint32_t vertex) { return int(std::find(corner, corner + 4, vertex) - corner); };
+    int shared = 0, sharedCorners = 0;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 3; b < 6; ++b)
+            if (index[a] == index[b]) {
+                ++shared;
+                sharedCorners ^= cornerOf(index[a]);
+            }
+    if (shared != 2 || sharedCorners != 3)
+        return false;
+    const DrawVertex& bottomLeft = vertices[corner[0]];
+    const DrawVertex& bottomRight = vertices[corner[1]];
+    const DrawVertex& topLeft = vertices[corner[2]];
+    const DrawVertex& topRight = vertices[corner[3]];
+    for (const DrawVertex* v : {&bottomRight, &topLeft, &topRight})
+        if (std::memcmp(&v->color, &bottomLeft.color, sizeof(Color32)) != 0)
+            return false;
+    const float uvTolerance = 1e-5f;
+    if (!Near(bottomLeft.uv.x, topLeft.uv.x, uvTolerance) ||
+        !Near(bottomRight.uv.x, topRight.uv.x, uvTolerance) ||
+        !Near(bottomLeft.uv.y, bottomRight.uv.y, uvTolerance) ||
+        !Near(topLeft.uv.y, topRight.uv.y, uvTolerance))
+        return false;
+    // Texture coordinates in pixels, rows from the top; they must fall on pixel edges inside the picture.
+    const float left = bottomLeft.uv.x * float(textureWidth), right = bottomRight.uv.x * float(textureWidth);
+    const float bottom = (1.0f - bottomLeft.uv.y) * float(textureHeight);
+    const float top = (1.0f - topLeft.uv.y) * float(textureHeight);
+    int pixelEdge[4];
+    const float edges[4] = {left, right, bottom, top};
+    for (int i = 0; i < 4; ++i) {
+        pixelEdge[i] = int(std::nearbyint(edges[i]));
+        if (!Near(edges[i], float(pixelEdge[i]), 1e-2f))
+            return false;
+    }
+    const int u0 = std::min(pixelEdge[0], pixelEdge[1]), u1 = std::max(pixelEdge[0], pixelEdge[1]);
+    const int v0 = std::min(pixelEdge[2], pixelEdge[3]), v1 = std::max(pixelEdge[2], pixelEdge[3]);
+    if (u0 < 0 || v0 < 0 || u1 > textureWidth || v1 > textureHeight || u0 == u1 || v0 == v1)
+        return false;
+    out.source = {u0, v0, u1 - u0, v1 - v0};
+    const int x0 = int(std::nearbyint(minX)), x1 = int(std::nearbyint(maxX));
+    const int y0 = int(std::nearbyint(float(targetHeight) - maxY)),
+              y1 = int(std::nearbyint(float(targetHeight) - minY));
+    out.dest = {x0, y0, x1 - x0, y1 - y0};
+    int flip = SDL_FLIP_NONE;
+    if (pixelEdge[0] > pixelEdge[1])
+        flip |= SDL_FLIP_HORIZONTAL;
+    if (pixelEdge[3] > pixelEdge[2])
+        flip |= SDL_FLIP_VERTICAL;
+    out.flip = SDL_RendererFlip(flip);
+    out.color = bottomLeft.color;
+    return out.dest.w > 0 && out.dest.h > 0;
+}
+
+} // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateSurface(int width, int height) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
@@ -47,16 +156,22 @@ SdlBackend::~SdlBackend() {
 }
 
 int SdlBackend::outputWidth() const {
+    // The software renderer answers with the size of the current render target, so the surface's
+    // own size is the only reliable one there.
+    if (surface_)
+        return surface_->w;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
-        return surface_ ? surface_->w : 0;
+        return 0;
     return w;
 }
 
 int SdlBackend::outputHeight() const {
+    if (surface_)
+        return surface_->h;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
-        return surface_ ? surface_->h : 0;
+        return 0;
     return h;
 }
 
@@ -103,7 +218,8 @@ SDL_Texture* SdlBackend::TargetFor(const Texture& texture) {
                                       texture.width(), texture.height());
     if (!entry.texture)
         return nullptr;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    // A camera's picture is opaque where it is shown: its alpha is only what blending left behind.
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(entry.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest
                                                                                    : SDL_ScaleModeLinear);
     entry.width = texture.width();
@@ -129,9 +245,11 @@ void SdlBackend::Submit(const DrawList& list) {
     const auto& vertices = list.vertices();
     const auto& indices = list.indices();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Read while the screen is still the target: once a texture is, some renderers report its size.
+    const int screenHeight = outputHeight();
     for (const DrawPass& pass : list.passes()) {
         SDL_Texture* target = nullptr;
-        int targetHeight = outputHeight();
+        int targetHeight = screenHeight;
         if (pass.target) {
             pass.target->Create();
             target = TargetFor(*pass.target);
@@ -154,6 +272,20 @@ void SdlBackend::Submit(const DrawList& list) {
             if (batch.indexCount == 0)
                 continue;
             SDL_Texture* texture = batch.texture ? Upload(*batch.texture) : nullptr;
+            AlignedRect rect;
+            if (texture && batch.texture->filterMode == FilterMode::Point &&
+                FindAlignedRect(list, batch, batch.texture->width(), batch.texture->height(), targetHeight,
+                                rect)) {
+                SDL_SetTextureColorMod(texture, rect.color.r, rect.color.g, rect.color.b);
+                SDL_SetTextureAlphaMod(texture, rect.color.a);
+                if (rect.flip == SDL_FLIP_NONE)
+                    SDL_RenderCopy(renderer_, texture, &rect.source, &rect.dest);
+                else
+                    SDL_RenderCopyEx(renderer_, texture, &rect.source, &rect.dest, 0, nullptr, rect.flip);
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                continue;
+            }
             // Vertices are copied per batch with y flipped: SDL counts rows from the top.
             vertices_->clear();
             indices_.clear();

@@ -16,10 +16,29 @@ Color32 Faded(Color c, float alpha) {
     c.a *= alpha;
     return Color32(c);
 }
+
+constexpr int kCorner = 8;
+constexpr int kCornerPoints = 4 * (kCorner + 1);
+
+// The unit directions of a rounded rectangle's corner arcs, counter-clockwise from the top-right
+// corner's start: the same for every rectangle, so worked out once.
+std::array<Vector2, kCornerPoints> CornerDirections() {
+    std::array<Vector2, kCornerPoints> directions;
+    int count = 0;
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i <= kCorner; ++i) {
+            float a = (float(c) + float(i) / float(kCorner)) * kTwoPi * 0.25f;
+            directions[size_t(count++)] = {std::cos(a), std::sin(a)};
+        }
+    }
+    return directions;
+}
+
+const std::array<Vector2, kCornerPoints> kCornerDirections = CornerDirections();
 } // namespace
 
 Tessellator::Tessellator(const RenderContext& context, const glm::mat4& localToWorld)
-    : context_(context), modelToScreen_(context.worldToScreen * localToWorld) {
+    : context_(context), projection_(context.ProjectPlane(context.worldToScreen * localToWorld)) {
     glm::vec4 origin = localToWorld * glm::vec4(0, 0, 0, 1);
     glm::vec4 unitX = localToWorld * glm::vec4(1, 0, 0, 0);
     float scale = std::sqrt(unitX.x * unitX.x + unitX.y * unitX.y + unitX.z * unitX.z);
@@ -38,102 +57,141 @@ int Tessellator::ArcSegments(float spanRadians, float radius) const {
 }
 
 bool Tessellator::Project(Vector2 local, Vector2& screen) const {
-    return context_.Project(modelToScreen_, local, screen);
+    return projection_.Apply(local, screen);
 }
 
-void Tessellator::Fan(const Vector2* outline, int count, Vector2 center, const Color* colors,
-                      const Color& centerColor) {
+template <class VertexAt>
+void Tessellator::FanOf(Vector2 center, int count, const Color& centerColor, VertexAt vertexAt) {
     if (count < 2)
         return;
     Vector2 projected;
     if (!Project(center, projected))
         return;
     DrawList& list = *context_.list;
-    uint32_t base = list.Reserve(nullptr, size_t(count) + 1, size_t(count) * 3);
-    list.Vertex(projected, Faded(centerColor, context_.alpha));
+    const uint32_t base = list.Reserve(nullptr, size_t(count) + 1, size_t(count - 1) * 3);
+    DrawVertex* vertex = list.AppendVertices(size_t(count) + 1);
+    *vertex++ = {projected, Faded(centerColor, context_.alpha), {0, 0}};
+    // A copy the vertex writes cannot alias, so that it stays in registers.
+    const RenderContext::PlaneProjection projection = projection_;
     for (int i = 0; i < count; ++i) {
-        Vector2 p;
-        if (!Project(outline[i], p))
+        Vector2 local, p;
+        Color32 color;
+        vertexAt(i, local, color);
+        if (!projection.Apply(local, p))
             p = projected;
-        list.Vertex(p, Faded(colors ? colors[i] : color_, context_.alpha));
+        *vertex++ = {p, color, {0, 0}};
     }
-    for (int i = 0; i + 1 < count; ++i)
-        list.Triangle(base, base + 1 + uint32_t(i), base + 2 + uint32_t(i));
+    uint32_t* index = list.AppendIndices(size_t(count - 1) * 3);
+    for (uint32_t i = 0; i + 1 < uint32_t(count); ++i) {
+        *index++ = base;
+        *index++ = base + 1 + i;
+        *index++ = base + 2 + i;
+    }
+}
+
+void Tessellator::Fan(const Vector2* outline, int count, Vector2 center, const Color* colors,
+                      const Color& centerColor) {
+    if (colors) {
+        const float alpha = context_.alpha;
+        FanOf(center, count, centerColor, [=](int i, Vector2& point, Color32& color) {
+            point = outline[i];
+            color = Faded(colors[i], alpha);
+        });
+        return;
+    }
+    // One colour for the whole outline.
+    const Color32 outlineColor = Faded(color_, context_.alpha);
+    FanOf(center, count, centerColor, [=](int i, Vector2& point, Color32& color) {
+        point = outline[i];
+        color = outlineColor;
+    });
+}
+
+void Tessellator::StripIndices(uint32_t base, int count, bool closed) {
+    const int quads = closed ? count : count - 1;
+    uint32_t* index = context_.list->AppendIndices(size_t(quads) * 6);
+    for (int i = 0; i < quads; ++i) {
+        uint32_t j = uint32_t((i + 1) % count);
+        uint32_t o0 = base + uint32_t(i) * 2, i0 = o0 + 1, o1 = base + j * 2, i1 = o1 + 1;
+        *index++ = o0;
+        *index++ = i0;
+        *index++ = i1;
+        *index++ = o0;
+        *index++ = i1;
+        *index++ = o1;
+    }
 }
 
 void Tessellator::Strip(const Vector2* outer, const Vector2* inner, int count, bool closed) {
     if (count < 2)
         return;
-    DrawList& list = *context_.list;
-    int quads = closed ? count : count - 1;
-    uint32_t base = list.Reserve(nullptr, size_t(count) * 2, size_t(quads) * 6);
-    Color32 c = Faded(color_, context_.alpha);
-    for (int i = 0; i < count; ++i) {
-        Vector2 a, b;
-        if (!Project(outer[i], a) || !Project(inner[i], b))
-            a = b = {0, 0};
-        list.Vertex(a, c);
-        list.Vertex(b, c);
-    }
-    for (int i = 0; i < quads; ++i) {
-        uint32_t j = uint32_t((i + 1) % count);
-        uint32_t o0 = base + uint32_t(i) * 2, i0 = o0 + 1, o1 = base + j * 2, i1 = o1 + 1;
-        list.Triangle(o0, i0, i1);
-        list.Triangle(o0, i1, o1);
-    }
+    const Color32 c = Faded(color_, context_.alpha);
+    RingVertices(outer, inner, count, c, c, closed);
 }
 
 void Tessellator::Ring(const Vector2* outer, const Vector2* inner, int count, Color outerColor,
                        Color innerColor, bool closed) {
     if (count < 2)
         return;
+    RingVertices(outer, inner, count, Faded(outerColor, context_.alpha), Faded(innerColor, context_.alpha),
+                 closed);
+}
+
+template <class PointsAt>
+void Tessellator::RingOf(int count, Color32 co, Color32 ci, bool closed, PointsAt pointsAt) {
     DrawList& list = *context_.list;
-    int quads = closed ? count : count - 1;
-    uint32_t base = list.Reserve(nullptr, size_t(count) * 2, size_t(quads) * 6);
-    Color32 co = Faded(outerColor, context_.alpha), ci = Faded(innerColor, context_.alpha);
+    const int quads = closed ? count : count - 1;
+    const uint32_t base = list.Reserve(nullptr, size_t(count) * 2, size_t(quads) * 6);
+    DrawVertex* vertex = list.AppendVertices(size_t(count) * 2);
+    const RenderContext::PlaneProjection projection = projection_;
     for (int i = 0; i < count; ++i) {
+        Vector2 outer, inner;
+        pointsAt(i, outer, inner);
         Vector2 a, b;
-        if (!Project(outer[i], a) || !Project(inner[i], b))
+        if (!projection.Apply(outer, a) || !projection.Apply(inner, b))
             a = b = {0, 0};
-        list.Vertex(a, co);
-        list.Vertex(b, ci);
+        *vertex++ = {a, co, {0, 0}};
+        *vertex++ = {b, ci, {0, 0}};
     }
-    for (int i = 0; i < quads; ++i) {
-        uint32_t j = uint32_t((i + 1) % count);
-        uint32_t o0 = base + uint32_t(i) * 2, i0 = o0 + 1, o1 = base + j * 2, i1 = o1 + 1;
-        list.Triangle(o0, i0, i1);
-        list.Triangle(o0, i1, o1);
-    }
+    StripIndices(base, count, closed);
+}
+
+void Tessellator::RingVertices(const Vector2* outer, const Vector2* inner, int count, Color32 co, Color32 ci,
+                               bool closed) {
+    RingOf(count, co, ci, closed, [outer, inner](int i, Vector2& o, Vector2& in) {
+        o = outer[i];
+        in = inner[i];
+    });
 }
 
 void Tessellator::FanPoints(Vector2 center, const Vector2* points, int count) {
     Fan(points, count, center, nullptr, color_);
 }
 
+// The outline points go straight into the draw list, with no array between.
 void Tessellator::Pie(Vector2 center, float radius, float angleStart, float angleEnd) {
-    std::array<Vector2, kMaxSegments + 1> outline;
     float span = angleEnd - angleStart;
     bool full = std::fabs(span) >= kTwoPi - 1e-5f;
     if (full)
         span = kTwoPi;
-    int segments = ArcSegments(span, radius);
-    for (int i = 0; i <= segments; ++i) {
+    const int segments = ArcSegments(span, radius);
+    const Color32 outlineColor = Faded(color_, context_.alpha);
+    FanOf(center, segments + 1, color_, [&](int i, Vector2& point, Color32& color) {
         float a = angleStart + span * float(i) / float(segments);
-        outline[size_t(i)] = center + Vector2(std::cos(a), std::sin(a)) * radius;
-    }
-    Fan(outline.data(), segments + 1, center, nullptr, color_);
+        point = center + Vector2(std::cos(a), std::sin(a)) * radius;
+        color = outlineColor;
+    });
 }
 
 void Tessellator::BandRange(Vector2 center, float inner, float outer, float a0, float a1) {
-    std::array<Vector2, kMaxSegments + 1> outs, ins;
-    int segments = ArcSegments(a1 - a0, outer);
-    for (int i = 0; i <= segments; ++i) {
+    const int segments = ArcSegments(a1 - a0, outer);
+    const Color32 c = Faded(color_, context_.alpha);
+    RingOf(segments + 1, c, c, false, [&](int i, Vector2& outs, Vector2& ins) {
         float a = a0 + (a1 - a0) * float(i) / float(segments);
         Vector2 dir(std::cos(a), std::sin(a));
-        outs[size_t(i)] = center + dir * outer;
-        ins[size_t(i)] = center + dir * inner;
-    }
-    Strip(outs.data(), ins.data(), segments + 1, false);
+        outs = center + dir * outer;
+        ins = center + dir * inner;
+    });
 }
 
 void Tessellator::Band(Vector2 center, float inner, float outer, float angleStart, float angleEnd,
@@ -192,51 +250,54 @@ void Tessellator::RoundedRect(Vector2 center, float width, float height, float r
                               Color start, Color end) {
     float hw = std::fabs(width) * 0.5f, hh = std::fabs(height) * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
-    constexpr int kCorner = 8;
-    std::array<Vector2, 4 * (kCorner + 1)> outer, inner;
-    std::array<Color, 4 * (kCorner + 1)> colors;
     const Vector2 corners[4] = {{hw - radius, hh - radius},
                                 {-hw + radius, hh - radius},
                                 {-hw + radius, -hh + radius},
                                 {hw - radius, -hh + radius}};
-    float inset = border > 0 ? std::min(border, std::min(hw, hh)) : 0.0f;
-    int count = 0;
-    for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i <= kCorner; ++i) {
-            float a = (float(c) + float(i) / float(kCorner)) * kTwoPi * 0.25f;
-            Vector2 dir(std::cos(a), std::sin(a));
-            Vector2 p = corners[c] + dir * radius;
-            // Square corners collapse the arc onto the corner point.
-            if (radius <= 0)
-                p = {c == 0 || c == 3 ? hw : -hw, c < 2 ? hh : -hh};
-            outer[size_t(count)] = center + p;
-            Vector2 q = corners[c] + dir * std::max(radius - inset, 0.0f);
+    // Outline point k from the centre: on the arc of corner k / (kCorner + 1).
+    const auto outline = [&](int k) {
+        const int c = k / (kCorner + 1);
+        Vector2 p = corners[c] + kCornerDirections[size_t(k)] * radius;
+        // Square corners collapse the arc onto the corner point.
+        if (radius <= 0)
+            p = {c == 0 || c == 3 ? hw : -hw, c < 2 ? hh : -hh};
+        return p;
+    };
+    if (border > 0) {
+        const float inset = std::min(border, std::min(hw, hh));
+        const Color32 color = Faded(start, context_.alpha);
+        RingOf(kCornerPoints, color, color, true, [&](int k, Vector2& outer, Vector2& inner) {
+            const int c = k / (kCorner + 1);
+            outer = center + outline(k);
+            Vector2 q = corners[c] + kCornerDirections[size_t(k)] * std::max(radius - inset, 0.0f);
             if (radius - inset <= 0) {
                 float ix = hw - inset, iy = hh - inset;
                 q = {c == 0 || c == 3 ? ix : -ix, c < 2 ? iy : -iy};
             }
-            inner[size_t(count)] = center + q;
-            float t = hw > 0 ? (p.x + hw) / (2 * hw) : 0.0f;
-            colors[size_t(count)] = Color::LerpUnclamped(start, end, t);
-            ++count;
-        }
-    }
-    if (border > 0) {
-        Color saved = color_;
-        color_ = start;
-        Strip(outer.data(), inner.data(), count, true);
-        color_ = saved;
+            inner = center + q;
+        });
         return;
     }
-    Fan(outer.data(), count, center, colors.data(), Color::LerpUnclamped(start, end, 0.5f));
+    // The fill runs from `start` on the left to `end` on the right.
+    const auto shade = [&](Vector2 p) {
+        float t = hw > 0 ? (p.x + hw) / (2 * hw) : 0.0f;
+        return Faded(Color::LerpUnclamped(start, end, t), context_.alpha);
+    };
+    const Color middle = Color::LerpUnclamped(start, end, 0.5f);
+    FanOf(center, kCornerPoints, middle, [&](int k, Vector2& point, Color32& color) {
+        const Vector2 p = outline(k);
+        point = center + p;
+        color = shade(p);
+    });
     // The fan closes through its last spoke back to the first.
     DrawList& list = *context_.list;
+    const Vector2 first = outline(0), last = outline(kCornerPoints - 1);
     Vector2 c0, cl, cc;
-    if (Project(center, cc) && Project(outer[0], c0) && Project(outer[size_t(count - 1)], cl)) {
+    if (Project(center, cc) && Project(center + first, c0) && Project(center + last, cl)) {
         uint32_t base = list.Reserve(nullptr, 3, 3);
-        list.Vertex(cc, Faded(Color::LerpUnclamped(start, end, 0.5f), context_.alpha));
-        list.Vertex(cl, Faded(colors[size_t(count - 1)], context_.alpha));
-        list.Vertex(c0, Faded(colors[0], context_.alpha));
+        list.Vertex(cc, Faded(middle, context_.alpha));
+        list.Vertex(cl, shade(last));
+        list.Vertex(c0, shade(first));
         list.Triangle(base, base + 1, base + 2);
     }
 }

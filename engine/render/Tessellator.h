@@ -59,11 +59,21 @@ private:
     bool Project(Vector2 local, Vector2& screen) const;
     void Fan(const Vector2* outline, int count, Vector2 center, const Color* colors,
              const Color& centerColor);
+    // A fan whose outline point i and its colour come from `vertexAt(i, point, color)`.
+    template <class VertexAt>
+    void FanOf(Vector2 center, int count, const Color& centerColor, VertexAt vertexAt);
+    // A band whose point pair i comes from `pointsAt(i, outer, inner)`.
+    template <class PointsAt>
+    void RingOf(int count, Color32 outerColor, Color32 innerColor, bool closed, PointsAt pointsAt);
     void Strip(const Vector2* outer, const Vector2* inner, int count, bool closed);
+    void RingVertices(const Vector2* outer, const Vector2* inner, int count, Color32 outerColor,
+                      Color32 innerColor, bool closed);
+    // The two triangles of each quad between consecutive point pairs from `base` on.
+    void StripIndices(uint32_t base, int count, bool closed);
     void BandRange(Vector2 center, float inner, float outer, float a0, float a1);
 
     const RenderContext& context_;
-    glm::mat4 modelToScreen_;
+    RenderContext::PlaneProjection projection_;
     Color color_ = Color::white();
     float unitsPerPixel_ = 1.0f;
 };

@@ -9,6 +9,7 @@
 #include "Vesk.LD.Runtime/model/PlayerCheckPointUnit.h"
 #include "Vesk.LD.Runtime/model/ToastCloneCheckPointUnit.h"
 #include "Vesk.LD.Runtime/model/WallUnit.h"
+#include "Vesk.LD.Runtime/model/WireUnit.h"
 
 void UnitTemplates::RegisterAll() {
     WallUnit::RegisterTemplate();
@@ -20,4 +21,5 @@ void UnitTemplates::RegisterAll() {
     CameraBoundsUnit::RegisterTemplate();
     PlayerCheckPointUnit::RegisterTemplate();
     ToastCloneCheckPointUnit::RegisterTemplate();
+    WireUnit::RegisterTemplate();
 }

@@ -3,7 +3,11 @@
 
 #include "Vesk.LD.Runtime/model/MaterialThemeEntry.h"
 
+#include <memory>
+
 struct WireMatSettings {
+    static constexpr const char* kResourcePath = "Misc/Wire Mat Settings";
+
     MaterialThemeListEntry shellMatSlot;
     MaterialThemeListEntry headLightOffMatSlot;
     MaterialThemeListEntry headLightOnKittyMatSlot;
@@ -12,4 +16,7 @@ struct WireMatSettings {
     MaterialThemeListEntry bodyLightOffBackMatSlot;
     MaterialThemeListEntry bodyLightOnKittyMatSlot;
     MaterialThemeListEntry bodyLightOnToastMatSlot;
+
+    // The shipped asset: plain colours under the default theme's key.
+    static std::shared_ptr<WireMatSettings> Default();
 };

@@ -15,6 +15,7 @@ class SplineMesh;
 
 class WireUnit : public SplineBaseUnit {
 public:
+    static constexpr const char* kTemplatePath = "Units/Wire";
     static constexpr const char* LAYER = "show layer";
     static constexpr const char* SMALL_OFFSET = "small offset";
     static constexpr const char* TOGGLE_CURRENT_DIRECTION = "current direction";
@@ -36,4 +37,6 @@ public:
     void SwitchHeadAndTailVisual() override;
     void UpdateWireOnMatByTriggerSourceType(UnitType sourceType);
     void MarkDirty() override;
+
+    static void RegisterTemplate();
 };

@@ -7,6 +7,7 @@
 #include "engine/render/Volume.h"
 #include "support/EngineTest.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -64,6 +65,68 @@ TEST_F(RenderOrderTest, CamerasByDepthRenderersByLayerOrderDepthAndCulling) {
     EXPECT_EQ(Kinds(early->GetInstanceID()), expected);
     auto lateKinds = Kinds(late->GetInstanceID());
     EXPECT_NE(std::find(lateKinds.begin(), lateKinds.end(), "SpriteRenderer" + id(hidden)), lateKinds.end());
+}
+
+// The order of one frame is where the next frame's sort starts: changed keys, new and culled
+// drawables must still come out in order, for every camera.
+TEST_F(RenderOrderTest, DrawOrderFollowsChangesFromFrameToFrame) {
+    Camera* all = MakeCamera("All", 0);
+    Camera* some = MakeCamera("Some", 1);
+    some->cullingMask = ~LayerMask::Of(8);
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 6; ++i) {
+        auto* object = GameObject::Create("sprite");
+        object->transform()->SetPosition({0, 0, float(i)});
+        if (i % 2 == 1)
+            object->SetLayer(8);
+        sprites.push_back(object->AddComponent<SpriteRenderer>());
+    }
+    auto drawn = [&](Camera* camera) {
+        std::vector<int> order;
+        for (const auto& r : RenderSystem::Get().drawList().records())
+            for (size_t i = 0; i < sprites.size(); ++i)
+                if (r.cameraId == camera->GetInstanceID() && r.objectId == sprites[i]->GetInstanceID())
+                    order.push_back(int(i));
+        return order;
+    };
+    StepFrames(1);
+    // Far first.
+    EXPECT_EQ(drawn(all), (std::vector<int>{5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(drawn(some), (std::vector<int>{4, 2, 0}));
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<int> all;
+        std::vector<int> some;
+    };
+    const Step steps[] = {
+        {"nothing changes", [] {}, {5, 4, 3, 2, 1, 0}, {4, 2, 0}},
+        {"0 moves to the back",
+         [&] {
+             sprites[0]->transform()->SetPosition({0, 0, 9});
+         },
+         {0, 5, 4, 3, 2, 1},
+         {0, 4, 2}},
+        {"4 sorts later", [&] { sprites[4]->sortingOrder = 1; }, {0, 5, 3, 2, 1, 4}, {0, 2, 4}},
+        {"1 joins the culled camera",
+         [&] { sprites[1]->gameObject()->SetLayer(0); },
+         {0, 5, 3, 2, 1, 4},
+         {0, 2, 1, 4}},
+        {"2 is switched off", [&] { sprites[2]->SetEnabled(false); }, {0, 5, 3, 1, 4}, {0, 1, 4}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        StepFrames(1);
+        EXPECT_EQ(drawn(all), step.all);
+        EXPECT_EQ(drawn(some), step.some);
+    }
+    auto* late = GameObject::Create("late");
+    late->transform()->SetPosition({0, 0, 20});
+    sprites.push_back(late->AddComponent<SpriteRenderer>());
+    StepFrames(1);
+    EXPECT_EQ(drawn(all), (std::vector<int>{6, 0, 5, 3, 1, 4}));
 }
 
 TEST_F(RenderOrderTest, CallbacksRunBeforePostProcessingOnTheNullBackEnd) {

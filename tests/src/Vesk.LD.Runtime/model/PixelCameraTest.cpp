@@ -1,10 +1,18 @@
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rectangle.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "support/EngineTest.h"
+
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
 
 class PixelCameraTest : public engine::testing::EngineTest {
 protected:
@@ -70,4 +78,75 @@ TEST_F(PixelCameraTest, MirrorAndZoomKeepTheirSigns) {
     EXPECT_EQ(source->targetTexture, nullptr);
     pixel->SetEnabled(true);
     EXPECT_EQ(source->targetTexture, pixel->renTex);
+}
+
+// The scene camera draws into the small texture and the display camera shows it enlarged with hard
+// edges: every screen pixel takes the texture pixel under its centre (mirrored, the one opposite).
+TEST_F(PixelCameraTest, TheScreenshotIsTheTextureEnlargedWithoutFiltering) {
+    Build(1920, 1080);
+    struct Patch {
+        engine::Vector3 at;
+        engine::Color color;
+    };
+    // Turned and sized off the pixel grid, so that edges fall inside texture pixels; the last one is
+    // translucent.
+    for (const Patch& p :
+         {Patch{{-3.1f, 1.7f, 0}, engine::Color::red()}, Patch{{2.3f, -1.2f, 0}, engine::Color::green()},
+          Patch{{0.4f, 2.9f, 0}, engine::Color(0.2f, 0.4f, 1, 1)},
+          Patch{{-5.6f, -3.3f, 0}, engine::Color(1, 1, 1, 0.5f)}}) {
+        engine::GameObject* object = engine::GameObject::Create("Patch");
+        object->transform()->SetPosition(p.at);
+        object->transform()->SetRotation(engine::Quaternion::Euler(0, 0, 17));
+        auto* shape = object->AddComponent<engine::Rectangle>();
+        shape->width = 2.13f;
+        shape->height = 1.37f;
+        shape->color = p.color;
+    }
+    const fs::path out = fs::temp_directory_path() / "zuri-pixel-camera";
+    fs::create_directories(out);
+
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "straight");
+        pixel->SetMirror(mirrored);
+        pixel->SetPixelRes(324);
+        StepFrames(1);
+        ASSERT_EQ(pixel->renTex->width(), 576);
+        ASSERT_EQ(pixel->renTex->height(), 324);
+        const fs::path file = out / (mirrored ? "screenshot-mirrored.png" : "screenshot.png");
+        std::string error;
+        ASSERT_TRUE(engine::RenderSystem::Get().SaveScreenshot(file, error)) << error;
+        ASSERT_TRUE(engine::WritePNG(out / "texture.png", 576, 324, pixel->renTex->pixels(), error)) << error;
+        auto shot = engine::Texture2D::LoadPNG(file);
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(shot->width(), 1920);
+        ASSERT_EQ(shot->height(), 1080);
+
+        // Rows top to bottom in both pictures.
+        const std::vector<engine::Color32>& small = pixel->renTex->pixels();
+        const std::vector<engine::Color32>& big = shot->pixels();
+        std::set<uint32_t> colours;
+        int wrong = 0;
+        for (int y = 0; y < 1080; ++y) {
+            const int ty = (2 * y + 1) * 324 / (2 * 1080);
+            for (int x = 0; x < 1920; ++x) {
+                int tx = (2 * x + 1) * 576 / (2 * 1920);
+                if (mirrored)
+                    tx = 575 - tx;
+                const engine::Color32 expected = small[size_t(ty) * 576 + size_t(tx)];
+                const engine::Color32 got = big[size_t(y) * 1920 + size_t(x)];
+                colours.insert(uint32_t(got.r) << 16 | uint32_t(got.g) << 8 | got.b);
+                if (got.r != expected.r || got.g != expected.g || got.b != expected.b) {
+                    if (++wrong <= 5) {
+                        ADD_FAILURE()
+                            << "screen (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
+                            << "," << int(got.b) << "; texture (" << tx << ", " << ty << ") is "
+                            << int(expected.r) << "," << int(expected.g) << "," << int(expected.b);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        // Black, the three solid patches and the translucent one over black.
+        EXPECT_EQ(colours.size(), 5u);
+    }
 }

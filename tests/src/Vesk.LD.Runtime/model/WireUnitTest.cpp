@@ -1,14 +1,21 @@
 #include "Vesk.LD.Runtime/model/WireUnit.h"
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/model/ITriggerUtil.h"
 #include "Vesk.LD.Runtime/model/TileThemeManager.h"
 #include "Vesk.LD.Runtime/model/Wire.h"
 #include "Vesk.LD.Runtime/model/WireBody.h"
+#include "Vesk.LD.Runtime/model/WireHead.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/spline/SplineMesh.h"
 #include "src/Vesk.LD.Runtime/model/LevelFixture.h"
 
+#include <fstream>
+#include <sstream>
+
+using model_test::GateUnit;
 using model_test::LevelFixture;
 
 namespace {
@@ -34,53 +41,23 @@ protected:
         settings->bodyLightOffBackMatSlot = Slot(backOff);
         settings->bodyLightOnToastMatSlot = Slot(Mat("toast on"));
         settings->bodyLightOnKittyMatSlot = Slot(Mat("kitty on"));
-        engine::Template::Register("Test/Wire", "Wire", [this](engine::GameObject& object) {
-            auto* unit = object.AddComponent<WireUnit>();
-            unit->type = UnitType::WireBody;
-            auto menu = std::make_shared<UnitMenuData>();
-            const std::vector<std::string> two{"a", "b"}, three{"a", "b", "c"};
-            menu->toggleButtonData = {{WireUnit::LAYER, "", two},
-                                      {WireUnit::TOGGLE_CURRENT_DIRECTION, "", two},
-                                      {SplineBaseUnit::TOGGLE_HEAD_STYLE, "", three},
-                                      {SplineBaseUnit::TOGGLE_TAIL_STYLE, "", three},
-                                      {SplineBaseUnit::TOGGLE_HEAD_OFFSET, "", three},
-                                      {SplineBaseUnit::TOGGLE_TAIL_OFFSET, "", three}};
-            unit->menuData = menu;
-            auto* spline = object.AddComponent<engine::Spline>();
-            unit->splineCPU = spline;
-            unit->triggerSource = object.AddComponent<TriggerSource>();
-            auto* mesh = object.AddComponent<engine::SplineMesh>();
-            mesh->spline = spline;
-            unit->splineMesh = mesh;
-            auto* wire = object.AddComponent<Wire>();
-            wire->wireMatSettings = settings;
-            auto* body = object.AddComponent<WireBody>();
-            body->wire = wire;
-            body->mainRenderer = object.AddComponent<engine::SpriteRenderer>();
-            wire->wireBody = body;
-            unit->wire = wire;
-            for (std::size_t end = 0; end < unit->headUnits.size(); ++end) {
-                auto* head =
-                    engine::GameObject::Create("End", object.transform())->AddComponent<SplineHeadUnit>();
-                head->type = UnitType::SplineHead;
-                head->dontSave = true;
-                head->positioner = head->gameObject()->AddComponent<engine::SplinePositioner>();
-                head->positioner->spline = spline;
-                head->positioner->percent = double(end);
-                unit->headUnits[end] = head;
-            }
-        });
         model_test::UseCatalogue(
-            R"({"prefabList": [{"type": "WireBody", "layer": "Note", "prefab": "Test/Wire"}],
-            "unitLayerOrderList": ["Note"],
+            R"({"prefabList": [{"type": "WireBody", "layer": "Note", "prefab": "Units/Wire"},
+                               {"type": "Gate", "layer": "Base", "prefab": "Test/Gate"},
+                               {"type": "Button", "layer": "Base", "prefab": "Test/Button"},
+                               {"type": "KittySwitchButton", "layer": "Base", "prefab": "Test/KittySwitch"}],
+            "unitLayerOrderList": ["Note", "Base"],
             "unitCollisionList": [{"layer": "Note", "mask": ["Note"]}]})");
     }
     void TearDown() override {
         GameLauncher::GameMode = savedMode;
         LevelFixture::TearDown();
     }
-    WireUnit* Place(std::vector<GridRect> tiles) {
+    // With the fixture's materials, or with the shipped ones when `shipped`.
+    WireUnit* Place(std::vector<GridRect> tiles, bool shipped = false) {
         auto* unit = dynamic_cast<WireUnit*>(tool->Instantiate(UnitType::WireBody));
+        if (!shipped)
+            unit->wire->wireMatSettings = settings;
         unit->InitUnitData(tiles.front());
         unit->SetCoordinateList(std::move(tiles));
         manager->SetUnit(unit);
@@ -204,6 +181,109 @@ TEST_F(WireUnitTest, SourceKindPicksTheLitColour) {
     EXPECT_FALSE(unit->wire->isKitty);
     EXPECT_EQ(unit->wire->wireBody->onMat,
               settings->bodyLightOnToastMatSlot.GetMat(TileThemeManager::ThemeKey));
+}
+
+TEST_F(WireUnitTest, TheShippedCatalogueMakesAWireWithItsBodyEndsAndMaterials) {
+    std::ifstream in(engine::Resources::ContentPath(UnitSettings::kContentFile), std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    model_test::UseCatalogue(text.str());
+    EXPECT_TRUE(UnitSettings::IsTriggerSource(UnitType::WireBody));
+    EXPECT_FALSE(UnitSettings::IsTriggerTarget(UnitType::WireBody));
+    GameLauncher::GameMode = GameMode::PlayLevel;
+
+    WireUnit* unit = Place({Tile(0, 0), Tile(2, 0), Tile(4, 2)}, true);
+    EXPECT_EQ(unit->gameObject()->name, "Wire");
+    EXPECT_EQ(unit->transform()->parent(), manager->GetLayerRoot(UnitType::WireBody));
+    EXPECT_EQ(unit->wire->wireMatSettings,
+              engine::Resources::Load<WireMatSettings>(WireMatSettings::kResourcePath));
+    // A new wire ends on its end tiles' centres, on the back layer, running forwards.
+    EXPECT_EQ(unit->GetToggleState(WireUnit::TOGGLE_HEAD_OFFSET), 1);
+    EXPECT_EQ(unit->GetToggleState(WireUnit::TOGGLE_TAIL_OFFSET), 1);
+    EXPECT_EQ(unit->splineCPU->points().front(), Tile(0, 0).GetWorldPos());
+    EXPECT_FALSE(unit->wire->isFront);
+    EXPECT_EQ(unit->wire->scrollDirection, 1.0f);
+    EXPECT_EQ(BodyRenderer(unit)->sharedMaterial()->name, "Wire Body Off Back");
+
+    ASSERT_EQ(unit->wire->wireHeads.size(), 2u);
+    for (std::size_t end = 0; end < 2; ++end) {
+        SCOPED_TRACE(end);
+        SplineHeadUnit* head = unit->headUnits[end].Get();
+        ASSERT_NE(head, nullptr);
+        EXPECT_TRUE(head->dontSave);
+        EXPECT_EQ(head->bodyUnit.Get(), unit);
+        WireHead* wireEnd = unit->wire->wireHeads[end].Get();
+        ASSERT_NE(wireEnd, nullptr);
+        EXPECT_EQ(wireEnd->gameObject(), head->gameObject());
+        EXPECT_FALSE(wireEnd->frontGO->activeSelf());
+        EXPECT_TRUE(wireEnd->backGO->activeSelf());
+        // Each end is kept on its own end of the spline.
+        head->EnterPlayState();
+        const engine::Vector3 onPath =
+            end == 0 ? unit->splineCPU->points().front() : unit->splineCPU->points().back();
+        EXPECT_NEAR((head->transform()->position() - onPath).magnitude(), WireUnit::backLayer, 1e-3f);
+    }
+    unit->ToggleState(WireUnit::LAYER, 1);
+    EXPECT_TRUE(unit->wire->wireHeads[0]->frontGO->activeSelf());
+    EXPECT_FALSE(unit->wire->wireHeads[0]->backGO->activeSelf());
+    EXPECT_EQ(BodyRenderer(unit)->sharedMaterial()->name, "Wire Body Off Front");
+}
+
+// As a level prepared for play wires it: the wire shows its one target's state, coloured by the
+// target's first source, and scrolls the way "current direction" says.
+TEST_F(WireUnitTest, AWireOnItsTargetLightsAndScrollsWithIt) {
+    GameLauncher::GameMode = GameMode::PlayLevel;
+    auto* kitty = LevelFixture::Place<model_test::ButtonUnit>(UnitType::KittySwitchButton, GridRect(10, 4));
+    auto* gate = LevelFixture::Place<GateUnit>(UnitType::Gate, GridRect(10, 0));
+    WireUnit* unit = Place({Tile(0, 0), Tile(2, 0), Tile(4, 0)}, true);
+    ITriggerUtil::AddTarget(*kitty, *gate);
+    UnitData record = unit->CreateUnitDataForSaving();
+    record.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{gate->uid()});
+    ITriggerUtil::UpdateTargetData(*unit, record, *manager);
+    ASSERT_TRUE(unit->triggerSource->haveTarget());
+    gate->target->AddWire(unit->wire.Get());
+    gate->target->ProcessAllSource([&](TriggerSource& source) {
+        unit->UpdateWireOnMatByTriggerSourceType(source.GetUnit()->unit()->type);
+    });
+    EXPECT_TRUE(unit->wire->isKitty) << "the first source, the cat's switch, decides";
+    for (const auto& end : unit->wire->wireHeads) {
+        ASSERT_NE(end->frontShellRenderer->sharedMaterial(), nullptr);
+        EXPECT_EQ(end->frontShellRenderer->sharedMaterial()->name, "Wire Shell");
+        EXPECT_EQ(end->backShellRenderer->sharedMaterial(), end->frontShellRenderer->sharedMaterial());
+        EXPECT_EQ(end->backLightRenderer->sharedMaterial(), end->offMat);
+    }
+
+    const WireMatSettings& shipped = *unit->wire->wireMatSettings;
+    const std::string& theme = TileThemeManager::ThemeKey;
+    engine::Renderer* body = BodyRenderer(unit);
+    auto scrolled = [&] {
+        auto material = body->material();
+        return material->GetTextureOffset(material->mainTextureName()).y;
+    };
+    struct Case {
+        int direction;
+        float sign;
+    };
+    for (const Case& c : {Case{0, 1.0f}, Case{1, -1.0f}}) {
+        SCOPED_TRACE(c.direction);
+        unit->ToggleState(WireUnit::TOGGLE_CURRENT_DIRECTION, c.direction);
+        gate->target->SetState(true);
+        EXPECT_TRUE(unit->wire->isLightOn);
+        EXPECT_EQ(body->sharedMaterial(), shipped.bodyLightOnKittyMatSlot.GetMat(theme));
+        EXPECT_EQ(unit->wire->wireHeads[1]->backLightRenderer->sharedMaterial(),
+                  shipped.headLightOnKittyMatSlot.GetMat(theme));
+        const float before = scrolled();
+        StepFrames(4);
+        EXPECT_FLOAT_EQ(scrolled() - before, c.sign * 4.0f / 64.0f * 0.5f);
+
+        gate->target->SetState(false);
+        EXPECT_FALSE(unit->wire->isLightOn);
+        EXPECT_EQ(body->sharedMaterial(), shipped.bodyLightOffBackMatSlot.GetMat(theme));
+        const float still = scrolled();
+        StepFrames(4);
+        EXPECT_FLOAT_EQ(scrolled(), still) << "an unlit wire stands still";
+    }
 }
 
 } // namespace
