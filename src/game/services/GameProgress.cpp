@@ -163,23 +163,22 @@ void GameProgress::PlayLevel(const std::string& levelName) {
     }
     engine::Log::Info("Play level: {}, scene: {}", levelName, *node->scene);
     LoadingManager::LoadScene(*node->scene, node->startLoadSequenceOnly);
-    self.loadedMapData->currentLevel = levelName;
-    self.loadedMapData->SetLevelUnlocked(levelName);
-    self.loadedMapData->SetLevelPlayed(levelName, node);
-    self.StoreMapData();
+    self.MarkCurrentAndPlayed(*node);
+}
+
+void GameProgress::MarkCurrentAndPlayed(const LevelMapNodeSetting& node) {
+    loadedMapData->currentLevel = node.name;
+    loadedMapData->SetLevelUnlocked(node.name);
+    loadedMapData->SetLevelPlayed(node.name, &node);
+    StoreMapData();
 }
 
 void GameProgress::SetCurrentLevel(const std::string& levelName) {
     GameProgress& self = *instance();
     if (!self.HasLevelState())
         return;
-    const LevelMapNodeSetting* node = self.loadedMapSetting->GetNode(levelName);
-    if (!node)
-        return;
-    self.loadedMapData->currentLevel = levelName;
-    self.loadedMapData->SetLevelUnlocked(levelName);
-    self.loadedMapData->SetLevelPlayed(levelName, node);
-    self.StoreMapData();
+    if (const LevelMapNodeSetting* node = self.loadedMapSetting->GetNode(levelName))
+        self.MarkCurrentAndPlayed(*node);
 }
 
 void GameProgress::FinishCurrentLevel() {

@@ -108,6 +108,8 @@ private:
     // Steps 2 and 3 of a world change: the setting, then the world's record.
     void LoadWorld(const std::string& worldKey);
     void StoreMapData();
+    // The bookkeeping of playing a node: current, unlocked, played, stored.
+    void MarkCurrentAndPlayed(const LevelMapNodeSetting& node);
     void StoreRecord();
     bool HasLevelState() const { return loadedMapData && loadedMapSetting; }
     // Marks the world branch-finished once every branch node is unlocked, and reports the
