@@ -368,14 +368,14 @@ void GameProgress::SetPassIntro() {
     ShouldSave = true;
 }
 
-int32_t GameProgress::GetEnterWorldBaseReason() {
+EnterWorldBaseReason GameProgress::GetEnterWorldBaseReason() {
     GameProgressData* record = ProgressData();
-    return record ? record->enterWorldBaseReason : 0;
+    return static_cast<EnterWorldBaseReason>(record ? record->enterWorldBaseReason : 0);
 }
 
-void GameProgress::SetEnterWorldBaseReason(int32_t reason) {
+void GameProgress::SetEnterWorldBaseReason(EnterWorldBaseReason reason) {
     if (GameProgressData* record = ProgressData())
-        record->enterWorldBaseReason = reason;
+        record->enterWorldBaseReason = static_cast<int32_t>(reason);
 }
 
 void GameProgress::AddTotalGameTime(float seconds) {

@@ -67,7 +67,7 @@ TEST_F(GameProgressTest, FreshSlotGetsANewRecordWithTheDefaultsAndNoFileUntilThe
     GameProgressData* record = GameProgress::ProgressData();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->currentWorld, "W01");
-    EXPECT_EQ(record->enterWorldBaseReason, 1);
+    EXPECT_EQ(GameProgress::GetEnterWorldBaseReason(), EnterWorldBaseReason::FirstTime);
     EXPECT_TRUE(record->IsUnlock("Duvev Skin 0"));
     EXPECT_FALSE(record->IsUnlock("Hat"));
     EXPECT_TRUE(record->HasFeature("Mini Games"));
@@ -81,6 +81,8 @@ TEST_F(GameProgressTest, MergeForcesDefaultUnlocksOnButNeverDefaultFeaturesAndAp
         GameProgressData stored;
         stored.unlockables = {{"A", false}, {"B", false}, {"B", true}, {"C", true}, {"D", false}};
         stored.features = {{"F1", false}, {"F2", true}, {"F2", false}};
+        stored.enterWorldBaseReason = 42;
+        stored.zuriJumpTimes = -5;
         file.Save(GameProgressData::KEY, stored);
     });
     auto settings = std::make_shared<GameProgressSettings>();
@@ -88,6 +90,8 @@ TEST_F(GameProgressTest, MergeForcesDefaultUnlocksOnButNeverDefaultFeaturesAndAp
     settings->features = {Entry("F1", true), Entry("F3", true), Entry("F4", false)};
     InstallProgressSettings(settings);
     GameProgressData& record = *GameProgress::ProgressData();
+    EXPECT_EQ(static_cast<int>(GameProgress::GetEnterWorldBaseReason()), 42) << "kept as read";
+    EXPECT_EQ(GameStats::ZuriJumpTimes, -5);
 
     struct Row {
         const char* key;
