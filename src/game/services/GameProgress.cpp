@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
 #include "engine/save/FileOperations.h"
+#include "engine/save/SaveReadError.h"
 #include "game/services/GameProgressAchievementHooks.h"
 #include "game/services/GameProgressVersion.h"
 #include "game/services/GameSettings.h"
@@ -467,13 +468,21 @@ float GameProgress::GetProgressPercent() {
     auto file = Cache();
     int nodes = 0, finished = 0, unlocked = 0;
     if (file)
-        for (const char* world : WORLD_KEYS)
-            if (std::optional<LevelMapData> record = LevelMapData::Load(*file, world))
+        for (const char* world : WORLD_KEYS) {
+            std::optional<LevelMapData> record;
+            try {
+                record = LevelMapData::Load(*file, world);
+            } catch (const engine::save::SaveReadError& error) {
+                // One unreadable world must not stop every later write of the slot.
+                engine::Log::Error("The completion leaves world {} out: {}", world, error.what());
+            }
+            if (record)
                 for (const auto& [name, node] : record->nodeDataDict) {
                     ++nodes;
                     finished += node.isFinished ? 1 : 0;
                     unlocked += node.isUnlock ? 1 : 0;
                 }
+        }
     const std::vector<std::string> keys = PlayerSkinManager::ProgressSkinKeys();
     int skinsUnlocked = 0;
     for (const std::string& key : keys)

@@ -12,6 +12,15 @@
 #include <cstdint>
 #include <functional>
 
+// A world-map record whose content does not fit the record.
+struct DamagedMapRecord {};
+template <>
+struct engine::save::SaveRecord<DamagedMapRecord> {
+    static constexpr std::string_view tag = "LevelMapData";
+    static Json ToJson(const DamagedMapRecord&) { return Json{{"nodeDataDict", 5}}; }
+    static DamagedMapRecord FromJson(const Json&) { return {}; }
+};
+
 using namespace engine;
 using namespace progresstest;
 
@@ -325,6 +334,15 @@ TEST_F(GameProgressTest, PercentCountsTheStoredMapRecordsAndTheCountingSkinsAndS
     auto reopened = GameProgress::GetSaveFile(1);
     EXPECT_EQ(std::bit_cast<uint32_t>(GameProgressData::GetProgressPercentageFromCache(*reopened)),
               0x3EA3D70Bu);
+}
+
+TEST_F(GameProgressTest, AnUnreadableWorldRecordIsLeftOutOfTheCompletionAndTheSlotIsStillWritten) {
+    At("W01", "L01");
+    GameProgress::Cache()->Save(LevelMapData::Key("W02"), DamagedMapRecord{});
+    ExpectError("The completion leaves world W02 out");
+    GameProgress::Save();
+    EXPECT_FLOAT_EQ(GameProgress::ProgressData()->progressPercentage, 1.0f / 12.0f * 0.9f);
+    EXPECT_TRUE(std::filesystem::exists(SlotPath(1)));
 }
 
 TEST_F(GameProgressTest, ShowingSlotsTwoAndThreeLeavesTheCurrentSlotsCounters) {
