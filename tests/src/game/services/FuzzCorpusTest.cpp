@@ -2,6 +2,7 @@
 // a damaged one ("bad-*") is refused with errors naming it (the text form: naming its line), a sound
 // one is read without any.
 
+#include "support/FuzzCorpus.h"
 #include "game/services/GameProgressSettings.h"
 #include "game/services/KittySkinSettings.h"
 #include "game/services/LevelMapSetting.h"
@@ -9,15 +10,9 @@
 #include "game/services/ToastSkinSettings.h"
 #include "support/EngineTest.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class SettingsCorpusReplay : public engine::testing::EngineTest {
 protected:
@@ -25,21 +20,13 @@ protected:
     // containing `damagedText` (the file's name when empty).
     void Replay(const std::string& target, int errors, const std::string& damagedText,
                 const std::function<bool(const std::string& bytes, const std::string& name)>& read) {
-        const fs::path folder = fs::path(ZURI_SOURCE_DIR) / "tests/fixtures/fuzz" / target;
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(folder))
-            files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        ASSERT_FALSE(files.empty()) << folder;
-        for (const fs::path& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const std::string name = file.filename().string();
-            const bool damaged = name.rfind("bad-", 0) == 0;
-            if (damaged)
+        const auto files = engine::testing::ReadFuzzCorpus(target);
+        ASSERT_FALSE(files.empty()) << target;
+        for (const auto& file : files) {
+            if (file.damaged)
                 for (int i = 0; i < errors; ++i)
-                    ExpectError(damagedText.empty() ? name : damagedText);
-            EXPECT_EQ(read(bytes, name), !damaged) << name;
+                    ExpectError(damagedText.empty() ? file.name : damagedText);
+            EXPECT_EQ(read(file.bytes, file.name), !file.damaged) << file.name;
         }
     }
 };
