@@ -23,4 +23,9 @@ public:
     static void Clear(const std::string& /*key*/) {}
     static void ClearAll() {}
     static void CheckNoDamageAchievement() {}
+
+protected:
+    // The kept instance answers progress's questions about achievements until it goes.
+    bool InitializeSingleton() override;
+    void OnRemoved() override;
 };

@@ -4,6 +4,7 @@
 #include "engine/events/EventBus.h"
 #include "engine/services/ScriptedGameService.h"
 #include "game/services/AchievementCheckerPlayerAction.h"
+#include "game/services/GameProgressAchievementHooks.h"
 #include "game/services/VeskGooglePlay.h"
 #include "game/services/VeskSave.h"
 #include "game/services/ZuriAchievement.h"
@@ -104,11 +105,23 @@ TEST_F(AchievementTest, TheTableHasTheTwentyTwoKeysAndOnlyTheFrontReports) {
     EXPECT_EQ(service().CountCalls("ReportProgress"), 1) << "reported once";
     EXPECT_EQ(service().calls().back().percent, 100);
 
+    // Progress asks and reports through its hooks while the front lives; a second front changes nothing.
+    EXPECT_TRUE(GameProgressAchievementHooks::QueryUnlocked("MAIN_ACHIEVEMENT_4"));
+    EXPECT_FALSE(GameProgressAchievementHooks::QueryUnlocked("MAIN_ACHIEVEMENT_13"));
+    GameObject::Create("Second")->AddComponent<ZuriAchievement>();
+    Frames(1);
+    GameProgressAchievementHooks::Unlock("MAIN_ACHIEVEMENT_13");
+    GameProgressAchievementHooks::CheckNoDamageAchievement();
+    EXPECT_EQ(service().CountCalls("ReportProgress", Id("MAIN_ACHIEVEMENT_13")), 1);
+    Frames(1);
+
     engine::DestroyImmediate(ZuriAchievement::Instance()->gameObject());
     EXPECT_FALSE(ZuriAchievement::IsUnlock("MAIN_ACHIEVEMENT_4")) << "no front, nothing unlocked";
+    EXPECT_FALSE(GameProgressAchievementHooks::Unlock);
+    EXPECT_FALSE(GameProgressAchievementHooks::QueryUnlocked("MAIN_ACHIEVEMENT_4"));
     ZuriAchievement::TryUnlock("MAIN_ACHIEVEMENT_5");
     Frames(2);
-    EXPECT_EQ(service().CountCalls("ReportProgress"), 1);
+    EXPECT_EQ(service().CountCalls("ReportProgress"), 2);
 }
 
 TEST_F(AchievementTest, AFailedReportIsNotCachedStaysPendingAcrossARestartAndGoesOutAfterTheNextSignIn) {
