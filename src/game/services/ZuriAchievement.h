@@ -8,8 +8,6 @@
 
 class ZuriAchievement : public engine::platformer::PersistentSingleton<ZuriAchievement> {
 public:
-    static constexpr const char* FullName = "ZuriAchievement";
-
     // Reporting happens only while it is set.
     bool haveAgent = true;
 

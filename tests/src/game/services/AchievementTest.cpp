@@ -285,8 +285,9 @@ TEST_F(CheckerTest, FrequentActionsAreNotHeardOnceTheirKeyIsUnlocked) {
                             GameEvent::KittyEnterSpeedLaunch, GameEvent::CopyCatShowUp})
         EXPECT_EQ(Handlers(event), 1u) << engine::EnumName(event);
     GameUtil::Dispatch(nullptr, GameEvent::KittyDizzy);
+    ZuriAchievement::TryUnlock("MAIN_ACHIEVEMENT_18");
     Frames(1);
-    EXPECT_EQ(service().CountCalls("ReportProgress"), 0);
+    EXPECT_EQ(service().CountCalls("ReportProgress"), 0) << "the service had it";
 }
 
 TEST_F(CheckerTest, TriggerEventsNameTheirKey) {
