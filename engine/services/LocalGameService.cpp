@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 namespace engine::services {
 
@@ -31,31 +32,31 @@ void LocalGameService::ReadFile() {
     }
     if (!bytes)
         return;
-    auto json = nlohmann::json::parse(*bytes, nullptr, false);
-    const nlohmann::json* list = nullptr;
-    if (json.is_object()) {
-        auto it = json.find("unlocked");
-        if (it != json.end() && it->is_array())
-            list = &*it;
-    }
-    bool sound = list != nullptr;
-    std::vector<std::string> ids;
-    if (sound) {
-        for (const auto& item : *list) {
-            if (!item.is_string()) {
-                sound = false;
-                break;
-            }
-            auto id = item.get<std::string>();
-            if (std::find(ids.begin(), ids.end(), id) == ids.end())
-                ids.push_back(std::move(id));
-        }
-    }
-    if (!sound) {
+    auto ids = ParseUnlocked(*bytes);
+    if (!ids) {
         Log::Warning("Game service: \"{}\" is damaged; nothing counts as unlocked", shown);
         return;
     }
-    unlocked_ = std::move(ids);
+    unlocked_ = std::move(*ids);
+}
+
+std::optional<std::vector<std::string>> LocalGameService::ParseUnlocked(std::string_view bytes) {
+    auto json = nlohmann::json::parse(bytes, nullptr, false);
+    if (!json.is_object())
+        return std::nullopt;
+    auto list = json.find("unlocked");
+    if (list == json.end() || !list->is_array())
+        return std::nullopt;
+    std::vector<std::string> ids;
+    std::unordered_set<std::string> seen;
+    for (const auto& item : *list) {
+        if (!item.is_string())
+            return std::nullopt;
+        const auto& id = item.get_ref<const std::string&>();
+        if (seen.insert(id).second)
+            ids.push_back(id);
+    }
+    return ids;
 }
 
 bool LocalGameService::WriteFile(const std::vector<std::string>& ids) const {

@@ -5,7 +5,9 @@
 #include "engine/services/GameService.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::services {
@@ -28,6 +30,9 @@ public:
     void ReportProgress(const std::string& id, double percent, ReportCallback callback) override;
     // Every unlocked id as completed; nothing while signed out.
     void LoadAchievements(LoadCallback callback) override;
+
+    // The unlocked ids of a file's bytes (repeats dropped), or none when they are not such a file.
+    static std::optional<std::vector<std::string>> ParseUnlocked(std::string_view bytes);
 
     const std::filesystem::path& filePath() const { return path_; }
     const std::vector<std::string>& unlockedIds() const { return unlocked_; }

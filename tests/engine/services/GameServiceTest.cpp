@@ -130,6 +130,20 @@ TEST_F(GameServiceTest, LocalServiceReadsADamagedFileAsNothingUnlockedAndRewrite
     EXPECT_TRUE(service.unlockedIds().empty());
 }
 
+TEST_F(GameServiceTest, TheFileReaderTakesItsSeedCorpusAndRefusesTheDamagedOnes) {
+    const auto folder = std::filesystem::path(ZURI_SOURCE_DIR) / "tests/fixtures/fuzz/game_service_file";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++files;
+        const bool damaged = entry.path().filename().string().rfind("bad-", 0) == 0;
+        auto ids = LocalGameService::ParseUnlocked(ReadBytes(entry.path()));
+        EXPECT_EQ(ids.has_value(), !damaged) << entry.path().filename();
+    }
+    EXPECT_GE(files, 6);
+    EXPECT_EQ(LocalGameService::ParseUnlocked(R"({"unlocked": ["a", "b", "a"]})"),
+              (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(GameServiceTest, ScriptedServiceFollowsItsScriptAndRecordsEveryCall) {
     auto& service = GameService::Install<ScriptedGameService>();
     service.signInStatuses = {SignInStatus::Canceled, SignInStatus::Success};
