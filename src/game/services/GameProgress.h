@@ -110,7 +110,7 @@ private:
     void StoreMapData();
     void StoreRecord();
     bool HasLevelState() const { return loadedMapData && loadedMapSetting; }
-    // True when MAIN_ACHIEVEMENT_13 was reported.
+    // Marks the world branch-finished once every branch node is unlocked, and reports the
+    // all-branches achievement once every world is.
     void CheckBranchFinished();
-    void PlayNode(const LevelMapNodeSetting& node);
 };

@@ -62,8 +62,8 @@ public:
     // That record's stored percentage; -1 without one.
     static float GetProgressPercentageFromCache(const engine::save::SaveFile& file);
     // The stored record (or a new one) merged with the settings, with a world. The play counters go
-    // to GameStats only when `copyCounters` is set: only the current slot's open file may set them.
-    static GameProgressData LoadFromCache(const engine::save::SaveFile& file, bool copyCounters);
+    // to GameStats only from the current slot's open file, so that showing another slot leaves them.
+    static GameProgressData LoadFromCache(const engine::save::SaveFile& file);
 };
 
 template <>
