@@ -11,7 +11,8 @@ Task<FileDialogResult> FileDialogs::Show(FileDialogRequest request) {
         Log::Warning("No file dialog in this run: \"{}\" is cancelled", request.title);
         co_return FileDialogResult{};
     }
-    co_return co_await dialog->Show(std::move(request));
+    FileDialogResult result = co_await dialog->Show(std::move(request));
+    co_return result;
 }
 
 Task<FileDialogResult> ScriptedFileDialog::Show(FileDialogRequest request) {
