@@ -1,12 +1,16 @@
 #include "engine/services/FileDialog.h"
 
 #include "engine/async/Waits.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/services/FileDialogPanel.h"
 
 namespace engine::services {
 
 Task<FileDialogResult> FileDialogs::Show(FileDialogRequest request) {
     std::shared_ptr<IFileDialog> dialog = dialog_;
+    if (!dialog && !Application::isHeadless())
+        dialog = std::make_shared<FileDialogPanel>();
     if (!dialog) {
         Log::Warning("No file dialog in this run: \"{}\" is cancelled", request.title);
         co_return FileDialogResult{};

@@ -1,14 +1,44 @@
 #include "engine/core/Resources.h"
+#include "engine/input/InputMapping.h"
 #include "engine/services/Clipboard.h"
 #include "engine/services/FileDialog.h"
+#include "engine/services/FileDialogPanel.h"
 #include "engine/services/ResourceText.h"
 #include "engine/services/SystemInfo.h"
+#include "engine/ui/Text.h"
 #include "support/EngineTest.h"
+
+#include <SDL_scancode.h>
 
 namespace engine::services {
 namespace {
 
-class DesktopServicesTest : public testing::EngineTest {};
+class DesktopServicesTest : public testing::EngineTest {
+protected:
+    void Press(int scancode, bool shift = false) {
+        auto& mapping = input::InputMapping::Get();
+        if (shift)
+            mapping.SetKey(SDL_SCANCODE_LSHIFT, true);
+        mapping.SetKey(scancode, true);
+        StepFrames(1);
+        mapping.SetKey(scancode, false);
+        mapping.SetKey(SDL_SCANCODE_LSHIFT, false);
+        StepFrames(1);
+    }
+    static std::string TextOf(const char* name) {
+        GameObject* object = GameObject::Find(name);
+        auto* text = object ? object->GetComponent<ui::Text>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+    static FileDialogRequest Request() {
+        FileDialogRequest request;
+        request.title = "Save Level";
+        request.loadButtonText = "Save";
+        request.initialPath = "/data";
+        request.initialFilename = "lv";
+        return request;
+    }
+};
 
 TEST_F(DesktopServicesTest, WithoutADialogARequestIsCancelledAtOnce) {
     ASSERT_EQ(FileDialogs::Get().dialog(), nullptr);
@@ -42,6 +72,58 @@ TEST_F(DesktopServicesTest, TheScriptedDialogAnswersInTurnAfterItsFramesThenCanc
     ASSERT_TRUE(second.IsCompleted());
     ASSERT_EQ(dialog->requests().size(), 2u);
     EXPECT_EQ(dialog->requests()[1].title, "second");
+}
+
+TEST_F(DesktopServicesTest, ThePanelShowsTheRequestTakesTypedKeysAndAnswersOnReturn) {
+    FileDialogs::Get().Register(std::make_shared<FileDialogPanel>());
+    std::optional<FileDialogResult> result;
+    auto run = [&]() -> Task<void> {
+        FileDialogRequest request = Request();
+        result = co_await FileDialogs::Get().Show(request);
+    };
+    auto task = run();
+    StepFrames(1);
+    EXPECT_EQ(TextOf("Title"), "Save Level");
+    EXPECT_EQ(TextOf("Path"), "/data/lv");
+    EXPECT_EQ(TextOf("Text"), "Save");
+    Press(SDL_SCANCODE_BACKSPACE);
+    Press(SDL_SCANCODE_B, true);
+    Press(SDL_SCANCODE_MINUS, true);
+    Press(SDL_SCANCODE_2);
+    EXPECT_EQ(TextOf("Path"), "/data/lB_2");
+    EXPECT_FALSE(result.has_value());
+    Press(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->success);
+    EXPECT_EQ(result->paths, std::vector<std::string>{"/data/lB_2"});
+    StepFrames(1);
+    EXPECT_EQ(GameObject::Find("File Dialog"), nullptr);
+}
+
+TEST_F(DesktopServicesTest, ThePanelCancelsOnEscapeAndAnswersFromItsButton) {
+    FileDialogs::Get().Register(std::make_shared<FileDialogPanel>());
+    std::optional<FileDialogResult> result;
+    auto run = [&]() -> Task<void> {
+        FileDialogRequest request = Request();
+        result = co_await FileDialogs::Get().Show(request);
+    };
+    auto escaped = run();
+    StepFrames(1);
+    Press(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->success);
+    EXPECT_TRUE(result->paths.empty());
+
+    result.reset();
+    auto clicked = run();
+    StepFrames(1);
+    GameObject* button = GameObject::Find("Button");
+    ASSERT_NE(button, nullptr);
+    ui::PointerEventData click;
+    button->GetComponent<FileDialogButton>()->OnPointerClick(click);
+    StepFrames(1);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->paths, std::vector<std::string>{"/data/lv"});
 }
 
 TEST_F(DesktopServicesTest, ClipboardTextIsRecordedHeadless) {
