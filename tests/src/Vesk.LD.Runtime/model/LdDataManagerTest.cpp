@@ -283,6 +283,10 @@ TEST_F(LdDataManagerTest, AllLevelDataSkipsAnUnreadableLevelWithAnError) {
     EXPECT_EQ(levels[0]->name, "A");
     EXPECT_EQ(levels[0]->path, "Main/A");
     EXPECT_EQ(levels[1]->name, "C");
+    ExpectError("B/main.zlv");
+    EXPECT_EQ(LdDataManager::GetAllLevelData("").size(), 2u);
+    ExpectError("Listing levels refused");
+    EXPECT_TRUE(LdDataManager::GetAllLevelData("Main/../..").empty());
 }
 
 TEST_F(LdDataManagerTest, ARefusedLevelIsNamedAndItsFileStaysUntouched) {
