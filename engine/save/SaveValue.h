@@ -117,15 +117,30 @@ struct SaveCodec<std::string> {
 template <>
 struct SaveCodec<Vector2Int> {
     static constexpr std::string_view tag = "Vector2Int";
-    static Json Encode(Vector2Int value) { return Json{{"x", value.x}, {"y", value.y}}; }
+    static Json Encode(Vector2Int value) {
+        Json out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        members.reserve(2);
+        members.emplace_back("x", value.x);
+        members.emplace_back("y", value.y);
+        return out;
+    }
     static Vector2Int Decode(const Json& json);
 };
 
 template <>
 struct SaveCodec<Vector3> {
     static constexpr std::string_view tag = "Vector3";
+    // Built member by member: the initializer-list form copies every member through temporaries,
+    // which shows in levels of thousands of points.
     static Json Encode(Vector3 value) {
-        return Json{{"x", FloatToJson(value.x)}, {"y", FloatToJson(value.y)}, {"z", FloatToJson(value.z)}};
+        Json out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        members.reserve(3);
+        members.emplace_back("x", FloatToJson(value.x));
+        members.emplace_back("y", FloatToJson(value.y));
+        members.emplace_back("z", FloatToJson(value.z));
+        return out;
     }
     static Vector3 Decode(const Json& json);
 };
@@ -134,8 +149,12 @@ template <>
 struct SaveCodec<Bounds> {
     static constexpr std::string_view tag = "Bounds";
     static Json Encode(const Bounds& value) {
-        return Json{{"center", SaveCodec<Vector3>::Encode(value.center)},
-                    {"extents", SaveCodec<Vector3>::Encode(value.extents)}};
+        Json out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        members.reserve(2);
+        members.emplace_back("center", SaveCodec<Vector3>::Encode(value.center));
+        members.emplace_back("extents", SaveCodec<Vector3>::Encode(value.extents));
+        return out;
     }
     static Bounds Decode(const Json& json);
 };

@@ -1,17 +1,22 @@
 #include "engine/services/FileDialog.h"
 
 #include "engine/async/Waits.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/services/FileDialogPanel.h"
 
 namespace engine::services {
 
 Task<FileDialogResult> FileDialogs::Show(FileDialogRequest request) {
     std::shared_ptr<IFileDialog> dialog = dialog_;
+    if (!dialog && !Application::isHeadless())
+        dialog = std::make_shared<FileDialogPanel>();
     if (!dialog) {
         Log::Warning("No file dialog in this run: \"{}\" is cancelled", request.title);
         co_return FileDialogResult{};
     }
-    co_return co_await dialog->Show(std::move(request));
+    FileDialogResult result = co_await dialog->Show(std::move(request));
+    co_return result;
 }
 
 Task<FileDialogResult> ScriptedFileDialog::Show(FileDialogRequest request) {

@@ -38,8 +38,8 @@ public:
     virtual Task<FileDialogResult> Show(FileDialogRequest request) = 0;
 };
 
-// The run's dialog: the registered one, else a dialog that cancels at once with a warning (a run
-// without any way to ask the user must not hang).
+// The run's dialog: the registered one, else the program's panel where a window shows it, else a
+// cancel at once with a warning (a headless run without a scripted dialog must not hang).
 class FileDialogs final : public EngineModule {
 public:
     static FileDialogs& Get() { return Engine::Current().GetModule<FileDialogs>(); }

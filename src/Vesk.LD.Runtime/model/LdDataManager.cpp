@@ -566,9 +566,12 @@ std::shared_ptr<LevelData> LdDataManager::GetLevelDataByPath(const std::string& 
 }
 
 std::vector<std::shared_ptr<LevelData>> LdDataManager::GetAllLevelData(const std::string& folderPath) {
+    const auto root = folderPath.empty() ? std::optional<std::string>(levelsFullPath())
+                                         : ResolveShort("Listing levels", folderPath, false);
+    if (!root)
+        return {};
     std::vector<std::string> folders;
-    LdDataHelper::GetFolderPathsContainExtension(ShortToFullPath(folderPath), ZLV, folders,
-                                                 LdDataHelper::FileSort::None);
+    LdDataHelper::GetFolderPathsContainExtension(*root, ZLV, folders, LdDataHelper::FileSort::None);
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     std::vector<std::shared_ptr<LevelData>> levels;
     for (const std::string& folder : folders) {

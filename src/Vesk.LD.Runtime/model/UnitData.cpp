@@ -96,8 +96,10 @@ Json engine::save::SaveRecord<UnitData>::ToJson(const UnitData& record) {
     members.emplace_back("parentUid", record.parentUid);
     members.emplace_back("type", static_cast<int32_t>(record.type));
     Json rect = Json::object();
-    rect.get_ref<Json::object_t&>().emplace_back("start", CellToJson(record.gridRect.start));
-    rect.get_ref<Json::object_t&>().emplace_back("end", CellToJson(record.gridRect.end));
+    auto& corners = rect.get_ref<Json::object_t&>();
+    corners.reserve(2);
+    corners.emplace_back("start", CellToJson(record.gridRect.start));
+    corners.emplace_back("end", CellToJson(record.gridRect.end));
     members.emplace_back("gridRect", std::move(rect));
     members.emplace_back("refUIDs", ListOrNone(record.refUIDs, [](int32_t uid) { return Json(uid); }));
     members.emplace_back("intDict", DictOrNone(record.intDict));

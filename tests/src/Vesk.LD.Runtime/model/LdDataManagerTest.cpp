@@ -283,6 +283,10 @@ TEST_F(LdDataManagerTest, AllLevelDataSkipsAnUnreadableLevelWithAnError) {
     EXPECT_EQ(levels[0]->name, "A");
     EXPECT_EQ(levels[0]->path, "Main/A");
     EXPECT_EQ(levels[1]->name, "C");
+    ExpectError("B/main.zlv");
+    EXPECT_EQ(LdDataManager::GetAllLevelData("").size(), 2u);
+    ExpectError("Listing levels refused");
+    EXPECT_TRUE(LdDataManager::GetAllLevelData("Main/../..").empty());
 }
 
 TEST_F(LdDataManagerTest, ARefusedLevelIsNamedAndItsFileStaysUntouched) {
@@ -295,6 +299,21 @@ TEST_F(LdDataManagerTest, ARefusedLevelIsNamedAndItsFileStaysUntouched) {
     EXPECT_EQ(ReadAll(main_ / "Bad" / "main.zlv"), bad);
     ExpectError("There is no level file");
     EXPECT_EQ(LdDataManager::GetLevelData("Missing"), nullptr);
+    fs::create_directories(main_ / "Big");
+    {
+        std::ofstream big(main_ / "Big" / "main.zlv", std::ios::binary);
+        big.seekp(std::streamoff(64) << 20);
+        big.put('}');
+    }
+    ExpectError("over 64 MiB");
+    EXPECT_EQ(LdDataManager::GetLevelData("Big"), nullptr);
+
+    WriteText(main_ / "Folder Head.zfd",
+              R"({"Folder Head": {"type": "LevelFolderData", "value": {"isCart": 1}}})");
+    ExpectError("LevelFolderData \"isCart\": expected a bool");
+    const auto head = LdDataManager::GetFolderData(main_.string());
+    EXPECT_FALSE(head->isCart);
+    EXPECT_TRUE(head->levelNameList.empty());
 }
 
 TEST_F(LdDataManagerTest, PreferencesKeepTheirSixKeys) {
@@ -474,6 +493,10 @@ TEST_F(LevelDialogsTest, ExportCopiesTheLevelFolderAndLogsWhere) {
     StepFrames(1);
     EXPECT_TRUE(cancelled.IsCompleted());
     EXPECT_FALSE(fs::exists(dataDir() / "Exports/Again"));
+    // Neither a file browser nor a process on this system.
+    ClearLogs();
+    LdDataHelper::OpenInFileBrowser((main_ / "Cave").string());
+    EXPECT_TRUE(logs().empty());
 
     const fs::path away = dataDir().parent_path() / (dataDir().filename().string() + "-away");
     dialog_->Enqueue({true, {away.string()}}, 0);

@@ -282,6 +282,14 @@ TEST_F(LevelDataTest, UidOffsetWrapsAtThe32BitEdgeThroughASavedFile) {
     EXPECT_EQ(back.unitDataList.at(0).parentUid, -2147483608);
 }
 
+TEST_F(LevelDataTest, PrintListsTheLevelAndItsRecords) {
+    LevelData level("Cave");
+    level.AddUnit(Record(1, UnitType::PosGate, GridRect({1, 2}, {3, 4})));
+    level.Print();
+    EXPECT_EQ(Messages(engine::LogLevel::Info),
+              (std::vector<std::string>{"Level: Cave", "PosGate start pos:(1, 2) end pos,(3, 4)"}));
+}
+
 TEST(LevelNames, DefaultNamesFromTheDateAndTheUid) {
     std::tm date{};
     date.tm_year = 2025 - 1900;

@@ -1,0 +1,117 @@
+// A level file of 5 000 units, data only (no frame pacing, no units made): reading its bytes into a
+// LevelData and writing a LevelData to bytes. Budget: each under 50 ms for the typical level.
+
+#include "Vesk.LD.Runtime/model/LevelData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// An editor level as levels are built: mostly walls, then wires with their path points, buttons and
+// gates with targets and toggles, a few notes. The heavy mix gives every fourth unit points, every
+// fourth targets and toggles and every fourth a text, as a worst case.
+LevelData MakeLevel(bool heavy) {
+    LevelData level("Bench");
+    level.themeKey = "W01";
+    level.versionNumber = VersionNumber(1, 2, 3);
+    for (int i = 0; i < 5000; ++i) {
+        UnitData record;
+        record.uid = 1000 + i;
+        record.parentUid = i % 10 ? 0 : 1000;
+        const int x = (i * 37) % 2000 - 1000;
+        const int y = (i * 13) % 600 - 300;
+        record.gridRect = GridRect({x, y}, {x + 1 + i % 4, y + 2});
+        const int kind = heavy ? i % 4 : (i % 20 < 12 ? 0 : i % 20 < 15 ? 1 : i % 20 < 19 ? 2 : 3);
+        switch (kind) {
+        case 0:
+            record.type = UnitType::Wall;
+            break;
+        case 1: {
+            record.type = UnitType::WireBody;
+            auto points = std::make_shared<std::vector<engine::Vector3>>();
+            for (int k = 0; k < (heavy ? 6 : 4); ++k)
+                points->push_back({float(x + k) + 0.5f, float(y) * 0.25f, 0});
+            record.vector3s = points;
+            break;
+        }
+        case 2:
+            record.type = UnitType::Button;
+            record.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{1000 + i + 1, 0});
+            record.intDict =
+                std::make_shared<UnitIntDict>(UnitIntDict{{"button type", 1}, {"direction 4", 2}});
+            break;
+        default:
+            record.type = UnitType::Note;
+            record.stringDict =
+                std::make_shared<UnitStringDict>(UnitStringDict{{"text", "Mind the gap, cat."}});
+            break;
+        }
+        level.AddUnit(record);
+    }
+    return level;
+}
+
+struct Sample {
+    LevelData level;
+    std::string bytes;
+    explicit Sample(bool heavy) : level(MakeLevel(heavy)), bytes(level.WriteFile()) {}
+};
+
+const Sample& Shared(bool heavy) {
+    static const std::unique_ptr<engine::Engine> engine = [] {
+        engine::EngineConfig config;
+        config.dataDir = "/tmp";
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        return std::make_unique<engine::Engine>(config);
+    }();
+    static const Sample typical(false);
+    static const Sample worst(true);
+    return heavy ? worst : typical;
+}
+
+void Load(benchmark::State& state, bool heavy) {
+    const Sample& sample = Shared(heavy);
+    for (auto _ : state) {
+        auto level = LevelData::ReadFile(sample.bytes, "bench.zlv");
+        if (!level || level->unitDataList.size() != 5000)
+            state.SkipWithError("the level did not read back");
+        benchmark::DoNotOptimize(level);
+    }
+    state.counters["bytes"] = double(sample.bytes.size());
+}
+
+void Save(benchmark::State& state, bool heavy) {
+    const Sample& sample = Shared(heavy);
+    for (auto _ : state) {
+        std::string bytes = sample.level.WriteFile();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void BM_LoadLevel5000(benchmark::State& state) {
+    Load(state, false);
+}
+BENCHMARK(BM_LoadLevel5000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLevel5000(benchmark::State& state) {
+    Save(state, false);
+}
+BENCHMARK(BM_SaveLevel5000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLevel5000Heavy(benchmark::State& state) {
+    Load(state, true);
+}
+BENCHMARK(BM_LoadLevel5000Heavy)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLevel5000Heavy(benchmark::State& state) {
+    Save(state, true);
+}
+BENCHMARK(BM_SaveLevel5000Heavy)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
