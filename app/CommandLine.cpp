@@ -70,7 +70,9 @@ std::string CommandLine::HelpText() {
            "  --window WxH           window (or headless surface) size in pixels (default 1280x720)\n"
            "  --fullscreen           fill the desktop with the window\n"
            "  --log-level LEVEL      debug, info, warning or error (default info)\n"
-           "  --platform KIND        desktop or phone (default desktop)\n";
+           "  --platform KIND        desktop or phone (default desktop)\n"
+           "  --offline              run as a device without internet (analytics events are queued)\n"
+           "  --remote-config PATH   read the remote configuration from the JSON file PATH (at most 1 MiB)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -164,6 +166,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 line.platform = engine::Platform::Phone;
             else
                 return bad(v, "expected desktop or phone");
+        } else if (flag == "--offline") {
+            line.offline = true;
+        } else if (flag == "--remote-config") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return bad(v, "expected a file");
+            line.remoteConfig = v;
         } else {
             error = fmt::format("zuri: unknown option {} (see zuri --help)", flag);
             return std::nullopt;
