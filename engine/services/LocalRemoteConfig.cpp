@@ -48,7 +48,9 @@ std::optional<nlohmann::ordered_json> LocalRemoteConfig::ReadServerFile(std::str
     try {
         text = save::ReadFileLimited(*serverFile_, kMaxFileBytes, shown);
     } catch (const save::SaveReadError& e) {
-        reason = e.what();
+        reason = e.reason() == save::SaveReadReason::TooLarge
+                     ? fmt::format("\"{}\" is larger than {} bytes", shown, kMaxFileBytes)
+                     : std::string(e.what());
         return std::nullopt;
     }
     if (!text) {
