@@ -1,7 +1,10 @@
 #include "game/services/FirebaseController.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/save/SaveWriteError.h"
 
 #include <fmt/chrono.h>
@@ -105,6 +108,10 @@ nlohmann::ordered_json FirebaseController::Defaults() {
     defaults["MinAppVersion"] = "1.0";
     defaults["CountryCodes"] = "IN,BR";
     return defaults;
+}
+
+void FirebaseController::Awake() {
+    engine::SceneManager::MarkPersistent(transform()->root()->gameObject());
 }
 
 void FirebaseController::Start() {

@@ -37,6 +37,7 @@ public:
     // The keys and their in-app defaults, in table order.
     static nlohmann::ordered_json Defaults();
 
+    void Awake() override;
     void Start() override;
 
 private:
