@@ -1,0 +1,75 @@
+// Two runs of the program's pieces on one data folder: an offline run whose input script loses and
+// regains focus, then an online run. The outbox must hold the first run's events first, in order.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticReset.h"
+#include "engine/input/InputMapping.h"
+#include "engine/input/ScriptedInputBackend.h"
+#include "engine/services/LocalAnalyticsClient.h"
+#include "engine/services/Reachability.h"
+#include "game/services/PublisherStartScene.h"
+#include "game/services/SegmentAPI.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void RunOnce(const fs::path& dir, bool offline, const std::string& script, int64_t frames) {
+    engine::StaticReset::RunAll();
+    engine::EngineConfig config;
+    config.dataDir = dir;
+    config.headless = true;
+    engine::Engine engine(config);
+    engine::services::Reachability::SetOffline(offline);
+    std::string error;
+    ASSERT_TRUE(engine::input::InputMapping::LoadCatalog(error)) << error;
+    auto events = engine::input::ScriptedInputBackend::Parse(script, "script", error);
+    ASSERT_TRUE(events) << error;
+    auto scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*events));
+    engine::SceneManager::Register(PublisherStartScene::kSceneName, "Publisher", &PublisherStartScene::Build);
+    engine::SceneManager::Register("Game Launcher", "Game",
+                                   [](engine::Scene&) { engine::GameObject::Create("Launcher"); });
+    engine::SceneManager::LoadScene(PublisherStartScene::kSceneName, engine::LoadSceneMode::Single);
+    EXPECT_EQ(engine.Run(frames), frames);
+    scripted.reset();
+    engine.Shutdown();
+}
+
+TEST(PublisherRun, OfflineEventsReachTheOutboxFirstOnTheNextOnlineRun) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("zuri-publisher-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+
+    RunOnce(dir, true, "100 focus lost\n101 focus gained\n", 300);
+    EXPECT_FALSE(fs::exists(dir / engine::services::LocalAnalyticsClient::kOutboxPath));
+    RunOnce(dir, false, "50 focus lost\n51 focus gained\n", 300);
+    engine::StaticReset::RunAll();
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+
+    std::vector<std::string> events;
+    std::ifstream outbox(dir / engine::services::LocalAnalyticsClient::kOutboxPath);
+    for (std::string line; std::getline(outbox, line);)
+        events.push_back(nlohmann::json::parse(line).value("event", ""));
+    EXPECT_EQ(events, (std::vector<std::string>{"Application Backgrounded", "Application Opened",
+                                                "Application Installed", "Application Closed",
+                                                "Application Backgrounded", "Application Opened",
+                                                "Application Closed"}));
+    std::ifstream preferences(dir / "Preferences.json");
+    std::stringstream text;
+    text << preferences.rdbuf();
+    EXPECT_EQ(text.str().find(SegmentAPI::kOfflineQueueKey), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(SegmentAPI::kAppVersionKey), std::string::npos) << text.str();
+    fs::remove_all(dir);
+}
+
+} // namespace
