@@ -1,6 +1,7 @@
 // Two runs of the program's pieces on one data folder: an offline run whose input script loses and
 // regains focus, then an online run. The outbox must hold the first run's events first, in order.
 
+#include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticReset.h"
@@ -70,6 +71,25 @@ TEST(PublisherRun, OfflineEventsReachTheOutboxFirstOnTheNextOnlineRun) {
     EXPECT_EQ(text.str().find(SegmentAPI::kOfflineQueueKey), std::string::npos) << text.str();
     EXPECT_NE(text.str().find(SegmentAPI::kAppVersionKey), std::string::npos) << text.str();
     fs::remove_all(dir);
+}
+
+TEST(PublisherRun, OfflineAndRemoteConfigFlags) {
+    std::string error;
+    auto line = CommandLine::Parse({"--offline", "--remote-config", "server.json"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->offline);
+    EXPECT_EQ(line->remoteConfig, "server.json");
+    auto plain = CommandLine::Parse({}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->offline);
+    EXPECT_FALSE(plain->remoteConfig);
+    for (auto args :
+         {std::vector<std::string>{"--remote-config"}, std::vector<std::string>{"--remote-config", ""}}) {
+        EXPECT_FALSE(CommandLine::Parse(args, error));
+        EXPECT_NE(error.find("--remote-config"), std::string::npos) << error;
+    }
+    EXPECT_NE(CommandLine::HelpText().find("--offline"), std::string::npos);
+    EXPECT_NE(CommandLine::HelpText().find("--remote-config PATH"), std::string::npos);
 }
 
 } // namespace
