@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void RunOnce(const fs::path& dir, bool offline, const std::string& script, int64_t frames) {
+// The frames run: `frames`, or fewer when the script quits.
+int64_t RunOnce(const fs::path& dir, bool offline, const std::string& script, int64_t frames) {
     engine::StaticReset::RunAll();
     engine::EngineConfig config;
     config.dataDir = dir;
@@ -32,17 +33,20 @@ void RunOnce(const fs::path& dir, bool offline, const std::string& script, int64
     engine::Engine engine(config);
     engine::services::Reachability::SetOffline(offline);
     std::string error;
-    ASSERT_TRUE(engine::input::InputMapping::LoadCatalog(error)) << error;
+    EXPECT_TRUE(engine::input::InputMapping::LoadCatalog(error)) << error;
     auto events = engine::input::ScriptedInputBackend::Parse(script, "script", error);
-    ASSERT_TRUE(events) << error;
+    EXPECT_TRUE(events) << error;
+    if (!events)
+        return 0;
     auto scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*events));
     engine::SceneManager::Register(PublisherStartScene::kSceneName, "Publisher", &PublisherStartScene::Build);
     engine::SceneManager::Register("Game Launcher", "Game",
                                    [](engine::Scene&) { engine::GameObject::Create("Launcher"); });
     engine::SceneManager::LoadScene(PublisherStartScene::kSceneName, engine::LoadSceneMode::Single);
-    EXPECT_EQ(engine.Run(frames), frames);
+    const int64_t run = engine.Run(frames);
     scripted.reset();
     engine.Shutdown();
+    return run;
 }
 
 TEST(PublisherRun, OfflineEventsReachTheOutboxFirstOnTheNextOnlineRun) {
@@ -51,9 +55,10 @@ TEST(PublisherRun, OfflineEventsReachTheOutboxFirstOnTheNextOnlineRun) {
     fs::create_directories(dir);
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
 
-    RunOnce(dir, true, "100 focus lost\n101 focus gained\n", 300);
+    // The first run ends as a --frames run does, the second by the script's "quit" line.
+    EXPECT_EQ(RunOnce(dir, true, "100 focus lost\n101 focus gained\n", 300), 300);
     EXPECT_FALSE(fs::exists(dir / engine::services::LocalAnalyticsClient::kOutboxPath));
-    RunOnce(dir, false, "50 focus lost\n51 focus gained\n", 300);
+    EXPECT_LT(RunOnce(dir, false, "50 focus lost\n51 focus gained\n280 quit\n", 400), 300);
     engine::StaticReset::RunAll();
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 
