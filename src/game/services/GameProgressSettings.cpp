@@ -11,15 +11,16 @@
 
 namespace {
 
-const bool kRegistered =
-    (GameProgressSettings::RegisterShipped(), engine::StaticReset::Register(&GameProgressSettings::RegisterShipped));
+const bool kRegistered = (GameProgressSettings::RegisterShipped(),
+                          engine::StaticReset::Register(&GameProgressSettings::RegisterShipped));
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     size_t start = 0;
     for (;;) {
         size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos)
             return parts;
         start = at + 1;
@@ -53,9 +54,9 @@ bool GameProgressSettings::TryParseTruth(std::string_view text, bool& value) {
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     auto equals = [&](std::string_view word) {
-        return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == b;
-               });
+        return text.size() == word.size() &&
+               std::equal(text.begin(), text.end(), word.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     };
     if (equals("true")) {
         value = true;
@@ -81,8 +82,9 @@ bool GameProgressSettings::ParseRawTextUnlockables() {
         if (fields.size() == 3 || fields.size() == 4) {
             if (!TryParseTruth(fields[1], entry.defaultUnlockOnSteam) ||
                 !TryParseTruth(fields[2], entry.defaultUnlockOnConsole)) {
-                engine::Log::Error("Game Progress Settings: line {} (\"{}\") has a flag that is neither True nor False",
-                                   lineNumber, line);
+                engine::Log::Error(
+                    "Game Progress Settings: line {} (\"{}\") has a flag that is neither True nor False",
+                    lineNumber, line);
                 return false;
             }
             if (fields.size() == 4)
@@ -108,7 +110,8 @@ void GameProgressSettings::ParseToRawUnlockables() {
     rawText = std::move(text);
 }
 
-std::shared_ptr<GameProgressSettings> GameProgressSettings::Parse(std::string_view text, const std::string& label) {
+std::shared_ptr<GameProgressSettings> GameProgressSettings::Parse(std::string_view text,
+                                                                  const std::string& label) {
     auto doc = SettingsAsset::ParseObject(text, label);
     if (!doc)
         return nullptr;
@@ -118,7 +121,8 @@ std::shared_ptr<GameProgressSettings> GameProgressSettings::Parse(std::string_vi
         settings->features = ReadEntries(*doc, "features");
         SettingsAsset::Field(*doc, "rawText", settings->rawText);
     } catch (const std::exception& error) {
-        engine::Log::Error("Settings asset \"{}\" does not fit the progress settings: {}", label, error.what());
+        engine::Log::Error("Settings asset \"{}\" does not fit the progress settings: {}", label,
+                           error.what());
         return nullptr;
     }
     return settings;
@@ -126,8 +130,9 @@ std::shared_ptr<GameProgressSettings> GameProgressSettings::Parse(std::string_vi
 
 std::shared_ptr<GameProgressSettings> GameProgressSettings::Get() {
     (void)kRegistered;
-    return engine::Resources::Exists(kResourcePath) ? engine::Resources::Load<GameProgressSettings>(kResourcePath)
-                                                    : nullptr;
+    return engine::Resources::Exists(kResourcePath)
+               ? engine::Resources::Load<GameProgressSettings>(kResourcePath)
+               : nullptr;
 }
 
 void GameProgressSettings::RegisterShipped() {

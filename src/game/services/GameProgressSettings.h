@@ -17,7 +17,9 @@ struct GameProgressSettingsEntry {
     static constexpr bool kConsoleBuild = false;
 
     bool defaultUnlock() const { return DefaultUnlockOn(kConsoleBuild); }
-    bool DefaultUnlockOn(bool console) const { return console ? defaultUnlockOnConsole : defaultUnlockOnSteam; }
+    bool DefaultUnlockOn(bool console) const {
+        return console ? defaultUnlockOnConsole : defaultUnlockOnSteam;
+    }
 
     bool operator==(const GameProgressSettingsEntry&) const = default;
 };

@@ -12,7 +12,8 @@ BuildVersionNumber GameProgressVersion::Running() {
 }
 
 nlohmann::ordered_json GameProgressVersion::ToJson(const BuildVersionNumber& version) {
-    return nlohmann::ordered_json{{"Major", version.Major}, {"Minor", version.Minor}, {"Build", version.Build}};
+    return nlohmann::ordered_json{
+        {"Major", version.Major}, {"Minor", version.Minor}, {"Build", version.Build}};
 }
 
 BuildVersionNumber GameProgressVersion::FromJson(const nlohmann::ordered_json& json) {

@@ -69,5 +69,6 @@ std::shared_ptr<LevelMapSetting> LevelMapSetting::Parse(std::string_view text, c
 void LevelMapSetting::RegisterShipped() {
     engine::Resources::UnregisterFolder(kFolder);
     SettingsAsset::RegisterFolder<LevelMapSetting>(
-        kFolder, [](const std::string&) -> SettingsAsset::Parser<LevelMapSetting> { return &LevelMapSetting::Parse; });
+        kFolder,
+        [](const std::string&) -> SettingsAsset::Parser<LevelMapSetting> { return &LevelMapSetting::Parse; });
 }
