@@ -1,0 +1,7 @@
+#include "game/services/ZuriServiceStarter.h"
+
+#include "game/services/GameSettings.h"
+
+void ZuriServiceStarter::OnEnable() {
+    GameSettings::instance();
+}
