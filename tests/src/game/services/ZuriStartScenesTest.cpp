@@ -4,9 +4,13 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Volume.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/services/GameSettings.h"
 #include "game/services/ZuriAudioListener.h"
+#include "game/services/ZuriFadeImage.h"
 #include "game/services/ZuriGameLauncher.h"
+#include "game/services/ZuriLoadingManager.h"
 #include "game/services/ZuriScenes.h"
 #include "game/services/ZuriSoundManager.h"
 #include "game/services/ZuriVolumeManager.h"
@@ -167,6 +171,51 @@ TEST_F(ZuriStartScenesTest, TheNewestAudioListenerRemovesTheOlderOnesObject) {
     EXPECT_TRUE(second);
     EXPECT_NE(GameObject::Find("Main Camera"), nullptr) << "the cameras stay";
     EXPECT_EQ(GameObject::FindObjectsOfType<ZuriAudioListener>().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZuriStartScenesTest, TheFadeCoversTheShareOfTheScreenItsValueSays) {
+    ASSERT_TRUE(RenderSystem::Get().UseSurface(320, 180));
+    GameObject* canvas = GameObject::Create("canvas");
+    canvas->AddComponent<ui::Canvas>();
+    GameObject* fadeObject = GameObject::Create("fade", canvas->transform());
+    auto* rect = fadeObject->AddComponent<ui::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    auto* fade = fadeObject->AddComponent<ZuriFadeImage>();
+    fade->material = std::make_shared<Material>();
+    struct Case {
+        float value;
+        float coveredRows;
+    };
+    for (const Case& c : {Case{0.0f, 0}, Case{0.1f, 90}, Case{0.5f, 180}, Case{0.85f, 90}, Case{1.0f, 0}}) {
+        SCOPED_TRACE(c.value);
+        fade->material->SetFloat(ZuriLoadingManager::FADE_CONTROL, c.value);
+        StepFrames(1);
+        const auto& list = RenderSystem::Get().drawList();
+        bool drawn = false;
+        for (const auto& record : list.records())
+            drawn = drawn || std::string(record.kind) == "ZuriFadeImage";
+        EXPECT_EQ(drawn, c.coveredRows > 0);
+        if (!drawn)
+            continue;
+        // Two bars of the same shape, from the top and the bottom edge, together as high as the
+        // covered share.
+        const auto& vertices = list.vertices();
+        ASSERT_EQ(vertices.size() % 2, 0u);
+        float top = 180, bottom = 0;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            if (i < vertices.size() / 2)
+                top = std::min(top, vertices[i].position.y);
+            else
+                bottom = std::max(bottom, vertices[i].position.y);
+        }
+        EXPECT_NEAR((180 - top) + bottom, c.coveredRows, 0.5f);
+    }
 }
 
 } // namespace
