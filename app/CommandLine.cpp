@@ -70,7 +70,9 @@ std::string CommandLine::HelpText() {
            "  --window WxH           window (or headless surface) size in pixels (default 1280x720)\n"
            "  --fullscreen           fill the desktop with the window\n"
            "  --log-level LEVEL      debug, info, warning or error (default info)\n"
-           "  --platform KIND        desktop or phone (default desktop)\n";
+           "  --platform KIND        desktop or phone (default desktop)\n"
+           "  --gs-signin RESULT     the local game service's sign-in answer: success, canceled or error\n"
+           "                         (default success)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -164,6 +166,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 line.platform = engine::Platform::Phone;
             else
                 return bad(v, "expected desktop or phone");
+        } else if (flag == "--gs-signin") {
+            if (!value(v))
+                return std::nullopt;
+            if (v == "success")
+                line.gsSignIn = engine::services::SignInStatus::Success;
+            else if (v == "canceled")
+                line.gsSignIn = engine::services::SignInStatus::Canceled;
+            else if (v == "error")
+                line.gsSignIn = engine::services::SignInStatus::InternalError;
+            else
+                return bad(v, "expected success, canceled or error");
         } else {
             error = fmt::format("zuri: unknown option {} (see zuri --help)", flag);
             return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/services/GameService.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,8 @@ struct CommandLine {
     bool fullscreen = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     engine::Platform platform = engine::Platform::Desktop;
+    // What the local game service answers to every sign-in.
+    engine::services::SignInStatus gsSignIn = engine::services::SignInStatus::Success;
 
     // Null with `error` set when a flag is unknown, lacks its value or has a value out of range.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -8,6 +8,7 @@
 #include "engine/input/InputMapping.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/LocalGameService.h"
 #include "game/services/VeskSaveFixer.h"
 #include "version/Version.h"
 
@@ -132,6 +133,7 @@ int Program::Run(const std::vector<std::string>& args) {
             engine::audio::AudioMixer::Get().SetMuted(true);
         // Before anything opens a save file: an open twin would overwrite the migrated one.
         VeskSaveFixer::Run();
+        engine::services::GameService::Install<engine::services::LocalGameService>(line.gsSignIn);
         if (std::string inputError; !engine::input::InputMapping::LoadCatalog(inputError)) {
             engine::Log::Error("Input: {}", inputError);
             return 1;

@@ -19,6 +19,13 @@ std::shared_ptr<void> Resources::Instance(Entry& entry) {
     return entry.instance;
 }
 
+void Resources::UnregisterFolder(std::string_view folder) {
+    const std::string prefix = FolderPrefix(folder);
+    auto& table = Table();
+    for (auto it = table.lower_bound(prefix); it != table.end() && it->first.compare(0, prefix.size(), prefix) == 0;)
+        it = table.erase(it);
+}
+
 void Resources::UnloadAll() {
     for (auto& [path, entry] : Table())
         entry.instance.reset();

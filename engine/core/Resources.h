@@ -44,16 +44,27 @@ public:
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
         std::vector<std::shared_ptr<T>> result;
-        std::string prefix(folder);
-        if (!prefix.empty() && prefix.back() != '/')
-            prefix += '/';
+        const std::string prefix = FolderPrefix(folder);
         for (auto& [path, entry] : Table())
             if (path.compare(0, prefix.size(), prefix) == 0 && entry.type == typeid(T))
                 result.push_back(std::static_pointer_cast<T>(Instance(entry)));
         return result;
     }
 
+    // The paths of every resource of type T below the folder, in path order, without making any.
+    template <class T>
+    static std::vector<std::string> Paths(std::string_view folder) {
+        std::vector<std::string> result;
+        const std::string prefix = FolderPrefix(folder);
+        for (auto& [path, entry] : Table())
+            if (path.compare(0, prefix.size(), prefix) == 0 && entry.type == typeid(T))
+                result.push_back(path);
+        return result;
+    }
+
     static bool Exists(std::string_view path) { return Table().count(std::string(path)) != 0; }
+    // Forgets every registration below the folder, so that another set can take its place.
+    static void UnregisterFolder(std::string_view folder);
     // A file below the program's content folder: $ZURI_CONTENT_DIR, else "content/" of the working
     // folder, else the "content" folder beside the executable's folder.
     static std::filesystem::path ContentPath(std::string_view relative);
@@ -68,6 +79,12 @@ private:
         std::shared_ptr<void> instance;
     };
     static std::map<std::string, Entry, std::less<>>& Table();
+    static std::string FolderPrefix(std::string_view folder) {
+        std::string prefix(folder);
+        if (!prefix.empty() && prefix.back() != '/')
+            prefix += '/';
+        return prefix;
+    }
     static std::shared_ptr<void> Instance(Entry& entry);
 };
 

@@ -22,6 +22,9 @@ public:
         return _instance.Get();
     }
 
+    // Whether a live instance exists, without making one.
+    static bool HasInstance() { return _instance.Get() != nullptr; }
+
     // Set-up of a newly made instance.
     virtual void ComponentInit() {}
 

@@ -220,6 +220,25 @@ TEST_F(Program, OpensAWindowUnderAVirtualDisplay) {
     EXPECT_EQ(PngSize(shot), std::make_pair(320u, 180u));
 }
 
+TEST_F(Program, GameServiceSignInFlagChoosesTheLocalServiceAnswer) {
+    RunResult help = Run({"--help"});
+    EXPECT_NE(help.out.find("--gs-signin RESULT"), std::string::npos) << help.out;
+    RunResult bad = Run({"--headless", "--data-dir", DataDir(), "--gs-signin", "maybe"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--gs-signin maybe"), std::string::npos) << bad.err;
+    for (auto [flag, shown] :
+         {std::pair{"success", "Success"}, {"canceled", "Canceled"}, {"error", "InternalError"}}) {
+        RunResult run = Run({"--headless", "--frames", "2", "--scene", "Engine Check", "--gs-signin", flag,
+                             "--data-dir", DataDir()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string line = std::string("Game service: a local stand-in (sign-in answers ") + shown;
+        const size_t first = run.err.find(line);
+        EXPECT_NE(first, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Game service:", first + 1), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("nothing leaves this machine"), std::string::npos) << run.err;
+    }
+}
+
 } // namespace
 
 // The start-up as a player sees it, pinned by the frame numbers the log prefixes.

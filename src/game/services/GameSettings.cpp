@@ -21,12 +21,9 @@ ISettingsHapticsOutput* gHaptics = nullptr;
 
 constexpr int kMaxResolutionSide = 16384;
 
-// SlowMotion is header-only until the time-scale arbiter arrives; its scale is reset here, where it is
-// loaded.
 const bool kReset = engine::StaticReset::Register([] {
     gSound = nullptr;
     gHaptics = nullptr;
-    SlowMotion::A11yScale = 0.1f;
 });
 
 engine::Vector2Int DisplayResolution() {

@@ -1,0 +1,35 @@
+#include "game/flow/ZuriLdEditFlowControl.h"
+
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
+
+void ZuriLdEditFlowControl::UpdateByUnitData(UnitData record) {
+    Unit* unit = nullptr;
+    if (record.type == UnitType::PlayerKitty)
+        unit = kittyUnit.Get();
+    else if (record.type == UnitType::PlayerToast)
+        unit = toastUnit.Get();
+    if (!unit)
+        return;
+    unit->SetUnitData(record);
+    Place(*unit);
+}
+
+void ZuriLdEditFlowControl::OnCreateLevel() {
+    if (Unit* kitty = kittyUnit.Get()) {
+        kitty->InitUnitData();
+        kitty->MoveAndUpdate_GridRectTo(KITTY_START_CELL);
+        Place(*kitty);
+    }
+    if (Unit* toast = toastUnit.Get()) {
+        toast->InitUnitData();
+        toast->MoveAndUpdate_GridRectTo(TOAST_START_CELL);
+        Place(*toast);
+    }
+}
+
+void ZuriLdEditFlowControl::Place(Unit& unit) {
+    if (LayerGridManager* grid = layerGridManager.Get())
+        grid->SetUnit(&unit);
+    unit.ResetState();
+}
