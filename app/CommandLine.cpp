@@ -72,7 +72,9 @@ std::string CommandLine::HelpText() {
            "  --log-level LEVEL      debug, info, warning or error (default info)\n"
            "  --platform KIND        desktop or phone (default desktop)\n"
            "  --gs-signin RESULT     the local game service's sign-in answer: success, canceled or error\n"
-           "                         (default success)\n";
+           "                         (default success)\n"
+           "  --offline              run as a device without internet (analytics events are queued)\n"
+           "  --remote-config PATH   read the remote configuration from the JSON file PATH (at most 1 MiB)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -177,6 +179,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 line.gsSignIn = engine::services::SignInStatus::InternalError;
             else
                 return bad(v, "expected success, canceled or error");
+        } else if (flag == "--offline") {
+            line.offline = true;
+        } else if (flag == "--remote-config") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return bad(v, "expected a file");
+            line.remoteConfig = v;
         } else {
             error = fmt::format("zuri: unknown option {} (see zuri --help)", flag);
             return std::nullopt;

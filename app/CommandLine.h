@@ -30,6 +30,10 @@ struct CommandLine {
     engine::Platform platform = engine::Platform::Desktop;
     // What the local game service answers to every sign-in.
     engine::services::SignInStatus gsSignIn = engine::services::SignInStatus::Success;
+    // The device reports no internet reachability.
+    bool offline = false;
+    // The file that plays the remote configuration's server.
+    std::optional<std::string> remoteConfig;
 
     // Null with `error` set when a flag is unknown, lacks its value or has a value out of range.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

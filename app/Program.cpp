@@ -9,6 +9,8 @@
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/LocalGameService.h"
+#include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/Reachability.h"
 #include "game/services/VeskSaveFixer.h"
 #include "version/Version.h"
 
@@ -131,6 +133,10 @@ int Program::Run(const std::vector<std::string>& args) {
                           config.seed, config.dataDir.string());
         if (line.mute)
             engine::audio::AudioMixer::Get().SetMuted(true);
+        engine::services::Reachability::SetOffline(line.offline);
+        if (line.remoteConfig)
+            engine::services::RemoteConfig::Set(std::make_shared<engine::services::LocalRemoteConfig>(
+                std::filesystem::path(*line.remoteConfig)));
         // Before anything opens a save file: an open twin would overwrite the migrated one.
         VeskSaveFixer::Run();
         engine::services::GameService::Install<engine::services::LocalGameService>(line.gsSignIn);

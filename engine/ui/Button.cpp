@@ -1,0 +1,19 @@
+#include "engine/ui/Button.h"
+
+namespace engine::ui {
+
+void Button::OnPointerClick(PointerEventData& /*data*/) {
+    Press();
+}
+
+void Button::OnSubmit() {
+    Press();
+}
+
+void Button::Press() {
+    if (!interactable || !isActiveAndEnabled())
+        return;
+    onClick.Raise();
+}
+
+} // namespace engine::ui
