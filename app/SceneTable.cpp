@@ -3,6 +3,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "app/EngineCheck.h"
+#include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace SceneTable {
 
 const std::vector<Definition>& All() {
     static const std::vector<Definition> table = {
+        {PublisherStartScene::kSceneName, "Publisher", &PublisherStartScene::Build},
         {GameLauncher::GAME_LAUNCHER, "Game", &ZuriScenes::BuildGameLauncher},
         {LoadingManager::LOADING_SCREEN, "Game", &ZuriScenes::BuildLoadingScreen},
         {GameLauncher::LEVEL_OPEN_SCENE, "Game", &ZuriScenes::BuildLevelOpenScene},
@@ -40,7 +42,7 @@ void RegisterAll() {
 }
 
 std::string FirstScene() {
-    return GameLauncher::GAME_LAUNCHER;
+    return PublisherStartScene::kSceneName;
 }
 
 } // namespace SceneTable

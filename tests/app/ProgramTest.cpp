@@ -289,6 +289,9 @@ TEST_F(StartUpTimeline, AFreshRunOpensTheTitleThroughTheLoadingSequence) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = Lines(run.err);
     const std::vector<std::string> order = {
+        "Scene \"Publisher Start\" loaded",
+        "PublisherServices: started",
+        "PublisherServices: the wait is over",
         "Scene \"Game Launcher\" loaded",
         "InitSDK",
         "Open the loading screen \"Zuri Loading Screen\" for \"Level Open Scene\"",
@@ -318,14 +321,35 @@ TEST_F(StartUpTimeline, AFreshRunOpensTheTitleThroughTheLoadingSequence) {
         ASSERT_GE(at, 0) << "missing or out of order: " << text << "\n" << run.err;
         found.push_back(at);
     }
-    const int64_t initSdk = lines[size_t(found[1])].frame;
-    EXPECT_EQ(lines[size_t(found[2])].frame - initSdk, 105);
-    const std::string& unloadOrigin = lines[size_t(found[16])].message;
+    EXPECT_EQ(lines[size_t(found[2])].frame - lines[size_t(found[1])].frame, 192);
+    const int64_t initSdk = lines[size_t(found[4])].frame;
+    EXPECT_EQ(lines[size_t(found[5])].frame - initSdk, 105);
+    const std::string& unloadOrigin = lines[size_t(found[19])].message;
     const double seconds = std::stod(unloadOrigin.substr(unloadOrigin.find(' ') + 1));
     EXPECT_GT(seconds, 0.0);
     EXPECT_EQ(seconds * 64, std::floor(seconds * 64)) << unloadOrigin;
     for (const auto& line : lines)
         EXPECT_NE(line.level, "error") << line.message;
+}
+
+TEST_F(StartUpTimeline, AVersionBelowTheRemoteMinimumStopsAtTheUpdateView) {
+    struct Case {
+        const char* minimum;
+        bool updateView;
+    };
+    for (const Case& c : {Case{"99", true}, Case{"0.1", false}}) {
+        SCOPED_TRACE(c.minimum);
+        const fs::path config = dir_ / "remote.json";
+        std::ofstream(config) << "{\"MinAppVersion\":\"" << c.minimum << "\"}";
+        fs::remove_all(DataDir());
+        RunResult run = Run(Args({"--remote-config", config.string()}));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = Lines(run.err);
+        EXPECT_EQ(Find(lines, "showing the update view") >= 0, c.updateView) << run.err;
+        EXPECT_EQ(Find(lines, "InitSDK") < 0, c.updateView) << run.err;
+        EXPECT_EQ(Find(lines, "Scene \"Game Launcher\" loaded") < 0, c.updateView) << run.err;
+        EXPECT_EQ(Find(lines, "Scene \"Main Menu\" loaded") < 0, c.updateView) << run.err;
+    }
 }
 
 TEST_F(StartUpTimeline, AtDebugLevelTheMusicIsLowPassedAndRestored) {

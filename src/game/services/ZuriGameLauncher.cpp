@@ -2,16 +2,11 @@
 
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/Log.h"
-
-namespace {
-void StartSignIn() {
-    // The game service's sign-in joins here once that service is part of the game.
-}
-} // namespace
+#include "game/services/VeskGooglePlay.h"
 
 engine::Task<void> ZuriGameLauncher::InitSDK() {
     engine::Log::Info("InitSDK");
     // Not awaited: its answer comes by callback, and the start does not wait for it.
-    StartSignIn();
+    VeskGooglePlay::Authenticate();
     co_await GameUtil::TaskDelay(this, startDelay);
 }

@@ -8,6 +8,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
+#include "game/services/GameProgress.h"
+#include "game/services/SlowMotion.h"
 #include "game/services/VeskVibration.h"
 #include "game/services/ZuriSoundManager.h"
 #include "tween/TweenExt.h"
@@ -50,14 +52,6 @@ std::string DescribeFailure(const std::exception_ptr& error) {
     } catch (...) {
         return "an unknown exception";
     }
-}
-
-void SwitchOffA11ySlowMotion() {
-    // The time-scale arbiter's flag joins here once that arbiter is part of the game.
-}
-
-void CheckPendingSave() {
-    // The progress file's pending save joins here once progress is part of the game.
 }
 } // namespace
 
@@ -127,7 +121,7 @@ engine::Task<bool> ZuriLoadingManager::RunStart() {
 
         step = "slow motion off";
         engine::Log::Info("Loading: accessibility slow motion off");
-        SwitchOffA11ySlowMotion();
+        SlowMotion::InA11ySlowMotion = false;
 
         step = "fade in";
         engine::Log::Info("Loading: fade in");
@@ -159,7 +153,7 @@ engine::Task<bool> ZuriLoadingManager::RunStart() {
 
         step = "check save";
         engine::Log::Info("Loading: check save");
-        CheckPendingSave();
+        GameProgress::CheckSave();
 
         step = "clear haptics";
         engine::Log::Info("Loading: clear haptics");

@@ -11,6 +11,7 @@
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "game/services/VeskSaveFixer.h"
+#include "game/services/ZuriAchievement.h"
 #include "game/services/ZuriAudioListener.h"
 #include "game/services/ZuriFadeImage.h"
 #include "game/services/ZuriGameLauncher.h"
@@ -127,6 +128,7 @@ void BuildGameLauncher(engine::Scene&) {
     services->SetActive(false);
     services->AddComponent<ZuriServiceStarter>();
     services->AddComponent<ZuriSoundManager>();
+    services->AddComponent<ZuriAchievement>();
     launcher->enableGoOnStart = {services};
 }
 

@@ -2,11 +2,16 @@
 
 #include "Drumel.Common/GameLauncher.h"
 #include "engine/audio/SoundEngine.h"
+#include "game/services/GameProgress.h"
+#include "game/services/GameSettings.h"
+#include "game/services/SlowMotion.h"
 #include "game/services/ZuriScenes.h"
 #include "game/services/ZuriSoundManager.h"
 #include "support/EngineTest.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -91,8 +96,10 @@ TEST_F(ZuriLoadingManagerTest, TheWholeSequenceRunsItsStepsInOrderFrameByFrame) 
     SceneManager::MarkPersistent(kept);
     ClearLogs();
 
+    SlowMotion::InA11ySlowMotion = true;
     LoadingManager::LoadScenes("C", "D");
     StepFrames(1);
+    EXPECT_FALSE(SlowMotion::InA11ySlowMotion);
     auto* manager = static_cast<ZuriLoadingManager*>(LoadingManager::Instance());
     ASSERT_NE(manager, nullptr);
     auto material = manager->fadeMaterial;
@@ -188,6 +195,26 @@ TEST_F(ZuriLoadingManagerTest, TheFadeValueFollowsTheTweenAndTheTweenIsBoundToIt
     ASSERT_TRUE(StepUntil([&] { return SequenceOver(); }, 200));
 }
 
+TEST_F(ZuriLoadingManagerTest, APendingSaveIsWrittenBetweenTheUnloadingAndTheLoading) {
+    LoadSceneNow("A", LoadSceneMode::Single);
+    ASSERT_NE(GameProgress::ProgressData(), nullptr);
+    const auto file = dataDir() / GameProgress::GetDataPath(GameSettings::instance()->SaveSlotIndex);
+    ASSERT_FALSE(std::filesystem::exists(file));
+    GameProgress::ShouldSave = true;
+    LoadingManager::LoadScene("B", false);
+    int64_t writtenAt = -1;
+    while (!SequenceOver() && Time::frameCount() < 300) {
+        StepFrames(1);
+        if (writtenAt < 0 && std::filesystem::exists(file))
+            writtenAt = Time::frameCount();
+    }
+    ASSERT_GE(writtenAt, 0);
+    EXPECT_GT(writtenAt, FrameOf("Scene \"A\" unloaded"));
+    EXPECT_LE(writtenAt, FrameOf("Loading: load \"B\""));
+    EXPECT_EQ(FrameOf("Loading: check save"), FrameOf("Loading: load \"B\""));
+    EXPECT_FALSE(GameProgress::ShouldSave);
+}
+
 TEST_F(ZuriLoadingManagerTest, AStartOnlyLoadWaitsCoveredForManualEndLoading) {
     LoadSceneNow("A", LoadSceneMode::Single);
     LoadingManager::LoadScene("B", true);
@@ -265,6 +292,21 @@ TEST_F(ZuriLoadingManagerTest, AFailedStepClearsTheFlagsAndFallsBackToTheTitleOn
                   (std::vector<std::string>{GameLauncher::LEVEL_OPEN_SCENE, GameLauncher::MAIN_MENU}));
         EXPECT_EQ(LowPass(), (std::vector<float>{30, 100, 30, 100}));
     }
+}
+
+TEST_F(ZuriLoadingManagerTest, AFailingCheckSaveFallsBackToTheTitle) {
+    const auto file = dataDir() / GameProgress::GetDataPath(GameSettings::instance()->SaveSlotIndex);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "not a save file";
+    GameProgress::ShouldSave = true;
+    ExpectError("Loading: the step \"check save\" failed: Cannot read save file");
+    LoadingManager::LoadScene("B", false);
+    StepFrames(400);
+    EXPECT_TRUE(SequenceOver());
+    EXPECT_EQ(CountLogs("Loading: open the title scenes instead"), 1);
+    EXPECT_EQ(LoadedScenes(),
+              (std::vector<std::string>{GameLauncher::LEVEL_OPEN_SCENE, GameLauncher::MAIN_MENU}));
+    EXPECT_EQ(std::filesystem::file_size(file), 15u) << "the damaged file is not written over";
 }
 
 class ZuriLoadingWithoutTitle : public ZuriLoadingManagerTest {

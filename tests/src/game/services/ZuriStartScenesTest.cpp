@@ -4,9 +4,11 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Volume.h"
+#include "engine/services/ScriptedGameService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/GameSettings.h"
+#include "game/services/ZuriAchievement.h"
 #include "game/services/ZuriAudioListener.h"
 #include "game/services/ZuriFadeImage.h"
 #include "game/services/ZuriGameLauncher.h"
@@ -64,6 +66,9 @@ protected:
 };
 
 TEST_F(ZuriStartScenesTest, TheLauncherSignsInWaits103FramesThenWakesItsServicesAndOpensTheTitle) {
+    // The sign-in answers long after the delay: the launcher does not wait for it.
+    auto& service = services::GameService::Install<services::ScriptedGameService>();
+    service.answerFrames = 1000;
     LoadSceneNow(GameLauncher::GAME_LAUNCHER, LoadSceneMode::Single);
     auto* launcher = GameObject::FindObjectOfType<ZuriGameLauncher>();
     ASSERT_NE(launcher, nullptr);
@@ -71,17 +76,27 @@ TEST_F(ZuriStartScenesTest, TheLauncherSignsInWaits103FramesThenWakesItsServices
     ASSERT_EQ(launcher->enableGoOnStart.size(), 1u);
     Ref<GameObject> services = launcher->enableGoOnStart[0];
     EXPECT_FALSE(services->activeSelf());
-    EXPECT_EQ(services->GetComponent<ZuriSoundManager>()->gameObject(), services.Get());
+    EXPECT_NE(services->GetComponent<ZuriSoundManager>(), nullptr);
+    EXPECT_NE(services->GetComponent<ZuriAchievement>(), nullptr);
 
-    StepFrames(105);
+    StepFrames(3);
+    EXPECT_EQ(service.CountCalls("Authenticate"), 1);
+    EXPECT_EQ(service.calls().front().frame, 3);
+    StepFrames(102);
     EXPECT_FALSE(services->activeSelf()) << "still waiting";
-    EXPECT_EQ(GameObject::Find("~GameSettings"), nullptr) << "the settings file is not open yet";
+    // The saved services open their files only once the launcher wakes them.
+    for (const char* singleton : {"~GameSettings", "~GameProgress"})
+        EXPECT_EQ(GameObject::Find(singleton), nullptr) << singleton;
+    EXPECT_FALSE(ZuriAchievement::HasInstance());
     StepFrames(1);
     EXPECT_TRUE(services->activeSelf());
-    EXPECT_NE(GameObject::Find("~GameSettings"), nullptr);
+    for (const char* singleton : {"~GameSettings", "~GameProgress"})
+        EXPECT_NE(GameObject::Find(singleton), nullptr) << singleton;
     EXPECT_TRUE(ZuriSoundManager::HasInstance());
+    EXPECT_TRUE(ZuriAchievement::HasInstance());
 
     ASSERT_TRUE(StepUntil([] { return HasTitle(); }, 400));
+    EXPECT_FALSE(service.IsAuthenticated()) << "the sign-in has not answered yet";
     EXPECT_EQ(FrameOf("InitSDK"), 3);
     EXPECT_EQ(FrameOf("Open the loading screen \"Zuri Loading Screen\" for \"Level Open Scene\"") -
                   FrameOf("InitSDK"),
@@ -90,6 +105,7 @@ TEST_F(ZuriStartScenesTest, TheLauncherSignsInWaits103FramesThenWakesItsServices
     EXPECT_LT(FrameOf("Scene \"Level Open Scene\" loaded"), FrameOf("Scene \"Main Menu\" loaded"));
     EXPECT_TRUE(GameLauncher::isLoaded()) << "the launcher outlives its scene";
     EXPECT_TRUE(ZuriSoundManager::HasInstance()) << "so do the services";
+    EXPECT_TRUE(ZuriAchievement::HasInstance());
 }
 
 TEST_F(ZuriStartScenesTest, TheSignInDoesNotHoldTheLauncherBeyondItsDelay) {
