@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
 #include "engine/save/FileOperations.h"
+#include "engine/save/SaveReadError.h"
 #include "game/services/GameProgressAchievementHooks.h"
 #include "game/services/GameProgressVersion.h"
 #include "game/services/GameSettings.h"
@@ -163,23 +164,22 @@ void GameProgress::PlayLevel(const std::string& levelName) {
     }
     engine::Log::Info("Play level: {}, scene: {}", levelName, *node->scene);
     LoadingManager::LoadScene(*node->scene, node->startLoadSequenceOnly);
-    self.loadedMapData->currentLevel = levelName;
-    self.loadedMapData->SetLevelUnlocked(levelName);
-    self.loadedMapData->SetLevelPlayed(levelName, node);
-    self.StoreMapData();
+    self.MarkCurrentAndPlayed(*node);
+}
+
+void GameProgress::MarkCurrentAndPlayed(const LevelMapNodeSetting& node) {
+    loadedMapData->currentLevel = node.name;
+    loadedMapData->SetLevelUnlocked(node.name);
+    loadedMapData->SetLevelPlayed(node.name, &node);
+    StoreMapData();
 }
 
 void GameProgress::SetCurrentLevel(const std::string& levelName) {
     GameProgress& self = *instance();
     if (!self.HasLevelState())
         return;
-    const LevelMapNodeSetting* node = self.loadedMapSetting->GetNode(levelName);
-    if (!node)
-        return;
-    self.loadedMapData->currentLevel = levelName;
-    self.loadedMapData->SetLevelUnlocked(levelName);
-    self.loadedMapData->SetLevelPlayed(levelName, node);
-    self.StoreMapData();
+    if (const LevelMapNodeSetting* node = self.loadedMapSetting->GetNode(levelName))
+        self.MarkCurrentAndPlayed(*node);
 }
 
 void GameProgress::FinishCurrentLevel() {
@@ -369,14 +369,14 @@ void GameProgress::SetPassIntro() {
     ShouldSave = true;
 }
 
-int32_t GameProgress::GetEnterWorldBaseReason() {
+EnterWorldBaseReason GameProgress::GetEnterWorldBaseReason() {
     GameProgressData* record = ProgressData();
-    return record ? record->enterWorldBaseReason : 0;
+    return static_cast<EnterWorldBaseReason>(record ? record->enterWorldBaseReason : 0);
 }
 
-void GameProgress::SetEnterWorldBaseReason(int32_t reason) {
+void GameProgress::SetEnterWorldBaseReason(EnterWorldBaseReason reason) {
     if (GameProgressData* record = ProgressData())
-        record->enterWorldBaseReason = reason;
+        record->enterWorldBaseReason = static_cast<int32_t>(reason);
 }
 
 void GameProgress::AddTotalGameTime(float seconds) {
@@ -468,13 +468,21 @@ float GameProgress::GetProgressPercent() {
     auto file = Cache();
     int nodes = 0, finished = 0, unlocked = 0;
     if (file)
-        for (const char* world : WORLD_KEYS)
-            if (std::optional<LevelMapData> record = LevelMapData::Load(*file, world))
+        for (const char* world : WORLD_KEYS) {
+            std::optional<LevelMapData> record;
+            try {
+                record = LevelMapData::Load(*file, world);
+            } catch (const engine::save::SaveReadError& error) {
+                // One unreadable world must not stop every later write of the slot.
+                engine::Log::Error("The completion leaves world {} out: {}", world, error.what());
+            }
+            if (record)
                 for (const auto& [name, node] : record->nodeDataDict) {
                     ++nodes;
                     finished += node.isFinished ? 1 : 0;
                     unlocked += node.isUnlock ? 1 : 0;
                 }
+        }
     const std::vector<std::string> keys = PlayerSkinManager::ProgressSkinKeys();
     int skinsUnlocked = 0;
     for (const std::string& key : keys)

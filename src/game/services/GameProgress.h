@@ -3,6 +3,7 @@
 // current world's map setting and map record; plays levels and moves between levels and worlds, sets
 // unlocks and features, computes the completion and writes the slot file when asked.
 
+#include "Drumel.Common/GameEnums.h"
 #include "DrumelRunTime/AutoSingleton.h"
 #include "engine/core/OrderedMap.h"
 #include "engine/save/SaveFile.h"
@@ -73,8 +74,9 @@ public:
     static bool HasFeature(const std::string& key);
     static void SetFeatureOn(const std::string& key);
     static void SetPassIntro();
-    static int32_t GetEnterWorldBaseReason();
-    static void SetEnterWorldBaseReason(int32_t reason);
+    // A stored number that names no reason is answered as read.
+    static EnterWorldBaseReason GetEnterWorldBaseReason();
+    static void SetEnterWorldBaseReason(EnterWorldBaseReason reason);
     static void AddTotalGameTime(float seconds);
 
     // The full write: map record and record stored (the percentage refreshed first), file written.
@@ -108,6 +110,8 @@ private:
     // Steps 2 and 3 of a world change: the setting, then the world's record.
     void LoadWorld(const std::string& worldKey);
     void StoreMapData();
+    // The bookkeeping of playing a node: current, unlocked, played, stored.
+    void MarkCurrentAndPlayed(const LevelMapNodeSetting& node);
     void StoreRecord();
     bool HasLevelState() const { return loadedMapData && loadedMapSetting; }
     // Marks the world branch-finished once every branch node is unlocked, and reports the

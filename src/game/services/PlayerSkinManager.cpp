@@ -214,42 +214,18 @@ std::optional<int> PlayerSkinManager::PrevNumber(const std::vector<int>& availab
     return it == available.begin() ? available.back() : *std::prev(it);
 }
 
-void PlayerSkinManager::UseNextKittySkin() {
+void PlayerSkinManager::Step(bool kitty, bool next) {
     PlayerSkinManager* manager = Live();
     if (!manager)
         return;
-    if (auto number = NextNumber(GetAvailableKittyIndices(), GetCurrentKittyIndex())) {
+    const std::vector<int> available = kitty ? GetAvailableKittyIndices() : GetAvailableToastIndices();
+    const int current = kitty ? GetCurrentKittyIndex() : GetCurrentToastIndex();
+    const std::optional<int> number = next ? NextNumber(available, current) : PrevNumber(available, current);
+    if (!number)
+        return;
+    if (kitty)
         manager->UseKittySkin(*number);
-        manager->Save();
-    }
-}
-
-void PlayerSkinManager::UsePrevKittySkin() {
-    PlayerSkinManager* manager = Live();
-    if (!manager)
-        return;
-    if (auto number = PrevNumber(GetAvailableKittyIndices(), GetCurrentKittyIndex())) {
-        manager->UseKittySkin(*number);
-        manager->Save();
-    }
-}
-
-void PlayerSkinManager::UseNextToastSkin() {
-    PlayerSkinManager* manager = Live();
-    if (!manager)
-        return;
-    if (auto number = NextNumber(GetAvailableToastIndices(), GetCurrentToastIndex())) {
+    else
         manager->UseToastSkin(*number);
-        manager->Save();
-    }
-}
-
-void PlayerSkinManager::UsePrevToastSkin() {
-    PlayerSkinManager* manager = Live();
-    if (!manager)
-        return;
-    if (auto number = PrevNumber(GetAvailableToastIndices(), GetCurrentToastIndex())) {
-        manager->UseToastSkin(*number);
-        manager->Save();
-    }
+    manager->Save();
 }

@@ -62,15 +62,17 @@ public:
     static int GetCurrentToastIndex();
     static std::vector<int> GetAvailableKittyIndices();
     static std::vector<int> GetAvailableToastIndices();
-    static void UseNextKittySkin();
-    static void UsePrevKittySkin();
-    static void UseNextToastSkin();
-    static void UsePrevToastSkin();
+    static void UseNextKittySkin() { Step(true, true); }
+    static void UsePrevKittySkin() { Step(true, false); }
+    static void UseNextToastSkin() { Step(false, true); }
+    static void UsePrevToastSkin() { Step(false, false); }
 
     // The step over the available numbers, wrapping at either end; none when there are none.
     static std::optional<int> NextNumber(const std::vector<int>& available, int current);
     static std::optional<int> PrevNumber(const std::vector<int>& available, int current);
 
 private:
+    // The step over every skin number of the kind, then the save.
+    static void Step(bool kitty, bool next);
     static PlayerSkinManager* Live() { return instance.Get(); }
 };

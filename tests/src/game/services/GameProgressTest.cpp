@@ -12,6 +12,15 @@
 #include <cstdint>
 #include <functional>
 
+// A world-map record whose content does not fit the record.
+struct DamagedMapRecord {};
+template <>
+struct engine::save::SaveRecord<DamagedMapRecord> {
+    static constexpr std::string_view tag = "LevelMapData";
+    static Json ToJson(const DamagedMapRecord&) { return Json{{"nodeDataDict", 5}}; }
+    static DamagedMapRecord FromJson(const Json&) { return {}; }
+};
+
 using namespace engine;
 using namespace progresstest;
 
@@ -67,7 +76,7 @@ TEST_F(GameProgressTest, FreshSlotGetsANewRecordWithTheDefaultsAndNoFileUntilThe
     GameProgressData* record = GameProgress::ProgressData();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->currentWorld, "W01");
-    EXPECT_EQ(record->enterWorldBaseReason, 1);
+    EXPECT_EQ(GameProgress::GetEnterWorldBaseReason(), EnterWorldBaseReason::FirstTime);
     EXPECT_TRUE(record->IsUnlock("Duvev Skin 0"));
     EXPECT_FALSE(record->IsUnlock("Hat"));
     EXPECT_TRUE(record->HasFeature("Mini Games"));
@@ -81,6 +90,8 @@ TEST_F(GameProgressTest, MergeForcesDefaultUnlocksOnButNeverDefaultFeaturesAndAp
         GameProgressData stored;
         stored.unlockables = {{"A", false}, {"B", false}, {"B", true}, {"C", true}, {"D", false}};
         stored.features = {{"F1", false}, {"F2", true}, {"F2", false}};
+        stored.enterWorldBaseReason = 42;
+        stored.zuriJumpTimes = -5;
         file.Save(GameProgressData::KEY, stored);
     });
     auto settings = std::make_shared<GameProgressSettings>();
@@ -88,6 +99,8 @@ TEST_F(GameProgressTest, MergeForcesDefaultUnlocksOnButNeverDefaultFeaturesAndAp
     settings->features = {Entry("F1", true), Entry("F3", true), Entry("F4", false)};
     InstallProgressSettings(settings);
     GameProgressData& record = *GameProgress::ProgressData();
+    EXPECT_EQ(static_cast<int>(GameProgress::GetEnterWorldBaseReason()), 42) << "kept as read";
+    EXPECT_EQ(GameStats::ZuriJumpTimes, -5);
 
     struct Row {
         const char* key;
@@ -321,6 +334,15 @@ TEST_F(GameProgressTest, PercentCountsTheStoredMapRecordsAndTheCountingSkinsAndS
     auto reopened = GameProgress::GetSaveFile(1);
     EXPECT_EQ(std::bit_cast<uint32_t>(GameProgressData::GetProgressPercentageFromCache(*reopened)),
               0x3EA3D70Bu);
+}
+
+TEST_F(GameProgressTest, AnUnreadableWorldRecordIsLeftOutOfTheCompletionAndTheSlotIsStillWritten) {
+    At("W01", "L01");
+    GameProgress::Cache()->Save(LevelMapData::Key("W02"), DamagedMapRecord{});
+    ExpectError("The completion leaves world W02 out");
+    GameProgress::Save();
+    EXPECT_FLOAT_EQ(GameProgress::ProgressData()->progressPercentage, 1.0f / 12.0f * 0.9f);
+    EXPECT_TRUE(std::filesystem::exists(SlotPath(1)));
 }
 
 TEST_F(GameProgressTest, ShowingSlotsTwoAndThreeLeavesTheCurrentSlotsCounters) {

@@ -114,10 +114,10 @@ TEST_F(PlayerSkinTest, OnlyCountingSkinsMakeTheProgressKeysAndTheFirstManagerSta
     EXPECT_EQ(PlayerSkinManager::ProgressSkinKeys(),
               (std::vector<std::string>{"Duvev Skin", "Duvev Skin 0", "Duvev Skin 3", "Toast Skin 0"}));
     PlayerSkinManager* first = Make();
-    auto* second = GameObject::Create("Second")->AddComponent<PlayerSkinManager>();
+    Ref<PlayerSkinManager> second = GameObject::Create("Second")->AddComponent<PlayerSkinManager>();
     StepFrames(1);
     EXPECT_EQ(PlayerSkinManager::instance.Get(), first);
-    EXPECT_EQ(Ref<PlayerSkinManager>(second).Get(), nullptr);
+    EXPECT_EQ(second.Get(), nullptr);
 
     EXPECT_FALSE(GameProgress::IsAllSkinsUnlocked());
     GameProgress::ShouldSave = false;

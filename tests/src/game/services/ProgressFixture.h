@@ -44,9 +44,11 @@ inline std::shared_ptr<LevelMapSetting> World(const std::string& key, const std:
 inline void
 InstallWorlds(const std::vector<std::pair<std::string, std::shared_ptr<LevelMapSetting>>>& worlds) {
     engine::Resources::UnregisterFolder(LevelMapSetting::kFolder);
-    for (const auto& [name, setting] : worlds)
-        engine::Resources::Register<LevelMapSetting>(std::string(LevelMapSetting::kFolder) + "/" + name,
-                                                     [setting] { return setting; });
+    for (const auto& world : worlds) {
+        std::shared_ptr<LevelMapSetting> setting = world.second;
+        engine::Resources::Register<LevelMapSetting>(
+            std::string(LevelMapSetting::kFolder) + "/" + world.first, [setting] { return setting; });
+    }
 }
 
 inline void InstallProgressSettings(std::shared_ptr<GameProgressSettings> settings) {
