@@ -141,9 +141,9 @@ void LocalAnalyticsClient::Work(std::stop_token stop) {
                                 Now() - lastDelivery_ >= configuration_.flushInterval);
         // Kept events are retried with the next delivery, and once more before the worker ends.
         if (stopping || due || (flushRequested_ && kept_ > 0)) {
-            std::vector<AnalyticsEvent> batch(std::make_move_iterator(queue_.begin()),
-                                              std::make_move_iterator(queue_.end()));
-            queue_.clear();
+            // A swap, so that the main thread never waits while a long queue is moved.
+            std::deque<AnalyticsEvent> batch;
+            batch.swap(queue_);
             flushRequested_ = false;
             lock.unlock();
             if (!batch.empty() || !unwritten_.empty())
@@ -157,7 +157,7 @@ void LocalAnalyticsClient::Work(std::stop_token stop) {
     }
 }
 
-void LocalAnalyticsClient::Deliver(std::vector<AnalyticsEvent> batch) {
+void LocalAnalyticsClient::Deliver(std::deque<AnalyticsEvent> batch) {
     std::vector<std::shared_ptr<AnalyticsPlugin>> plugins;
     {
         std::lock_guard lock(mutex_);

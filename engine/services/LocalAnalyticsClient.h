@@ -51,7 +51,7 @@ private:
     void Enqueue(std::string type, std::string name, nlohmann::ordered_json properties);
     void Work(std::stop_token stop);
     // Worker side: runs the plug-ins over `batch`, then writes it and everything kept before it.
-    void Deliver(std::vector<AnalyticsEvent> batch);
+    void Deliver(std::deque<AnalyticsEvent> batch);
     bool AppendLines(const std::string& text, std::string& error) const;
     double Now() const;
     // Main thread: logs what the worker could not log itself.

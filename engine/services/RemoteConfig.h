@@ -55,7 +55,8 @@ public:
     virtual Task<DependencyStatus> CheckDependencies();
     // A JSON object of keys and their default values; the defaults' types are the keys' types.
     virtual Task<void> SetDefaults(nlohmann::ordered_json defaults);
-    // Asks the service for its values unless the last fetch is younger than `maxAgeSeconds`.
+    // Asks the service for its values; a service with a cache may answer from it when its last fetch
+    // is younger than `maxAgeSeconds` (0: always ask).
     virtual Task<void> Fetch(int64_t maxAgeSeconds) = 0;
     // Makes the fetched values current; false when there was nothing new. A fetched value whose
     // type differs from its key's default is left out with a warning.

@@ -239,10 +239,11 @@ TEST_F(SegmentAPITest, WithoutAClientCallsOnlyLog) {
 
 TEST_F(SegmentAPITest, ASecondWrapperRemovesItself) {
     SegmentAPI* first = MakeApi();
-    SegmentAPI* second = MakeApi();
+    engine::GameObject* object = engine::GameObject::Create("Another SegmentAPI");
+    engine::Ref<SegmentAPI> second = object->AddComponent<SegmentAPI>();
     StepFrames(1);
     EXPECT_EQ(SegmentAPI::Instance(), first);
-    EXPECT_TRUE(second->removed());
+    EXPECT_EQ(second.Get(), nullptr);
     EXPECT_EQ(CountLogs("local stand-in"), 1);
 }
 
