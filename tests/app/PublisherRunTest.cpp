@@ -10,6 +10,7 @@
 #include "engine/services/LocalAnalyticsClient.h"
 #include "engine/services/Reachability.h"
 #include "game/services/PublisherStartScene.h"
+#include "game/services/RateMeManager.h"
 #include "game/services/SegmentAPI.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,8 @@ int64_t RunOnce(const fs::path& dir, bool offline, const std::string& script, in
                                    [](engine::Scene&) { engine::GameObject::Create("Launcher"); });
     engine::SceneManager::LoadScene(PublisherStartScene::kSceneName, engine::LoadSceneMode::Single);
     const int64_t run = engine.Run(frames);
+    // The prompt's template must be there in a program that names only the publisher's scene.
+    EXPECT_TRUE(RateMeManager::Instance() && RateMeManager::Instance()->viewTemplate);
     scripted.reset();
     engine.Shutdown();
     return run;

@@ -138,7 +138,7 @@ engine::Task<void> FirebaseController::ConfigFlow() {
             const bool activated = co_await config.Activate();
             engine::Log::Info("{}.{}: Remote data loaded and ready for use. Last fetch time {}.", kClass,
                               "FetchComplete",
-                              fmt::format("{:%Y-%m-%d %H:%M:%S}", fmt::gmtime(info.fetchTime)));
+                              fmt::format("{:%Y-%m-%d %H:%M:%S} UTC", fmt::gmtime(info.fetchTime)));
             if (!activated)
                 engine::Log::Info("{}: no new values to activate; the current ones stand", kClass);
             ApplyValues(config);

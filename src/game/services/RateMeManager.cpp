@@ -29,7 +29,7 @@ void RateMeManager::Awake() {
     if (!rateMeSettings)
         rateMeSettings = RateMeSettings::Load();
     if (!viewTemplate)
-        viewTemplate = engine::Template::Load(RateMeView::kTemplatePath);
+        viewTemplate = RateMeView::LoadTemplate();
     const float minutes = rateMeSettings ? rateMeSettings->ShowRateMeAfterMinutes : 0.0f;
     if (minutes > 0) {
         // Whole seconds, the fraction cut off; saturated, since a plain conversion of a huge value is

@@ -41,6 +41,12 @@ engine::ui::Button* MakeButton(engine::GameObject& root, const char* name, const
 
 } // namespace
 
+std::shared_ptr<engine::Template> RateMeView::LoadTemplate() {
+    // Called from the manager, this also keeps the registration above in a program that names
+    // nothing else of this file.
+    return engine::Template::Load(kTemplatePath);
+}
+
 void RateMeView::BuildTemplate(engine::GameObject& root) {
     root.AddComponent<engine::ui::Canvas>()->sortingOrder = 90;
     engine::GameObject* panel = engine::GameObject::Create("Panel", root.transform());

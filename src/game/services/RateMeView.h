@@ -6,6 +6,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "game/services/SegmentAPI.h"
 
@@ -38,6 +39,8 @@ public:
 
     // Fills a template copy: the canvas, the panel, the message and the three buttons.
     static void BuildTemplate(engine::GameObject& root);
+    // The registered template of the view.
+    static std::shared_ptr<engine::Template> LoadTemplate();
 
 private:
     engine::Task<void> ReviewRoutine();
