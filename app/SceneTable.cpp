@@ -3,26 +3,20 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "app/EngineCheck.h"
-#include "engine/core/GameObject.h"
+#include "game/services/PublisherStartScene.h"
+#include "game/services/ZuriScenes.h"
 
 #include <algorithm>
 
 namespace SceneTable {
 
-namespace {
-void BuildGameLauncher(engine::Scene&) {
-    engine::GameObject::Create("Game Launcher")->AddComponent<GameLauncher>();
-}
-
-void BuildLoadingScreen(engine::Scene&) {
-    engine::GameObject::Create("Loading Manager")->AddComponent<LoadingManager>();
-}
-} // namespace
-
 const std::vector<Definition>& All() {
     static const std::vector<Definition> table = {
-        {GameLauncher::GAME_LAUNCHER, "Game", &BuildGameLauncher},
-        {LoadingManager::LOADING_SCREEN, "Game", &BuildLoadingScreen},
+        {PublisherStartScene::kSceneName, "Publisher", &PublisherStartScene::Build},
+        {GameLauncher::GAME_LAUNCHER, "Game", &ZuriScenes::BuildGameLauncher},
+        {LoadingManager::LOADING_SCREEN, "Game", &ZuriScenes::BuildLoadingScreen},
+        {GameLauncher::LEVEL_OPEN_SCENE, "Game", &ZuriScenes::BuildLevelOpenScene},
+        {GameLauncher::MAIN_MENU, "Game", &ZuriScenes::BuildMainMenu},
         {"Engine Check", "Engine", &EngineCheck::Build},
     };
     return table;
@@ -48,7 +42,7 @@ void RegisterAll() {
 }
 
 std::string FirstScene() {
-    return GameLauncher::GAME_LAUNCHER;
+    return PublisherStartScene::kSceneName;
 }
 
 } // namespace SceneTable

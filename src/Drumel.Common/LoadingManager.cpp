@@ -54,6 +54,8 @@ void LoadingManager::Proceed() {
         return;
     }
     LoadingScreenRequested = true;
+    // At the default level, so that a run's log shows when each scene change began.
+    engine::Log::Info("Open the loading screen \"{}\" for \"{}\"", LOADING_SCREEN, LoadingScenePath);
     auto operation = engine::SceneManager::LoadSceneAsync(LOADING_SCREEN, engine::LoadSceneMode::Additive);
     if (operation->isDone()) {
         LoadingScreenRequested = false;

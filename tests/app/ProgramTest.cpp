@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -239,3 +240,126 @@ TEST_F(Program, GameServiceSignInFlagChoosesTheLocalServiceAnswer) {
 }
 
 } // namespace
+
+// The start-up as a player sees it, pinned by the frame numbers the log prefixes.
+class StartUpTimeline : public Program {
+protected:
+    struct Line {
+        int64_t frame;
+        std::string level;
+        std::string message;
+    };
+
+    static std::vector<Line> Lines(const std::string& text) {
+        std::vector<Line> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] != '[')
+                continue;
+            const size_t stamp = line.find("] ");
+            const size_t colon = stamp == std::string::npos ? stamp : line.find(": ", stamp);
+            if (colon == std::string::npos)
+                continue;
+            lines.push_back({std::stoll(line.substr(1)), line.substr(stamp + 2, colon - stamp - 2),
+                             line.substr(colon + 2)});
+        }
+        return lines;
+    }
+
+    // A small surface: the run's timeline does not depend on it, and software drawing of the full-screen
+    // overlays is slow.
+    std::vector<std::string> Args(std::vector<std::string> extra) const {
+        std::vector<std::string> args = {"--headless", "--frames",   "600",    "--window",
+                                         "320x180",    "--data-dir", DataDir()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    // The index of the first line at or after `from` that contains the text, or -1.
+    static int Find(const std::vector<Line>& lines, const std::string& text, int from = 0) {
+        for (int i = std::max(from, 0); i < int(lines.size()); ++i)
+            if (lines[size_t(i)].message.find(text) != std::string::npos)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(StartUpTimeline, AFreshRunOpensTheTitleThroughTheLoadingSequence) {
+    RunResult run = Run(Args({}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = Lines(run.err);
+    const std::vector<std::string> order = {
+        "Scene \"Publisher Start\" loaded",
+        "PublisherServices: started",
+        "PublisherServices: the wait is over",
+        "Scene \"Game Launcher\" loaded",
+        "InitSDK",
+        "Open the loading screen \"Zuri Loading Screen\" for \"Level Open Scene\"",
+        "Loading: start, to \"Level Open Scene\" then \"Main Menu\"",
+        "Loading: fade in",
+        "Scene \"Zuri Loading Screen\" loaded",
+        "Loading: show the loading picture",
+        "Loading: unload \"Game Launcher\"",
+        "Scene \"Game Launcher\" unloaded",
+        "Loading: check save",
+        "Loading: clear haptics",
+        "Loading: load \"Level Open Scene\"",
+        "Scene \"Level Open Scene\" loaded",
+        "Loading: load \"Main Menu\"",
+        "Scene \"Main Menu\" loaded",
+        "Loading: wait 5 frames",
+        "UnloadOriginScenes ",
+        "Loading: fade out",
+        "Loading: unload \"Zuri Loading Screen\"",
+        "Scene \"Zuri Loading Screen\" unloaded",
+        "Loading: done",
+    };
+    int at = 0;
+    std::vector<int> found;
+    for (const auto& text : order) {
+        at = Find(lines, text, at);
+        ASSERT_GE(at, 0) << "missing or out of order: " << text << "\n" << run.err;
+        found.push_back(at);
+    }
+    EXPECT_EQ(lines[size_t(found[2])].frame - lines[size_t(found[1])].frame, 192);
+    const int64_t initSdk = lines[size_t(found[4])].frame;
+    EXPECT_EQ(lines[size_t(found[5])].frame - initSdk, 105);
+    const std::string& unloadOrigin = lines[size_t(found[19])].message;
+    const double seconds = std::stod(unloadOrigin.substr(unloadOrigin.find(' ') + 1));
+    EXPECT_GT(seconds, 0.0);
+    EXPECT_EQ(seconds * 64, std::floor(seconds * 64)) << unloadOrigin;
+    for (const auto& line : lines)
+        EXPECT_NE(line.level, "error") << line.message;
+}
+
+TEST_F(StartUpTimeline, AVersionBelowTheRemoteMinimumStopsAtTheUpdateView) {
+    struct Case {
+        const char* minimum;
+        bool updateView;
+    };
+    for (const Case& c : {Case{"99", true}, Case{"0.1", false}}) {
+        SCOPED_TRACE(c.minimum);
+        const fs::path config = dir_ / "remote.json";
+        std::ofstream(config) << "{\"MinAppVersion\":\"" << c.minimum << "\"}";
+        fs::remove_all(DataDir());
+        RunResult run = Run(Args({"--remote-config", config.string()}));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = Lines(run.err);
+        EXPECT_EQ(Find(lines, "showing the update view") >= 0, c.updateView) << run.err;
+        EXPECT_EQ(Find(lines, "InitSDK") < 0, c.updateView) << run.err;
+        EXPECT_EQ(Find(lines, "Scene \"Game Launcher\" loaded") < 0, c.updateView) << run.err;
+        EXPECT_EQ(Find(lines, "Scene \"Main Menu\" loaded") < 0, c.updateView) << run.err;
+    }
+}
+
+TEST_F(StartUpTimeline, AtDebugLevelTheMusicIsLowPassedAndRestored) {
+    RunResult run = Run(Args({"--log-level", "debug"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = Lines(run.err);
+    const int lowered = Find(lines, "Sound rtpc bgm_lp 30 ");
+    ASSERT_GE(lowered, 0) << run.err;
+    EXPECT_GT(lowered, Find(lines, "Loading: start"));
+    const int restored = Find(lines, "Sound rtpc bgm_lp 100 ", lowered);
+    ASSERT_GE(restored, 0) << run.err;
+    EXPECT_GT(restored, Find(lines, "Scene \"Zuri Loading Screen\" unloaded"));
+}
