@@ -1,6 +1,7 @@
 // Draw submission of 5,000 mixed vector shapes per frame (sorting, tessellation and the draw list) on
 // the null back-end, with the heap allocations per frame once warm (the goal is none; the budget is
-// 3 ms per frame). A second run reports the software rasteriser's time for the same scene.
+// 3 ms per frame). A second run reports the software rasteriser's time for the same scene; a third
+// its time for three full-screen translucent overlays over a 1280 x 720 picture.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,9 +10,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Disc.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Line.h"
 #include "engine/render/Rectangle.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
 
 #include "support/CountingAllocator.h"
 
@@ -114,6 +117,22 @@ void BM_RasteriseShapesInSoftware(benchmark::State& state) {
     RunFrames(state);
 }
 BENCHMARK(BM_RasteriseShapesInSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_TranslucentOverlaysInSoftware(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    auto backend = engine::SdlBackend::CreateSurface(1280, 720);
+    if (!backend) {
+        state.SkipWithError("no software surface");
+        return;
+    }
+    engine::DrawList list;
+    list.BeginPass(nullptr, true, engine::Color::black(), engine::Rect(0, 0, 1280, 720), 1);
+    for (uint8_t alpha : {46, 15, 13})
+        list.Quad({0, 0}, {1280, 0}, {1280, 720}, {0, 720}, engine::Color32(40, 60, 200, alpha));
+    for (auto _ : state)
+        backend->Submit(list);
+}
+BENCHMARK(BM_TranslucentOverlaysInSoftware)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace engine {
 
@@ -28,16 +29,14 @@ bool Near(float a, float b, float tolerance) {
     return std::fabs(a - b) <= tolerance;
 }
 
-// The software renderer's triangle filler samples up to a pixel off at the edges of an enlarged
-// picture and can drop translucent pixels in one of the two triangles; a rectangle copy samples
-// each pixel's centre. Only exact rectangles qualify, so nothing else changes shape.
-bool FindAlignedRect(const DrawList& list, const DrawBatch& batch, int textureWidth, int textureHeight,
-                     int targetHeight, AlignedRect& out) {
-    if (batch.indexCount != 6)
-        return false;
-    const uint32_t* index = list.indices().data() + batch.firstIndex;
-    const auto& vertices = list.vertices();
-    uint32_t corner[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+// Two triangles over six indices that tile one axis-aligned rectangle of at least a pixel, in the
+// draw list's terms: corner number is bit 0 right, bit 1 top, each corner one vertex.
+struct RectCorners {
+    uint32_t corner[4];
+    float minX, maxX, minY, maxY;
+};
+
+bool FindRectCorners(const uint32_t* index, std::span<const DrawVertex> vertices, RectCorners& out) {
     float minX = vertices[index[0]].position.x, maxX = minX;
     float minY = vertices[index[0]].position.y, maxY = minY;
     for (int i = 1; i < 6; ++i) {
@@ -48,7 +47,8 @@ bool FindAlignedRect(const DrawList& list, const DrawBatch& batch, int textureWi
     if (maxX - minX < 1 || maxY - minY < 1)
         return false;
     const float edge = 1e-3f;
-    // Corner number: bit 0 right, bit 1 top; each corner is one vertex.
+    uint32_t* corner = out.corner;
+    std::fill(corner, corner + 4, UINT32_MAX);
     for (int i = 0; i < 6; ++i) {
         const Vector2 p = vertices[index[i]].position;
         const bool right = Near(p.x, maxX, edge), top = Near(p.y, maxY, edge);
@@ -61,8 +61,8 @@ bool FindAlignedRect(const DrawList& list, const DrawBatch& batch, int textureWi
             return false;
         slot = index[i];
     }
-    for (uint32_t c : corner)
-        if (c == UINT32_MAX)
+    for (int c = 0; c < 4; ++c)
+        if (corner[c] == UINT32_MAX)
             return false;
     // Two triangles tile the rectangle only when they share a diagonal.
     auto cornerOf = [&](uint32_t vertex) { return int(std::find(corner, corner + 4, vertex) - corner); };
@@ -75,6 +75,23 @@ bool FindAlignedRect(const DrawList& list, const DrawBatch& batch, int textureWi
             }
     if (shared != 2 || sharedCorners != 3)
         return false;
+    out.minX = minX, out.maxX = maxX, out.minY = minY, out.maxY = maxY;
+    return true;
+}
+
+// The software renderer's triangle filler samples up to a pixel off at the edges of an enlarged
+// picture and can drop translucent pixels in one of the two triangles; a rectangle copy samples
+// each pixel's centre. Only exact rectangles qualify, so nothing else changes shape.
+bool FindAlignedRect(const DrawList& list, const DrawBatch& batch, int textureWidth, int textureHeight,
+                     int targetHeight, AlignedRect& out) {
+    if (batch.indexCount != 6)
+        return false;
+    const auto& vertices = list.vertices();
+    RectCorners rect;
+    if (!FindRectCorners(list.indices().data() + batch.firstIndex, vertices, rect))
+        return false;
+    const uint32_t* corner = rect.corner;
+    const float minX = rect.minX, maxX = rect.maxX, minY = rect.minY, maxY = rect.maxY;
     const DrawVertex& bottomLeft = vertices[corner[0]];
     const DrawVertex& bottomRight = vertices[corner[1]];
     const DrawVertex& topLeft = vertices[corner[2]];
@@ -118,11 +135,37 @@ bool FindAlignedRect(const DrawList& list, const DrawBatch& batch, int textureWi
     return out.dest.w > 0 && out.dest.h > 0;
 }
 
+// The software triangle filler blends pixel by pixel at a cost that dominates a frame with a
+// full-screen translucent overlay; a rectangle fill blends the same pixels far faster. Only
+// single-colour rectangles on whole pixels qualify: both cover the pixels whose centres lie inside.
+bool FindSolidRect(const uint32_t* index, std::span<const DrawVertex> vertices, int targetHeight,
+                   SDL_Rect& dest, Color32& color) {
+    RectCorners rect;
+    if (!FindRectCorners(index, vertices, rect))
+        return false;
+    color = vertices[rect.corner[0]].color;
+    for (int c = 1; c < 4; ++c)
+        if (std::memcmp(&vertices[rect.corner[c]].color, &color, sizeof(Color32)) != 0)
+            return false;
+    const float edges[4] = {rect.minX, rect.maxX, float(targetHeight) - rect.maxY,
+                            float(targetHeight) - rect.minY};
+    int pixelEdge[4];
+    for (int i = 0; i < 4; ++i) {
+        pixelEdge[i] = int(std::nearbyint(edges[i]));
+        if (!Near(edges[i], float(pixelEdge[i]), 1e-3f))
+            return false;
+    }
+    dest = {pixelEdge[0], pixelEdge[2], pixelEdge[1] - pixelEdge[0], pixelEdge[3] - pixelEdge[2]};
+    return dest.w > 0 && dest.h > 0;
+}
+
 } // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateSurface(int width, int height) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
-    backend->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // SDL blends rectangle fills quickly only into this layout; other layouts go pixel by pixel
+    // through a generic path slower than the triangle filler.
+    backend->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!backend->surface_) {
         Log::Error("No drawing surface could be made: {}", SDL_GetError());
         return nullptr;
@@ -240,6 +283,34 @@ void SdlBackend::Evict() {
     }
 }
 
+void SdlBackend::DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32_t firstIndex,
+                              uint32_t indexCount, int targetHeight) {
+    if (indexCount == 0)
+        return;
+    const auto& vertices = list.vertices();
+    const auto& indices = list.indices();
+    // Vertices are copied per run with y flipped: SDL counts rows from the top.
+    vertices_->clear();
+    indices_.clear();
+    uint32_t lowest = UINT32_MAX, highest = 0;
+    for (uint32_t i = firstIndex; i < firstIndex + indexCount; ++i) {
+        lowest = std::min(lowest, indices[i]);
+        highest = std::max(highest, indices[i]);
+    }
+    for (uint32_t v = lowest; v <= highest; ++v) {
+        const DrawVertex& in = vertices[v];
+        SDL_Vertex out;
+        out.position = {in.position.x, float(targetHeight) - in.position.y};
+        out.color = {in.color.r, in.color.g, in.color.b, in.color.a};
+        out.tex_coord = {in.uv.x, 1.0f - in.uv.y};
+        vertices_->push_back(out);
+    }
+    for (uint32_t i = firstIndex; i < firstIndex + indexCount; ++i)
+        indices_.push_back(int(indices[i] - lowest));
+    SDL_RenderGeometry(renderer_, texture, vertices_->data(), int(vertices_->size()), indices_.data(),
+                       int(indices_.size()));
+}
+
 void SdlBackend::Submit(const DrawList& list) {
     ++frame_;
     const auto& vertices = list.vertices();
@@ -286,26 +357,24 @@ void SdlBackend::Submit(const DrawList& list) {
                 SDL_SetTextureAlphaMod(texture, 255);
                 continue;
             }
-            // Vertices are copied per batch with y flipped: SDL counts rows from the top.
-            vertices_->clear();
-            indices_.clear();
-            uint32_t lowest = UINT32_MAX, highest = 0;
-            for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
-                lowest = std::min(lowest, indices[i]);
-                highest = std::max(highest, indices[i]);
+            const uint32_t end = batch.firstIndex + batch.indexCount;
+            uint32_t runStart = batch.firstIndex;
+            if (!batch.texture && surface_) {
+                for (uint32_t i = batch.firstIndex; i + 6 <= end;) {
+                    SDL_Rect fill;
+                    Color32 color;
+                    if (!FindSolidRect(indices.data() + i, vertices, targetHeight, fill, color)) {
+                        i += 3;
+                        continue;
+                    }
+                    DrawGeometry(list, nullptr, runStart, i - runStart, targetHeight);
+                    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+                    SDL_RenderFillRect(renderer_, &fill);
+                    i += 6;
+                    runStart = i;
+                }
             }
-            for (uint32_t v = lowest; v <= highest; ++v) {
-                const DrawVertex& in = vertices[v];
-                SDL_Vertex out;
-                out.position = {in.position.x, float(targetHeight) - in.position.y};
-                out.color = {in.color.r, in.color.g, in.color.b, in.color.a};
-                out.tex_coord = {in.uv.x, 1.0f - in.uv.y};
-                vertices_->push_back(out);
-            }
-            for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i)
-                indices_.push_back(int(indices[i] - lowest));
-            SDL_RenderGeometry(renderer_, texture, vertices_->data(), int(vertices_->size()), indices_.data(),
-                               int(indices_.size()));
+            DrawGeometry(list, texture, runStart, end - runStart, targetHeight);
         }
         if (pass.target) {
             std::vector<Color32> pixels(size_t(pass.target->width()) * size_t(pass.target->height()));
@@ -332,10 +401,8 @@ bool SdlBackend::ReadScreen(std::vector<Color32>& out) {
     if (surface_) {
         out.resize(size_t(surface_->w) * size_t(surface_->h));
         SDL_LockSurface(surface_);
-        for (int y = 0; y < surface_->h; ++y)
-            std::memcpy(out.data() + size_t(y) * size_t(surface_->w),
-                        static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch),
-                        size_t(surface_->w) * 4);
+        SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels,
+                          surface_->pitch, SDL_PIXELFORMAT_RGBA32, out.data(), surface_->w * 4);
         SDL_UnlockSurface(surface_);
         return true;
     }

@@ -45,6 +45,8 @@ private:
     SDL_Texture* Upload(const Texture& texture);
     SDL_Texture* TargetFor(const Texture& texture);
     void Evict();
+    void DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32_t firstIndex, uint32_t indexCount,
+                      int targetHeight);
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,0 +1,138 @@
+#include "engine/render/SdlBackend.h"
+
+#include "engine/render/DrawList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 64, kHeight = 48;
+const Color32 kBackground(40, 80, 120, 255);
+const Color32 kRed(255, 0, 0, 255);
+const Color32 kGreen(0, 255, 0, 255);
+const Color32 kOverlay(0, 0, 255, 128);
+
+// Draws what `shapes` adds into one pass over a cleared screen, and reads the screen back.
+std::vector<Color32> Render(const std::function<void(DrawList&)>& shapes) {
+    auto backend = SdlBackend::CreateSurface(kWidth, kHeight);
+    EXPECT_TRUE(backend);
+    if (!backend)
+        return {};
+    DrawList list;
+    list.BeginPass(nullptr, true, Color(kBackground), Rect(0, 0, kWidth, kHeight), 1);
+    shapes(list);
+    backend->Submit(list);
+    std::vector<Color32> pixels;
+    EXPECT_TRUE(backend->ReadScreen(pixels));
+    return pixels;
+}
+
+void Triangle(DrawList& list, Vector2 a, Vector2 b, Vector2 c, Color32 color) {
+    uint32_t base = list.Reserve(nullptr, 3, 3);
+    list.Vertex(a, color);
+    list.Vertex(b, color);
+    list.Vertex(c, color);
+    list.Triangle(base, base + 1, base + 2);
+}
+
+void SolidQuad(DrawList& list, Rect r, Color32 color) {
+    list.Quad({r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}, color);
+}
+
+// The same rectangle as four triangles around its centre: a shape no rectangle fill stands in for.
+void SolidFan(DrawList& list, Rect r, Color32 color) {
+    const Vector2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+    for (int i = 0; i < 4; ++i)
+        Triangle(list, r.center(), corners[i], corners[(i + 1) % 4], color);
+}
+
+Color32 Blended(Color32 under, Color32 over) {
+    auto mix = [&](uint8_t d, uint8_t s) { return uint8_t((s * over.a + d * (255 - over.a)) / 255); };
+    return Color32(mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b), under.a);
+}
+
+bool Close(Color32 a, Color32 b) {
+    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
+
+Color32 At(const std::vector<Color32>& pixels, int x, int yFromBottom) {
+    return pixels[size_t(kHeight - 1 - yFromBottom) * kWidth + size_t(x)];
+}
+
+void RedTriangle(DrawList& list) {
+    Triangle(list, {2, 2}, {30, 2}, {2, 40}, kRed);
+}
+void GreenTriangle(DrawList& list) {
+    Triangle(list, {60, 46}, {34, 46}, {60, 8}, kGreen);
+}
+
+TEST(SdlBackendSurface, TranslucentFullScreenQuadBlendsOverEveryPixelOfThePicture) {
+    const auto under = Render([](DrawList& list) { RedTriangle(list); });
+    const auto over = Render([](DrawList& list) {
+        RedTriangle(list);
+        SolidQuad(list, Rect(0, 0, kWidth, kHeight), kOverlay);
+    });
+    ASSERT_EQ(under.size(), size_t(kWidth * kHeight));
+    ASSERT_EQ(over.size(), under.size());
+    int wrong = 0;
+    for (size_t i = 0; i < under.size(); ++i)
+        wrong += !Close(over[i], Blended(under[i], kOverlay));
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(SdlBackendSurface, QuadBetweenShapesOfOneBatchKeepsTheDrawOrder) {
+    DrawList probe;
+    RedTriangle(probe);
+    SolidQuad(probe, Rect(0, 0, kWidth, kHeight), kOverlay);
+    GreenTriangle(probe);
+    ASSERT_EQ(probe.batches().size(), 1u);
+
+    const auto pixels = Render([](DrawList& list) {
+        RedTriangle(list);
+        SolidQuad(list, Rect(0, 0, kWidth, kHeight), kOverlay);
+        GreenTriangle(list);
+    });
+    ASSERT_EQ(pixels.size(), size_t(kWidth * kHeight));
+    EXPECT_TRUE(Close(At(pixels, 6, 6), Blended(kRed, kOverlay)));
+    const Color32 green = At(pixels, 56, 42);
+    EXPECT_TRUE(green.r == 0 && green.g == 255 && green.b == 0);
+    EXPECT_TRUE(Close(At(pixels, 32, 46), Blended(kBackground, kOverlay)));
+}
+
+// The fill must cover exactly the pixels the triangle filler would: whole-pixel, partial-pixel and
+// off-screen edges alike, with rows counted from the other end.
+TEST(SdlBackendSurface, SolidQuadCoversThePixelsTheTrianglesWould) {
+    const Rect rects[] = {
+        Rect(0, 0, kWidth, kHeight),   Rect(5, 7, 20, 11),   Rect(0, 30, 1, 1),
+        Rect(-8, -4, 30, 20),          Rect(40, 30, 40, 40), Rect(5.5f, 7.25f, 20.5f, 11.5f),
+        Rect(10.4f, 3.6f, 1.2f, 1.2f),
+    };
+    for (const Color32 color : {kOverlay, Color32(200, 180, 20, 255)}) {
+        for (const Rect& r : rects) {
+            const auto quad = Render([&](DrawList& list) {
+                RedTriangle(list);
+                SolidQuad(list, r, color);
+                GreenTriangle(list);
+            });
+            const auto fan = Render([&](DrawList& list) {
+                RedTriangle(list);
+                SolidFan(list, r, color);
+                GreenTriangle(list);
+            });
+            ASSERT_EQ(quad.size(), fan.size());
+            int wrong = 0;
+            for (size_t i = 0; i < quad.size(); ++i)
+                wrong += !Close(quad[i], fan[i]);
+            EXPECT_EQ(wrong, 0) << r.x << "," << r.y << " " << r.width << "x" << r.height << " alpha "
+                                << int(color.a);
+        }
+    }
+}
+
+} // namespace
+} // namespace engine
