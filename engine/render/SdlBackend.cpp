@@ -37,6 +37,15 @@ struct RectCorners {
 };
 
 bool FindRectCorners(const uint32_t* index, std::span<const DrawVertex> vertices, RectCorners& out) {
+    const float edge = 1e-3f;
+    // Most triangles of a batch are not half a rectangle, and show it at once: half a rectangle has
+    // two corners in one column and two in one row.
+    const Vector2 a = vertices[index[0]].position, b = vertices[index[1]].position,
+                  c = vertices[index[2]].position;
+    if (!Near(a.x, b.x, edge) && !Near(b.x, c.x, edge) && !Near(a.x, c.x, edge))
+        return false;
+    if (!Near(a.y, b.y, edge) && !Near(b.y, c.y, edge) && !Near(a.y, c.y, edge))
+        return false;
     float minX = vertices[index[0]].position.x, maxX = minX;
     float minY = vertices[index[0]].position.y, maxY = minY;
     for (int i = 1; i < 6; ++i) {
@@ -46,7 +55,6 @@ bool FindRectCorners(const uint32_t* index, std::span<const DrawVertex> vertices
     }
     if (maxX - minX < 1 || maxY - minY < 1)
         return false;
-    const float edge = 1e-3f;
     uint32_t* corner = out.corner;
     std::fill(corner, corner + 4, UINT32_MAX);
     for (int i = 0; i < 6; ++i) {
@@ -359,7 +367,8 @@ void SdlBackend::Submit(const DrawList& list) {
             }
             const uint32_t end = batch.firstIndex + batch.indexCount;
             uint32_t runStart = batch.firstIndex;
-            if (!batch.texture && surface_) {
+            // Only the surface has the layout the fill is fast into; render targets keep the pictures'.
+            if (!batch.texture && surface_ && !target) {
                 for (uint32_t i = batch.firstIndex; i + 6 <= end;) {
                     SDL_Rect fill;
                     Color32 color;
