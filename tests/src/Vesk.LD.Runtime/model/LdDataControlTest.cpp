@@ -102,19 +102,7 @@ class LdDataControlTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        engine::Template::Register("Test/Path", "Path", [](engine::GameObject& object) {
-            auto* path = object.AddComponent<SplineBaseUnit>();
-            path->type = UnitType::WireBody;
-            path->splineCPU = object.AddComponent<engine::Spline>();
-            path->triggerSource = object.AddComponent<TriggerSource>();
-            for (auto& end : path->headUnits) {
-                auto* head =
-                    engine::GameObject::Create("End", object.transform())->AddComponent<SplineHeadUnit>();
-                head->type = UnitType::SplineHead;
-                head->dontSave = true;
-                end = head;
-            }
-        });
+        model_test::RegisterTestPath();
         model_test::UseCatalogue(kLevelCatalogue);
         data = tool->gameObject()->AddComponent<HookedDataControl>();
         data->tool = tool;

@@ -36,19 +36,7 @@ class LevelRoundTripTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        engine::Template::Register("Test/Path", "Path", [](engine::GameObject& object) {
-            auto* path = object.AddComponent<SplineBaseUnit>();
-            path->type = UnitType::WireBody;
-            path->splineCPU = object.AddComponent<engine::Spline>();
-            path->triggerSource = object.AddComponent<TriggerSource>();
-            for (auto& end : path->headUnits) {
-                auto* head =
-                    engine::GameObject::Create("End", object.transform())->AddComponent<SplineHeadUnit>();
-                head->type = UnitType::SplineHead;
-                head->dontSave = true;
-                end = head;
-            }
-        });
+        model_test::RegisterTestPath();
         model_test::UseCatalogue(R"({
           "prefabList": [
             {"type": "Gate", "layer": "Base", "prefab": "Test/Gate"},

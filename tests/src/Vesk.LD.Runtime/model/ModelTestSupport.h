@@ -1,11 +1,17 @@
 #pragma once
 // Shared set-up of the level-model tests: a catalogue from JSON text and units on fresh objects.
 
+#include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
+#include "Vesk.LD.Runtime/model/SplineHeadUnit.h"
+#include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/spline/Spline.h"
 
+#include <memory>
 #include <string>
 
 namespace model_test {
@@ -44,6 +50,26 @@ inline Unit* MakeUnit(UnitType type, const GridRect& rect, int32_t uid, engine::
     unit->unitData.type = type;
     unit->unitData.gridRect = rect;
     return unit;
+}
+
+// "Test/Path": a path unit with its spline and two unsaved ends, without the wire's looks.
+// `menu`, when given, makes each path's own menu.
+inline void RegisterTestPath(std::shared_ptr<UnitMenuData> (*menu)() = nullptr) {
+    engine::Template::Register("Test/Path", "Path", [menu](engine::GameObject& object) {
+        auto* path = object.AddComponent<SplineBaseUnit>();
+        path->type = UnitType::WireBody;
+        if (menu)
+            path->menuData = menu();
+        path->splineCPU = object.AddComponent<engine::Spline>();
+        path->triggerSource = object.AddComponent<TriggerSource>();
+        for (auto& end : path->headUnits) {
+            auto* head =
+                engine::GameObject::Create("End", object.transform())->AddComponent<SplineHeadUnit>();
+            head->type = UnitType::SplineHead;
+            head->dontSave = true;
+            end = head;
+        }
+    });
 }
 
 } // namespace model_test

@@ -32,20 +32,7 @@ class SplineUnitTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        engine::Template::Register("Test/Path", "Path", [](engine::GameObject& object) {
-            auto* path = object.AddComponent<SplineBaseUnit>();
-            path->type = UnitType::WireBody;
-            path->menuData = PathMenu();
-            path->splineCPU = object.AddComponent<engine::Spline>();
-            path->triggerSource = object.AddComponent<TriggerSource>();
-            for (auto& end : path->headUnits) {
-                auto* head =
-                    engine::GameObject::Create("End", object.transform())->AddComponent<SplineHeadUnit>();
-                head->type = UnitType::SplineHead;
-                head->dontSave = true;
-                end = head;
-            }
-        });
+        model_test::RegisterTestPath(&PathMenu);
         model_test::UseCatalogue(R"({"prefabList": [
             {"type": "WireBody", "layer": "Note", "prefab": "Test/Path"},
             {"type": "Crate", "layer": "Note"}],
