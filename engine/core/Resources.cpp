@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -47,6 +49,13 @@ std::filesystem::path Resources::ContentPath(std::string_view relative) {
             return candidate;
     }
     return local;
+}
+
+std::optional<std::string> Resources::ReadContentText(std::string_view relative) {
+    std::ifstream in(ContentPath(relative), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 namespace {

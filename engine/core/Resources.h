@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -68,6 +69,8 @@ public:
     // A file below the program's content folder: $ZURI_CONTENT_DIR, else "content/" of the working
     // folder, else the "content" folder beside the executable's folder.
     static std::filesystem::path ContentPath(std::string_view relative);
+    // The whole bytes of that file, or none when it cannot be opened.
+    static std::optional<std::string> ReadContentText(std::string_view relative);
 
     // Drops every made instance; registrations stay.
     static void UnloadAll();

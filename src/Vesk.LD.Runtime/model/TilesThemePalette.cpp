@@ -6,9 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -46,15 +44,14 @@ std::shared_ptr<TilesThemePalette> TilesThemePalette::Load(const std::string& na
     const std::string path = kResourceFolder + name;
     if (engine::Resources::Exists(path))
         return engine::Resources::Load<TilesThemePalette>(path);
-    const auto file = engine::Resources::ContentPath(kContentFolder + name + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::string relative = kContentFolder + name + ".json";
+    const auto file = engine::Resources::ContentPath(relative);
+    const auto text = engine::Resources::ReadContentText(relative);
+    if (!text) {
         engine::Log::Error("The tile palette \"{}\" cannot be read from \"{}\"", name, file.string());
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(*text, file.string());
 }
 
 std::shared_ptr<TilesThemePalette> TilesThemePalette::Parse(std::string_view json, const std::string& label) {

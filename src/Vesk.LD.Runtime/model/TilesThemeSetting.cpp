@@ -7,8 +7,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 std::unordered_map<std::string, std::shared_ptr<TilesThemePalette>> TilesThemeSetting::paletteDict;
@@ -21,14 +19,12 @@ bool gDictBuilt = false;
 
 std::shared_ptr<TilesThemeSetting> ReadContentFile() {
     const auto file = engine::Resources::ContentPath(TilesThemeSetting::kContentFile);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = engine::Resources::ReadContentText(TilesThemeSetting::kContentFile);
+    if (!text) {
         engine::Log::Warning("The tile theme settings \"{}\" cannot be read", file.string());
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return TilesThemeSetting::Parse(text.str(), file.string());
+    return TilesThemeSetting::Parse(*text, file.string());
 }
 
 void RegisterAsset() {

@@ -17,9 +17,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -44,14 +42,12 @@ Tables& Current() {
 
 std::shared_ptr<UnitSettings> ReadContentFile() {
     const auto file = engine::Resources::ContentPath(UnitSettings::kContentFile);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = engine::Resources::ReadContentText(UnitSettings::kContentFile);
+    if (!text) {
         engine::Log::Warning("The unit catalogue \"{}\" cannot be read", file.string());
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return UnitSettings::Parse(text.str(), file.string());
+    return UnitSettings::Parse(*text, file.string());
 }
 
 void RegisterAsset() {

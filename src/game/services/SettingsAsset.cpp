@@ -1,17 +1,11 @@
 #include "game/services/SettingsAsset.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
 std::optional<std::string> SettingsAsset::ReadText(const std::string& relative) {
-    const fs::path file = engine::Resources::ContentPath("settings/" + relative);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return engine::Resources::ReadContentText("settings/" + relative);
 }
 
 std::optional<nlohmann::json> SettingsAsset::ParseObject(std::string_view text, const std::string& label) {

@@ -11,8 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -20,13 +18,11 @@ namespace {
 bool gShutDown = false;
 
 std::shared_ptr<VeskSaveSettings> ReadContentFile() {
-    const auto file = engine::Resources::ContentPath(VeskSaveSettings::kContentFile);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const auto text = engine::Resources::ReadContentText(VeskSaveSettings::kContentFile);
+    if (!text)
         return std::make_shared<VeskSaveSettings>();
-    std::stringstream text;
-    text << in.rdbuf();
-    return std::make_shared<VeskSaveSettings>(VeskSaveSettings::Parse(text.str(), file.string()));
+    const auto file = engine::Resources::ContentPath(VeskSaveSettings::kContentFile);
+    return std::make_shared<VeskSaveSettings>(VeskSaveSettings::Parse(*text, file.string()));
 }
 
 void RegisterAsset() {
