@@ -45,10 +45,8 @@ public:
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
         std::vector<std::shared_ptr<T>> result;
-        const std::string prefix = FolderPrefix(folder);
-        for (auto& [path, entry] : Table())
-            if (path.compare(0, prefix.size(), prefix) == 0 && entry.type == typeid(T))
-                result.push_back(std::static_pointer_cast<T>(Instance(entry)));
+        for (const std::string& path : Paths<T>(folder))
+            result.push_back(Load<T>(path));
         return result;
     }
 
