@@ -87,25 +87,37 @@ int FinishCasts(std::vector<RaycastHit2D>& found, std::span<RaycastHit2D> result
     return int(count);
 }
 
-int OverlapShape(const b2Shape& shape, LayerMask mask, std::span<Collider2D*> results) {
-    PhysicsWorld2D& world = PhysicsWorld2D::Get();
-    world.Sync();
-    const b2Transform& xf = PhysicsWorld2D::Identity();
-    b2AABB box;
-    shape.ComputeAABB(&box, xf, 0);
+// The ids of the colliders whose boxes meet `box`, in the world's reused scratch list.
+std::vector<int32_t>& Candidates(PhysicsWorld2D& world, const b2AABB& box) {
     auto& candidates = world.candidates();
     candidates.clear();
     Collect collect{&world.tree(), &candidates};
     world.tree().Query(&collect, box);
+    return candidates;
+}
+
+// The accepted colliders meeting `box` that pass `touches`, sorted by id.
+template <class Touches>
+int OverlapIn(const b2AABB& box, LayerMask mask, std::span<Collider2D*> results, Touches touches) {
+    PhysicsWorld2D& world = PhysicsWorld2D::Get();
+    world.Sync();
     auto& found = world.colliderScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : candidates) {
+    for (int32_t id : Candidates(world, box)) {
         Collider2D* collider = ColliderOf(world.tree(), id);
-        if (Accept(*collider, mask, triggers) && b2TestOverlap(&collider->worldShape(), 0, &shape, 0, xf, xf))
+        if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
             found.push_back(collider);
     }
     return FinishOverlaps(found, results);
+}
+
+int OverlapShape(const b2Shape& shape, LayerMask mask, std::span<Collider2D*> results) {
+    const b2Transform& xf = PhysicsWorld2D::Identity();
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    return OverlapIn(box, mask, results,
+                     [&](const b2Shape& target) { return b2TestOverlap(&target, 0, &shape, 0, xf, xf); });
 }
 
 float CastLength(float distance) {
@@ -125,14 +137,10 @@ int CastShape(const b2Shape& shape, Vector2 origin, Vector2 direction, float len
     swept = start;
     swept.lowerBound += b2Min(translation, b2Vec2(0, 0));
     swept.upperBound += b2Max(translation, b2Vec2(0, 0));
-    auto& candidates = world.candidates();
-    candidates.clear();
-    Collect collect{&world.tree(), &candidates};
-    world.tree().Query(&collect, swept);
     auto& found = world.hitScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : candidates) {
+    for (int32_t id : Candidates(world, swept)) {
         Collider2D* collider = ColliderOf(world.tree(), id);
         if (!Accept(*collider, mask, triggers))
             continue;
@@ -191,24 +199,11 @@ int CastShape(const b2Shape& shape, Vector2 origin, Vector2 direction, float len
 int Physics2D::OverlapPoint(Vector2 point, LayerMask mask, std::span<Collider2D*> results) {
     if (RefuseInput("OverlapPoint", Finite(point)))
         return 0;
-    PhysicsWorld2D& world = PhysicsWorld2D::Get();
-    world.Sync();
-    const b2Transform& xf = PhysicsWorld2D::Identity();
     b2AABB box;
     box.lowerBound = box.upperBound = B(point);
-    auto& candidates = world.candidates();
-    candidates.clear();
-    Collect collect{&world.tree(), &candidates};
-    world.tree().Query(&collect, box);
-    auto& found = world.colliderScratch();
-    found.clear();
-    const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : candidates) {
-        Collider2D* collider = ColliderOf(world.tree(), id);
-        if (Accept(*collider, mask, triggers) && collider->worldShape().TestPoint(xf, B(point)))
-            found.push_back(collider);
-    }
-    return FinishOverlaps(found, results);
+    return OverlapIn(box, mask, results, [&](const b2Shape& target) {
+        return target.TestPoint(PhysicsWorld2D::Identity(), B(point));
+    });
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask mask) {
