@@ -136,3 +136,15 @@ std::string GridRect::ToString() const {
     return fmt::format("GridRect ({}, {}) to ({}, {}), width {}, height {}", start.x, start.y, end.x, end.y,
                        width(), height());
 }
+
+void GridRectBounds::Add(const GridRect& rect) {
+    const engine::Vector3 lo(float(rect.minX()), float(rect.minY()), 0.0f);
+    const engine::Vector3 hi(float(rect.maxX()), float(rect.maxY()), 0.0f);
+    if (empty) {
+        box.SetMinMax(lo, hi);
+        empty = false;
+    } else {
+        box.Encapsulate(lo);
+        box.Encapsulate(hi);
+    }
+}

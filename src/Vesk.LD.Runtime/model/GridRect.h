@@ -3,6 +3,7 @@
 // grid's occupancy and the level bounds, with the editor's move, resize, flip and turn operations.
 
 #include "Vesk.LD.Runtime/model/GridRectEdge.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/VectorInt.h"
@@ -100,4 +101,11 @@ struct GridRect {
     engine::Vector2Int CenterCell() const;
 
     std::string ToString() const;
+};
+
+// The box around rectangles in cell units (z = 0), grown one rectangle at a time.
+struct GridRectBounds {
+    engine::Bounds box;
+    bool empty = true;
+    void Add(const GridRect& rect);
 };

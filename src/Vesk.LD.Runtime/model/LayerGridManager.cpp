@@ -272,23 +272,12 @@ bool LayerGridManager::IsUnitAtPos(Vector2Int cell, const Unit& unit) {
 }
 
 engine::Bounds LayerGridManager::GetAllUnitsBound() const {
-    engine::Bounds box;
-    bool first = true;
+    GridRectBounds bounds;
     ProcessAllUnits([&](Unit& unit) {
-        if (unit.type == UnitType::LevelData)
-            return;
-        const GridRect& rect = unit.gridRect();
-        const engine::Vector3 lo(float(rect.minX()), float(rect.minY()), 0.0f);
-        const engine::Vector3 hi(float(rect.maxX()), float(rect.maxY()), 0.0f);
-        if (first) {
-            box.SetMinMax(lo, hi);
-            first = false;
-        } else {
-            box.Encapsulate(lo);
-            box.Encapsulate(hi);
-        }
+        if (unit.type != UnitType::LevelData)
+            bounds.Add(unit.gridRect());
     });
-    return box;
+    return bounds.box;
 }
 
 void LayerGridManager::ProcessAllUnits(const std::function<void(Unit&)>& callback) const {

@@ -59,14 +59,6 @@ bool Attempt(const char* what, Operation&& operation) {
     }
 }
 
-bool CheckName(const char* what, const std::string& name) {
-    std::string why;
-    if (LdDataHelper::IsSafeName(name, &why))
-        return true;
-    engine::Log::Error("{0} refused: the name \"{1}\" {2}", what, name, why);
-    return false;
-}
-
 std::string CopyTo(const char* what, const std::string& source, const std::string& target) {
     return Attempt(what, [&] { engine::save::CopyTree(source, target); }) ? target : std::string();
 }
@@ -100,28 +92,28 @@ void LdDataHelper::SortFileEntries(std::vector<FolderEntry>& entries, FileSort s
 }
 
 std::string LdDataHelper::DuplicateFolder(const std::string& folderPath, const std::string& newName) {
-    if (!CheckName("Duplicating a folder", newName))
+    if (!LdDataHelper::CheckName("Duplicating a folder", newName))
         return {};
     return CopyTo("Duplicating a folder", folderPath, Join(ParentOf(folderPath), newName));
 }
 
 std::string LdDataHelper::RenameAndCopyFolderTo(const std::string& sourcePath, const std::string& newName,
                                                 const std::string& targetFolder) {
-    if (!CheckName("Copying a folder", newName))
+    if (!LdDataHelper::CheckName("Copying a folder", newName))
         return {};
     return CopyTo("Copying a folder", sourcePath, Join(targetFolder, newName));
 }
 
 std::string LdDataHelper::CopyFolderTo(const std::string& folderPath, const std::string& targetFolder) {
     const std::string name = LastPart(folderPath);
-    if (!CheckName("Copying a folder", name))
+    if (!LdDataHelper::CheckName("Copying a folder", name))
         return {};
     return CopyTo("Copying a folder", folderPath, Join(targetFolder, name));
 }
 
 bool LdDataHelper::MoveFolderTo(const std::string& folderPath, const std::string& targetFolder) {
     const std::string name = LastPart(folderPath);
-    if (!CheckName("Moving a folder", name))
+    if (!LdDataHelper::CheckName("Moving a folder", name))
         return false;
     const std::string target = Join(targetFolder, name);
     if (fs::path(target).lexically_normal() == fs::path(folderPath).lexically_normal())
@@ -146,6 +138,14 @@ std::string LdDataHelper::GetValidFileName(const std::string& text) {
         return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
     });
     return name;
+}
+
+bool LdDataHelper::CheckName(const char* what, const std::string& name) {
+    std::string why;
+    if (IsSafeName(name, &why))
+        return true;
+    engine::Log::Error("{0} refused: the name \"{1}\" {2}", what, name, why);
+    return false;
 }
 
 bool LdDataHelper::IsSafeName(const std::string& name, std::string* why) {
@@ -197,7 +197,7 @@ engine::Task<void> LdDataHelper::ExportFile(std::string saveName, std::string fi
         co_await engine::services::FileDialogs::Get().Show(std::move(request));
     if (!result.success || result.paths.empty())
         co_return;
-    if (!CheckName("Exporting a level", saveName))
+    if (!LdDataHelper::CheckName("Exporting a level", saveName))
         co_return;
     const std::string target = Join(result.paths.front(), saveName);
     if (!CopyTo("Exporting a level", filePath, target).empty())

@@ -51,6 +51,8 @@ struct LdDataHelper {
     // One safe path component: not empty, ".", or ".."; no slash, backslash, NUL or control
     // character. `why` gets the reason of a refusal.
     static bool IsSafeName(const std::string& name, std::string* why = nullptr);
+    // `IsSafeName`, logging one error naming the operation `what` when the name is refused.
+    static bool CheckName(const char* what, const std::string& name);
     // Safe components joined by single slashes.
     static bool IsSafeShortPath(const std::string& shortPath, std::string* why = nullptr);
 

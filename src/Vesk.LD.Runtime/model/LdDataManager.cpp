@@ -111,14 +111,6 @@ bool CheckReadable(const char* what, const std::string& full) {
     return false;
 }
 
-bool CheckName(const char* what, const std::string& name) {
-    std::string why;
-    if (LdDataHelper::IsSafeName(name, &why))
-        return true;
-    engine::Log::Error("{0} refused: the name \"{1}\" {2}", what, name, why);
-    return false;
-}
-
 // The folder a short path names, when it is safe: safe components, or an absolute path inside the
 // library (read) or below the levels root (write).
 std::optional<std::string> ResolveShort(const char* what, const std::string& shortPath, bool write) {
@@ -527,7 +519,7 @@ bool LdDataManager::IsLevelDataExist(const std::string& shortPath, const std::st
 }
 
 std::shared_ptr<LevelData> LdDataManager::GetLevelData(const std::string& levelName) {
-    if (!CheckName("Reading a level", levelName))
+    if (!LdDataHelper::CheckName("Reading a level", levelName))
         return nullptr;
     const std::string file = fmt::format(LEVEL_DATA_PATH, ReadingFolderPath, levelName);
     auto level = ReadLevelFile(file, true);
@@ -540,7 +532,7 @@ std::shared_ptr<LevelData> LdDataManager::GetLevelData(const std::string& levelN
 
 std::shared_ptr<LevelData> LdDataManager::GetLevelData(const std::string& shortPath,
                                                        const std::string& levelName) {
-    if (!CheckName("Reading a level", levelName))
+    if (!LdDataHelper::CheckName("Reading a level", levelName))
         return nullptr;
     const auto folder = ResolveShort("Reading a level", shortPath, false);
     if (!folder)
@@ -592,7 +584,8 @@ std::string LdDataManager::GetLevelFilePath(const std::string& fullPath, const s
 }
 
 bool LdDataManager::SaveLevelData(const LevelData& level) {
-    if (!CheckName("Saving a level", level.name) || !CheckWritable("Saving a level", ReadingFolderPath))
+    if (!LdDataHelper::CheckName("Saving a level", level.name) ||
+        !CheckWritable("Saving a level", ReadingFolderPath))
         return false;
     return WriteRecordFile("Saving a level", fmt::format(LEVEL_DATA_PATH, ReadingFolderPath, level.name),
                            LEVEL_DATA, level);
@@ -616,7 +609,7 @@ std::shared_ptr<engine::Texture2D> LdDataManager::GetLevelThumbnail(const std::s
 }
 
 bool LdDataManager::SaveLevelThumbnail(const engine::Texture2D& image, const std::string& levelName) {
-    if (!CheckName("Saving a thumbnail", levelName) ||
+    if (!LdDataHelper::CheckName("Saving a thumbnail", levelName) ||
         !CheckWritable("Saving a thumbnail", ReadingFolderPath))
         return false;
     return WritePicture("Saving a thumbnail", fmt::format(LEVEL_THUMB_PATH, ReadingFolderPath, levelName),
@@ -624,7 +617,8 @@ bool LdDataManager::SaveLevelThumbnail(const engine::Texture2D& image, const std
 }
 
 bool LdDataManager::SaveLevelSnapshot(const engine::Texture2D& image, const std::string& levelName) {
-    if (!CheckName("Saving a snapshot", levelName) || !CheckWritable("Saving a snapshot", ReadingFolderPath))
+    if (!LdDataHelper::CheckName("Saving a snapshot", levelName) ||
+        !CheckWritable("Saving a snapshot", ReadingFolderPath))
         return false;
     return WritePicture("Saving a snapshot", fmt::format(LEVEL_SNAPSHOT_PATH, ReadingFolderPath, levelName),
                         image);

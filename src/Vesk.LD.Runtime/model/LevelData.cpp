@@ -113,23 +113,11 @@ void LevelData::OffsetUnits(engine::Vector2Int offset) {
 }
 
 engine::Bounds LevelData::GetAllUnitsBound() const {
-    engine::Bounds box;
-    bool first = true;
-    for (const UnitData& record : unitDataList) {
-        if (record.type == UnitType::LevelData)
-            continue;
-        const GridRect& rect = record.gridRect;
-        const engine::Vector3 lo(float(rect.minX()), float(rect.minY()), 0.0f);
-        const engine::Vector3 hi(float(rect.maxX()), float(rect.maxY()), 0.0f);
-        if (first) {
-            box.SetMinMax(lo, hi);
-            first = false;
-        } else {
-            box.Encapsulate(lo);
-            box.Encapsulate(hi);
-        }
-    }
-    return box;
+    GridRectBounds bounds;
+    for (const UnitData& record : unitDataList)
+        if (record.type != UnitType::LevelData)
+            bounds.Add(record.gridRect);
+    return bounds.box;
 }
 
 void LevelData::Print() const {
