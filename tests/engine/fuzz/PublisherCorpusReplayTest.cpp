@@ -6,31 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include "support/FuzzCorpus.h"
+
 #include <functional>
-#include <iterator>
+#include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // `read` answers whether the input was taken, with the reason when it was not.
 void Replay(const std::string& target, const std::function<bool(const std::string&, std::string&)>& read) {
-    const fs::path folder = fs::path(ZURI_SOURCE_DIR) / "tests/fixtures/fuzz" / target;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty()) << folder;
-    for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const bool damaged = file.filename().string().rfind("bad-", 0) == 0;
+    const auto files = engine::testing::ReadFuzzCorpus(target);
+    ASSERT_FALSE(files.empty()) << target;
+    for (const auto& [name, bytes, damaged] : files) {
         std::string reason;
-        EXPECT_EQ(read(bytes, reason), !damaged) << file.filename() << ": " << reason;
-        EXPECT_EQ(reason.empty(), !damaged) << file.filename();
+        EXPECT_EQ(read(bytes, reason), !damaged) << name << ": " << reason;
+        EXPECT_EQ(reason.empty(), !damaged) << name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "support/EngineTest.h"
+#include "support/FuzzCorpus.h"
 
 #include <fmt/format.h>
 
@@ -20,16 +21,9 @@ const fs::path kCorpus = fs::path(ZURI_SOURCE_DIR) / "tests/fixtures/fuzz/level_
 class LevelReaderCorpus : public engine::testing::EngineTest {};
 
 TEST_F(LevelReaderCorpus, ReplaysEverySeed) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(kCorpus))
-        files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const auto files = engine::testing::ReadFuzzCorpus("level_reader");
     ASSERT_GE(files.size(), 10u);
-    for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string name = file.filename().string();
-        const bool damaged = name.rfind("bad-", 0) == 0;
+    for (const auto& [name, bytes, damaged] : files) {
         if (damaged)
             ExpectError(name);
         const auto level = LevelData::ReadFile(bytes, name);
