@@ -7,24 +7,27 @@ namespace engine::ui {
 float CanvasGroup::EffectiveAlpha(const GameObject& object) {
     float alpha = 1.0f;
     for (const GameObject* o = &object; o; o = o->parentObject())
-        for (CanvasGroup* group : o->GetComponents<CanvasGroup>())
-            if (group->enabled())
+        for (const auto& component : o->components())
+            if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
+                group && !group->removed() && group->enabled())
                 alpha *= group->alpha;
     return alpha;
 }
 
 bool CanvasGroup::Interactable(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parentObject())
-        for (CanvasGroup* group : o->GetComponents<CanvasGroup>())
-            if (group->enabled() && !group->interactable)
+        for (const auto& component : o->components())
+            if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
+                group && !group->removed() && group->enabled() && !group->interactable)
                 return false;
     return true;
 }
 
 bool CanvasGroup::BlocksRaycasts(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parentObject())
-        for (CanvasGroup* group : o->GetComponents<CanvasGroup>())
-            if (group->enabled() && !group->blocksRaycasts)
+        for (const auto& component : o->components())
+            if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
+                group && !group->removed() && group->enabled() && !group->blocksRaycasts)
                 return false;
     return true;
 }

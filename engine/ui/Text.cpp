@@ -55,7 +55,28 @@ void Text::OnDisable() {
 void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
     context.list->Record("Text", GetInstanceID());
     TextLayout layout = Layout();
-    TextDrawing::Draw(context, localToWorld, {rect.xMin(), rect.yMax()}, layout, fontSize, bold, color,
+    Color face = drawColor();
+    if (const TextStyle* look = style.get()) {
+        // Glow, then outline, as copies of the glyphs pushed out in eight directions under the face.
+        auto ring = [&](float width, Color tint) {
+            if (width <= 0 || tint.a <= 0)
+                return;
+            tint.a *= face.a;
+            static constexpr float kDirections[8][2] = {
+                {1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+                {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+            for (const auto& d : kDirections) {
+                glm::mat4 shifted = localToWorld;
+                shifted[3] += localToWorld[0] * (d[0] * width) + localToWorld[1] * (d[1] * width);
+                TextDrawing::Draw(context, shifted, {rect.xMin(), rect.yMax()}, layout, fontSize, bold, tint,
+                                  spriteSheet.get());
+            }
+        };
+        ring(look->glowWidth, look->glowColor);
+        ring(look->outlineWidth, look->outlineColor);
+        face = face * look->faceColor;
+    }
+    TextDrawing::Draw(context, localToWorld, {rect.xMin(), rect.yMax()}, layout, fontSize, bold, face,
                       spriteSheet.get());
 }
 

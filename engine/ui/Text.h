@@ -5,6 +5,7 @@
 #include "engine/render/WorldDrawable.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextStyle.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
     TextMargins margins;
     bool richText = true;
     std::shared_ptr<SpriteSheet> spriteSheet;
+    // The label's look (face, outline, glow); plain glyphs in `color` when unset.
+    std::shared_ptr<const TextStyle> style;
     // Layout metrics; the DejaVu font's when unset.
     std::shared_ptr<const FontMetrics> metrics;
     int sortingLayer = 0;
