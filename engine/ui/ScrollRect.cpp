@@ -95,6 +95,12 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
     SetOffset((1 - Mathf::Clamp01(value)) * scrollable);
 }
 
+void ScrollRect::LateUpdate() {
+    float offset = Offset();
+    if (offset < 0 || offset > ScrollableHeight())
+        SetOffset(offset);
+}
+
 void ScrollRect::OnBeginDrag(PointerEventData& /*data*/) {}
 
 void ScrollRect::OnDrag(PointerEventData& data) {

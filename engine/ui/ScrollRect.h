@@ -1,7 +1,8 @@
 #pragma once
 // A vertical scroll view: `content` moves up and down inside `viewport`. The normalised position
 // reads 1 at the top and 0 at the bottom and is clamped to 0..1 on every write (NaN is refused);
-// content no taller than the viewport stays at the top. The pointer drags it, the wheel turns it.
+// content no taller than the viewport stays at the top, and content that shrinks is brought back
+// within the ends. The pointer drags it, the wheel turns it.
 
 #include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
@@ -29,6 +30,8 @@ public:
     // How far the content may move: its height above the viewport's (0 when shorter).
     float ScrollableHeight();
 
+    // Content that shrank while scrolled comes back within the ends.
+    void LateUpdate() override;
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
