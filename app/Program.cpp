@@ -66,6 +66,45 @@ int PrepareDataFolder(const CommandLine& line, std::filesystem::path& out) {
     return 0;
 }
 
+struct ScriptShot {
+    int64_t frame = 0;
+    std::filesystem::path file;
+};
+
+// The script's screenshot lines with their files; false with "SCRIPT:LINE: reason" when their folder
+// cannot be written.
+bool CollectScreenshots(const CommandLine& line,
+                        const std::vector<engine::input::ScriptedInputBackend::Event>& events,
+                        std::vector<ScriptShot>& out, std::string& error) {
+    using Verb = engine::input::ScriptedInputBackend::Verb;
+    std::filesystem::path folder = line.screenshotDir
+                                       ? std::filesystem::path(*line.screenshotDir)
+                                       : std::filesystem::path(*line.inputScript).parent_path();
+    if (folder.empty())
+        folder = ".";
+    bool checked = false;
+    for (const auto& e : events) {
+        if (e.verb != Verb::Screenshot)
+            continue;
+        if (!checked) {
+            checked = true;
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            const std::filesystem::path probe = folder / ".zuri-screenshot-probe";
+            std::FILE* f = std::fopen(probe.string().c_str(), "wb");
+            if (!f) {
+                error = fmt::format("{}:{}: the screenshot folder \"{}\" cannot be written",
+                                    *line.inputScript, e.line, folder.string());
+                return false;
+            }
+            std::fclose(f);
+            std::filesystem::remove(probe, ec);
+        }
+        out.push_back({e.frame, folder / e.name});
+    }
+    return true;
+}
+
 } // namespace
 
 int Program::Run(const std::vector<std::string>& args) {
@@ -102,6 +141,11 @@ int Program::Run(const std::vector<std::string>& args) {
             std::fprintf(stderr, "zuri: %s\n", error.c_str());
             return 2;
         }
+    }
+    std::vector<ScriptShot> shots;
+    if (script && !CollectScreenshots(line, *script, shots, error)) {
+        std::fprintf(stderr, "zuri: %s\n", error.c_str());
+        return 2;
     }
 
     engine::EngineConfig config;
@@ -155,8 +199,25 @@ int Program::Run(const std::vector<std::string>& args) {
         auto& render = engine::RenderSystem::Get();
         if (config.headless && !render.UseSurface(config.windowWidth, config.windowHeight))
             return 1;
-        if (line.screenshot)
+        if (line.screenshot || !shots.empty())
             render.SetCapture(true);
+        // Each screenshot line writes its frame's picture once the frame is drawn.
+        size_t nextShot = 0;
+        int shotSlot = engine.AddSlotHandler(engine::FrameSlot::EndOfFrameTasks, [&] {
+            while (nextShot < shots.size() && shots[nextShot].frame <= engine::Time::frameCount()) {
+                const ScriptShot& shot = shots[nextShot++];
+                if (shot.frame != engine::Time::frameCount())
+                    continue;
+                std::string reason;
+                if (render.SaveScreenshot(shot.file, reason)) {
+                    engine::Log::Info("Screenshot written to \"{}\"", shot.file.string());
+                } else {
+                    engine::Log::Error("The screenshot \"{}\" could not be written: {}", shot.file.string(),
+                                       reason);
+                    exitCode = 1;
+                }
+            }
+        });
         Version::LoadAtStart();
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
         int64_t frames = engine.Run(line.frames);
@@ -173,6 +234,7 @@ int Program::Run(const std::vector<std::string>& args) {
                 exitCode = 1;
             }
         }
+        engine.RemoveSlotHandler(engine::FrameSlot::EndOfFrameTasks, shotSlot);
         scripted.reset();
         engine.Shutdown();
     }

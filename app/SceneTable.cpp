@@ -3,6 +3,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "app/EngineCheck.h"
+#include "app/MenuKitCheck.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 
@@ -18,6 +19,7 @@ const std::vector<Definition>& All() {
         {GameLauncher::LEVEL_OPEN_SCENE, "Game", &ZuriScenes::BuildLevelOpenScene},
         {GameLauncher::MAIN_MENU, "Game", &ZuriScenes::BuildMainMenu},
         {"Engine Check", "Engine", &EngineCheck::Build},
+        {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
     };
     return table;
 }
