@@ -83,6 +83,15 @@ protected:
 
     std::string DataDir() const { return (dir_ / "data").string(); }
 
+    // A runner that starts a virtual display of that screen size on a free number for one command.
+    // The search starts at a number of this process's own, so that tests running side by side (on
+    // this machine, in other clones too) seldom race for the same one.
+    static std::vector<std::string> VirtualDisplay(const std::string& screen = "1280x1024") {
+        return {"xvfb-run", "-a",
+                "-n",       std::to_string(100 + getpid() % 800),
+                "-s",       "-screen 0 " + screen + "x24"};
+    }
+
     fs::path dir_;
 };
 
@@ -208,14 +217,14 @@ TEST_F(Program, OpensAWindowUnderAVirtualDisplay) {
     // The X and D-Bus client libraries keep allocations to the end of the process on purpose; under the
     // sanitizer build they would read as leaks that are not ours. Headless runs keep leak detection.
     RunResult result = Run({"--frames", "30", "--data-dir", DataDir()}, {{"ASAN_OPTIONS", "detect_leaks=0"}},
-                           {"xvfb-run", "-a"});
+                           VirtualDisplay());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("Window opened: 1280x720 (x11)"), std::string::npos) << result.err;
 
     fs::path shot = dir_ / "window.png";
     RunResult sized =
         Run({"--frames", "3", "--window", "320x180", "--screenshot", shot.string(), "--data-dir", DataDir()},
-            {{"ASAN_OPTIONS", "detect_leaks=0"}}, {"xvfb-run", "-a"});
+            {{"ASAN_OPTIONS", "detect_leaks=0"}}, VirtualDisplay());
     EXPECT_EQ(sized.exitCode, 0) << sized.err;
     EXPECT_EQ(PngSize(shot), std::make_pair(320u, 180u));
 }
@@ -226,10 +235,9 @@ TEST_F(Program, FullScreenFillsTheWholeDesktop) {
     // The default window is smaller than the desktop, so the picture only fills it when the back
     // buffer, the cameras and the canvas follow the size full screen gives the window.
     fs::path shot = dir_ / "full.png";
-    RunResult run =
-        Run({"--fullscreen", "--scene", "Main Menu", "--frames", "5", "--screenshot", shot.string(),
-             "--data-dir", DataDir()},
-            {{"ASAN_OPTIONS", "detect_leaks=0"}}, {"xvfb-run", "-a", "-s", "-screen 0 1920x1080x24"});
+    RunResult run = Run({"--fullscreen", "--scene", "Main Menu", "--frames", "5", "--screenshot",
+                         shot.string(), "--data-dir", DataDir()},
+                        {{"ASAN_OPTIONS", "detect_leaks=0"}}, VirtualDisplay("1920x1080"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("Window opened: 1920x1080"), std::string::npos) << run.err;
     auto image = engine::Png::Read(shot);
