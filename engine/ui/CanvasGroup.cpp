@@ -6,6 +6,8 @@ namespace engine::ui {
 
 float CanvasGroup::EffectiveAlpha(const GameObject& object) {
     float alpha = 1.0f;
+    if (live_ == 0)
+        return alpha;
     for (const GameObject* o = &object; o; o = o->parentObject())
         for (const auto& component : o->components())
             if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
@@ -15,6 +17,8 @@ float CanvasGroup::EffectiveAlpha(const GameObject& object) {
 }
 
 bool CanvasGroup::Interactable(const GameObject& object) {
+    if (live_ == 0)
+        return true;
     for (const GameObject* o = &object; o; o = o->parentObject())
         for (const auto& component : o->components())
             if (auto* group = dynamic_cast<CanvasGroup*>(component.get());
@@ -24,6 +28,8 @@ bool CanvasGroup::Interactable(const GameObject& object) {
 }
 
 bool CanvasGroup::BlocksRaycasts(const GameObject& object) {
+    if (live_ == 0)
+        return true;
     for (const GameObject* o = &object; o; o = o->parentObject())
         for (const auto& component : o->components())
             if (auto* group = dynamic_cast<CanvasGroup*>(component.get());

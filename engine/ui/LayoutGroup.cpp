@@ -71,9 +71,12 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
     bool alongOtherAxis = isVertical ^ (axis == 1);
     const auto& children = RectChildren();
+    std::vector<LayoutSizes>& cache = childSizes_[axis];
+    cache.clear();
     for (RectTransform* child : children) {
         LayoutSizes s;
         GetChildSizes(*child, axis, controlSize, forceExpand, s);
+        cache.push_back(s);
         if (alongOtherAxis) {
             totalMin = std::max(s.min + combinedPadding, totalMin);
             totalPreferred = std::max(s.preferred + combinedPadding, totalPreferred);
@@ -99,11 +102,21 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float alignment = GetAlignmentOnAxis(axis);
     bool alongOtherAxis = isVertical ^ (axis == 1);
     const auto& children = RectChildren();
+    const std::vector<LayoutSizes>& cache = childSizes_[axis];
+    // The pass computed the children's sizes just before; a group placed without that (a call of its
+    // own) asks again.
+    auto sizesOf = [&](size_t i, RectTransform& child) {
+        if (cache.size() == children.size())
+            return cache[i];
+        LayoutSizes s;
+        GetChildSizes(child, axis, controlSize, forceExpand, s);
+        return s;
+    };
     if (alongOtherAxis) {
         float inner = size - (axis == 0 ? padding.horizontal() : padding.vertical());
-        for (RectTransform* child : children) {
-            LayoutSizes s;
-            GetChildSizes(*child, axis, controlSize, forceExpand, s);
+        for (size_t i = 0; i < children.size(); ++i) {
+            RectTransform* child = children[i];
+            LayoutSizes s = sizesOf(i, *child);
             float required = Mathf::Clamp(inner, s.min, s.flexible > 0 ? size : s.preferred);
             float start = GetStartOffset(axis, required);
             if (controlSize) {
@@ -129,9 +142,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float minMaxLerp = 0;
     if (total.min != total.preferred)
         minMaxLerp = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
-    for (RectTransform* child : children) {
-        LayoutSizes s;
-        GetChildSizes(*child, axis, controlSize, forceExpand, s);
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform* child = children[i];
+        LayoutSizes s = sizesOf(i, *child);
         float childSize = s.min + (s.preferred - s.min) * minMaxLerp + s.flexible * flexibleMultiplier;
         if (controlSize) {
             SetChildAlongAxis(*child, axis, pos, childSize);

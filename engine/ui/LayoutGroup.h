@@ -64,6 +64,8 @@ protected:
 
 private:
     void GetChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand, LayoutSizes& out);
+    // Each child's sizes per axis as CalcAlongAxis found them, for SetChildrenAlongAxis of the same pass.
+    std::vector<LayoutSizes> childSizes_[2];
 };
 
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {

@@ -100,6 +100,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // Whether the point lies inside every enabled mask at or above the object.
 bool InsideMasks(const GameObject& object, Vector2 screenPoint) {
+    if (!RectMask2D::any())
+        return true;
     for (const GameObject* o = &object; o; o = o->parentObject()) {
         auto* mask = o->GetComponent<RectMask2D>();
         if (!mask || !mask->isActiveAndEnabled())
@@ -115,7 +117,8 @@ bool InsideMasks(const GameObject& object, Vector2 screenPoint) {
 
 void UiSystem::DrawTree(const GameObject& object, RenderContext& context, const Rect* clip) {
     Rect ownClip;
-    if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled())
+    if (auto* mask = RectMask2D::any() ? object.GetComponent<RectMask2D>() : nullptr;
+        mask && mask->isActiveAndEnabled())
         if (auto* rt = object.GetComponent<RectTransform>()) {
             ownClip = clip ? Intersect(*clip, ScreenRect(*rt)) : ScreenRect(*rt);
             clip = &ownClip;
@@ -156,7 +159,6 @@ void UiSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) 
     UiSystem* self = TryGet();
     if (!self)
         return;
-    self->RunLayout();
     std::vector<Canvas*>& canvases = self->raycastCanvases_;
     self->SortedCanvases(canvases);
     // Top-most canvas first: the reverse of the draw order, which the sort leaves in ascending order.

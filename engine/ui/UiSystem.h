@@ -56,7 +56,8 @@ public:
 
     // The layout of every canvas, then the size-change callbacks.
     void LayoutPass();
-    // Only the layout (also run before hit tests, so a row added this frame can be hit).
+    // Only the layout. The render step runs it before drawing, so that a row added during a frame
+    // is placed in that frame's picture and hit by the next frame's pointer.
     void RunLayout();
     void DrawCanvases(RenderContext& context);
 
