@@ -1,6 +1,8 @@
 #include "src/game/ui/settings/MenuEventProbe.h"
 
 #include "game/ui/settings/looks/SwappaleSprite.h"
+#include "game/ui/settings/looks/SwappaleTransformOffset.h"
+#include "game/ui/settings/rows/SEButton.h"
 #include "game/ui/settings/rows/SELanguage.h"
 #include "game/ui/settings/rows/SEResolution.h"
 #include "game/ui/settings/rows/SESaveSlot.h"
@@ -288,6 +290,29 @@ TEST_F(RowsTest, CodeRowsReadTheirKeyAndAnUnknownKeyShowsTheFirstValue) {
     unknown->OnInit(false, nullptr);
     EXPECT_EQ(unknown->currentSelectdIndex, 0);
     EXPECT_EQ(Value(unknown), "A");
+}
+
+TEST_F(RowsTest, AButtonRowInvokesOnSubmitAndClickAndReleasesItsPressedLookInUnscaledTime) {
+    auto* button = MakeRow<SEButton>("Button", 400);
+    GameObject* lookObject = GameObject::Create("Look", button->transform());
+    auto* look = lookObject->AddComponent<SwappaleTransformOffset>();
+    look->mainTransform = lookObject->transform();
+    look->selectedOffset = {0, -3, 0};
+    button->OnInit(false, nullptr);
+    int clicks = 0;
+    button->OnClick.Add([&] { ++clicks; });
+    EventSystem::Get().SetSelectedGameObject(button->gameObject());
+    Time::SetTimeScale(0);
+    driver_->Press("UI Submit");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(lookObject->transform()->localPosition().y, -3);
+    // 0.2 s of unscaled time, although the game is paused.
+    StepSeconds(0.2);
+    StepFrames(1);
+    EXPECT_EQ(lookObject->transform()->localPosition().y, 0);
+    Time::SetTimeScale(1);
+    driver_->Click(*button->rectTransform());
+    EXPECT_EQ(clicks, 2);
 }
 
 class SaveSlotRowTest : public RowsTest {
