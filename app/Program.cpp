@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputMapping.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
@@ -148,6 +149,7 @@ int Program::Run(const std::vector<std::string>& args) {
         if (script)
             scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*script));
         SceneTable::RegisterAll();
+        engine::platformer::CharacterFile::RegisterAll();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
             return 1;

@@ -155,7 +155,11 @@ void BodyController::Configure(CharacterSettings& settings) {
 // Frame and bounds.
 
 BoxCollider2D* BodyController::boxCollider() const {
-    return GetComponent<BoxCollider2D>();
+    if (BoxCollider2D* box = box_.Get())
+        return box;
+    BoxCollider2D* box = GetComponent<BoxCollider2D>();
+    const_cast<BodyController*>(this)->box_ = box;
+    return box;
 }
 
 Vector2 BodyController::Up() const {
@@ -300,12 +304,11 @@ void BodyController::ClearIgnoreCollider() {
 // Queries.
 
 bool BodyController::IsOwnOrIgnored(const Collider2D& collider) const {
-    if (collider.gameObject() == gameObject())
-        return true;
-    if (const Collider2D* ignored = IgnoredCollider.Get(); ignored == &collider)
-        return true;
-    const phys2d::Rigidbody2D* body = collider.attachedRigidbody();
-    return body && body->gameObject() == gameObject();
+    const GameObject* self = gameObject();
+    for (const GameObject* object = collider.gameObject(); object; object = object->parentObject())
+        if (object == self)
+            return true;
+    return IgnoredCollider.Identity() == &collider && IgnoredCollider.Get();
 }
 
 RaycastHit2D BodyController::CastBlocking(Vector2 origin, Vector2 direction, float length, LayerMask mask,

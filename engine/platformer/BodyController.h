@@ -203,6 +203,7 @@ private:
     float lastDirectionX_ = 1;
     float movingCollisionsOffUntil_ = -1;
     Bounds2 bounds_;
+    Ref<phys2d::BoxCollider2D> box_;
     std::array<phys2d::RaycastHit2D, 16> hits_{};
     std::array<phys2d::Collider2D*, 16> overlaps_{};
 };

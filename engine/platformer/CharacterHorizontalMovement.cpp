@@ -16,6 +16,8 @@ namespace engine::platformer {
 void CharacterHorizontalMovement::Initialization() {
     CharacterAbility::Initialization();
     lastGroundedTime_ = Time::time();
+    if (Character* owner = character())
+        gravity_ = owner->FindAbility<CharacterGravity>();
 }
 
 void CharacterHorizontalMovement::HandleInput() {
@@ -43,7 +45,7 @@ void CharacterHorizontalMovement::HandleHorizontalMovement() {
     if (!body || !owner)
         return;
     float value = horizontalMovement_;
-    if (auto* gravity = owner->FindAbility<CharacterGravity>(); gravity && gravity->ShouldReverseInput())
+    if (CharacterGravity* gravity = gravity_.Get(); gravity && gravity->ShouldReverseInput())
         value = -value;
     if (value > 0 && !owner->IsFacingRight)
         owner->Flip();

@@ -8,6 +8,8 @@
 
 namespace engine::platformer {
 
+class CharacterGravity;
+
 class CharacterHorizontalMovement : public CharacterAbility {
 public:
     float WalkSpeed = 6;
@@ -37,6 +39,7 @@ protected:
     // Landing: Idle unless jumping, slow fall off, feedbacks after enough air time.
     virtual void CheckJustGotGrounded();
 
+    Ref<CharacterGravity> gravity_;
     float horizontalMovement_ = 0;
     float lastGroundedTime_ = 0;
 };
