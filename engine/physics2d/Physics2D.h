@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
+#include "engine/physics2d/PhysicsLayers.h"
 
 #include <span>
 
@@ -38,29 +39,30 @@ struct ColliderDistance2D {
 class Physics2D {
 public:
     static constexpr float kMaxCastDistance = 1e6f;
+    // What the forms without a mask see: every layer but "Ignore Raycast".
+    static constexpr LayerMask DefaultRaycastLayers = ~LayerMask::Of(PhysicsLayers::IgnoreRaycast);
 
     static int OverlapPoint(Vector2 point, LayerMask mask, std::span<Collider2D*> results);
-    static Collider2D* OverlapPoint(Vector2 point, LayerMask mask = LayerMask::Everything());
+    static Collider2D* OverlapPoint(Vector2 point, LayerMask mask = DefaultRaycastLayers);
     static int OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask,
                           std::span<Collider2D*> results);
     static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle,
-                                  LayerMask mask = LayerMask::Everything());
+                                  LayerMask mask = DefaultRaycastLayers);
     static int OverlapCircle(Vector2 center, float radius, LayerMask mask, std::span<Collider2D*> results);
-    static Collider2D* OverlapCircle(Vector2 center, float radius, LayerMask mask = LayerMask::Everything());
+    static Collider2D* OverlapCircle(Vector2 center, float radius, LayerMask mask = DefaultRaycastLayers);
 
     static int Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                        std::span<RaycastHit2D> results);
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
-                                LayerMask mask = LayerMask::Everything());
+                                LayerMask mask = DefaultRaycastLayers);
     static int BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
                        LayerMask mask, std::span<RaycastHit2D> results);
     static RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
-                                float distance = Mathf::Infinity, LayerMask mask = LayerMask::Everything());
+                                float distance = Mathf::Infinity, LayerMask mask = DefaultRaycastLayers);
     static int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask,
                           std::span<RaycastHit2D> results);
     static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction,
-                                   float distance = Mathf::Infinity,
-                                   LayerMask mask = LayerMask::Everything());
+                                   float distance = Mathf::Infinity, LayerMask mask = DefaultRaycastLayers);
 
     static ColliderDistance2D Distance(Collider2D& a, Collider2D& b);
 

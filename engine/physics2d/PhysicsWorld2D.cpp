@@ -35,19 +35,23 @@ struct TreeCollector {
 } // namespace
 
 int PhysicsWorld2D::Manifold(const Collider2D& a, const Collider2D& b, b2WorldManifold& world) {
+    return Manifold(a.worldShape(), b.worldShape(), world);
+}
+
+int PhysicsWorld2D::Manifold(const b2Shape& sa, const b2Shape& sb, b2WorldManifold& world) {
     b2Manifold manifold;
     manifold.pointCount = 0;
-    const b2Shape& sa = a.worldShape();
-    const b2Shape& sb = b.worldShape();
     const auto& xf = Identity();
+    const bool circleA = sa.GetType() == b2Shape::e_circle;
+    const bool circleB = sb.GetType() == b2Shape::e_circle;
     bool flip = false;
-    if (a.isCircle() && b.isCircle()) {
+    if (circleA && circleB) {
         b2CollideCircles(&manifold, static_cast<const b2CircleShape*>(&sa), xf,
                          static_cast<const b2CircleShape*>(&sb), xf);
-    } else if (!a.isCircle() && b.isCircle()) {
+    } else if (!circleA && circleB) {
         b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(&sa), xf,
                                   static_cast<const b2CircleShape*>(&sb), xf);
-    } else if (a.isCircle() && !b.isCircle()) {
+    } else if (circleA && !circleB) {
         b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(&sb), xf,
                                   static_cast<const b2CircleShape*>(&sa), xf);
         flip = true;
@@ -67,7 +71,7 @@ int PhysicsWorld2D::Manifold(const Collider2D& a, const Collider2D& b, b2WorldMa
 }
 
 PhysicsWorld2D::PhysicsWorld2D() : engine_(&Engine::Current()) {
-    settings_ = Physics2DSettings::Load(Physics2DSettings::kDefaultPath);
+    settings_ = Physics2DSettings::LoadShipped();
     slotHandler_ = engine_->AddSlotHandler(FrameSlot::Contacts, [this] { ContactPass(); });
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct b2WorldManifold;
+class b2Shape;
 struct b2Transform;
 
 namespace engine::phys2d {
@@ -40,6 +41,7 @@ public:
 
     // The manifold of two synced shapes, its normal from a to b; answers the point count.
     static int Manifold(const Collider2D& a, const Collider2D& b, b2WorldManifold& world);
+    static int Manifold(const b2Shape& a, const b2Shape& b, b2WorldManifold& world);
     static const b2Transform& Identity();
 
     // The contact pass (frame step 4).
