@@ -232,12 +232,8 @@ std::optional<CharacterDescription> CharacterDescription::Parse(std::string_view
             Fault("name", "must be a non-empty name without '/'");
         result.tag = Text(doc, "tag", "tag", false, "Untagged");
         if (auto layer = doc.find("layer"); layer != doc.end()) {
-            try {
-                result.layer =
-                    TemporaryLayerByName(layer->is_string() ? layer->get<std::string>() : std::string());
-            } catch (...) {
-                result.layer = -1;
-            }
+            result.layer =
+                layer->is_string() ? LayerMask::NameToLayer(layer->get_ref<const std::string&>()) : -1;
             if (!layer->is_string() || result.layer < 0)
                 Fault("layer", fmt::format("{} is not a known layer", layer->dump()));
         }

@@ -37,26 +37,6 @@ E EnumByName(const nlohmann::json& value, std::string_view field) {
 
 } // namespace
 
-int TemporaryLayerByName(std::string_view name) {
-    static const std::pair<std::string_view, int> table[] = {{"Default", 0},
-                                                             {"Player", 3},
-                                                             {"Platforms", 8},
-                                                             {"Props", 9},
-                                                             {"OneWayPlatforms", 11},
-                                                             {"MovingPlatforms", 18},
-                                                             {"MovingOneWayPlatforms", 20},
-                                                             {"MidHeightOneWayPlatforms", 26},
-                                                             {"Stairs", 28},
-                                                             {"JellyBlock", 29},
-                                                             {"TestBlock", 30},
-                                                             {"Deadly", 14},
-                                                             {"MovingObjects", 17}};
-    for (auto& [n, v] : table)
-        if (n == name)
-            return v;
-    return -1;
-}
-
 CharacterSettings::CharacterSettings(const nlohmann::json& settings, CharacterReferenceResolver* resolver)
     : settings_(settings.is_null() ? Empty() : settings), resolver_(resolver) {
     if (!settings_.is_object())
@@ -152,7 +132,7 @@ LayerMask ReadLayerMask(const nlohmann::json& value, std::string_view field) {
     auto layerOf = [&](const nlohmann::json& name) {
         if (!name.is_string())
             CharacterSettings::Fail(field, "must name layers");
-        const int layer = TemporaryLayerByName(name.get_ref<const std::string&>());
+        const int layer = LayerMask::NameToLayer(name.get_ref<const std::string&>());
         if (layer < 0)
             CharacterSettings::Fail(
                 field, fmt::format("names an unknown layer \"{}\"", name.get_ref<const std::string&>()));

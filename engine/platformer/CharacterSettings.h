@@ -101,9 +101,6 @@ public:
     void SetChecking(bool value) { checking_ = value; }
 };
 
-// TEMPORARY until the named layers land.
-int TemporaryLayerByName(std::string_view name);
-
 // Layer names to a mask; throws CharacterFileError naming the field for an unknown name.
 LayerMask ReadLayerMask(const nlohmann::json& value, std::string_view field);
 

@@ -5,18 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/PhysicsLayers.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/platformer/BodyController.h"
 
 namespace engine::testing {
 
-struct PlatformerLayers {
-    static constexpr int Player = 3;
-    static constexpr int Platforms = 8;
-    static constexpr int OneWayPlatforms = 11;
-    static constexpr int MovingPlatforms = 18;
-    static constexpr int MovingOneWayPlatforms = 20;
-};
+using PlatformerLayers = phys2d::PhysicsLayers;
 
 // A static box centred at `center`, optionally under `parent` (then in its local space).
 inline phys2d::BoxCollider2D* MakeBlock(const char* name, Vector2 center, Vector2 size,

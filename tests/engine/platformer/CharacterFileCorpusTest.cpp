@@ -19,8 +19,9 @@ TEST_F(CharacterFileCorpus, ReplaysEverySeed) {
         const auto description =
             engine::platformer::CharacterDescription::Parse(file.bytes, file.name, error);
         EXPECT_EQ(description.has_value(), !file.damaged) << file.name << ": " << error;
-        if (file.damaged)
+        if (file.damaged) {
             EXPECT_EQ(error.rfind(file.name + ": ", 0), 0u) << error;
+        }
     }
 }
 

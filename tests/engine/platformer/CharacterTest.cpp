@@ -213,7 +213,7 @@ protected:
         return Instantiate(source, Vector3(0, 0, 0), Quaternion::identity())->GetComponent<Character>();
     }
     static GravityZone* Zone(Vector2 at, float turn) {
-        auto* box = MakeBlock("Zone", at, {4, 4}, 30);
+        auto* box = MakeBlock("Zone", at, {4, 4}, phys2d::PhysicsLayers::TestBlock);
         box->SetIsTrigger(true);
         box->transform()->SetEulerAngles(Vector3(0, 0, turn));
         return box->gameObject()->AddComponent<GravityZone>();
