@@ -63,6 +63,32 @@ TEST_F(BodyControllerFlight, AscentMultiplierHalvesTheRisingGravity) {
     });
 }
 
+// Slow fall and the move itself are exact in time: one second at 64 and at 120 moves per second ends
+// in the same place with the same speed.
+TEST_F(BodyControllerFlight, SlowFallIsTheSameAtSixtyFourAndAtHundredTwentyFramesASecond) {
+    struct Run {
+        float y;
+        float speed;
+    };
+    auto fall = [](const char* name, float x, int steps) {
+        BodyController* body = MakeBody(name, {x, 0});
+        body->SlowFallFactor = 0.9f;
+        body->SetForce({0, -1});
+        for (int i = 0; i < steps; ++i)
+            body->Move(1.0f / float(steps));
+        return Run{Position(body).y, body->Speed().y};
+    };
+    const Run slow = fall("At64", 0, 64);
+    const Run fast = fall("At120", 10, 120);
+    EXPECT_NEAR(slow.y, fast.y, 1e-4f);
+    EXPECT_NEAR(slow.speed, fast.speed, 1e-4f);
+    // Terminal speed g / (60 ln(1/f)), approached but not passed.
+    const float terminal = -30.0f / (60.0f * std::log(1 / 0.9f));
+    EXPECT_LT(slow.speed, -1.0f);
+    EXPECT_GT(slow.speed, terminal - 1e-3f);
+    EXPECT_NEAR(slow.speed, terminal, 0.01f) << "relaxed after a second";
+}
+
 // Five bodies on a floor, a one-way ledge and a moving platform, jumping and running on a schedule.
 std::vector<std::string> PlatformTrace(BodyControllerFlight& test) {
     GameObject* level = GameObject::Create("Level");

@@ -12,6 +12,7 @@
 #include "engine/platformer/CharacterHorizontalMovement.h"
 #include "engine/platformer/CharacterJump.h"
 #include "engine/platformer/CharacterLevelBounds.h"
+#include "engine/platformer/InputManager.h"
 #include "engine/render/Animator.h"
 #include "support/EngineTest.h"
 #include "support/PlatformerLevel.h"
@@ -100,6 +101,31 @@ TEST_F(CharacterFiles, TheBuiltCatLandsAndWalksOnAFloor) {
     StepFrames(64);
     EXPECT_GT(cat->transform()->position().x, 8.0f);
     EXPECT_EQ(cat->GetComponent<Character>()->MovementState.CurrentState, MovementStates::Walking);
+}
+
+TEST_F(CharacterFiles, TheBuiltCatJumpsToItsJumpHeightOnTheJumpButton) {
+    ASSERT_TRUE(CharacterFile::Register("characters/cat.json"));
+    auto* input = GameObject::Create("Input")->AddComponent<InputManager>();
+    engine::testing::MakeBlock("Floor", {0, -0.5f}, {40, 1});
+    GameObject* cat =
+        Instantiate(*Template::Load("Characters/Cat"), Vector3(0, 0, 0), Quaternion::identity());
+    auto* character = cat->GetComponent<Character>();
+    StepFrames(4);
+    ASSERT_EQ(character->LinkedInputManager.Get(), input);
+    ASSERT_TRUE(character->controller()->State.IsGrounded());
+    input->JumpButton->State = InputButton::ButtonStates::ButtonDown;
+    StepFrames(1);
+    EXPECT_EQ(character->MovementState.CurrentState, MovementStates::Jumping);
+    float top = 0;
+    for (int frame = 0; frame < 64 && !character->controller()->State.JustGotGrounded; ++frame) {
+        StepFrames(1);
+        top = std::max(top, cat->transform()->position().y);
+    }
+    EXPECT_NEAR(top, 3.0f, 0.02f) << "the exact arc peaks at JumpHeight, sampled at 1/64 s";
+    EXPECT_LE(top, 3.0f + 1e-4f);
+    StepFrames(64);
+    EXPECT_TRUE(character->controller()->State.IsGrounded());
+    EXPECT_EQ(character->MovementState.CurrentState, MovementStates::Idle) << "landing ends the jump";
 }
 
 struct BadFile {
