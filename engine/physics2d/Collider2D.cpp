@@ -24,9 +24,8 @@ const b2Shape& Collider2D::worldShape() const {
 }
 
 void Collider2D::MarkShapeDirty() {
-    shapeDirty_ = true;
     if (world_ && listIndex_ >= 0)
-        world_->anyShapeDirty_ = true;
+        world_->MarkMoved(*this);
 }
 
 void Collider2D::OnEngineEnable() {

@@ -1,6 +1,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 
 #include "engine/core/Transform.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 
 namespace engine::phys2d {
 
@@ -23,6 +24,29 @@ void Rigidbody2D::MoveRotation(float degrees) {
     Vector3 euler = t->eulerAngles();
     euler.z = degrees;
     t->SetEulerAngles(euler);
+}
+
+namespace {
+
+// The colliders below look their body up again at the next sync.
+void BodiesChanged() {
+    if (Engine* engine = Engine::TryCurrent())
+        if (PhysicsWorld2D* world = engine->FindModule<PhysicsWorld2D>())
+            world->BodiesChanged();
+}
+
+} // namespace
+
+void Rigidbody2D::OnEngineEnable() {
+    BodiesChanged();
+}
+
+void Rigidbody2D::OnEngineDisable() {
+    BodiesChanged();
+}
+
+void Rigidbody2D::OnRemoved() {
+    BodiesChanged();
 }
 
 } // namespace engine::phys2d
