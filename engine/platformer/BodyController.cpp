@@ -313,6 +313,8 @@ bool BodyController::IsOwnOrIgnored(const Collider2D& collider) const {
 
 RaycastHit2D BodyController::CastBlocking(Vector2 origin, Vector2 direction, float length, LayerMask mask,
                                           LayerMask oneWay, bool oneWayBlocks) {
+    if (Parameters.DrawRaycastsGizmos)
+        Physics2D::DebugRay(origin, direction * length, Color::red());
     const int count = Physics2D::Raycast(origin, direction, length, mask, std::span<RaycastHit2D>(hits_));
     for (int i = 0; i < count; ++i) {
         const RaycastHit2D& hit = hits_[size_t(i)];
@@ -328,13 +330,19 @@ RaycastHit2D BodyController::CastBlocking(Vector2 origin, Vector2 direction, flo
 }
 
 RaycastHit2D BodyController::DebugRayCast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
-                                          Color /*color*/, bool /*drawGizmo*/) {
+                                          Color color) {
+    if (Parameters.DrawRaycastsGizmos && direction.sqrMagnitude() > 0 && std::isfinite(distance))
+        Physics2D::DebugRay(origin, direction.normalized() * distance, color);
     return Physics2D::Raycast(origin, direction, distance, mask);
 }
 
 RaycastHit2D BodyController::DebugBoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
-                                          float distance, LayerMask mask, Color /*color*/,
-                                          bool /*drawGizmo*/) {
+                                          float distance, LayerMask mask, Color color) {
+    if (Parameters.DrawRaycastsGizmos) {
+        Physics2D::DebugBox(origin, size, angle, color);
+        if (direction.sqrMagnitude() > 0 && std::isfinite(distance))
+            Physics2D::DebugBox(origin + direction.normalized() * distance, size, angle, color);
+    }
     return Physics2D::BoxCast(origin, size, angle, direction, distance, mask);
 }
 

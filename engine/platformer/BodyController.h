@@ -169,12 +169,12 @@ public:
     Vector2 BoundsBottomLeftCorner() const;
     Vector2 BoundsBottomRightCorner() const;
 
-    // The plain queries, drawn when DrawRaycastsGizmos is set.
+    // The plain queries, drawn through the physics debug lines when DrawRaycastsGizmos is set (the
+    // move's own rays too).
     phys2d::RaycastHit2D DebugRayCast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
-                                      Color color = Color::red(), bool drawGizmo = false);
+                                      Color color = Color::red());
     phys2d::RaycastHit2D DebugBoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
-                                      float distance, LayerMask mask, Color color = Color::red(),
-                                      bool drawGizmo = false);
+                                      float distance, LayerMask mask, Color color = Color::red());
 
     // The up and right of the body's frame (the transform's), in world space.
     Vector2 Up() const;
