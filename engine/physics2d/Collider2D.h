@@ -45,6 +45,8 @@ public:
 
     // World-space shape as of the last sync (the world syncs before every query).
     const b2Shape& worldShape() const;
+    // Its box as of the last sync.
+    const b2AABB& worldBox() const { return box_; }
     bool isCircle() const { return isCircle_; }
 
 protected:
@@ -72,6 +74,7 @@ private:
     int32_t dirtyIndex_ = -1;
     int32_t bodiedIndex_ = -1;
     Rigidbody2D* body_ = nullptr;
+    b2AABB box_{};
     bool invalidReported_ = false;
     b2PolygonShape polygon_;
     b2CircleShape circle_;
