@@ -287,7 +287,7 @@ void PhysicsWorld2D::ContactPass() {
             Collider2D* a = selfFirst ? self : other;
             Collider2D* b = selfFirst ? other : self;
             current_.push_back(
-                {a->id(), b->id(), a->isTrigger() || b->isTrigger(), KeepAlive(a), KeepAlive(b)});
+                {a->id(), b->id(), a->isTrigger() || b->isTrigger(), KeepAlive(a), KeepAlive(b), true});
         }
     }
     std::sort(current_.begin(), current_.end());
@@ -317,9 +317,14 @@ void PhysicsWorld2D::ContactPass() {
     for (size_t index : ended_)
         Dispatch(previous_[index], Phase::Exit);
     for (size_t index : started_)
-        Dispatch(current_[index], Phase::Enter);
+        current_[index].entered = Dispatch(current_[index], Phase::Enter);
     for (const Pair& pair : current_)
-        Dispatch(pair, Phase::Stay);
+        if (pair.entered)
+            Dispatch(pair, Phase::Stay);
+    // A pair whose Enter was never told must not send an Exit later.
+    current_.erase(
+        std::remove_if(current_.begin(), current_.end(), [](const Pair& pair) { return !pair.entered; }),
+        current_.end());
     previous_.swap(current_);
     current_.clear();
 }
@@ -332,11 +337,11 @@ bool Present(const Collider2D& collider) {
 
 } // namespace
 
-void PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
+bool PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
     Collider2D& a = *pair.a;
     Collider2D& b = *pair.b;
     if (phase != Phase::Exit && (!Present(a) || !Present(b)))
-        return;
+        return false;
     b2WorldManifold world;
     int points = 0;
     if (!pair.trigger && phase != Phase::Exit && a.proxyId_ >= 0 && b.proxyId_ >= 0)
@@ -345,6 +350,7 @@ void PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
         Tell(a, b, pair.trigger, phase, &world, points, true);
     if (Present(b))
         Tell(b, a, pair.trigger, phase, &world, points, false);
+    return true;
 }
 
 void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Phase phase,

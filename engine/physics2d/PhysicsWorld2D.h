@@ -88,6 +88,8 @@ private:
         bool trigger = false;
         std::shared_ptr<Collider2D> a;
         std::shared_ptr<Collider2D> b;
+        // False when a side went before its Enter could be told: the pair never began.
+        bool entered = true;
         bool operator<(const Pair& other) const {
             return idA != other.idA ? idA < other.idA : idB < other.idB;
         }
@@ -96,7 +98,8 @@ private:
         }
     };
     enum class Phase { Enter, Stay, Exit };
-    void Dispatch(const Pair& pair, Phase phase);
+    // False when a side is gone, so nothing was told.
+    bool Dispatch(const Pair& pair, Phase phase);
     void Tell(Collider2D& self, Collider2D& other, bool trigger, Phase phase, const b2WorldManifold* world,
               int points, bool selfIsA);
 
