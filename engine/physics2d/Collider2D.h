@@ -44,7 +44,11 @@ public:
     virtual Bounds bounds() const = 0;
 
     // World-space shape as of the last sync (the world syncs before every query).
-    const b2Shape& worldShape() const;
+    const b2Shape& worldShape() const {
+        if (isCircle_)
+            return circle_;
+        return polygon_;
+    }
     // Its box as of the last sync.
     const b2AABB& worldBox() const { return box_; }
     bool isCircle() const { return isCircle_; }

@@ -56,6 +56,16 @@ Collider2D* ColliderOf(const b2DynamicTree& tree, int32_t id) {
     return static_cast<Collider2D*>(tree.GetUserData(id));
 }
 
+// Colliders lie all over memory: ask for the next candidates' memory while this one is tested.
+void PrefetchAhead(const b2DynamicTree& tree, const std::vector<int32_t>& candidates, size_t index) {
+    constexpr size_t kAhead = 3;
+    if (index + kAhead >= candidates.size())
+        return;
+    const char* at = reinterpret_cast<const char*>(ColliderOf(tree, candidates[index + kAhead]));
+    for (size_t line = 0; line < sizeof(Collider2D); line += 64)
+        __builtin_prefetch(at + line);
+}
+
 b2PolygonShape QueryBox(Vector2 center, Vector2 size, float angle) {
     b2PolygonShape box;
     box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent),
@@ -105,8 +115,10 @@ int OverlapIn(const b2AABB& box, LayerMask mask, std::span<Collider2D*> results,
     auto& found = world.colliderScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : Candidates(world, box)) {
-        Collider2D* collider = ColliderOf(world.tree(), id);
+    const auto& candidates = Candidates(world, box);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
         if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
             found.push_back(collider);
     }
@@ -210,8 +222,10 @@ int CastInPlace(const b2AABB& box, Vector2 origin, LayerMask mask, std::span<Ray
     auto& found = world.hitScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : Candidates(world, box)) {
-        Collider2D* collider = ColliderOf(world.tree(), id);
+    const auto& candidates = Candidates(world, box);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
         if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
             found.push_back({collider, origin, Vector2::zero(), 0, 0, origin});
     }
@@ -243,7 +257,10 @@ int CastShape(const b2Shape& shape, Vector2 origin, Vector2 direction, float len
     input.transformA = xf;
     input.transformB = xf;
     input.translationB = translation;
-    for (int32_t id : Candidates(world, swept)) {
+    const auto& candidates = Candidates(world, swept);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        const int32_t id = candidates[i];
         // The filter reads the collider's object, so it comes after the geometry, which is in the
         // collider itself: most candidates are missed and their objects never read.
         Collider2D* collider = ColliderOf(world.tree(), id);
@@ -378,8 +395,9 @@ int Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerM
     auto& found = world.hitScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : candidates) {
-        Collider2D* collider = ColliderOf(world.tree(), id);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
         if (!Accept(*collider, mask, triggers))
             continue;
         const b2Shape& shape = collider->worldShape();
