@@ -2,7 +2,7 @@
 // raw Box2D (a b2World of static boxes for rays and overlaps, a b2DynamicTree with b2ShapeCast per
 // candidate for box and circle casts), after checking that both give the same hit sets; rays after
 // a move elsewhere; and a typical level frame (resync, contact pass, two characters' queries) over
-// 2,000 and 8,000 static wall boxes, with its allocations counted.
+// 2,000 and 8,000 static wall boxes, with its allocations counted. Times are the thread's CPU time.
 
 #include "engine/physics2d/Physics2D.h"
 #include "engine/core/Engine.h"
@@ -21,9 +21,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <numeric>
 #include <random>
 #include <unordered_map>
@@ -349,19 +349,24 @@ enum Slot {
 };
 double nanosPerBatch[kSlots] = {};
 
+// The thread's CPU time: on a shared, loaded machine the ratios then compare work, not waits.
+double CpuNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
 void Run(benchmark::State& state, Query query, int slot) {
     Level& level = TheLevel();
     int64_t hits = 0;
     int64_t batches = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuNanos();
     for (auto _ : state) {
         for (int i = 0; i < kQueries; ++i)
             hits += query(level, i, nullptr);
         ++batches;
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    nanosPerBatch[slot] = double(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()) /
-                          double(std::max<int64_t>(batches, 1));
+    nanosPerBatch[slot] = (CpuNanos() - start) / double(std::max<int64_t>(batches, 1));
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
@@ -473,17 +478,15 @@ void LevelFrameOf(benchmark::State& state) {
         level.Step();
     int64_t allocations = 0;
     int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuNanos();
     for (auto _ : state) {
         const int64_t before = zuri::testing::Allocations();
         level.Step();
         allocations += zuri::testing::Allocations() - before;
         ++frames;
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    frameNanos[walls == 2000 ? 0 : 1] =
-        double(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()) /
-        double(std::max<int64_t>(frames, 1));
+    const double elapsed = CpuNanos() - start;
+    frameNanos[walls == 2000 ? 0 : 1] = elapsed / double(std::max<int64_t>(frames, 1));
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 

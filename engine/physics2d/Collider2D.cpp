@@ -17,12 +17,6 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return GetComponentInParent<Rigidbody2D>(true);
 }
 
-const b2Shape& Collider2D::worldShape() const {
-    if (isCircle_)
-        return circle_;
-    return polygon_;
-}
-
 void Collider2D::MarkShapeDirty() {
     if (world_ && listIndex_ >= 0)
         world_->MarkMoved(*this);

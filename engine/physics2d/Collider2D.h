@@ -44,7 +44,13 @@ public:
     virtual Bounds bounds() const = 0;
 
     // World-space shape as of the last sync (the world syncs before every query).
-    const b2Shape& worldShape() const;
+    const b2Shape& worldShape() const {
+        if (isCircle_)
+            return circle_;
+        return polygon_;
+    }
+    // Its box as of the last sync.
+    const b2AABB& worldBox() const { return box_; }
     bool isCircle() const { return isCircle_; }
 
 protected:
@@ -72,6 +78,7 @@ private:
     int32_t dirtyIndex_ = -1;
     int32_t bodiedIndex_ = -1;
     Rigidbody2D* body_ = nullptr;
+    b2AABB box_{};
     bool invalidReported_ = false;
     b2PolygonShape polygon_;
     b2CircleShape circle_;

@@ -49,11 +49,21 @@ struct Collect {
 };
 
 bool Accept(const Collider2D& collider, LayerMask mask, bool hitTriggers) {
-    return mask.Contains(collider.gameObject()->layer()) && (hitTriggers || !collider.isTrigger());
+    return PhysicsWorld2D::Accepts(collider, mask, hitTriggers);
 }
 
 Collider2D* ColliderOf(const b2DynamicTree& tree, int32_t id) {
     return static_cast<Collider2D*>(tree.GetUserData(id));
+}
+
+// Colliders lie all over memory: ask for the next candidates' memory while this one is tested.
+void PrefetchAhead(const b2DynamicTree& tree, const std::vector<int32_t>& candidates, size_t index) {
+    constexpr size_t kAhead = 3;
+    if (index + kAhead >= candidates.size())
+        return;
+    const char* at = reinterpret_cast<const char*>(ColliderOf(tree, candidates[index + kAhead]));
+    for (size_t line = 0; line < sizeof(Collider2D); line += 64)
+        __builtin_prefetch(at + line);
 }
 
 b2PolygonShape QueryBox(Vector2 center, Vector2 size, float angle) {
@@ -105,8 +115,10 @@ int OverlapIn(const b2AABB& box, LayerMask mask, std::span<Collider2D*> results,
     auto& found = world.colliderScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : Candidates(world, box)) {
-        Collider2D* collider = ColliderOf(world.tree(), id);
+    const auto& candidates = Candidates(world, box);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
         if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
             found.push_back(collider);
     }
@@ -210,8 +222,10 @@ int CastInPlace(const b2AABB& box, Vector2 origin, LayerMask mask, std::span<Ray
     auto& found = world.hitScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : Candidates(world, box)) {
-        Collider2D* collider = ColliderOf(world.tree(), id);
+    const auto& candidates = Candidates(world, box);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
         if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
             found.push_back({collider, origin, Vector2::zero(), 0, 0, origin});
     }
@@ -238,58 +252,56 @@ int CastShape(const b2Shape& shape, Vector2 origin, Vector2 direction, float len
     auto& found = world.hitScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : Candidates(world, swept)) {
+    b2ShapeCastInput input;
+    input.proxyB.Set(&shape, 0);
+    input.transformA = xf;
+    input.transformB = xf;
+    input.translationB = translation;
+    const auto& candidates = Candidates(world, swept);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        const int32_t id = candidates[i];
+        // The filter reads the collider's object, so it comes after the geometry, which is in the
+        // collider itself: most candidates are missed and their objects never read.
         Collider2D* collider = ColliderOf(world.tree(), id);
-        if (!Accept(*collider, mask, triggers))
-            continue;
         const b2Shape& target = collider->worldShape();
         RaycastHit2D hit;
         bool skip = false;
         // The exact start test only where the boxes meet.
-        if (b2TestOverlap(start, world.tree().GetFatAABB(id)) &&
+        if (b2TestOverlap(start, collider->worldBox()) &&
             StartHit(target, shape, collider, origin, direction, hit, skip)) {
-            found.push_back(hit);
+            if (Accept(*collider, mask, triggers))
+                found.push_back(hit);
             continue;
         }
         if (skip)
             continue;
-        b2ShapeCastInput input;
         input.proxyA.Set(&target, 0);
-        input.proxyB.Set(&shape, 0);
-        input.transformA = xf;
-        input.transformB = xf;
-        input.translationB = translation;
         b2ShapeCastOutput output;
-        if (!b2ShapeCast(&output, &input))
+        if (!b2ShapeCast(&output, &input) || !Accept(*collider, mask, triggers))
             continue;
         // b2ShapeCast stops a margin short of contact, and shrinks circles a little; close the gap
-        // measured between the true shapes along the direction, so that face-on hits are exact.
+        // left along its normal between the true shapes, measured on their support points, so that
+        // face-on hits are exact.
         float travelled = output.lambda * length;
-        b2Transform moved = xf;
-        moved.p = travelled * B(direction);
-        b2DistanceInput gapInput;
-        gapInput.proxyA = input.proxyA;
-        gapInput.proxyB = input.proxyB;
-        gapInput.transformA = xf;
-        gapInput.transformB = moved;
-        gapInput.useRadii = false;
-        b2SimplexCache cache;
-        cache.count = 0;
-        b2DistanceOutput core;
-        b2Distance(&core, &cache, &gapInput);
         Vector2 normal = V(output.normal);
-        Vector2 point = V(output.point);
-        if (core.distance > 0) {
-            const Vector2 outward = (V(core.pointB) - V(core.pointA)) / core.distance;
-            const float gap = core.distance - target.m_radius - shape.m_radius;
-            const float approach = -Vector2::Dot(direction, outward);
-            if (approach > 1e-4f)
-                travelled = std::clamp(travelled + gap / approach, 0.0f, length);
-            normal = outward;
-            point = V(core.pointA) + outward * target.m_radius;
-        }
         if (Vector2::Dot(normal, direction) > 0)
             normal = -normal;
+        const float approach = -Vector2::Dot(direction, normal);
+        const b2Vec2 n = B(normal);
+        float farA = -b2_maxFloat;
+        for (int i = 0; i < input.proxyA.m_count; ++i)
+            farA = std::max(farA, b2Dot(n, input.proxyA.m_vertices[i]));
+        farA += target.m_radius;
+        if (approach > 1e-4f) {
+            float nearB = b2_maxFloat;
+            for (int i = 0; i < input.proxyB.m_count; ++i)
+                nearB = std::min(nearB, b2Dot(n, input.proxyB.m_vertices[i]));
+            const float gap = nearB - travelled * approach - shape.m_radius - farA;
+            travelled = std::clamp(travelled + gap / approach, 0.0f, length);
+        }
+        // The contact as b2ShapeCast found it, moved onto the collider's surface along the normal.
+        const Vector2 point = V(output.point) + normal * (farA - b2Dot(n, output.point));
         found.push_back({collider, point, normal.normalized(), travelled, travelled / length,
                          origin + direction * travelled});
     }
@@ -383,14 +395,15 @@ int Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerM
     auto& found = world.hitScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : candidates) {
-        Collider2D* collider = ColliderOf(world.tree(), id);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
         if (!Accept(*collider, mask, triggers))
             continue;
         const b2Shape& shape = collider->worldShape();
         RaycastHit2D hit;
         bool skip = false;
-        if (b2TestOverlap(start, world.tree().GetFatAABB(id)) &&
+        if (b2TestOverlap(start, collider->worldBox()) &&
             StartHit(shape, point, collider, origin, dir, hit, skip)) {
             found.push_back(hit);
             continue;

@@ -9,6 +9,9 @@
 #include <box2d/b2_collision.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
 
 namespace engine::phys2d {
 
@@ -22,6 +25,29 @@ const b2Transform& PhysicsWorld2D::Identity() {
 }
 
 namespace {
+
+// The T part of a component, found by its dynamic type and remembered per type: a dynamic_cast
+// that fails compares type names, and the contact pass asks about the same few types all the time.
+// A type seen twice under two type_info objects only costs a second entry.
+template <class T>
+T* PartOf(Component* component) {
+    struct Known {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(*component);
+    for (const Known& entry : known)
+        if (entry.type == type)
+            return entry.offset == kNone
+                       ? nullptr
+                       : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + entry.offset);
+    T* part = dynamic_cast<T*>(component);
+    known.push_back(
+        {type, part ? reinterpret_cast<char*>(part) - reinterpret_cast<char*>(component) : kNone});
+    return part;
+}
 
 struct TreeCollector {
     const b2DynamicTree* tree;
@@ -102,7 +128,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
 
 void PhysicsWorld2D::OnPoseChanged(Transform& transform) {
     for (const auto& component : transform.gameObject()->components())
-        if (auto* collider = dynamic_cast<Collider2D*>(component.get()); collider && collider->world_)
+        if (auto* collider = PartOf<Collider2D>(component.get()); collider && collider->world_)
             collider->world_->MarkMoved(*collider);
 }
 
@@ -124,13 +150,27 @@ void PhysicsWorld2D::Unqueue(Collider2D& collider) {
 }
 
 void PhysicsWorld2D::ResolveBody(Collider2D& collider) {
-    collider.body_ = collider.attachedRigidbody();
+    // attachedRigidbody(), through the type cache.
+    collider.body_ = nullptr;
+    for (Transform* at = collider.object_->transform(); at && !collider.body_; at = at->parent())
+        for (const auto& component : at->gameObject()->components())
+            if (auto* body = PartOf<Rigidbody2D>(component.get()); body && !component->removed()) {
+                collider.body_ = body;
+                break;
+            }
     if (!collider.body_) {
         DropBody(collider);
     } else if (collider.bodiedIndex_ < 0) {
         collider.bodiedIndex_ = int32_t(bodied_.size());
         bodied_.push_back(&collider);
     }
+}
+
+void PhysicsWorld2D::ForgetBody(const Rigidbody2D& body) {
+    bodiesChanged_ = true;
+    for (Collider2D* collider : bodied_)
+        if (collider->body_ == &body)
+            collider->body_ = nullptr;
 }
 
 void PhysicsWorld2D::DropBody(Collider2D& collider) {
@@ -214,7 +254,7 @@ void PhysicsWorld2D::SyncOne(Collider2D& collider) {
         return;
     }
     collider.invalidReported_ = false;
-    b2AABB box;
+    b2AABB& box = collider.box_;
     collider.worldShape().ComputeAABB(&box, Identity(), 0);
     if (collider.proxyId_ < 0)
         collider.proxyId_ = tree_.CreateProxy(box, &collider);
@@ -228,7 +268,7 @@ void PhysicsWorld2D::ContactPass() {
     // Only colliders with a body start a pair, so static walls cost nothing here.
     for (Collider2D* self : bodied_) {
         Rigidbody2D* body = self->body_;
-        if (self->proxyId_ < 0 || !body->takesContacts())
+        if (self->proxyId_ < 0 || !body || !body->takesContacts())
             continue;
         b2AABB box;
         self->worldShape().ComputeAABB(&box, Identity(), 0);
@@ -247,7 +287,7 @@ void PhysicsWorld2D::ContactPass() {
             Collider2D* a = selfFirst ? self : other;
             Collider2D* b = selfFirst ? other : self;
             current_.push_back(
-                {a->id(), b->id(), a->isTrigger() || b->isTrigger(), KeepAlive(a), KeepAlive(b)});
+                {a->id(), b->id(), a->isTrigger() || b->isTrigger(), KeepAlive(a), KeepAlive(b), true});
         }
     }
     std::sort(current_.begin(), current_.end());
@@ -277,9 +317,14 @@ void PhysicsWorld2D::ContactPass() {
     for (size_t index : ended_)
         Dispatch(previous_[index], Phase::Exit);
     for (size_t index : started_)
-        Dispatch(current_[index], Phase::Enter);
+        current_[index].entered = Dispatch(current_[index], Phase::Enter);
     for (const Pair& pair : current_)
-        Dispatch(pair, Phase::Stay);
+        if (pair.entered)
+            Dispatch(pair, Phase::Stay);
+    // A pair whose Enter was never told must not send an Exit later.
+    current_.erase(
+        std::remove_if(current_.begin(), current_.end(), [](const Pair& pair) { return !pair.entered; }),
+        current_.end());
     previous_.swap(current_);
     current_.clear();
 }
@@ -292,11 +337,11 @@ bool Present(const Collider2D& collider) {
 
 } // namespace
 
-void PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
+bool PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
     Collider2D& a = *pair.a;
     Collider2D& b = *pair.b;
     if (phase != Phase::Exit && (!Present(a) || !Present(b)))
-        return;
+        return false;
     b2WorldManifold world;
     int points = 0;
     if (!pair.trigger && phase != Phase::Exit && a.proxyId_ >= 0 && b.proxyId_ >= 0)
@@ -305,6 +350,7 @@ void PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
         Tell(a, b, pair.trigger, phase, &world, points, true);
     if (Present(b))
         Tell(b, a, pair.trigger, phase, &world, points, false);
+    return true;
 }
 
 void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Phase phase,
@@ -318,7 +364,9 @@ void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Pha
     if (!trigger) {
         collision.collider = &other;
         collision.otherCollider = &self;
-        collision.rigidbody = other.removed() ? nullptr : other.attachedRigidbody();
+        collision.rigidbody = other.removed()   ? nullptr
+                              : other.inWorld() ? other.body_
+                                                : other.attachedRigidbody();
         // A destroyed other side is passed as it is (reads of its engine state throw), but its
         // object's memory may be gone already.
         collision.gameObject = other.removed() ? nullptr : other.object_;
@@ -331,8 +379,9 @@ void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Pha
         collision.contactCount = points;
     }
 
+    // Only colliders in the world are told, so their body is the one the last sync found.
     GameObject* bodyObject = nullptr;
-    if (Rigidbody2D* body = self.attachedRigidbody(); body && body->gameObject() != self.object_)
+    if (Rigidbody2D* body = self.body_; body && body->gameObject() != self.object_)
         bodyObject = body->gameObject();
     for (GameObject* object : {self.object_, bodyObject}) {
         if (!object || object->removed())
@@ -344,7 +393,7 @@ void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Pha
         const size_t last = snapshot_.size();
         for (size_t i = first; i < last; ++i) {
             Component* component = snapshot_[i].get();
-            auto* listener = dynamic_cast<ContactListener2D*>(component);
+            auto* listener = PartOf<ContactListener2D>(component);
             if (!listener || component->removed())
                 continue;
             try {

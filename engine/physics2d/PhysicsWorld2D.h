@@ -5,6 +5,8 @@
 // colliders cost nothing per frame.
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Physics2DSettings.h"
 
@@ -43,7 +45,14 @@ public:
     int64_t rebuildCount() const { return rebuilds_; }
     // A body came or went: the next Sync looks every collider's body up again.
     void BodiesChanged() { bodiesChanged_ = true; }
+    // A body is being removed: no collider keeps it, and the next Sync looks again.
+    void ForgetBody(const Rigidbody2D& body);
     const b2DynamicTree& tree() const { return tree_; }
+
+    // The queries' filter, for colliders in the world (their object is alive).
+    static bool Accepts(const Collider2D& collider, LayerMask mask, bool hitTriggers) {
+        return mask.Contains(collider.object_->layer()) && (hitTriggers || !collider.isTrigger());
+    }
 
     // Scratch buffers the queries reuse, so that steady-state queries never allocate.
     std::vector<int32_t>& candidates() { return candidates_; }
@@ -79,6 +88,8 @@ private:
         bool trigger = false;
         std::shared_ptr<Collider2D> a;
         std::shared_ptr<Collider2D> b;
+        // False when a side went before its Enter could be told: the pair never began.
+        bool entered = true;
         bool operator<(const Pair& other) const {
             return idA != other.idA ? idA < other.idA : idB < other.idB;
         }
@@ -87,7 +98,8 @@ private:
         }
     };
     enum class Phase { Enter, Stay, Exit };
-    void Dispatch(const Pair& pair, Phase phase);
+    // False when a side is gone, so nothing was told.
+    bool Dispatch(const Pair& pair, Phase phase);
     void Tell(Collider2D& self, Collider2D& other, bool trigger, Phase phase, const b2WorldManifold* world,
               int points, bool selfIsA);
 

@@ -28,11 +28,15 @@ void Rigidbody2D::MoveRotation(float degrees) {
 
 namespace {
 
+PhysicsWorld2D* World() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->FindModule<PhysicsWorld2D>() : nullptr;
+}
+
 // The colliders below look their body up again at the next sync.
 void BodiesChanged() {
-    if (Engine* engine = Engine::TryCurrent())
-        if (PhysicsWorld2D* world = engine->FindModule<PhysicsWorld2D>())
-            world->BodiesChanged();
+    if (PhysicsWorld2D* world = World())
+        world->BodiesChanged();
 }
 
 } // namespace
@@ -42,11 +46,13 @@ void Rigidbody2D::OnEngineEnable() {
 }
 
 void Rigidbody2D::OnEngineDisable() {
-    BodiesChanged();
+    if (PhysicsWorld2D* world = World())
+        world->ForgetBody(*this);
 }
 
 void Rigidbody2D::OnRemoved() {
-    BodiesChanged();
+    if (PhysicsWorld2D* world = World())
+        world->ForgetBody(*this);
 }
 
 } // namespace engine::phys2d

@@ -108,6 +108,8 @@ TEST_F(CastStart, ASweepAwayFromATouchedColliderFindsTheNextOne) {
     EXPECT_EQ(hits[0].collider, post);
     EXPECT_NEAR(hits[0].distance, 2, 1e-4f);
     EXPECT_NEAR(hits[0].normal.x, -1, 1e-4f);
+    EXPECT_NEAR(hits[0].point.x, 3, 1e-4f) << "on the post's face";
+    EXPECT_NEAR(hits[0].centroid.x, 2.5f, 1e-4f);
     // Pressed a little into the floor: the floor at the start, then the post.
     count = Physics2D::BoxCast({0.5f, 0.5f}, {1, 1}, 0, {1, -0.01f}, 5, kAll, hits);
     ASSERT_EQ(count, 2) << Names({hits.data(), size_t(count)});
