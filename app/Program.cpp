@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputMapping.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/services/LocalGameService.h"
@@ -175,6 +176,7 @@ int Program::Run(const std::vector<std::string>& args) {
         if (script)
             scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*script));
         SceneTable::RegisterAll();
+        engine::platformer::CharacterFile::RegisterAll();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
             return 2;
