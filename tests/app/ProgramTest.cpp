@@ -418,3 +418,19 @@ TEST_F(Program, TheContentCheckPassesTheCheckoutAndNamesABrokenLevelInACopy) {
               std::string::npos)
         << broken.out;
 }
+
+TEST_F(Program, ALevelByNameAndByFileGivesTheSameTrace) {
+    const fs::path byName = dir_ / "by-name.trace";
+    const fs::path byFile = dir_ / "by-file.trace";
+    RunResult name = Run({"--headless", "--frames", "20", "--seed", "1", "--data-dir", (dir_ / "a").string(),
+                          "--trace", byName.string(), "--scene", "Level Sandbox-S01"});
+    ASSERT_EQ(name.exitCode, 0) << name.err;
+    RunResult file = Run({"--headless", "--frames", "20", "--seed", "1", "--data-dir", (dir_ / "b").string(),
+                          "--trace", byFile.string(), "--level",
+                          (fs::path(ZURI_SOURCE_DIR) / "content/levels/Sandbox/S01/main.zlv").string()});
+    ASSERT_EQ(file.exitCode, 0) << file.err;
+    const std::string trace = ReadAll(byName);
+    EXPECT_EQ(trace.rfind("0 scene loaded \"Level Sandbox-S01\"\n", 0), 0u) << trace;
+    EXPECT_NE(trace.find("20 end\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace, ReadAll(byFile));
+}
