@@ -124,6 +124,7 @@ TEST_F(Program, UnknownSceneListsTheRegisteredOnes) {
     RunResult result = Run({"--headless", "--data-dir", DataDir(), "--scene", "Nowhere"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find("Engine Check"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Level Sandbox-S01"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(DataDir()));
 }
 

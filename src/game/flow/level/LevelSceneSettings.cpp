@@ -47,7 +47,29 @@ void Text(const std::string& field, const Json& value, std::string& out) {
     out = value.get<std::string>();
 }
 
+// The first `count` characters, and whether the text had more than `longerThan` of them.
+std::optional<std::string> LeadingCharacters(const std::string& text, size_t count, size_t longerThan) {
+    size_t index = 0;
+    size_t characters = 0;
+    size_t cut = 0;
+    while (index < text.size()) {
+        engine::Utf8::Next(text, index);
+        ++characters;
+        if (characters == count)
+            cut = index;
+    }
+    if (characters <= longerThan)
+        return std::nullopt;
+    return text.substr(0, characters >= count ? cut : text.size());
+}
+
 } // namespace
+
+std::optional<std::string> LevelSceneSettings::ThemeKey() const {
+    if (auto key = LeadingCharacters(extraLevelKey, 3, 2))
+        return key;
+    return LeadingCharacters(levelKey, 3, 2);
+}
 
 std::optional<LevelSceneSettings> LevelSceneSettings::Parse(std::string_view text, const std::string& file,
                                                             const TypeCheck& known, std::string& error,

@@ -40,6 +40,11 @@ struct LevelSceneSettings {
     bool placeholder = false;
     std::vector<Component> components;
 
+    // The tile theme key the level chooses: the first three characters (never part of one) of
+    // `extraLevelKey` when it is longer than two characters, else of `levelKey` when that is; none
+    // leaves the theme as it is.
+    std::optional<std::string> ThemeKey() const;
+
     // Answers whether a component type name is registered; none takes every name.
     using TypeCheck = std::function<bool(std::string_view type)>;
 

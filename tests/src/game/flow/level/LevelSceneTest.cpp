@@ -104,6 +104,24 @@ TEST_F(LevelSceneTest, SettingsTakeTheirDefaultsAndTheirMembers) {
     EXPECT_EQ(warnings, (std::vector<std::string>{"a/scene.json: colour: unknown member"}));
 }
 
+TEST_F(LevelSceneTest, TheThemeKeyIsTheFirstThreeCharactersOfTheLongerThanTwoKey) {
+    struct Case {
+        const char* levelKey;
+        const char* extraLevelKey;
+        std::optional<std::string> theme;
+    };
+    for (const Case& c :
+         {Case{"W02_L01", "", "W02"}, Case{"W02_L01", "W9", "W02"}, Case{"W02_L01", "W03", "W03"},
+          Case{"W1", "", std::nullopt}, Case{"", "", std::nullopt}, Case{"Été_L1", "", "Été"},
+          Case{"", "W\xC3\xA9\xE2\x80\x94x", "W\xC3\xA9\xE2\x80\x94"},
+          Case{"", "ab\xC3\xA9", "ab\xC3\xA9"}}) {
+        LevelSceneSettings settings;
+        settings.levelKey = c.levelKey;
+        settings.extraLevelKey = c.extraLevelKey;
+        EXPECT_EQ(settings.ThemeKey(), c.theme) << c.levelKey << " / " << c.extraLevelKey;
+    }
+}
+
 TEST_F(LevelSceneTest, BadSettingsNameFileAndField) {
     struct Case {
         const char* text;
