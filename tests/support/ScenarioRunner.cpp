@@ -320,7 +320,8 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
             } else if (directive == "expect" || directive == "expect-none") {
                 std::vector<std::string> tokens = Tokens(rest);
                 if (tokens.empty() || !ValidFrameSpec(tokens[0]))
-                    throw LineError{fmt::format("{} starts with a frame: a number, *, A..B or end", directive)};
+                    throw LineError{
+                        fmt::format("{} starts with a frame: a number, *, A..B or end", directive)};
                 scenario.expects.push_back({number, directive == "expect-none", std::move(tokens)});
             } else {
                 throw LineError{fmt::format("unknown directive \"{}\"", directive)};

@@ -18,9 +18,9 @@
 //   dump "FILE" "KEY"           after the last run, appends `end saved "FILE" "KEY" JSON`
 //   expect FRAME TOKEN...       the next trace line (after the previous match) that matches
 //   expect-none FRAME TOKEN...  no trace line matches
-// FRAME is a number, `*`, `A..B` or `end` (the dump lines); a TOKEN is literal, `*` (any one), `**` (the rest), `V±T` (a
-// number within T of V; `V+-T` too) or `~TEXT` (contains TEXT). An error log line that no `expect`
-// matched fails the scenario. Failures name FILE:LINE.
+// FRAME is a number, `*`, `A..B` or `end` (the dump lines); a TOKEN is literal, `*` (any one),
+// `**` (the rest), `V±T` (a number within T of V; `V+-T` too) or `~TEXT` (contains TEXT). An error
+// log line that no `expect` matched fails the scenario. Failures name FILE:LINE.
 
 #include <cstdint>
 #include <filesystem>
