@@ -2,8 +2,8 @@
 // Hears every event sent on the bus, before its handlers and whether or not it has any: the one
 // event source of the play trace ("FRAME event GameEvent.KillPlayer ARGS") and of the fixtures that
 // record events. Arguments are written by position: integers, floats with four decimals, true or
-// false, quoted strings, objects by quoted name or none, vectors as (x,y[,z]), other types through
-// a registered formatter, else "?".
+// false, quoted strings, objects by quoted name or none, vectors as (x,y[,z]), enumerations as their
+// numbers, other types through a registered formatter, else "?".
 
 #include "engine/events/EventArgs.h"
 #include "engine/events/EventEnum.h"

@@ -20,7 +20,9 @@
 #include <any>
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -87,6 +89,19 @@ private:
 };
 
 namespace detail {
+// Enumerations travel as their numbers in trace lines.
+template <class T>
+void NoteEnumFormatter() {
+    using D = std::decay_t<T>;
+    if constexpr (std::is_enum_v<D>) {
+        static const bool registered = (BusObserver::RegisterFormatter<D>([](const D& value) {
+                                            return std::to_string(static_cast<long long>(value));
+                                        }),
+                                        true);
+        (void)registered;
+    }
+}
+
 template <class... Args>
 void SendEvent(EventKey key, bool grouped, const void* group, Args&&... args) {
     EventBus* bus = EventBus::Find();
@@ -102,8 +117,10 @@ void SendEvent(EventKey key, bool grouped, const void* group, Args&&... args) {
     } else {
         std::array<std::any, sizeof...(Args)> values{MakeArg(std::forward<Args>(args))...};
         const EventArgs list(values.data(), values.size());
-        if (observed)
+        if (observed) {
+            (NoteEnumFormatter<Args>(), ...);
             BusObserver::Notify(key, list);
+        }
         if (handled)
             bus->Send(key, list, grouped, group);
     }

@@ -37,14 +37,14 @@ TEST_F(BusObserverTest, EverySendIsTracedBeforeItsHandlersWithItsArguments) {
     PlayTrace::OpenMemory();
     GameObject* cat = GameObject::Create("Cat");
     Dispatch(nullptr, TraceEvent::Kill, 3, 1.5f, -0.0, true, "meow", cat, static_cast<GameObject*>(nullptr),
-             Vector2(1, 2), Vector3(1, 2, 3), Colour{7}, Shade{});
+             Vector2(1, 2), Vector3(1, 2, 3), Colour{7}, Shade{}, TraceEvent::Quiet);
     Dispatch(nullptr, TraceEvent::Quiet);
     DispatchGroup(nullptr, TraceEvent::Kill, cat);
     PlayTrace::Close();
     EXPECT_EQ(PlayTrace::Lines(),
               (std::vector<std::string>{
                   "0 event TraceEvent.Kill 3 1.5000 0.0000 true \"meow\" \"Cat\" none (1.0000,2.0000) "
-                  "(1.0000,2.0000,3.0000) rgb7 ?",
+                  "(1.0000,2.0000,3.0000) rgb7 ? 2",
                   "0 handled", "0 event TraceEvent.Quiet", "0 event TraceEvent.Kill", "0 end"}));
 }
 
