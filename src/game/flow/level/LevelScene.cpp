@@ -142,8 +142,6 @@ void LevelScene::Build(engine::Scene& scene, const Source& source) {
     context.scene = &scene;
     context.source = &source;
     context.level = ReadLevel(source.levelFile);
-    if (context.level)
-        context.level->path = source.levelFile.parent_path().filename().string();
     BuildRuntime(context);
     // A copy: a part may register another part.
     const std::vector<Part> parts = Parts();
