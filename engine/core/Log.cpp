@@ -53,12 +53,18 @@ void Log::Emit(LogLevel level, std::string message) {
     record.line = FormatLine(level, frame, time, record.message);
     if (level >= LogLevel::Warning && PlayTrace::IsOpen())
         PlayTrace::Write("log", fmt::format("{} {}", ToString(level), PlayTrace::Quote(record.message)));
+    if (level < state.minimum)
+        return;
     if (state.sink) {
         state.sink(record);
         return;
     }
     std::fputs(record.line.c_str(), stderr);
     std::fputc('\n', stderr);
+}
+
+bool Log::Traced() {
+    return PlayTrace::IsOpen();
 }
 
 LogLevel Log::minimumLevel() {

@@ -86,7 +86,12 @@ TEST_F(PlayTraceTest, EngineFacilitiesWriteTheirHappenings) {
     engine::audio::SoundEngine::Get().PostEvent("Play_sfx_meow", speaker);
     engine::audio::SoundEngine::Get().PostEvent("Play_bgm", nullptr);
     engine::Log::Info("not traced");
+    // The trace takes warnings whatever the log shows.
+    const engine::LogLevel shown = engine::Log::minimumLevel();
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     engine::Log::Warning("careful with {}", (dataDir() / "x").string());
+    engine::Log::SetMinimumLevel(shown);
+    EXPECT_FALSE(HasLog("careful"));
     ExpectError("it broke");
     engine::Log::Error("it broke");
     engine::save::SaveFile file(engine::save::SaveSettings::Raw("Save V2/Slot.json"));
