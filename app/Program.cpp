@@ -120,7 +120,7 @@ int Program::Run(const std::vector<std::string>& args) {
         if (LevelSceneTable::CheckLevelFile(*line.level, error))
             source = LevelSceneTable::ReadSource(*line.level, error, warnings);
         if (!source) {
-            std::fprintf(stderr, "zuri: --level %s\n", error.c_str());
+            std::fprintf(stderr, "zuri: %s\n", error.c_str());
             return 2;
         }
         for (const std::string& warning : warnings)

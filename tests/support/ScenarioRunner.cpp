@@ -247,7 +247,10 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
             if (line.find_first_not_of(" \t") == std::string::npos ||
                 line[line.find_first_not_of(" \t")] == '#')
                 continue;
-            auto [directive, rest] = Directive(line);
+            // Named copies: lambdas below capture them.
+            const auto parts = Directive(line);
+            const std::string directive = parts.first;
+            const std::string rest = parts.second;
             ScenarioRun& run = scenario.runs.back();
             const std::vector<std::string> words =
                 directive == "input" ? std::vector<std::string>{} : Words(rest);
