@@ -18,8 +18,9 @@ TEST_F(LevelSceneCorpus, ReplaysEverySeed) {
         const auto settings = LevelSceneSettings::Parse(
             bytes, name, [](std::string_view type) { return type == "Story"; }, error, warnings);
         EXPECT_EQ(settings.has_value(), !damaged) << name << ": " << error;
-        if (damaged)
+        if (damaged) {
             EXPECT_EQ(error.rfind(name + ": ", 0), 0u) << error;
+        }
     }
 }
 
