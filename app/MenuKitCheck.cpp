@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -133,6 +134,7 @@ void MenuKitCheck::Update() {
     if (name != selected_) {
         selected_ = name;
         Log::Info("Menu Kit Check: {} selected {}", Time::frameCount(), name);
+        PlayTrace::Write("ui", fmt::format("selected \"{}\"", name));
     }
     for (size_t i = 0; i < values_.size() && int(i) < rows->transform()->childCount(); ++i) {
         GameObject* row = rows->transform()->GetChild(int(i))->gameObject();
@@ -140,6 +142,7 @@ void MenuKitCheck::Update() {
         if (value != values_[i]) {
             values_[i] = value;
             Log::Info("Menu Kit Check: {} value {} {}", Time::frameCount(), row->name, value);
+            PlayTrace::Write("ui", fmt::format("value \"{}\" \"{}\"", row->name, value));
         }
     }
     // Return over a row asks whether to apply; the mouse's button, also bound to submit, does not.
@@ -156,6 +159,7 @@ void MenuKitCheck::Update() {
         style.cancelText = "No";
         dialog->Enter(style);
         Log::Info("Menu Kit Check: {} question {}", Time::frameCount(), style.key);
+        PlayTrace::Write("ui", fmt::format("question \"{}\"", style.key));
     }
 }
 
