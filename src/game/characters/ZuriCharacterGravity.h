@@ -1,0 +1,13 @@
+#pragma once
+// The game's gravity ability: the framework's zones and points, entered or left by code as well.
+
+#include "engine/platformer/CharacterGravity.h"
+
+class ZuriCharacterGravity : public engine::platformer::CharacterGravity {
+public:
+    // The framework's entry and exit alone.
+    void SetZone(engine::platformer::GravityZone* zone) { CharacterGravity::SetGravityZone(zone); }
+    void ExitZone(engine::platformer::GravityZone* zone) { CharacterGravity::ExitGravityZone(zone); }
+    // A zone enters it; none leaves any zone and always runs the transition back to world up.
+    void ManualSetGravityZone(engine::platformer::GravityZone* zone);
+};
