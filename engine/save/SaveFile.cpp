@@ -39,6 +39,8 @@ SaveFile::SaveFile(SaveSettings settings, int) : settings_(std::move(settings)) 
 
 SaveFile::SaveFile(SaveSettings settings) : settings_(std::move(settings)) {
     const auto file = ResolvePath(settings_.path);
+    // What a writer killed part-way left beside the file would otherwise stay until the next write.
+    RemoveStaleTemporaries(file);
     if (auto bytes = ReadFileLimited(file, kMaxFileSize, settings_.path))
         Parse(*bytes);
 }
