@@ -240,4 +240,33 @@ TEST_F(PlayerZuriStateTest, WallClimbStartsOnlyOnScratchersAndNotRetestedTheFram
     EXPECT_TRUE(record->SetWallClimbing(true));
 }
 
+TEST_F(PlayerZuriStateTest, TheCatsSpeedsFollowItsModeAndItsMovementState) {
+    PlayerZuri* cat = Spawn(Vector3(0, 0, 0));
+    StepFrames(1);
+    struct Case {
+        bool assembled;
+        MovementStates movement;
+        float walk;
+        float inAir;
+        Vector2 maxVelocity;
+    };
+    const Case cases[] = {{false, MovementStates::Idle, 12, 0, Vector2(100, 30)},
+                          {true, MovementStates::Idle, 24, 14, Vector2(100, 30)},
+                          {true, MovementStates::Dashing, 24, 14, Vector2(100, 100)}};
+    for (const Case& c : cases) {
+        cat->IsAssembled = c.assembled;
+        cat->MovementState.ChangeState(c.movement);
+        cat->UpdateWalkSpeed();
+        cat->UpdateInAirSpeed();
+        cat->UpdateMaxVelocity();
+        EXPECT_EQ(cat->horizontalMovement()->WalkSpeed, c.walk);
+        EXPECT_EQ(cat->horizontalMovement()->MovementSpeed, c.walk);
+        EXPECT_EQ(cat->controller()->Parameters.SpeedAccelerationInAir, c.inAir);
+        EXPECT_EQ(cat->controller()->Parameters.MaxVelocity, c.maxVelocity);
+    }
+    EXPECT_TRUE(cat->IsPlayer());
+    cat->PlayerID = "Player2";
+    EXPECT_FALSE(cat->IsPlayer());
+}
+
 } // namespace
