@@ -290,13 +290,13 @@ int CastShape(const b2Shape& shape, Vector2 origin, Vector2 direction, float len
         const float approach = -Vector2::Dot(direction, normal);
         const b2Vec2 n = B(normal);
         float farA = -b2_maxFloat;
-        for (int i = 0; i < input.proxyA.m_count; ++i)
-            farA = std::max(farA, b2Dot(n, input.proxyA.m_vertices[i]));
+        for (int v = 0; v < input.proxyA.m_count; ++v)
+            farA = std::max(farA, b2Dot(n, input.proxyA.m_vertices[v]));
         farA += target.m_radius;
         if (approach > 1e-4f) {
             float nearB = b2_maxFloat;
-            for (int i = 0; i < input.proxyB.m_count; ++i)
-                nearB = std::min(nearB, b2Dot(n, input.proxyB.m_vertices[i]));
+            for (int v = 0; v < input.proxyB.m_count; ++v)
+                nearB = std::min(nearB, b2Dot(n, input.proxyB.m_vertices[v]));
             const float gap = nearB - travelled * approach - shape.m_radius - farA;
             travelled = std::clamp(travelled + gap / approach, 0.0f, length);
         }
