@@ -153,9 +153,11 @@ int Program::Run(const std::vector<std::string>& args) {
             return 1;
         }
         auto& render = engine::RenderSystem::Get();
-        if (config.headless && !render.UseSurface(config.windowWidth, config.windowHeight))
+        if (config.headless && !render.UseHeadless(config.windowWidth, config.windowHeight))
             return 1;
-        if (line.screenshot)
+        if (line.screenshot && config.headless)
+            render.RequestLastPicture(line.frames);
+        else if (line.screenshot)
             render.SetCapture(true);
         Version::LoadAtStart();
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
