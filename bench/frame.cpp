@@ -51,7 +51,7 @@ void FrameOverIdleBehaviours(benchmark::State& state) {
 // The program's start, as a headless run makes it, up to the title once the loading screen is gone.
 struct TitleRun {
     explicit TitleRun(bool surface) {
-        setenv("ZURI_CONTENT_DIR", ZURI_SOURCE_DIR "/content", 1);
+        setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         dataDir = std::filesystem::temp_directory_path() / ("zuri-bench-frame-" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);

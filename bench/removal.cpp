@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,7 +111,7 @@ void BuildLevel(engine::Scene&) {
 }
 
 void BM_UnloadLevelScene(benchmark::State& state) {
-    setenv("ZURI_CONTENT_DIR", ZURI_SOURCE_DIR "/content", 1);
+    setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
     auto engine = MakeEngine();
     UnitSettings::InitSingleton();
     gUnits = state.range(0);
