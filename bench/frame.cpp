@@ -123,6 +123,8 @@ void BM_TitleFrameOnTheSoftwareSurface(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(FrameOverIdleBehaviours)->Arg(10'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TitleFrameHeadless)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TitleFrameOnTheSoftwareSurface)->Unit(benchmark::kMillisecond);
+// Fixed frame counts keep the measure on the idle title: left alone for half an hour of play, the
+// game opens other things.
+BENCHMARK(BM_TitleFrameHeadless)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TitleFrameOnTheSoftwareSurface)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
