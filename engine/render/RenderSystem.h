@@ -10,6 +10,7 @@
 // Windows and the every-frame surface (UseSurface) answer the same requests from their own pixels.
 
 #include "engine/core/Engine.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 
@@ -105,6 +106,10 @@ public:
     // Commands closed during the frame, drawn when their camera reaches their stage.
     void Enqueue(DrawCommand&& command);
 
+    // A world-space line for the next rendered frame of the main camera, drawn over the scene two
+    // pixels wide and then dropped. No queued line, no draw.
+    void QueueDebugLine(Vector3 from, Vector3 to, Color color);
+
 private:
     // The frame loop's render step: renders, rasterising the frame when a picture of it is asked for.
     void RenderStep();
@@ -115,6 +120,7 @@ private:
     void DeliverPictures(int64_t frame);
     void RenderCamera(Camera& camera);
     void PostProcess(Camera& camera, RenderContext& context);
+    void DrawDebugLines(RenderContext& context);
     // Puts `drawables_` in the order just sorted, for the next frame's sort to find.
     void KeepDrawOrder();
     // Closes the holes that removed drawables left, keeping the order.
@@ -172,6 +178,12 @@ private:
     std::vector<Callback> callbacks_;
     int nextCallbackId_ = 1;
     std::vector<DrawCommand> pending_;
+    struct DebugLine {
+        Vector3 from;
+        Vector3 to;
+        Color color;
+    };
+    std::vector<DebugLine> debugLines_;
 
     std::function<void()> layoutPass_;
     std::function<void(RenderContext&)> overlayPass_;
