@@ -237,9 +237,11 @@ int Program::Run(const std::vector<std::string>& args) {
             return 2;
         }
         auto& render = engine::RenderSystem::Get();
-        if (config.headless && !render.UseSurface(config.windowWidth, config.windowHeight))
+        if (config.headless && !render.UseHeadless(config.windowWidth, config.windowHeight))
             return 1;
-        if (line.screenshot)
+        if (line.screenshot && config.headless)
+            render.RequestLastPicture(line.frames);
+        else if (line.screenshot)
             render.SetCapture(true);
         Version::LoadAtStart();
         const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);

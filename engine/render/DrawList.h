@@ -45,8 +45,40 @@ struct DrawRecord {
     int64_t cameraId = 0;
 };
 
+// A stretch of one frame's draws kept to be appended again in a later frame, when what it was drawn
+// from has not changed: its vertices, their indices counted from its first vertex, and the texture of
+// each part.
+struct DrawRun {
+    struct Part {
+        const Texture* texture = nullptr;
+        uint32_t indexCount = 0;
+    };
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<Part> parts;
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        parts.clear();
+    }
+};
+
 class DrawList {
 public:
+    // Where the list stands, to keep what is drawn after it as a run.
+    struct Mark {
+        size_t vertexCount = 0;
+        size_t indexCount = 0;
+        size_t batchCount = 0;
+        size_t passCount = 0;
+    };
+    Mark Here() const { return {vertexCount_, indexCount_, batches_.size(), passes_.size()}; }
+    // Keeps what was drawn since `mark` in `run` (reusing its storage); false, with `run` empty, when
+    // a pass began since, which a run cannot repeat.
+    bool KeepSince(const Mark& mark, DrawRun& run) const;
+    // Appends the run's draws as if they were drawn again here.
+    void Append(const DrawRun& run);
+
     // Keeps the storage, so that a warm frame allocates nothing.
     void Clear();
 

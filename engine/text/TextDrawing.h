@@ -13,6 +13,7 @@
 namespace engine {
 
 struct RenderContext;
+class GlyphAtlas;
 class SpriteSheet;
 
 class TextDrawing {
@@ -21,6 +22,9 @@ public:
     static void Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
                      const TextLayout& layout, float fontSize, bool bold, Color color,
                      const SpriteSheet* sheet);
+    // The glyph atlas Draw takes for text of that size where `localToWorld` puts it; null without a font.
+    static GlyphAtlas* AtlasFor(const RenderContext& context, const glm::mat4& localToWorld, float fontSize,
+                                bool bold);
     // One line of plain text, starting at the local origin's baseline.
     static void DrawPlain(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
                           float fontSize, Color color);

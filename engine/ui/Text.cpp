@@ -3,10 +3,14 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/Font.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/SpriteSheet.h"
 #include "engine/text/TextDrawing.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+
+#include <cstring>
 
 namespace engine::ui {
 
@@ -14,29 +18,66 @@ const FontMetrics& Text::Metrics() const {
     return metrics ? *metrics : FontLibrary::Metrics(bold);
 }
 
-TextLayout Text::Layout() {
-    Rect r = rectTransform()->rect();
+TextLayoutSettings Text::Settings(bool wrap, float width, float height) const {
     TextLayoutSettings settings;
     settings.fontSize = fontSize;
-    settings.wrap = enableWordWrapping;
-    settings.width = r.width;
-    settings.height = r.height;
+    settings.wrap = wrap;
+    settings.width = width;
+    settings.height = height;
     settings.alignment = alignment;
     settings.margins = margins;
-    return RichText::Layout(text, richText, Metrics(), settings, spriteSheet.get());
+    return settings;
+}
+
+Text::LayoutInputs Text::InputsFor(bool wrap, float width, float height) const {
+    LayoutInputs inputs;
+    inputs.metrics = &Metrics();
+    inputs.sheet = spriteSheet.get();
+    inputs.sprites = spriteSheet ? spriteSheet->sprites().size() : 0;
+    inputs.fontSize = fontSize;
+    inputs.width = width;
+    inputs.height = height;
+    inputs.margins[0] = margins.left, inputs.margins[1] = margins.top;
+    inputs.margins[2] = margins.right, inputs.margins[3] = margins.bottom;
+    inputs.alignment = int(alignment);
+    inputs.wrap = wrap;
+    inputs.richText = richText;
+    return inputs;
+}
+
+TextLayout Text::Layout() {
+    return CurrentLayout();
+}
+
+const TextLayout& Text::CurrentLayout() {
+    Rect r = rectTransform()->rect();
+    const LayoutInputs inputs = InputsFor(enableWordWrapping, r.width, r.height);
+    if (!layout_.Holds(text, inputs)) {
+        layout_.layout = RichText::Layout(text, richText, Metrics(),
+                                          Settings(enableWordWrapping, r.width, r.height), spriteSheet.get());
+        layout_.text = text;
+        layout_.inputs = inputs;
+        layout_.valid = true;
+        ++layoutVersion_;
+    }
+    return layout_.layout;
 }
 
 float Text::preferredWidth() {
     // The natural width: one line per explicit break.
-    TextLayoutSettings settings;
-    settings.fontSize = fontSize;
-    settings.wrap = false;
-    settings.margins = margins;
-    return RichText::Layout(text, richText, Metrics(), settings, spriteSheet.get()).preferredWidth;
+    const LayoutInputs inputs = InputsFor(false, 0, 0);
+    if (!natural_.Holds(text, inputs)) {
+        natural_.layout =
+            RichText::Layout(text, richText, Metrics(), Settings(false, 0, 0), spriteSheet.get());
+        natural_.text = text;
+        natural_.inputs = inputs;
+        natural_.valid = true;
+    }
+    return natural_.layout.preferredWidth;
 }
 
 float Text::preferredHeight() {
-    return Layout().preferredHeight;
+    return CurrentLayout().preferredHeight;
 }
 
 int Text::characterCount() {
@@ -54,9 +95,36 @@ void Text::OnDisable() {
 
 void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
     context.list->Record("Text", GetInstanceID());
-    TextLayout layout = Layout();
-    TextDrawing::Draw(context, localToWorld, {rect.xMin(), rect.yMax()}, layout, fontSize, bold, color,
-                      spriteSheet.get());
+    const TextLayout& layout = CurrentLayout();
+    const Vector2 topLeft{rect.xMin(), rect.yMax()};
+    // Asked every frame, also when the glyphs are kept: it keeps the atlas among the font's recent
+    // ones, and a different atlas means the kept glyphs point into one that may be gone.
+    const GlyphAtlas* atlas = TextDrawing::AtlasFor(context, localToWorld, fontSize, bold);
+    RunInputs inputs;
+    std::memcpy(inputs.toScreen, &context.worldToScreen[0][0], sizeof(inputs.toScreen));
+    std::memcpy(inputs.toCamera, &context.worldToCamera[0][0], sizeof(inputs.toCamera));
+    std::memcpy(inputs.localToWorld, &localToWorld[0][0], sizeof(inputs.localToWorld));
+    inputs.unitsPerPixel = context.unitsPerPixel;
+    inputs.nearClip = context.nearClip;
+    inputs.alpha = context.alpha;
+    inputs.color[0] = color.r, inputs.color[1] = color.g, inputs.color[2] = color.b,
+    inputs.color[3] = color.a;
+    inputs.topLeft[0] = topLeft.x, inputs.topLeft[1] = topLeft.y;
+    inputs.layoutVersion = layoutVersion_;
+    inputs.atlasId = atlas ? atlas->id() : 0;
+    inputs.atlasGeneration = atlas ? atlas->generation() : 0;
+    inputs.perspective = context.perspective;
+    inputs.bold = bold;
+    if (hasGlyphs_ && inputs == run_) {
+        context.list->Append(glyphs_);
+        return;
+    }
+    const DrawList::Mark mark = context.list->Here();
+    TextDrawing::Draw(context, localToWorld, topLeft, layout, fontSize, bold, color, spriteSheet.get());
+    // Drawing may have filled the atlas and started it over.
+    inputs.atlasGeneration = atlas ? atlas->generation() : 0;
+    hasGlyphs_ = context.list->KeepSince(mark, glyphs_);
+    run_ = inputs;
 }
 
 Vector3 Text::drawPosition() const {

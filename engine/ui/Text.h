@@ -1,7 +1,11 @@
 #pragma once
 // A rich-text label. Under a canvas it draws into its rect in canvas units; outside any canvas it
-// draws in the world with its rect in world units, sorted among the renderers.
+// draws in the world with its rect in world units, sorted among the renderers. It lays its text out
+// again only when the text, font, size, rectangle or wrapping changes, and keeps its drawn glyphs
+// while neither the layout nor where and how they land on screen changes, so a still label costs a
+// copy per frame.
 
+#include "engine/render/DrawList.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Graphic.h"
@@ -35,6 +39,8 @@ public:
     int characterCount();
     // The layout in the current rect.
     TextLayout Layout();
+    // The same, kept until what it depends on changes.
+    const TextLayout& CurrentLayout();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,6 +56,45 @@ public:
 
 private:
     const FontMetrics& Metrics() const;
+    TextLayoutSettings Settings(bool wrap, float width, float height) const;
+
+    // Everything a layout is made from besides the text.
+    struct LayoutInputs {
+        const FontMetrics* metrics = nullptr;
+        const SpriteSheet* sheet = nullptr;
+        size_t sprites = 0;
+        float fontSize = 0, width = 0, height = 0;
+        float margins[4] = {};
+        int alignment = 0;
+        bool wrap = false, richText = false;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs InputsFor(bool wrap, float width, float height) const;
+    struct KeptLayout {
+        std::string text;
+        LayoutInputs inputs;
+        TextLayout layout;
+        bool valid = false;
+        bool Holds(const std::string& now, const LayoutInputs& with) const {
+            return valid && inputs == with && text == now;
+        }
+    };
+    KeptLayout layout_, natural_;
+    uint64_t layoutVersion_ = 0;
+
+    // Everything the drawn glyphs depend on beyond the layout: where they land and how they look.
+    struct RunInputs {
+        float toScreen[16] = {}, toCamera[16] = {}, localToWorld[16] = {};
+        float unitsPerPixel = 0, nearClip = 0, alpha = 0;
+        float color[4] = {};
+        float topLeft[2] = {};
+        uint64_t layoutVersion = 0, atlasId = 0, atlasGeneration = 0;
+        bool perspective = false, bold = false;
+        bool operator==(const RunInputs&) const = default;
+    };
+    RunInputs run_;
+    DrawRun glyphs_;
+    bool hasGlyphs_ = false;
 };
 
 } // namespace engine::ui

@@ -73,8 +73,11 @@ void UiSystem::DrawCanvases(RenderContext& context) {
     for (Canvas* canvas : sorted_) {
         canvas->gameObject()->VisitPreOrder(false, [&](const GameObject& object) {
             float alpha = CanvasGroup::EffectiveAlpha(object);
-            for (Graphic* graphic : object.GetComponents<Graphic>()) {
-                if (!graphic->isActiveAndEnabled())
+            // By index, without a list of the graphics: a frame of still menus allocates nothing.
+            const auto& components = object.components();
+            for (size_t i = 0; i < components.size(); ++i) {
+                auto* graphic = dynamic_cast<Graphic*>(components[i].get());
+                if (!graphic || graphic->removed() || !graphic->isActiveAndEnabled())
                     continue;
                 RectTransform* rt = graphic->rectTransform();
                 context.alpha = alpha;
