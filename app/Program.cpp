@@ -11,6 +11,8 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "game/services/GameProgress.h"
+#include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
 #include "version/Version.h"
 
@@ -21,6 +23,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,14 @@ int Program::Run(const std::vector<std::string>& args) {
         if (line.remoteConfig)
             engine::services::RemoteConfig::Set(std::make_shared<engine::services::LocalRemoteConfig>(
                 std::filesystem::path(*line.remoteConfig)));
+        // The encrypted files start-up reads: the fixer's older files, and every slot's progress file
+        // (the current one opens at once, the save-slot menu reads them all).
+        std::vector<std::string> encrypted;
+        for (const VeskSaveFixer::Pair& pair : VeskSaveFixer::kPairs)
+            encrypted.emplace_back(pair.older);
+        for (int slot = 1; slot <= 3; ++slot)
+            encrypted.push_back(GameProgress::GetDataPath(slot));
+        VeskSave::PrepareKeys(encrypted);
         // Before anything opens a save file: an open twin would overwrite the migrated one.
         VeskSaveFixer::Run();
         engine::services::GameService::Install<engine::services::LocalGameService>(line.gsSignIn);

@@ -3,11 +3,13 @@
 // object opens and written only by Sync(), raw (pretty JSON) or encrypted, always atomically.
 
 #include "engine/core/OrderedMap.h"
+#include "engine/save/JsonReader.h"
 #include "engine/save/SaveCipher.h"
 #include "engine/save/SaveSettings.h"
 #include "engine/save/SaveValue.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +26,14 @@ public:
     explicit SaveFile(SaveSettings settings);
     // An empty object that has read nothing.
     static SaveFile New(SaveSettings settings);
-    // Reads content already in memory, as the constructor reads the file's bytes.
-    static SaveFile FromBytes(std::string_view bytes, SaveSettings settings);
+    // Reads content already in memory, as the constructor reads the file's bytes. With a limit, an
+    // array beyond it throws JsonReader::TooManyItems before the rest is built.
+    static SaveFile FromBytes(std::string_view bytes, SaveSettings settings,
+                              const JsonReader::ItemLimit* limit = nullptr);
+
+    // Derives side by side the keys of the encrypted files among these, so that opening them later in
+    // the run derives nothing; files that are missing or do not read as encrypted are passed over.
+    static void PrepareKeys(std::span<const SaveSettings> files);
 
     const SaveSettings& settings() const { return settings_; }
     // A later Sync writes to the new path in the new mode.
@@ -94,8 +102,8 @@ private:
     };
 
     SaveFile(SaveSettings settings, int);
-    void Parse(std::string_view bytes);
-    void ParseJson(std::string_view text);
+    void Parse(std::string_view bytes, const JsonReader::ItemLimit* limit = nullptr);
+    void ParseJson(std::string_view text, const JsonReader::ItemLimit* limit);
     bool Store(const std::string& key, std::string_view tag, Json value);
     std::string Compact() const;
     std::string Pretty() const;

@@ -151,13 +151,20 @@ Json SaveRecord<LevelData>::ToJson(const LevelData& level) {
 
 namespace {
 
+constexpr const char* kUnitsProperty = "unitDataList";
+
+[[noreturn]] void FailTooManyUnits(const LevelDataReader& reader, std::size_t count) {
+    reader.Fail(kUnitsProperty,
+                fmt::format("{0} unit records, more than {1}", count, LevelLimits::kMaxUnitRecords));
+}
+
 std::vector<UnitData> ReadUnits(const LevelDataReader& reader, const std::string& property,
                                 const Json& value) {
     const Json& items = reader.Array(property, value);
-    // Counted before a single record is decoded, so that an absurd file costs no more than its parse.
+    // Counted before a single record is decoded; files read through ReadFile stop at the limit even
+    // before their parse is over.
     if (items.size() > size_t(LevelLimits::kMaxUnitRecords))
-        reader.Fail(property, fmt::format("{0} unit records, more than {1}", items.size(),
-                                          LevelLimits::kMaxUnitRecords));
+        FailTooManyUnits(reader, items.size());
     std::vector<UnitData> units;
     units.reserve(items.size());
     int64_t cells = 0;
@@ -216,7 +223,7 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
                 level.themeKey.reset();
             else
                 level.themeKey = reader.String(name, value);
-        } else if (name == "unitDataList") {
+        } else if (name == kUnitsProperty) {
             level.unitDataList = ReadUnits(reader, name, value);
         } else if (name == "allUnitsbounds") {
             level.allUnitsbounds = reader.Box(name, value);
@@ -228,8 +235,23 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
 
 std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label) {
     using engine::save::SaveFile;
+    static const engine::save::JsonReader::ItemLimit kUnitLimit{
+        {std::string(SaveRecord<LevelData>::tag), "value", kUnitsProperty},
+        size_t(LevelLimits::kMaxUnitRecords)};
     try {
-        const SaveFile file = SaveFile::FromBytes(bytes, engine::save::SaveSettings::Raw(label));
+        const SaveFile file = [&] {
+            try {
+                return SaveFile::FromBytes(bytes, engine::save::SaveSettings::Raw(label), &kUnitLimit);
+            } catch (const engine::save::JsonReader::TooManyItems& many) {
+                // The same refusal as the record's own count gives once the file is parsed.
+                try {
+                    FailTooManyUnits(LevelDataReader(Json::object(), "LevelData"), many.count());
+                } catch (const engine::save::DecodeError& error) {
+                    throw engine::save::SaveReadError(label, engine::save::SaveReadReason::DamagedJson,
+                                                      "key 'LevelData': " + std::string(error.what()));
+                }
+            }
+        }();
         if (!file.KeyExists("LevelData")) {
             engine::Log::Error("The level file \"{0}\" holds no level record", label);
             return nullptr;
