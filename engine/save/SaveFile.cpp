@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/JsonReader.h"
+#include "engine/save/JsonWriter.h"
 #include "engine/save/SaveKeyCache.h"
 #include "engine/save/SavePath.h"
 #include "engine/save/SaveReadError.h"
@@ -14,13 +15,6 @@
 namespace engine::save {
 
 namespace {
-
-// Writes the value's text straight into `out`, as dump() would and with every line after the first
-// `indent` spaces further in, so that a large value is never built as a text of its own and copied.
-void AppendJson(std::string& out, const Json& value, bool pretty, unsigned indent) {
-    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(out), ' ');
-    writer.dump(value, pretty, false, pretty ? 2 : 0, indent);
-}
 
 std::string Quoted(std::string_view text) {
     return Json(std::string(text)).dump();
@@ -138,6 +132,23 @@ std::vector<std::string> SaveFile::GetKeys() const {
     return keys;
 }
 
+namespace {
+
+// One member of the pretty file; the value's lines after its first sit four spaces in.
+template <class WriteValue>
+void AppendPrettyMember(std::string& out, std::string_view key, std::string_view tag,
+                        WriteValue&& writeValue) {
+    out += "  ";
+    out += Quoted(key);
+    out += ": {\n    \"type\": ";
+    out += Quoted(tag);
+    out += ",\n    \"value\": ";
+    writeValue(out);
+    out += "\n  }";
+}
+
+} // namespace
+
 // Written member by member rather than through one document, so that saving never copies the values.
 std::string SaveFile::Pretty() const {
     if (entries_.empty())
@@ -148,15 +159,30 @@ std::string SaveFile::Pretty() const {
         if (!first)
             out += ",\n";
         first = false;
-        out += "  ";
-        out += Quoted(key);
-        out += ": {\n    \"type\": ";
-        out += Quoted(entry.tag);
-        out += ",\n    \"value\": ";
-        AppendJson(out, entry.value, true, 4);
-        out += "\n  }";
+        AppendPrettyMember(out, key, entry.tag,
+                           [&](std::string& text) { JsonWriter::Append(text, entry.value, true, 4); });
     }
     out += "\n}\n";
+    return out;
+}
+
+std::optional<std::string> SaveFile::SerializeOne(std::string_view key, std::string_view tag,
+                                                  std::size_t sizeHint,
+                                                  const std::function<void(JsonWriter&)>& write) {
+    if (!Utf8::IsValid(key))
+        return std::nullopt;
+    std::string out;
+    out.reserve(sizeHint + 64 + key.size() + tag.size());
+    out += "{\n";
+    bool ok = true;
+    AppendPrettyMember(out, key, tag, [&](std::string& text) {
+        JsonWriter writer(text, true, 4);
+        write(writer);
+        ok = writer.ok();
+    });
+    out += "\n}\n";
+    if (!ok)
+        return std::nullopt;
     return out;
 }
 
@@ -171,7 +197,7 @@ std::string SaveFile::Compact() const {
         out += ":{\"type\":";
         out += Quoted(entry.tag);
         out += ",\"value\":";
-        AppendJson(out, entry.value, false, 0);
+        JsonWriter::Append(out, entry.value, false, 0);
         out += '}';
     }
     out += '}';

@@ -4,11 +4,14 @@
 
 #include "engine/core/OrderedMap.h"
 #include "engine/save/JsonReader.h"
+#include "engine/save/JsonWriter.h"
 #include "engine/save/SaveCipher.h"
 #include "engine/save/SaveSettings.h"
 #include "engine/save/SaveValue.h"
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,6 +94,13 @@ public:
     // The bytes Sync would write: pretty JSON with a final newline, or the encrypted form of the
     // compact JSON. Equal content gives equal raw bytes. Throws SaveWriteError.
     std::string Serialize() const;
+    // The bytes Serialize gives for a raw file that holds only `key`, a value of type `tag` written by
+    // `write` straight into the text (`sizeHint` bytes reserved for it), so that a large record is
+    // never built as a document. None when the writer failed: the caller then stores the value
+    // through Save, which refuses it as usual.
+    static std::optional<std::string> SerializeOne(std::string_view key, std::string_view tag,
+                                                   std::size_t sizeHint,
+                                                   const std::function<void(JsonWriter&)>& write);
     // Writes the file atomically, or removes it when the object is empty. Throws SaveWriteError (the
     // old file is then untouched) or SavePathError.
     void Sync();

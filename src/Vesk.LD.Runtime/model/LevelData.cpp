@@ -149,6 +149,31 @@ Json SaveRecord<LevelData>::ToJson(const LevelData& level) {
     return out;
 }
 
+void SaveRecord<LevelData>::Write(JsonWriter& writer, const LevelData& level) {
+    writer.BeginObject();
+    writer.Key("uid");
+    writer.Int(level.uid);
+    writer.Key("timestamp");
+    writer.Int(level.timestamp);
+    writer.Key("name");
+    writer.String(level.name);
+    writer.Key("versionNumber");
+    writer.Value(SaveRecord<VersionNumber>::ToJson(level.versionNumber));
+    writer.Key("themeKey");
+    if (level.themeKey)
+        writer.String(*level.themeKey);
+    else
+        writer.Null();
+    writer.Key("unitDataList");
+    writer.BeginArray();
+    for (const UnitData& record : level.unitDataList)
+        SaveRecord<UnitData>::Write(writer, record);
+    writer.EndArray();
+    writer.Key("allUnitsbounds");
+    writer.Value(SaveCodec<engine::Bounds>::Encode(level.allUnitsbounds));
+    writer.EndObject();
+}
+
 namespace {
 
 constexpr const char* kUnitsProperty = "unitDataList";
@@ -271,6 +296,13 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
 }
 
 std::string LevelData::WriteFile() const {
+    // About 500 bytes per record in the typical mix; room the text does not use is never touched.
+    const size_t estimate = 1024 + 640 * unitDataList.size();
+    if (auto bytes = engine::save::SaveFile::SerializeOne(
+            "LevelData", SaveRecord<LevelData>::tag, estimate,
+            [&](engine::save::JsonWriter& writer) { SaveRecord<LevelData>::Write(writer, *this); }))
+        return std::move(*bytes);
+    // What the save library refuses to store is refused the usual way, with its usual error.
     engine::save::SaveFile file = engine::save::SaveFile::New(engine::save::SaveSettings::Raw("main.zlv"));
     file.Save("LevelData", *this);
     return file.Serialize();

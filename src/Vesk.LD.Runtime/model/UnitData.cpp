@@ -1,8 +1,11 @@
 #include "Vesk.LD.Runtime/model/UnitData.h"
 
+#include "engine/save/JsonWriter.h"
+
 #include "Vesk.LD.Runtime/model/LevelDataReader.h"
 #include "Vesk.LD.Runtime/model/LevelLimits.h"
 #include "engine/core/Log.h"
+#include "engine/save/JsonWriter.h"
 
 #include <fmt/format.h>
 
@@ -108,6 +111,65 @@ Json engine::save::SaveRecord<UnitData>::ToJson(const UnitData& record) {
                              return SaveCodec<engine::Vector3>::Encode(point);
                          }));
     return out;
+}
+
+void engine::save::SaveRecord<UnitData>::Write(JsonWriter& writer, const UnitData& record) {
+    using engine::save::SaveCodec;
+    writer.BeginObject();
+    writer.Key("uid");
+    writer.Int(record.uid);
+    writer.Key("parentUid");
+    writer.Int(record.parentUid);
+    writer.Key("type");
+    writer.Int(static_cast<int32_t>(record.type));
+    writer.Key("gridRect");
+    writer.BeginObject();
+    writer.Key("start");
+    SaveCodec<engine::Vector2Int>::Write(writer, record.gridRect.start);
+    writer.Key("end");
+    SaveCodec<engine::Vector2Int>::Write(writer, record.gridRect.end);
+    writer.EndObject();
+    writer.Key("refUIDs");
+    if (record.refUIDs) {
+        writer.BeginArray();
+        for (int32_t uid : *record.refUIDs)
+            writer.Int(uid);
+        writer.EndArray();
+    } else {
+        writer.Null();
+    }
+    writer.Key("intDict");
+    if (record.intDict) {
+        writer.BeginObject();
+        for (const auto& [key, value] : *record.intDict) {
+            writer.Key(key);
+            writer.Int(value);
+        }
+        writer.EndObject();
+    } else {
+        writer.Null();
+    }
+    writer.Key("stringDict");
+    if (record.stringDict) {
+        writer.BeginObject();
+        for (const auto& [key, value] : *record.stringDict) {
+            writer.Key(key);
+            writer.String(value);
+        }
+        writer.EndObject();
+    } else {
+        writer.Null();
+    }
+    writer.Key("vector3s");
+    if (record.vector3s) {
+        writer.BeginArray();
+        for (engine::Vector3 point : *record.vector3s)
+            SaveCodec<engine::Vector3>::Write(writer, point);
+        writer.EndArray();
+    } else {
+        writer.Null();
+    }
+    writer.EndObject();
 }
 
 UnitData engine::save::SaveRecord<UnitData>::FromJson(const Json& json, int index) {
