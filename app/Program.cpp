@@ -142,7 +142,8 @@ int Program::Run(const std::vector<std::string>& args) {
             engine::services::RemoteConfig::Set(std::make_shared<engine::services::LocalRemoteConfig>(
                 std::filesystem::path(*line.remoteConfig)));
         // The encrypted files start-up reads: the fixer's older files, and every slot's progress file
-        // (the current one opens at once, the save-slot menu reads them all).
+        // (the current one opens at once, a save-slot screen reads them all). Their keys are derived
+        // while the window and the scenes are made.
         std::vector<std::string> encrypted;
         for (const VeskSaveFixer::Pair& pair : VeskSaveFixer::kPairs)
             encrypted.emplace_back(pair.older);

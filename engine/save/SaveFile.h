@@ -34,8 +34,9 @@ public:
     static SaveFile FromBytes(std::string_view bytes, SaveSettings settings,
                               const JsonReader::ItemLimit* limit = nullptr);
 
-    // Derives side by side the keys of the encrypted files among these, so that opening them later in
-    // the run derives nothing; files that are missing or do not read as encrypted are passed over.
+    // Starts deriving side by side, on worker threads, the keys of the encrypted files among these, so
+    // that opening them later in the run waits at most for their own key; files that are missing or
+    // do not read as encrypted are passed over.
     static void PrepareKeys(std::span<const SaveSettings> files);
 
     const SaveSettings& settings() const { return settings_; }

@@ -6,12 +6,12 @@
 #include <openssl/rand.h>
 
 #include <condition_variable>
+#include <future>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -30,6 +30,9 @@ struct Keys {
     std::mutex mutex;
     std::condition_variable derived;
     std::map<KeyId, Slot> slots;
+    int pending = 0;
+    // Last, so that they are joined before the keys they fill are destroyed at exit.
+    std::vector<std::future<void>> workers;
 };
 
 Keys& Shared() {
@@ -59,6 +62,7 @@ SaveKey SaveKeyCache::Get(const std::string& password, const std::array<uint8_t,
         keys.derived.wait(lock);
     }
     keys.slots.emplace(id, Slot{});
+    ++keys.pending;
     lock.unlock();
     SaveKey key;
     try {
@@ -66,6 +70,7 @@ SaveKey SaveKeyCache::Get(const std::string& password, const std::array<uint8_t,
     } catch (...) {
         lock.lock();
         keys.slots.erase(id);
+        --keys.pending;
         keys.derived.notify_all();
         throw;
     }
@@ -73,6 +78,7 @@ SaveKey SaveKeyCache::Get(const std::string& password, const std::array<uint8_t,
     Slot& slot = keys.slots[id];
     slot.key = key;
     slot.ready = true;
+    --keys.pending;
     keys.derived.notify_all();
     return key;
 }
@@ -85,24 +91,32 @@ SaveKey SaveKeyCache::NewKey(const std::string& password) {
 }
 
 void SaveKeyCache::DeriveAll(std::span<const SaveKeyRequest> requests) {
-    const auto derive = [](const SaveKeyRequest& request) {
-        try {
-            Get(request.password, request.salt, request.iterations);
-        } catch (const std::exception&) {
-            // The file's own open derives again and reports the failure with the file's name.
-        }
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(requests.size());
+    Keys& keys = Shared();
+    std::lock_guard lock(keys.mutex);
+    std::erase_if(keys.workers, [](const std::future<void>& worker) {
+        return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     for (const SaveKeyRequest& request : requests) {
+        if (keys.slots.contains(KeyId{request.password, request.salt, request.iterations}))
+            continue;
         try {
-            workers.emplace_back(derive, std::cref(request));
+            keys.workers.push_back(std::async(std::launch::async, [request] {
+                try {
+                    Get(request.password, request.salt, request.iterations);
+                } catch (const std::exception&) {
+                    // The file's own open derives again and reports the failure with the file's name.
+                }
+            }));
         } catch (const std::system_error&) {
-            derive(request);
+            // No thread to spare: the open derives the key itself.
         }
     }
-    for (std::thread& worker : workers)
-        worker.join();
+}
+
+bool SaveKeyCache::WaitIdle(std::chrono::milliseconds bound) {
+    Keys& keys = Shared();
+    std::unique_lock lock(keys.mutex);
+    return keys.derived.wait_for(lock, bound, [&] { return keys.pending == 0; });
 }
 
 void SaveKeyCache::Clear() {

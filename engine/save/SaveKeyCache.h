@@ -7,6 +7,7 @@
 #include "engine/save/SaveCipher.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -26,9 +27,12 @@ public:
     static SaveKey Get(const std::string& password, const std::array<uint8_t, 16>& salt, uint32_t iterations);
     // A fresh random salt at the written iteration count, its key derived and kept.
     static SaveKey NewKey(const std::string& password);
-    // Derives every key not known yet, each on a thread of its own, and returns when all are known.
-    // A request that fails is left for its file's open to report.
+    // Starts deriving every key not known yet, each on a thread of its own, and returns at once: a
+    // later Get of one of them waits only for that one. A request that fails is left for its file's
+    // open to report.
     static void DeriveAll(std::span<const SaveKeyRequest> requests);
+    // Waits until no derivation runs, at most `bound`; false when one still runs.
+    static bool WaitIdle(std::chrono::milliseconds bound);
     // Forgets every key (and wipes it); a reset between tests.
     static void Clear();
 };

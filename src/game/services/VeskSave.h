@@ -59,8 +59,9 @@ public:
     static SaveSettings GetSettings(const std::string& path, bool encrypted);
     static SaveSettings NewRawSettings(const std::string& path);
     static SaveSettings NewEncryptedSettings(const std::string& path);
-    // Derives side by side the keys of these paths' files as if opened encrypted, so that opening them
-    // later derives nothing; no mode is fixed, and files missing or not encrypted are passed over.
+    // Starts deriving side by side the keys of these paths' files as if opened encrypted, so that
+    // opening them later waits at most for their own key; no mode is fixed, and files missing or not
+    // encrypted are passed over.
     static void PrepareKeys(const std::vector<std::string>& paths);
     static bool KeyExists(const std::string& key, const std::string& path);
 

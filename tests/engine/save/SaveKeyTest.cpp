@@ -97,13 +97,15 @@ TEST_F(SaveKeyTest, PreparedKeysMakeTheLaterOpensDeriveNothing) {
         SaveSettings::Raw("Save V2/GameProgress1.es3"),
     };
     SaveFile::PrepareKeys(files);
-    EXPECT_EQ(Derivations() - start, 3u) << "one per encrypted file, nothing for the others";
-
+    // Opened at once: each open waits for its key's derivation under way rather than starting another.
     for (int slot = 1; slot <= 3; ++slot) {
         SaveFile file(Encrypted("Save V2/GameProgress" + std::to_string(slot) + ".es3"));
         EXPECT_EQ(file.Load("coins", 0), slot);
     }
+    ASSERT_TRUE(SaveKeyCache::WaitIdle(std::chrono::seconds(30)));
+    EXPECT_EQ(Derivations() - start, 3u) << "one per encrypted file, nothing for the others";
     SaveFile::PrepareKeys(files);
+    ASSERT_TRUE(SaveKeyCache::WaitIdle(std::chrono::seconds(30)));
     EXPECT_EQ(Derivations() - start, 3u) << "opening and preparing again derive nothing";
 
     // The passed-over files still report themselves when opened.
