@@ -73,6 +73,19 @@ private:
         ++p_;
     }
 
+    // After a container's item: true past a comma (another item follows), false past the closing
+    // bracket.
+    bool NextItem(char close) {
+        SkipSpace();
+        if (p_ != end_ && *p_ == ',') {
+            ++p_;
+            SkipSpace();
+            return true;
+        }
+        Expect(close, close == ']' ? "expected ',' or ']'" : "expected ',' or '}'");
+        return false;
+    }
+
     void Value() {
         if (p_ == end_)
             Fail("the text ends where a value should be");
@@ -134,14 +147,8 @@ private:
                 if (capped && items > limit_->maxItems)
                     throw JsonReader::TooManyItems(CountRest(items));
                 Value();
-                SkipSpace();
-                if (p_ != end_ && *p_ == ',') {
-                    ++p_;
-                    SkipSpace();
-                    continue;
-                }
-                Expect(']', "expected ',' or ']'");
-                break;
+                if (!NextItem(']'))
+                    break;
             }
         }
         const Pending level = open_.back();
@@ -171,14 +178,8 @@ private:
                 matched_ += onPath;
                 Value();
                 matched_ -= onPath;
-                SkipSpace();
-                if (p_ != end_ && *p_ == ',') {
-                    ++p_;
-                    SkipSpace();
-                    continue;
-                }
-                Expect('}', "expected ',' or '}'");
-                break;
+                if (!NextItem('}'))
+                    break;
             }
         }
         const Pending level = open_.back();
@@ -237,14 +238,8 @@ private:
     std::size_t CountRest(std::size_t counted) {
         for (;; ++counted) {
             Skip();
-            SkipSpace();
-            if (p_ != end_ && *p_ == ',') {
-                ++p_;
-                SkipSpace();
-                continue;
-            }
-            Expect(']', "expected ',' or ']'");
-            return counted;
+            if (!NextItem(']'))
+                return counted;
         }
     }
 
@@ -277,14 +272,8 @@ private:
                     SkipSpace();
                 }
                 Skip();
-                SkipSpace();
-                if (p_ != end_ && *p_ == ',') {
-                    ++p_;
-                    SkipSpace();
-                    continue;
-                }
-                Expect(close, close == ']' ? "expected ',' or ']'" : "expected ',' or '}'");
-                break;
+                if (!NextItem(close))
+                    break;
             }
         }
         open_.pop_back();

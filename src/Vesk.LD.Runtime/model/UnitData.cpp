@@ -72,6 +72,35 @@ Json DictOrNone(const std::shared_ptr<Dict>& values) {
     return values ? SaveCodec<Dict>::Encode(*values) : Json();
 }
 
+// The written forms of ListOrNone's and DictOrNone's documents.
+template <class Container, class WriteItem>
+void WriteListOrNone(engine::save::JsonWriter& writer, const std::shared_ptr<Container>& values,
+                     WriteItem writeItem) {
+    if (!values) {
+        writer.Null();
+        return;
+    }
+    writer.BeginArray();
+    for (const auto& value : *values)
+        writeItem(value);
+    writer.EndArray();
+}
+
+template <class Dict, class WriteItem>
+void WriteDictOrNone(engine::save::JsonWriter& writer, const std::shared_ptr<Dict>& values,
+                     WriteItem writeItem) {
+    if (!values) {
+        writer.Null();
+        return;
+    }
+    writer.BeginObject();
+    for (const auto& [key, value] : *values) {
+        writer.Key(key);
+        writeItem(value);
+    }
+    writer.EndObject();
+}
+
 GridRect ReadGridRect(const LevelDataReader& owner, std::string_view property, const Json& value) {
     const LevelDataReader reader(value, owner, property);
     GridRect rect;
@@ -130,45 +159,14 @@ void engine::save::SaveRecord<UnitData>::Write(JsonWriter& writer, const UnitDat
     SaveCodec<engine::Vector2Int>::Write(writer, record.gridRect.end);
     writer.EndObject();
     writer.Key("refUIDs");
-    if (record.refUIDs) {
-        writer.BeginArray();
-        for (int32_t uid : *record.refUIDs)
-            writer.Int(uid);
-        writer.EndArray();
-    } else {
-        writer.Null();
-    }
+    WriteListOrNone(writer, record.refUIDs, [&](int32_t uid) { writer.Int(uid); });
     writer.Key("intDict");
-    if (record.intDict) {
-        writer.BeginObject();
-        for (const auto& [key, value] : *record.intDict) {
-            writer.Key(key);
-            writer.Int(value);
-        }
-        writer.EndObject();
-    } else {
-        writer.Null();
-    }
+    WriteDictOrNone(writer, record.intDict, [&](int32_t value) { writer.Int(value); });
     writer.Key("stringDict");
-    if (record.stringDict) {
-        writer.BeginObject();
-        for (const auto& [key, value] : *record.stringDict) {
-            writer.Key(key);
-            writer.String(value);
-        }
-        writer.EndObject();
-    } else {
-        writer.Null();
-    }
+    WriteDictOrNone(writer, record.stringDict, [&](const std::string& value) { writer.String(value); });
     writer.Key("vector3s");
-    if (record.vector3s) {
-        writer.BeginArray();
-        for (engine::Vector3 point : *record.vector3s)
-            SaveCodec<engine::Vector3>::Write(writer, point);
-        writer.EndArray();
-    } else {
-        writer.Null();
-    }
+    WriteListOrNone(writer, record.vector3s,
+                    [&](engine::Vector3 point) { SaveCodec<engine::Vector3>::Write(writer, point); });
     writer.EndObject();
 }
 
