@@ -159,8 +159,9 @@ std::string SaveFile::Pretty() const {
         if (!first)
             out += ",\n";
         first = false;
+        const Json& value = entry.value;
         AppendPrettyMember(out, key, entry.tag,
-                           [&](std::string& text) { JsonWriter::Append(text, entry.value, true, 4); });
+                           [&](std::string& text) { JsonWriter::Append(text, value, true, 4); });
     }
     out += "\n}\n";
     return out;
