@@ -150,6 +150,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             if (!ParseSize(v, line.windowWidth, line.windowHeight))
                 return bad(v, "expected WIDTHxHEIGHT, each from 1 to 16384");
+            line.windowAsked = true;
         } else if (flag == "--fullscreen") {
             line.fullscreen = true;
         } else if (flag == "--log-level") {

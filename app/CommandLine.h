@@ -26,6 +26,8 @@ struct CommandLine {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
+    // --window was given: a window was asked for by size, which a run without a display refuses.
+    bool windowAsked = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     engine::Platform platform = engine::Platform::Desktop;
     // What the local game service answers to every sign-in.

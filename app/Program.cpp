@@ -4,10 +4,12 @@
 #include "app/SceneTable.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputMapping.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
@@ -98,6 +100,17 @@ int Program::Run(const std::vector<std::string>& args) {
         return 2;
     }
 
+    if (!engine::Resources::ContentRoot()) {
+        std::string places;
+        for (const auto& place : engine::Resources::ContentPlaces())
+            places += fmt::format("{}{}", places.empty() ? "" : ", ", place.string());
+        const char* named = std::getenv("ZURI_CONTENT_DIR");
+        std::fprintf(stderr, "zuri: no content folder; looked in %s%s\n", places.c_str(),
+                     named && *named ? " (named by ZURI_CONTENT_DIR)"
+                                     : "; set ZURI_CONTENT_DIR to the folder that holds it");
+        return 1;
+    }
+
     // A bad script stops the run before anything starts.
     std::optional<std::vector<engine::input::ScriptedInputBackend::Event>> script;
     if (line.inputScript) {
@@ -106,6 +119,18 @@ int Program::Run(const std::vector<std::string>& args) {
             std::fprintf(stderr, "zuri: %s\n", error.c_str());
             return 2;
         }
+    }
+
+    // Without a display a plain run goes on headless; a window asked for by its mode or size is refused.
+    bool noDisplay = false;
+    if (!line.headless && !engine::Window::DisplayAvailable()) {
+        if (line.fullscreen || line.windowAsked) {
+            std::fprintf(stderr, "zuri: %s needs a display. Run with --headless where there is no display\n",
+                         line.fullscreen ? "--fullscreen" : "--window");
+            return 2;
+        }
+        line.headless = true;
+        noDisplay = true;
     }
 
     engine::EngineConfig config;
@@ -124,6 +149,8 @@ int Program::Run(const std::vector<std::string>& args) {
     config.seed = line.seed.value_or(std::random_device{}() | (uint64_t(std::random_device{}()) << 32));
     config.platform = line.platform;
     engine::Log::SetMinimumLevel(line.logLevel);
+    if (noDisplay)
+        engine::Log::Info("no display: running headless");
 
     int exitCode = 0;
     {
@@ -163,7 +190,7 @@ int Program::Run(const std::vector<std::string>& args) {
         SceneTable::RegisterAll();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
-            return 1;
+            return 2;
         }
         auto& render = engine::RenderSystem::Get();
         if (config.headless && !render.UseSurface(config.windowWidth, config.windowHeight))

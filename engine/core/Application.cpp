@@ -125,10 +125,15 @@ std::string Application::operatingSystem() {
 }
 
 int Application::screenWidth() {
+    // A window's size moves with full screen and resizes; the facts keep only the first one.
+    if (Window* window = Engine::Current().window())
+        return window->width();
     return Facts().width;
 }
 
 int Application::screenHeight() {
+    if (Window* window = Engine::Current().window())
+        return window->height();
     return Facts().height;
 }
 

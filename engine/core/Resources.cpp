@@ -34,21 +34,46 @@ void Resources::UnloadAll() {
         entry.instance.reset();
 }
 
-std::filesystem::path Resources::ContentPath(std::string_view relative) {
+std::vector<std::filesystem::path> Resources::ContentPlaces() {
     namespace fs = std::filesystem;
-    std::error_code ec;
+    // A folder named by the user is the only place: falling back behind their back would hide a typo.
     if (const char* env = std::getenv("ZURI_CONTENT_DIR"); env && *env)
-        return fs::path(env) / relative;
-    fs::path local = fs::path("content") / relative;
-    if (fs::exists(local, ec))
-        return local;
+        return {fs::path(env)};
+    std::vector<fs::path> places;
     if (char* base = SDL_GetBasePath()) {
-        fs::path candidate = fs::path(base) / ".." / "content" / relative;
+        const fs::path exe(base);
         SDL_free(base);
-        if (fs::exists(candidate, ec))
-            return candidate;
+#ifdef ZURI_INSTALLED_CONTENT
+        places.push_back((exe / ZURI_INSTALLED_CONTENT).lexically_normal());
+#else
+        places.push_back((exe / ".." / "share" / "zuri" / "content").lexically_normal());
+#endif
+        places.push_back((exe / ".." / "content").lexically_normal());
+#ifdef ZURI_SOURCE_CONTENT_DIR
+        // Only a build tree (its cache beside the program) reads the sources it was built from; an
+        // installed copy never reaches back into a checkout that may have moved on.
+        std::error_code ec;
+        if (fs::exists(exe / "CMakeCache.txt", ec))
+            places.push_back(fs::path(ZURI_SOURCE_CONTENT_DIR));
+#endif
     }
-    return local;
+    return places;
+}
+
+std::optional<std::filesystem::path> Resources::ContentRoot() {
+    std::error_code ec;
+    for (const auto& place : ContentPlaces())
+        if (std::filesystem::is_directory(place, ec))
+            return place;
+    return std::nullopt;
+}
+
+std::filesystem::path Resources::ContentPath(std::string_view relative) {
+    if (auto root = ContentRoot())
+        return *root / relative;
+    // Nothing to find: a path that names the first place keeps the reader's message useful.
+    auto places = ContentPlaces();
+    return (places.empty() ? std::filesystem::path("content") : places.front()) / relative;
 }
 
 std::optional<std::string> Resources::ReadContentText(std::string_view relative) {

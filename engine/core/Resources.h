@@ -64,8 +64,13 @@ public:
     static bool Exists(std::string_view path) { return Table().count(std::string(path)) != 0; }
     // Forgets every registration below the folder, so that another set can take its place.
     static void UnregisterFolder(std::string_view folder);
-    // A file below the program's content folder: $ZURI_CONTENT_DIR, else "content/" of the working
-    // folder, else the "content" folder beside the executable's folder.
+    // Where the program's content folder may be, in the order they are tried: $ZURI_CONTENT_DIR alone
+    // when set; else <exe>/../share/zuri/content (installed), <exe>/../content, and for a build tree
+    // the source tree's content/.
+    static std::vector<std::filesystem::path> ContentPlaces();
+    // The first of those that is a folder, or none.
+    static std::optional<std::filesystem::path> ContentRoot();
+    // A file below the content folder (below the first place when none exists).
     static std::filesystem::path ContentPath(std::string_view relative);
     // The whole bytes of that file, or none when it cannot be opened.
     static std::optional<std::string> ReadContentText(std::string_view relative);

@@ -81,21 +81,14 @@ void Screen::SetOrientation(ScreenOrientation orientation) {
 }
 
 void Screen::Apply() {
-    SDL_Window* window = LiveWindow();
+    Window* window = Engine::Current().window();
     if (!window)
         return;
     if (fullScreen_) {
-        SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, resolution_.width, resolution_.height,
-                               resolution_.refreshRate, nullptr};
-        SDL_DisplayMode closest;
-        if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window), &wanted, &closest))
-            SDL_SetWindowDisplayMode(window, &closest);
-        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
+        if (!window->EnterFullScreen(resolution_.width, resolution_.height, resolution_.refreshRate))
             Log::Warning("Full screen refused: {}", SDL_GetError());
-    } else {
-        if (SDL_SetWindowFullscreen(window, 0) != 0)
-            Log::Warning("Leaving full screen refused: {}", SDL_GetError());
-        SDL_SetWindowSize(window, resolution_.width, resolution_.height);
+    } else if (!window->LeaveFullScreen(resolution_.width, resolution_.height)) {
+        Log::Warning("Leaving full screen refused: {}", SDL_GetError());
     }
 }
 

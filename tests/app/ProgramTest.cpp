@@ -1,5 +1,7 @@
 // Runs the built program as a player or CI would, and checks what it prints and leaves behind.
 
+#include "engine/render/Png.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -43,14 +45,12 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // `env` entries with an empty value are removed from the child's environment.
+    // `wrapper` is a command line put before the program's (a virtual display's runner).
     RunResult Run(std::vector<std::string> args, const std::map<std::string, std::string>& env = {},
-                  std::optional<std::string> wrapper = std::nullopt) {
+                  std::vector<std::string> wrapper = {}) {
         fs::path out = dir_ / "out.txt";
         fs::path err = dir_ / "err.txt";
-        std::vector<std::string> argv;
-        if (wrapper) {
-            argv = {*wrapper, "-a"};
-        }
+        std::vector<std::string> argv = wrapper;
         argv.push_back(ZURI_BINARY);
         argv.insert(argv.end(), args.begin(), args.end());
         pid_t pid = fork();
@@ -82,6 +82,15 @@ protected:
     }
 
     std::string DataDir() const { return (dir_ / "data").string(); }
+
+    // A runner that starts a virtual display of that screen size on a free number for one command.
+    // The search starts at a number of this process's own, so that tests running side by side (on
+    // this machine, in other clones too) seldom race for the same one.
+    static std::vector<std::string> VirtualDisplay(const std::string& screen = "1280x1024") {
+        return {"xvfb-run", "-a",
+                "-n",       std::to_string(100 + getpid() % 800),
+                "-s",       "-screen 0 " + screen + "x24"};
+    }
 
     fs::path dir_;
 };
@@ -208,16 +217,77 @@ TEST_F(Program, OpensAWindowUnderAVirtualDisplay) {
     // The X and D-Bus client libraries keep allocations to the end of the process on purpose; under the
     // sanitizer build they would read as leaks that are not ours. Headless runs keep leak detection.
     RunResult result = Run({"--frames", "30", "--data-dir", DataDir()}, {{"ASAN_OPTIONS", "detect_leaks=0"}},
-                           std::string("xvfb-run"));
+                           VirtualDisplay());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("Window opened: 1280x720 (x11)"), std::string::npos) << result.err;
 
     fs::path shot = dir_ / "window.png";
     RunResult sized =
         Run({"--frames", "3", "--window", "320x180", "--screenshot", shot.string(), "--data-dir", DataDir()},
-            {{"ASAN_OPTIONS", "detect_leaks=0"}}, std::string("xvfb-run"));
+            {{"ASAN_OPTIONS", "detect_leaks=0"}}, VirtualDisplay());
     EXPECT_EQ(sized.exitCode, 0) << sized.err;
     EXPECT_EQ(PngSize(shot), std::make_pair(320u, 180u));
+}
+
+TEST_F(Program, FullScreenFillsTheWholeDesktop) {
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    // The default window is smaller than the desktop, so the picture only fills it when the back
+    // buffer, the cameras and the canvas follow the size full screen gives the window.
+    fs::path shot = dir_ / "full.png";
+    RunResult run = Run({"--fullscreen", "--scene", "Main Menu", "--frames", "5", "--screenshot",
+                         shot.string(), "--data-dir", DataDir()},
+                        {{"ASAN_OPTIONS", "detect_leaks=0"}}, VirtualDisplay("1920x1080"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Window opened: 1920x1080"), std::string::npos) << run.err;
+    auto image = engine::Png::Read(shot);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 1920);
+    ASSERT_EQ(image->height, 1080);
+    const auto at = [&](int x, int y) { return image->pixels[size_t(y) * 1920 + size_t(x)]; };
+    // The scene's camera clears nothing, so the window's background colour shows around the label.
+    const auto background = [](engine::Color32 c) { return c.r == 24 && c.g == 26 && c.b == 32; };
+    int columnsWithoutBackground = 0;
+    for (int x = 0; x < 1920; ++x)
+        if (!background(at(x, 20)) || !background(at(x, 1060)))
+            ++columnsWithoutBackground;
+    EXPECT_EQ(columnsWithoutBackground, 0);
+    // The title label, white on the middle of the screen.
+    int bright = 0;
+    for (int y = 500; y < 580; ++y)
+        for (int x = 760; x < 1160; ++x)
+            bright += at(x, y).r > 200 && at(x, y).g > 200 && at(x, y).b > 200;
+    EXPECT_GT(bright, 100);
+}
+
+TEST_F(Program, WithoutADisplayAPlainRunGoesHeadlessAndAWindowIsRefused) {
+    const std::map<std::string, std::string> noDisplay = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    RunResult plain = Run({"--frames", "3", "--data-dir", DataDir()}, noDisplay);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const size_t firstInfo = plain.err.find("info: ");
+    ASSERT_NE(firstInfo, std::string::npos) << plain.err;
+    const std::string why = "info: no display: running headless\n";
+    EXPECT_EQ(plain.err.substr(firstInfo, why.size()), why) << plain.err;
+    EXPECT_NE(plain.err.find("Zuri " ZURI_VERSION ": headless"), std::string::npos) << plain.err;
+    EXPECT_NE(plain.err.find("fixed clock"), std::string::npos) << plain.err;
+    EXPECT_EQ(plain.err.find("Window opened"), std::string::npos) << plain.err;
+
+    fs::remove_all(DataDir());
+    for (std::vector<std::string> asked :
+         {std::vector<std::string>{"--fullscreen"}, {"--window", "640x360"}}) {
+        asked.insert(asked.end(), {"--frames", "3", "--data-dir", DataDir()});
+        RunResult refused = Run(asked, noDisplay);
+        EXPECT_EQ(refused.exitCode, 2) << asked[0];
+        EXPECT_NE(refused.err.find("Run with --headless where there is no display"), std::string::npos)
+            << refused.err;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+        EXPECT_FALSE(fs::exists(DataDir())) << asked[0];
+    }
+    // Asked for by size or mode, a headless run needs no display.
+    RunResult headless =
+        Run({"--headless", "--window", "64x36", "--frames", "1", "--data-dir", DataDir()}, noDisplay);
+    EXPECT_EQ(headless.exitCode, 0) << headless.err;
 }
 
 TEST_F(Program, GameServiceSignInFlagChoosesTheLocalServiceAnswer) {

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(FuzzCorpus, WavInputs) {
-    const auto files = Corpus("wav");
+    const auto files = Corpus("wav_loader");
     ASSERT_FALSE(files.empty());
     int loaded = 0;
     for (const auto& file : files) {
@@ -61,7 +61,7 @@ TEST_F(FuzzCorpus, WavInputs) {
 }
 
 TEST_F(FuzzCorpus, CueInputs) {
-    const auto files = Corpus("cue");
+    const auto files = Corpus("synth_cue");
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());

@@ -1,6 +1,9 @@
 #include "engine/core/Resources.h"
 #include "support/EngineTest.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace engine {
 namespace {
 
@@ -31,6 +34,33 @@ TEST_F(ResourcesTest, FolderPathsListOnlyTheTypeBelowTheFolderAndMakeNothing) {
     EXPECT_FALSE(Resources::Exists("Enum Test/D"));
     EXPECT_TRUE(Resources::Exists("Enum Tests/E")) << "a sibling folder sharing the prefix stays";
     Resources::UnregisterFolder("Enum Tests");
+}
+
+TEST_F(ResourcesTest, TheContentFolderIsTheNamedOneAloneElseTheFirstBesideTheProgram) {
+    namespace fs = std::filesystem;
+    const char* old = std::getenv("ZURI_CONTENT_DIR");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    unsetenv("ZURI_CONTENT_DIR");
+    // This test runs from a build tree, so after the two places beside the program comes the source
+    // tree's folder, and one of them is the content that ships.
+    const auto places = Resources::ContentPlaces();
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_TRUE(places[0].string().ends_with("share/zuri/content")) << places[0];
+    EXPECT_EQ(places[1].filename(), "content");
+    EXPECT_EQ(places[2], fs::path(ZURI_SOURCE_DIR) / "content");
+    ASSERT_TRUE(Resources::ContentRoot());
+    EXPECT_TRUE(fs::exists(Resources::ContentPath("terms/terms.json")));
+
+    const fs::path named = fs::temp_directory_path() / "zuri-no-such-content-folder";
+    setenv("ZURI_CONTENT_DIR", named.c_str(), 1);
+    EXPECT_EQ(Resources::ContentPlaces(), std::vector<fs::path>{named});
+    EXPECT_FALSE(Resources::ContentRoot()) << "a named folder that is missing is not passed over";
+    EXPECT_EQ(Resources::ContentPath("terms/terms.json"), named / "terms/terms.json");
+
+    if (saved)
+        setenv("ZURI_CONTENT_DIR", saved->c_str(), 1);
+    else
+        unsetenv("ZURI_CONTENT_DIR");
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 
 namespace {
 
-const std::filesystem::path kFuzzDir = std::filesystem::path(ZURI_SOURCE_DIR) / "fuzz";
+const std::filesystem::path kCorpus =
+    std::filesystem::path(ZURI_SOURCE_DIR) / "tests/fixtures/fuzz/save_file";
 
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
@@ -31,14 +32,11 @@ void Replay(const std::filesystem::path& file) {
     zurifuzz::FuzzSaveFileInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+// Crashes the fuzzer finds are kept beside the seeds, so they replay with them.
 TEST(SaveFileFuzzCorpus, ReplaysTheSeedsAndEveryCrash) {
-    const auto seeds = FilesIn(kFuzzDir / "corpus" / "save_file");
+    const auto seeds = FilesIn(kCorpus);
     EXPECT_GE(seeds.size(), 5u);
     for (const auto& file : seeds) {
-        SCOPED_TRACE(file.string());
-        Replay(file);
-    }
-    for (const auto& file : FilesIn(kFuzzDir / "crashes" / "save_file")) {
         SCOPED_TRACE(file.string());
         Replay(file);
     }
@@ -48,7 +46,7 @@ TEST(SaveFileFuzzCorpus, ReplaysTheSeedsAndEveryCrash) {
 //   ./build/test_engine_save --gtest_also_run_disabled_tests --gtest_filter='*WriteSeedCorpus'
 TEST(SaveFileFuzzCorpus, DISABLED_WriteSeedCorpus) {
     using namespace engine::save;
-    const auto folder = kFuzzDir / "corpus" / "save_file";
+    const auto folder = kCorpus;
     std::filesystem::create_directories(folder);
     auto write = [&](const std::string& name, char mode, const std::string& bytes) {
         std::ofstream(folder / name, std::ios::binary) << mode << bytes;

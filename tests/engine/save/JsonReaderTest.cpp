@@ -208,7 +208,7 @@ TEST(JsonReader, RefusesNestingBeyondTheLimitBeforeReadingOn) {
 
 // Mutations of real save files (the fuzz seeds) catch what a hand-made table forgets.
 TEST(JsonReader, AgreesWithNlohmannOnMutatedSaveFiles) {
-    const auto folder = std::filesystem::path(ZURI_SOURCE_DIR) / "fuzz" / "corpus" / "save_file";
+    const auto folder = std::filesystem::path(ZURI_SOURCE_DIR) / "tests/fixtures/fuzz/save_file";
     std::vector<std::string> seeds;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);

@@ -1,0 +1,8 @@
+# What `cmake --install` puts below the prefix: the program in CMAKE_INSTALL_BINDIR (a packager may
+# choose games/), its content in <datadir>/zuri/content, where the program looks for it relative to
+# itself, and a desktop entry with its icon.
+install(TARGETS zuri RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zuri/content)
+install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/zuri.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/zuri.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
