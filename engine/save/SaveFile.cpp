@@ -1,6 +1,7 @@
 #include "engine/save/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/JsonReader.h"
 #include "engine/save/JsonWriter.h"
@@ -228,6 +229,8 @@ void SaveFile::Sync() {
     if (bytes.size() > kMaxFileSize)
         throw SaveWriteError(settings_.path, "over 64 MiB, too large to be read back");
     WriteFileAtomic(file, bytes);
+    if (PlayTrace::IsOpen())
+        PlayTrace::Write("save", PlayTrace::Quote(PlayTrace::DataRelative(file)));
 }
 
 void SaveFile::ThrowDamaged(const std::string& key, const std::string& why) const {

@@ -259,6 +259,15 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
 }
 
 std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label) {
+    std::string error;
+    auto level = ReadFile(bytes, label, error);
+    if (!level)
+        engine::Log::Error("{}", error);
+    return level;
+}
+
+std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label,
+                                               std::string& error) {
     using engine::save::SaveFile;
     static const engine::save::JsonReader::ItemLimit kUnitLimit{
         {std::string(SaveRecord<LevelData>::tag), "value", kUnitsProperty},
@@ -278,19 +287,22 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
             }
         }();
         if (!file.KeyExists("LevelData")) {
-            engine::Log::Error("The level file \"{0}\" holds no level record", label);
+            error = fmt::format("The level file \"{0}\" holds no level record", label);
+            return nullptr;
+        }
+        const Json stored = Json::parse(file.Serialize())["LevelData"];
+        if (stored.value("type", "") != SaveRecord<LevelData>::tag) {
+            error = fmt::format("The level file \"{0}\" holds no level record: its \"LevelData\" is {1}",
+                                label, stored.value("type", "untyped"));
             return nullptr;
         }
         auto level = file.Load<std::optional<LevelData>>("LevelData", std::nullopt);
         if (level)
             return std::make_shared<LevelData>(std::move(*level));
-        // The save library has named a value of another type already; only a stored none is left.
-        const Json stored = Json::parse(file.Serialize())["LevelData"];
-        if (stored.value("type", "") == SaveRecord<LevelData>::tag)
-            engine::Log::Error("The level file \"{0}\" holds no level record", label);
+        error = fmt::format("The level file \"{0}\" holds no level record", label);
         return nullptr;
-    } catch (const engine::save::SaveReadError& error) {
-        engine::Log::Error("The level file \"{0}\" is refused: {1}", label, error.what());
+    } catch (const engine::save::SaveReadError& e) {
+        error = fmt::format("The level file \"{0}\" is refused: {1}", label, e.what());
         return nullptr;
     }
 }
