@@ -18,6 +18,8 @@
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/services/GameProgress.h"
+#include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
 #include "version/Version.h"
 
@@ -28,6 +30,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -220,6 +224,15 @@ int Program::Run(const std::vector<std::string>& args) {
         if (line.remoteConfig)
             engine::services::RemoteConfig::Set(std::make_shared<engine::services::LocalRemoteConfig>(
                 std::filesystem::path(*line.remoteConfig)));
+        // The encrypted files start-up reads: the fixer's older files, and every slot's progress file
+        // (the current one opens at once, a save-slot screen reads them all). Their keys are derived
+        // while the window and the scenes are made.
+        std::vector<std::string> encrypted;
+        for (const VeskSaveFixer::Pair& pair : VeskSaveFixer::kPairs)
+            encrypted.emplace_back(pair.older);
+        for (int slot = 1; slot <= 3; ++slot)
+            encrypted.push_back(GameProgress::GetDataPath(slot));
+        VeskSave::PrepareKeys(encrypted);
         // Before anything opens a save file: an open twin would overwrite the migrated one.
         VeskSaveFixer::Run();
         engine::services::GameService::Install<engine::services::LocalGameService>(line.gsSignIn);

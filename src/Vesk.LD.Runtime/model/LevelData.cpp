@@ -165,15 +165,47 @@ Json SaveRecord<LevelData>::ToJson(const LevelData& level) {
     return out;
 }
 
+void SaveRecord<LevelData>::Write(JsonWriter& writer, const LevelData& level) {
+    writer.BeginObject();
+    writer.Key("uid");
+    writer.Int(level.uid);
+    writer.Key("timestamp");
+    writer.Int(level.timestamp);
+    writer.Key("name");
+    writer.String(level.name);
+    writer.Key("versionNumber");
+    writer.Value(SaveRecord<VersionNumber>::ToJson(level.versionNumber));
+    writer.Key("themeKey");
+    if (level.themeKey)
+        writer.String(*level.themeKey);
+    else
+        writer.Null();
+    writer.Key("unitDataList");
+    writer.BeginArray();
+    for (const UnitData& record : level.unitDataList)
+        SaveRecord<UnitData>::Write(writer, record);
+    writer.EndArray();
+    writer.Key("allUnitsbounds");
+    writer.Value(SaveCodec<engine::Bounds>::Encode(level.allUnitsbounds));
+    writer.EndObject();
+}
+
 namespace {
+
+constexpr const char* kUnitsProperty = "unitDataList";
+
+[[noreturn]] void FailTooManyUnits(const LevelDataReader& reader, std::size_t count) {
+    reader.Fail(kUnitsProperty,
+                fmt::format("{0} unit records, more than {1}", count, LevelLimits::kMaxUnitRecords));
+}
 
 std::vector<UnitData> ReadUnits(const LevelDataReader& reader, const std::string& property,
                                 const Json& value) {
     const Json& items = reader.Array(property, value);
-    // Counted before a single record is decoded, so that an absurd file costs no more than its parse.
+    // Counted before a single record is decoded; files read through ReadFile stop at the limit even
+    // before their parse is over.
     if (items.size() > size_t(LevelLimits::kMaxUnitRecords))
-        reader.Fail(property, fmt::format("{0} unit records, more than {1}", items.size(),
-                                          LevelLimits::kMaxUnitRecords));
+        FailTooManyUnits(reader, items.size());
     std::vector<UnitData> units;
     units.reserve(items.size());
     int64_t cells = 0;
@@ -232,7 +264,7 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
                 level.themeKey.reset();
             else
                 level.themeKey = reader.String(name, value);
-        } else if (name == "unitDataList") {
+        } else if (name == kUnitsProperty) {
             level.unitDataList = ReadUnits(reader, name, value);
         } else if (name == "allUnitsbounds") {
             level.allUnitsbounds = reader.Box(name, value);
@@ -253,8 +285,23 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
 std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label,
                                                std::string& error) {
     using engine::save::SaveFile;
+    static const engine::save::JsonReader::ItemLimit kUnitLimit{
+        {std::string(SaveRecord<LevelData>::tag), "value", kUnitsProperty},
+        size_t(LevelLimits::kMaxUnitRecords)};
     try {
-        const SaveFile file = SaveFile::FromBytes(bytes, engine::save::SaveSettings::Raw(label));
+        const SaveFile file = [&] {
+            try {
+                return SaveFile::FromBytes(bytes, engine::save::SaveSettings::Raw(label), &kUnitLimit);
+            } catch (const engine::save::JsonReader::TooManyItems& many) {
+                // The same refusal as the record's own count gives once the file is parsed.
+                try {
+                    FailTooManyUnits(LevelDataReader(Json::object(), "LevelData"), many.count());
+                } catch (const engine::save::DecodeError& error) {
+                    throw engine::save::SaveReadError(label, engine::save::SaveReadReason::DamagedJson,
+                                                      "key 'LevelData': " + std::string(error.what()));
+                }
+            }
+        }();
         if (!file.KeyExists("LevelData")) {
             error = fmt::format("The level file \"{0}\" holds no level record", label);
             return nullptr;
@@ -277,6 +324,13 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
 }
 
 std::string LevelData::WriteFile() const {
+    // About 500 bytes per record in the typical mix; room the text does not use is never touched.
+    const size_t estimate = 1024 + 640 * unitDataList.size();
+    if (auto bytes = engine::save::SaveFile::SerializeOne(
+            "LevelData", SaveRecord<LevelData>::tag, estimate,
+            [&](engine::save::JsonWriter& writer) { SaveRecord<LevelData>::Write(writer, *this); }))
+        return std::move(*bytes);
+    // What the save library refuses to store is refused the usual way, with its usual error.
     engine::save::SaveFile file = engine::save::SaveFile::New(engine::save::SaveSettings::Raw("main.zlv"));
     file.Save("LevelData", *this);
     return file.Serialize();
