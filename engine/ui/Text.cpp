@@ -56,7 +56,7 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
     context.list->Record("Text", GetInstanceID());
     TextLayout layout = Layout();
     TextDrawing::Draw(context, localToWorld, {rect.xMin(), rect.yMax()}, layout, fontSize, bold, color,
-                      spriteSheet.get());
+                      spriteSheet.get(), revealedElements);
 }
 
 Vector3 Text::drawPosition() const {

@@ -4,6 +4,7 @@
 
 #include "engine/render/WorldDrawable.h"
 #include "engine/text/RichText.h"
+#include "engine/text/TextDrawing.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
     std::shared_ptr<const FontMetrics> metrics;
     int sortingLayer = 0;
     int sortingOrder = 0;
+    // How many elements of the text draw, the last partly (a TextReveal sets it); all by default.
+    float revealedElements = TextDrawing::kAllRevealed;
 
     float preferredWidth();
     float preferredHeight();
