@@ -6,6 +6,7 @@
 #include "engine/text/SpriteSheet.h"
 #include "game/ui/keybinding/KeyBindingDataStore.h"
 #include "support/EngineTest.h"
+#include "support/FuzzCorpus.h"
 
 using namespace engine;
 
@@ -155,6 +156,28 @@ TEST_F(ButtonPromptTest, EveryGlyphOfThePromptDataHasASpriteAndTouchNamesHoldNoS
     auto emoji = SpriteSheet::Load(Resources::ContentPath("sprites/Emoji.json"));
     ASSERT_TRUE(emoji);
     EXPECT_FALSE(emoji->sprites().empty());
+}
+
+} // namespace
+
+namespace {
+
+class ButtonPromptCorpusReplay : public engine::testing::EngineTest {};
+
+TEST_F(ButtonPromptCorpusReplay, DamagedInputsGiveOneErrorAndEmptyTablesSoundOnesNone) {
+    const auto files = engine::testing::ReadFuzzCorpus("button_prompt_data");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        ClearLogs();
+        if (file.damaged)
+            ExpectError(file.name);
+        auto data = ButtonPromptData::Parse(file.bytes, file.name);
+        ASSERT_TRUE(data) << file.name;
+        EXPECT_EQ(CountLogs(file.name, LogLevel::Error), file.damaged ? 1 : 0) << file.name;
+        ButtonPromptData::UseInstance(data);
+        EXPECT_EQ(ButtonPromptManager::GetFormatString("<action=\"Nothing Bound\">"),
+                  "<action=\"Nothing Bound\">");
+    }
 }
 
 } // namespace
