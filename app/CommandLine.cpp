@@ -65,6 +65,9 @@ std::string CommandLine::HelpText() {
            "  --fixed-dt S           step the clock by S seconds per frame (0 < S <= 1/3)\n"
            "  --data-dir DIR         keep saves and levels in DIR (also ZURI_DATA_DIR)\n"
            "  --scene NAME           start in the scene NAME\n"
+           "  --level PATH           start in the level file PATH (not with --scene)\n"
+           "  --trace FILE           write one line per happening of the run to FILE\n"
+           "  --check-content        check the shipped content, print one line per problem and exit\n"
            "  --seed N               seed the random generator (0..18446744073709551615)\n"
            "  --screenshot FILE      write the last frame as PNG to FILE at the end of the run\n"
            "  --window WxH           window (or headless surface) size in pixels (default 1280x720)\n"
@@ -132,6 +135,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v))
                 return std::nullopt;
             line.scene = v;
+        } else if (flag == "--level") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return bad(v, "expected a level file");
+            line.level = v;
+        } else if (flag == "--trace") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return bad(v, "expected a file");
+            line.trace = v;
+        } else if (flag == "--check-content") {
+            line.checkContent = true;
         } else if (flag == "--seed") {
             if (!value(v))
                 return std::nullopt;

@@ -19,6 +19,12 @@ struct CommandLine {
     std::optional<double> fixedDt;
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
+    // A level file played as the first scene (read only), with the "scene.json" beside it if any.
+    std::optional<std::string> level;
+    // Where the play trace is written.
+    std::optional<std::string> trace;
+    // Check the shipped content and exit.
+    bool checkContent = false;
     std::optional<std::string> inputScript;
     std::optional<uint64_t> seed;
     std::optional<std::string> screenshot;

@@ -1,18 +1,23 @@
 #include "app/Program.h"
 
+#include "Drumel.Common/GameLauncher.h"
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputMapping.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "game/flow/level/LevelSceneTable.h"
 #include "game/services/VeskSaveFixer.h"
 #include "version/Version.h"
 
@@ -68,6 +73,25 @@ int PrepareDataFolder(const CommandLine& line, std::filesystem::path& out) {
     return 0;
 }
 
+// The registered checks of the shipped content: one line per problem on standard output, then the
+// notes; exit 1 on any problem.
+int CheckContent() {
+    LevelSceneTable::RegisterChecks();
+    const engine::ContentReport report = engine::ContentCheck::RunAll();
+    for (const std::string& text : report.Lines())
+        std::printf("%s\n", text.c_str());
+    std::fprintf(stderr, "zuri: content checked (%zu checks): %zu problems\n",
+                 engine::ContentCheck::Names().size(), report.problems().size());
+    return report.problems().empty() ? 0 : 1;
+}
+
+// The game's mode, written to the trace when it changes.
+std::optional<std::string> TraceMode() {
+    const engine::EnumInfo& info = EnumInfoOf(GameLauncher::GameMode);
+    const std::string_view name = info.NameOf(static_cast<int32_t>(GameLauncher::GameMode));
+    return name.empty() ? std::to_string(static_cast<int32_t>(GameLauncher::GameMode)) : std::string(name);
+}
+
 } // namespace
 
 int Program::Run(const std::vector<std::string>& args) {
@@ -85,6 +109,27 @@ int Program::Run(const std::vector<std::string>& args) {
     if (line.version) {
         std::printf("zuri %s\n", engine::Application::version().c_str());
         return 0;
+    }
+    if (line.checkContent)
+        return CheckContent();
+    if (line.level && line.scene) {
+        std::fprintf(stderr, "zuri: --level and --scene name two first scenes; give one\n");
+        return 2;
+    }
+    // A level that cannot be played stops the run before anything is written.
+    if (line.level) {
+        std::vector<std::string> warnings;
+        std::optional<LevelScene::Source> source;
+        if (LevelSceneTable::CheckLevelFile(*line.level, error))
+            source = LevelSceneTable::ReadSource(*line.level, error, warnings);
+        if (!source) {
+            std::fprintf(stderr, "zuri: %s\n", error.c_str());
+            return 2;
+        }
+        for (const std::string& warning : warnings)
+            engine::Log::Warning("Level scene settings {}", warning);
+        line.scene = source->name;
+        SceneTable::UseLevel(std::move(*source));
     }
     std::string firstScene = line.scene.value_or(SceneTable::FirstScene());
     if (!SceneTable::Contains(firstScene)) {
@@ -129,9 +174,20 @@ int Program::Run(const std::vector<std::string>& args) {
         noDisplay = true;
     }
 
+    if (line.trace) {
+        std::string reason;
+        if (!engine::PlayTrace::OpenFile(*line.trace, reason)) {
+            std::fprintf(stderr, "zuri: --trace %s: %s\n", line.trace->c_str(), reason.c_str());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
-    if (int code = PrepareDataFolder(line, config.dataDir); code != 0)
+    if (int code = PrepareDataFolder(line, config.dataDir); code != 0) {
+        engine::PlayTrace::Close();
         return code;
+    }
+    engine::PlayTrace::SetDataFolder(config.dataDir);
     config.headless = line.headless;
     config.windowWidth = line.windowWidth;
     config.windowHeight = line.windowHeight;
@@ -175,6 +231,7 @@ int Program::Run(const std::vector<std::string>& args) {
         if (script)
             scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*script));
         SceneTable::RegisterAll();
+        engine::platformer::CharacterFile::RegisterAll();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
             return 2;
@@ -185,6 +242,7 @@ int Program::Run(const std::vector<std::string>& args) {
         if (line.screenshot)
             render.SetCapture(true);
         Version::LoadAtStart();
+        const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
         int64_t frames = engine.Run(line.frames);
         if (line.frames > 0 && frames == line.frames)
@@ -200,6 +258,8 @@ int Program::Run(const std::vector<std::string>& args) {
                 exitCode = 1;
             }
         }
+        engine::PlayTrace::Close();
+        engine::PlayTrace::RemoveWatch(modeWatch);
         scripted.reset();
         engine.Shutdown();
     }

@@ -3,10 +3,13 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "app/EngineCheck.h"
+#include "engine/core/Log.h"
+#include "game/flow/level/LevelSceneTable.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace SceneTable {
 
@@ -22,23 +25,66 @@ const std::vector<Definition>& All() {
     return table;
 }
 
+namespace {
+
+std::optional<LevelScene::Source>& Chosen() {
+    static std::optional<LevelScene::Source> chosen;
+    return chosen;
+}
+
+std::string PathOf(const std::string& folder, const std::string& name) {
+    return "Assets/Scenes/" + folder + "/" + name + ".scene";
+}
+
+} // namespace
+
+const std::vector<LevelScene::Source>& Levels() {
+    static const std::vector<LevelScene::Source> levels = [] {
+        LevelSceneTable::Scan scan = LevelSceneTable::ScanFolder(LevelSceneTable::ContentRoot());
+        for (const std::string& warning : scan.warnings)
+            engine::Log::Warning("Level scene settings {}", warning);
+        for (const std::string& error : scan.errors)
+            engine::Log::Error("Level scene left out: {}", error);
+        return scan.scenes;
+    }();
+    return levels;
+}
+
+void UseLevel(LevelScene::Source source) {
+    Chosen() = std::move(source);
+}
+
 std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (auto& definition : All())
         names.push_back(definition.name);
+    for (auto& level : Levels())
+        names.push_back(level.name);
+    if (Chosen() && std::find(names.begin(), names.end(), Chosen()->name) == names.end())
+        names.push_back(Chosen()->name);
     return names;
 }
 
 bool Contains(const std::string& name) {
     auto& table = All();
-    return std::any_of(table.begin(), table.end(), [&](const Definition& d) {
-        return d.name == name || "Assets/Scenes/" + d.folder + "/" + d.name + ".scene" == name;
-    });
+    if (std::any_of(table.begin(), table.end(),
+                    [&](const Definition& d) { return d.name == name || PathOf(d.folder, d.name) == name; }))
+        return true;
+    auto levelNamed = [&](const LevelScene::Source& level) {
+        return level.name == name || PathOf(LevelSceneTable::kSceneFolder, level.name) == name;
+    };
+    auto& levels = Levels();
+    return std::any_of(levels.begin(), levels.end(), levelNamed) || (Chosen() && levelNamed(*Chosen()));
 }
 
 void RegisterAll() {
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
+    for (auto& level : Levels())
+        LevelSceneTable::Register(level);
+    // The file of `--level` wins over a content level of the same name.
+    if (Chosen())
+        LevelSceneTable::Register(*Chosen());
 }
 
 std::string FirstScene() {

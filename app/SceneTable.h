@@ -2,6 +2,7 @@
 // The scenes the program can open, and the one it opens first.
 
 #include "engine/core/SceneManager.h"
+#include "game/flow/level/LevelScene.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ struct Definition {
 };
 
 const std::vector<Definition>& All();
+// The content's level scenes, scanned once (what is left out is logged then).
+const std::vector<LevelScene::Source>& Levels();
+// Adds (or replaces) the level scene of `--level`; RegisterAll registers it last.
+void UseLevel(LevelScene::Source source);
 std::vector<std::string> Names();
 bool Contains(const std::string& name);
 void RegisterAll();

@@ -5,6 +5,7 @@
 #include "engine/audio/SynthCue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
@@ -96,6 +97,8 @@ uint32_t SoundEngine::PostEvent(const std::string& name, GameObject* object) {
     record.name = name;
     record.playingId = id;
     Record(std::move(record), object);
+    if (PlayTrace::IsOpen())
+        PlayTrace::Write("sound", name + " " + PlayTrace::ObjectName(object));
 
     std::string_view view(name);
     if (view.starts_with(kStopPrefix)) {

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -269,6 +270,7 @@ void Engine::Step() {
     // 9. End of frame.
     RunSlot(FrameSlot::EndOfFrameTasks);
     CollectGraveyard();
+    PlayTrace::EndFrame();
     inFrame_ = false;
 }
 

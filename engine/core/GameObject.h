@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <concepts>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -219,6 +221,14 @@ struct LayerMask {
         return LayerMask(layer >= 0 && layer < 32 ? 1u << layer : 0u);
     }
     static constexpr LayerMask Everything() { return LayerMask(0xFFFFFFFFu); }
+    // The names are the 2D physics settings' layer table (engine/physics2d/PhysicsLayers.h holds
+    // them as constants). -1 for an unknown name.
+    static int NameToLayer(std::string_view name);
+    // "" for an unnamed layer or one outside 0..31.
+    static std::string LayerToName(int layer);
+    // Each unknown name logs one error naming it and adds no bit.
+    static LayerMask GetMask(std::initializer_list<std::string_view> names);
+    static LayerMask GetMask(std::span<const std::string> names);
     constexpr LayerMask operator|(LayerMask other) const { return LayerMask(value | other.value); }
     constexpr LayerMask operator&(LayerMask other) const { return LayerMask(value & other.value); }
     constexpr LayerMask operator~() const { return LayerMask(~value); }

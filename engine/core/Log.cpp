@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/PlayTrace.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -49,12 +51,20 @@ void Log::Emit(LogLevel level, std::string message) {
     auto [frame, time] = state.stamp ? state.stamp() : std::pair<int64_t, double>{0, 0.0};
     LogRecord record{level, frame, time, std::move(message), {}};
     record.line = FormatLine(level, frame, time, record.message);
+    if (level >= LogLevel::Warning && PlayTrace::IsOpen())
+        PlayTrace::Write("log", fmt::format("{} {}", ToString(level), PlayTrace::Quote(record.message)));
+    if (level < state.minimum)
+        return;
     if (state.sink) {
         state.sink(record);
         return;
     }
     std::fputs(record.line.c_str(), stderr);
     std::fputc('\n', stderr);
+}
+
+bool Log::Traced() {
+    return PlayTrace::IsOpen();
 }
 
 LogLevel Log::minimumLevel() {

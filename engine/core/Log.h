@@ -47,12 +47,14 @@ public:
 
     template <class... Args>
     static void Write(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
-        if (level < minimumLevel())
+        if (level < minimumLevel() && (level < LogLevel::Warning || !Traced()))
             return;
         Emit(level, fmt::format(format, std::forward<Args>(args)...));
     }
 
+    // Warnings and errors also go to an open play trace, whatever the minimum level.
     static void Emit(LogLevel level, std::string message);
+    static bool Traced();
 
     static LogLevel minimumLevel();
     static void SetMinimumLevel(LogLevel level);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -146,6 +147,7 @@ void UnloadNow(Engine& engine, Scene& scene, std::vector<std::shared_ptr<Scene>>
     if (active == &scene)
         active = scenes.empty() ? nullptr : scenes.front().get();
     Log::Info("Scene \"{}\" unloaded", scene.name);
+    PlayTrace::Write("scene", "unloaded " + PlayTrace::Quote(scene.name));
     (void)engine;
 }
 
@@ -188,6 +190,7 @@ void SceneManager::Advance() {
             for (GameObject* root : raw->GetRootGameObjects())
                 EngineInternals::Wake(*root);
             Log::Info("Scene \"{}\" loaded", entry->name);
+            PlayTrace::Write("scene", "loaded " + PlayTrace::Quote(entry->name));
         } else if (op.target && !op.target->removed()) {
             UnloadNow(engine, *op.target, engine.scenes_, engine.activeScene_);
         } else {

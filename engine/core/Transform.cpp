@@ -52,6 +52,8 @@ void Transform::MarkDirty() {
         return;
     dirty_ = true;
     ++version_;
+    if (poseWatchers_ > 0 && poseHook_)
+        poseHook_(*this);
     for (auto& child : gameObject_->children_)
         child->transform_->MarkDirty();
 }

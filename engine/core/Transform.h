@@ -77,6 +77,14 @@ public:
     uint64_t changeVersion() const { return version_; }
     static uint64_t globalChangeCount() { return globalChanges_; }
 
+    // A cache of this object's world pose (a 2D collider) counts itself here; while the count is
+    // positive, every step of changeVersion() also calls the pose hook with this transform, so the
+    // cache is told of its own moves and never has to scan for them.
+    using PoseHook = void (*)(Transform&);
+    void AddPoseWatcher() { ++poseWatchers_; }
+    void RemovePoseWatcher() { --poseWatchers_; }
+    static void SetPoseHook(PoseHook hook) { poseHook_ = hook; }
+
 private:
     friend class GameObject;
     void MarkDirty();
@@ -92,7 +100,9 @@ private:
     mutable Vector3 lossyScale_ = Vector3::one();
     mutable glm::mat4 localToWorld_{1.0f};
     uint64_t version_ = 0;
+    uint32_t poseWatchers_ = 0;
     static inline uint64_t globalChanges_ = 0;
+    static inline PoseHook poseHook_ = nullptr;
 };
 
 } // namespace engine

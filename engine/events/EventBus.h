@@ -7,18 +7,22 @@
 // registrations and removals made during it take effect after it (a handler removed mid-dispatch still
 // runs in it unless its target was removed at once). A nested dispatch takes its own snapshot and
 // completes before the outer one goes on; nesting deeper than 64 is refused with one error. After a
-// handler with the interrupt flag has run, the rest of that dispatch is skipped. A handler's exception
+// handler with the interrupt flag has run, the rest of that dispatch is skipped. Every send reaches the
+// bus observer first, handlers or not. A handler's exception
 // is one error line naming event and handler; the next handler runs. A dispatch without arguments or
 // without handlers allocates nothing.
 
 #include "engine/core/Engine.h"
+#include "engine/events/BusObserver.h"
 #include "engine/events/EventEnum.h"
 #include "engine/events/Handler.h"
 
 #include <any>
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -85,16 +89,40 @@ private:
 };
 
 namespace detail {
+// Enumerations travel as their numbers in trace lines.
+template <class T>
+void NoteEnumFormatter() {
+    using D = std::decay_t<T>;
+    if constexpr (std::is_enum_v<D>) {
+        static const bool registered = (BusObserver::RegisterFormatter<D>([](const D& value) {
+                                            return std::to_string(static_cast<long long>(value));
+                                        }),
+                                        true);
+        (void)registered;
+    }
+}
+
 template <class... Args>
 void SendEvent(EventKey key, bool grouped, const void* group, Args&&... args) {
     EventBus* bus = EventBus::Find();
-    if (!bus || !bus->HasHandlers(key))
+    const bool handled = bus && bus->HasHandlers(key);
+    const bool observed = BusObserver::Active();
+    if (!handled && !observed)
         return;
     if constexpr (sizeof...(Args) == 0) {
-        bus->Send(key, EventArgs(), grouped, group);
+        if (observed)
+            BusObserver::Notify(key, EventArgs());
+        if (handled)
+            bus->Send(key, EventArgs(), grouped, group);
     } else {
         std::array<std::any, sizeof...(Args)> values{MakeArg(std::forward<Args>(args))...};
-        bus->Send(key, EventArgs(values.data(), values.size()), grouped, group);
+        const EventArgs list(values.data(), values.size());
+        if (observed) {
+            (NoteEnumFormatter<Args>(), ...);
+            BusObserver::Notify(key, list);
+        }
+        if (handled)
+            bus->Send(key, list, grouped, group);
     }
 }
 } // namespace detail

@@ -1,7 +1,9 @@
 #include "engine/input/Controller.h"
 
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -169,6 +171,8 @@ void Controller::SendRumble(int64_t nowNs) {
     uint16_t low = levelOf(0), high = levelOf(1);
     if (ms == 0)
         low = high = 0;
+    if (PlayTrace::IsOpen())
+        PlayTrace::Write("haptic", fmt::format("rumble {} {} {} {}", PlayTrace::Quote(name_), low, high, ms));
     rumble_(low, high, ms);
 }
 

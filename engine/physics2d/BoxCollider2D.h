@@ -12,9 +12,8 @@ public:
 
     Vector2 size() const { return size_; }
     void SetSize(Vector2 value);
-    // The world box around the turned and scaled shape, read from the live transform; z spans the
-    // object's depth with no thickness.
-    Bounds bounds() const;
+    // Around the turned and scaled box.
+    Bounds bounds() const override;
 
 protected:
     bool BuildShape(b2PolygonShape& polygon, b2CircleShape& circle) const override;

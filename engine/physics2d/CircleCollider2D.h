@@ -11,6 +11,8 @@ public:
 
     float radius() const { return radius_; }
     void SetRadius(float value);
+    // The centre ± the radius grown by the larger absolute scale.
+    Bounds bounds() const override;
 
 protected:
     bool BuildShape(b2PolygonShape& polygon, b2CircleShape& circle) const override;

@@ -17,16 +17,9 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return GetComponentInParent<Rigidbody2D>(true);
 }
 
-const b2Shape& Collider2D::worldShape() const {
-    if (isCircle_)
-        return circle_;
-    return polygon_;
-}
-
 void Collider2D::MarkShapeDirty() {
-    shapeDirty_ = true;
     if (world_ && listIndex_ >= 0)
-        world_->anyShapeDirty_ = true;
+        world_->MarkMoved(*this);
 }
 
 void Collider2D::OnEngineEnable() {

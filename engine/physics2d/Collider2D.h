@@ -3,6 +3,7 @@
 // collider is enabled and its object active. Layer and tag are the object's.
 
 #include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
 
 #include <box2d/b2_circle_shape.h>
@@ -37,8 +38,19 @@ public:
     // False while its size or scale is not finite (it is then skipped).
     bool hasShape() const { return proxyId_ >= 0; }
 
+    // The world box around the shape, read from the live transform. z spans the object's depth
+    // with no thickness: levels lie in the plane z = 0, and a three-axis containment test finds
+    // a collider only at its own depth.
+    virtual Bounds bounds() const = 0;
+
     // World-space shape as of the last sync (the world syncs before every query).
-    const b2Shape& worldShape() const;
+    const b2Shape& worldShape() const {
+        if (isCircle_)
+            return circle_;
+        return polygon_;
+    }
+    // Its box as of the last sync.
+    const b2AABB& worldBox() const { return box_; }
     bool isCircle() const { return isCircle_; }
 
 protected:
@@ -63,8 +75,10 @@ private:
     GameObject* object_ = nullptr;
     int32_t proxyId_ = -1;
     int32_t listIndex_ = -1;
-    uint64_t syncedVersion_ = 0;
-    bool shapeDirty_ = true;
+    int32_t dirtyIndex_ = -1;
+    int32_t bodiedIndex_ = -1;
+    Rigidbody2D* body_ = nullptr;
+    b2AABB box_{};
     bool invalidReported_ = false;
     b2PolygonShape polygon_;
     b2CircleShape circle_;

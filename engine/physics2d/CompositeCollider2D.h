@@ -1,6 +1,8 @@
 #pragma once
 // The merged geometry of the tile map on the same object: occupied cells joined into row runs, and
-// runs of equal extent in neighbouring rows stacked into one box. Rebuilt only when asked.
+// runs of equal extent in neighbouring rows stacked into one box. Rebuilt only when asked. It is
+// data only and never joins the 2D world: walls collide through their own box colliders, and a
+// second shape per wall would double every cast hit and contact.
 
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"

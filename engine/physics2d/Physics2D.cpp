@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/render/RenderSystem.h"
 
 #include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
@@ -48,11 +49,21 @@ struct Collect {
 };
 
 bool Accept(const Collider2D& collider, LayerMask mask, bool hitTriggers) {
-    return mask.Contains(collider.gameObject()->layer()) && (hitTriggers || !collider.isTrigger());
+    return PhysicsWorld2D::Accepts(collider, mask, hitTriggers);
 }
 
 Collider2D* ColliderOf(const b2DynamicTree& tree, int32_t id) {
     return static_cast<Collider2D*>(tree.GetUserData(id));
+}
+
+// Colliders lie all over memory: ask for the next candidates' memory while this one is tested.
+void PrefetchAhead(const b2DynamicTree& tree, const std::vector<int32_t>& candidates, size_t index) {
+    constexpr size_t kAhead = 3;
+    if (index + kAhead >= candidates.size())
+        return;
+    const char* at = reinterpret_cast<const char*>(ColliderOf(tree, candidates[index + kAhead]));
+    for (size_t line = 0; line < sizeof(Collider2D); line += 64)
+        __builtin_prefetch(at + line);
 }
 
 b2PolygonShape QueryBox(Vector2 center, Vector2 size, float angle) {
@@ -104,8 +115,10 @@ int OverlapIn(const b2AABB& box, LayerMask mask, std::span<Collider2D*> results,
     auto& found = world.colliderScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : Candidates(world, box)) {
-        Collider2D* collider = ColliderOf(world.tree(), id);
+    const auto& candidates = Candidates(world, box);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
         if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
             found.push_back(collider);
     }
@@ -124,8 +137,104 @@ float CastLength(float distance) {
     return std::clamp(distance, 0.0f, Physics2D::kMaxCastDistance);
 }
 
-// Casts `shape` (placed at `origin`) along the unit `direction`: first the colliders it starts in,
-// at distance 0, since b2ShapeCast reports nothing for them; then the swept hits.
+// Shapes closer than this (or sunk less deep) only touch.
+constexpr float kTouchSlop = 1e-4f;
+// Below this core distance the direction between the closest points is noise: the manifold decides.
+constexpr float kCoreContact = 1e-5f;
+
+// How a cast's start shape stands against a collider's shape.
+struct StartContact {
+    enum Kind { Apart, Touching, Inside } kind = Apart;
+    // For Touching: out of the collider, and the contact on its surface.
+    Vector2 normal;
+    Vector2 point;
+};
+constexpr StartContact kInside{StartContact::Inside, {}, {}};
+
+StartContact StartAgainst(const b2Shape& target, const b2Shape& shape) {
+    const b2Transform& xf = PhysicsWorld2D::Identity();
+    b2DistanceInput input;
+    input.proxyA.Set(&target, 0);
+    input.proxyB.Set(&shape, 0);
+    input.transformA = xf;
+    input.transformB = xf;
+    input.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput core;
+    b2Distance(&core, &cache, &input);
+    const float radii = target.m_radius + shape.m_radius;
+    if (core.distance > kCoreContact) {
+        const float separation = core.distance - radii;
+        if (separation > kTouchSlop)
+            return {};
+        if (separation < -kTouchSlop)
+            return kInside;
+        const Vector2 outward = (V(core.pointB) - V(core.pointA)) / core.distance;
+        return {StartContact::Touching, outward, V(core.pointA) + outward * target.m_radius};
+    }
+    b2WorldManifold manifold;
+    const int points = PhysicsWorld2D::Manifold(target, shape, manifold);
+    if (points == 0)
+        return core.distance > 0
+                   ? StartContact{StartContact::Touching, (V(core.pointB) - V(core.pointA)) / core.distance,
+                                  V(core.pointA)}
+                   : kInside;
+    float deepest = manifold.separations[0];
+    for (int i = 1; i < points; ++i)
+        deepest = std::min(deepest, manifold.separations[i]);
+    if (deepest < -kTouchSlop)
+        return kInside;
+    if (deepest > kTouchSlop)
+        return {};
+    return {StartContact::Touching, V(manifold.normal), V(manifold.points[0])};
+}
+
+// The hit at the start of a cast, if the start counts: a start shape sunk into the collider, or one
+// touching it while the direction points into it. False when the cast must sweep: the shapes are
+// apart. `skip` is set when they touch and the cast leaves or slides along the collider, which a
+// convex sweep then never meets again.
+bool StartHit(const b2Shape& target, const b2Shape& shape, Collider2D* collider, Vector2 origin,
+              Vector2 direction, RaycastHit2D& hit, bool& skip) {
+    skip = false;
+    const StartContact start = StartAgainst(target, shape);
+    if (start.kind == StartContact::Apart)
+        return false;
+    if (start.kind == StartContact::Inside) {
+        hit = {collider, origin, -direction, 0, 0, origin};
+        return true;
+    }
+    if (Vector2::Dot(direction, start.normal) < -kTouchSlop) {
+        hit = {collider, start.point, start.normal, 0, 0, origin};
+        return true;
+    }
+    skip = true;
+    return false;
+}
+
+// A cast of no length or no direction: what the shape overlaps at the start (the overlap query's
+// set), at distance 0 with a zero normal.
+template <class Touches>
+int CastInPlace(const b2AABB& box, Vector2 origin, LayerMask mask, std::span<RaycastHit2D> results,
+                Touches touches) {
+    PhysicsWorld2D& world = PhysicsWorld2D::Get();
+    world.Sync();
+    auto& found = world.hitScratch();
+    found.clear();
+    const bool triggers = world.settings().queriesHitTriggers;
+    const auto& candidates = Candidates(world, box);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
+        if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
+            found.push_back({collider, origin, Vector2::zero(), 0, 0, origin});
+    }
+    return FinishCasts(found, results);
+}
+
+// Casts `shape` (placed at `origin`) along the unit `direction` over a positive `length`: first the
+// colliders its start counts against, at distance 0, since b2ShapeCast reports nothing for them;
+// then the swept hits.
 int CastShape(const b2Shape& shape, Vector2 origin, Vector2 direction, float length, LayerMask mask,
               std::span<RaycastHit2D> results) {
     PhysicsWorld2D& world = PhysicsWorld2D::Get();
@@ -134,64 +243,83 @@ int CastShape(const b2Shape& shape, Vector2 origin, Vector2 direction, float len
     const b2Vec2 translation = length * B(direction);
     b2AABB start, swept;
     shape.ComputeAABB(&start, xf, 0);
+    // Shapes touching within the slop are candidates too.
+    start.lowerBound -= b2Vec2(kTouchSlop, kTouchSlop);
+    start.upperBound += b2Vec2(kTouchSlop, kTouchSlop);
     swept = start;
     swept.lowerBound += b2Min(translation, b2Vec2(0, 0));
     swept.upperBound += b2Max(translation, b2Vec2(0, 0));
     auto& found = world.hitScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : Candidates(world, swept)) {
+    b2ShapeCastInput input;
+    input.proxyB.Set(&shape, 0);
+    input.transformA = xf;
+    input.transformB = xf;
+    input.translationB = translation;
+    const auto& candidates = Candidates(world, swept);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        const int32_t id = candidates[i];
+        // The filter reads the collider's object, so it comes after the geometry, which is in the
+        // collider itself: most candidates are missed and their objects never read.
         Collider2D* collider = ColliderOf(world.tree(), id);
-        if (!Accept(*collider, mask, triggers))
-            continue;
         const b2Shape& target = collider->worldShape();
-        if (b2TestOverlap(&target, 0, &shape, 0, xf, xf)) {
-            found.push_back({collider, origin, -direction, 0, 0, origin});
+        RaycastHit2D hit;
+        bool skip = false;
+        // The exact start test only where the boxes meet.
+        if (b2TestOverlap(start, collider->worldBox()) &&
+            StartHit(target, shape, collider, origin, direction, hit, skip)) {
+            if (Accept(*collider, mask, triggers))
+                found.push_back(hit);
             continue;
         }
-        if (length <= 0)
+        if (skip)
             continue;
-        b2ShapeCastInput input;
         input.proxyA.Set(&target, 0);
-        input.proxyB.Set(&shape, 0);
-        input.transformA = xf;
-        input.transformB = xf;
-        input.translationB = translation;
         b2ShapeCastOutput output;
-        if (!b2ShapeCast(&output, &input))
+        if (!b2ShapeCast(&output, &input) || !Accept(*collider, mask, triggers))
             continue;
         // b2ShapeCast stops a margin short of contact, and shrinks circles a little; close the gap
-        // measured between the true shapes along the direction, so that face-on hits are exact.
+        // left along its normal between the true shapes, measured on their support points, so that
+        // face-on hits are exact.
         float travelled = output.lambda * length;
-        b2Transform moved = xf;
-        moved.p = travelled * B(direction);
-        b2DistanceInput gapInput;
-        gapInput.proxyA = input.proxyA;
-        gapInput.proxyB = input.proxyB;
-        gapInput.transformA = xf;
-        gapInput.transformB = moved;
-        gapInput.useRadii = false;
-        b2SimplexCache cache;
-        cache.count = 0;
-        b2DistanceOutput core;
-        b2Distance(&core, &cache, &gapInput);
         Vector2 normal = V(output.normal);
-        Vector2 point = V(output.point);
-        if (core.distance > 0) {
-            const Vector2 outward = (V(core.pointB) - V(core.pointA)) / core.distance;
-            const float gap = core.distance - target.m_radius - shape.m_radius;
-            const float approach = -Vector2::Dot(direction, outward);
-            if (approach > 1e-4f)
-                travelled = std::clamp(travelled + gap / approach, 0.0f, length);
-            normal = outward;
-            point = V(core.pointA) + outward * target.m_radius;
-        }
         if (Vector2::Dot(normal, direction) > 0)
             normal = -normal;
-        found.push_back({collider, point, normal.normalized(), travelled, length > 0 ? travelled / length : 0,
+        const float approach = -Vector2::Dot(direction, normal);
+        const b2Vec2 n = B(normal);
+        float farA = -b2_maxFloat;
+        for (int i = 0; i < input.proxyA.m_count; ++i)
+            farA = std::max(farA, b2Dot(n, input.proxyA.m_vertices[i]));
+        farA += target.m_radius;
+        if (approach > 1e-4f) {
+            float nearB = b2_maxFloat;
+            for (int i = 0; i < input.proxyB.m_count; ++i)
+                nearB = std::min(nearB, b2Dot(n, input.proxyB.m_vertices[i]));
+            const float gap = nearB - travelled * approach - shape.m_radius - farA;
+            travelled = std::clamp(travelled + gap / approach, 0.0f, length);
+        }
+        // The contact as b2ShapeCast found it, moved onto the collider's surface along the normal.
+        const Vector2 point = V(output.point) + normal * (farA - b2Dot(n, output.point));
+        found.push_back({collider, point, normal.normalized(), travelled, travelled / length,
                          origin + direction * travelled});
     }
     return FinishCasts(found, results);
+}
+
+int CastOrPresence(const b2Shape& shape, Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                   std::span<RaycastHit2D> results) {
+    const float length = CastLength(distance);
+    if (direction.sqrMagnitude() == 0 || length == 0) {
+        const b2Transform& xf = PhysicsWorld2D::Identity();
+        b2AABB box;
+        shape.ComputeAABB(&box, xf, 0);
+        return CastInPlace(box, origin, mask, results, [&](const b2Shape& target) {
+            return b2TestOverlap(&target, 0, &shape, 0, xf, xf);
+        });
+    }
+    return CastShape(shape, origin, direction.normalized(), length, mask, results);
 }
 
 } // namespace
@@ -238,13 +366,17 @@ int Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerM
                        std::span<RaycastHit2D> results) {
     if (RefuseInput("Raycast", Finite(origin) && Finite(direction) && !std::isnan(distance)))
         return 0;
-    if (direction.sqrMagnitude() == 0)
-        return 0;
-    const Vector2 dir = direction.normalized();
     const float length = CastLength(distance);
+    const b2Transform& xf = PhysicsWorld2D::Identity();
+    if (direction.sqrMagnitude() == 0 || length == 0) {
+        b2AABB box;
+        box.lowerBound = box.upperBound = B(origin);
+        return CastInPlace(box, origin, mask, results,
+                           [&](const b2Shape& target) { return target.TestPoint(xf, B(origin)); });
+    }
+    const Vector2 dir = direction.normalized();
     PhysicsWorld2D& world = PhysicsWorld2D::Get();
     world.Sync();
-    const b2Transform& xf = PhysicsWorld2D::Identity();
     b2RayCastInput input;
     input.p1 = B(origin);
     input.p2 = B(origin + dir * length);
@@ -252,30 +384,36 @@ int Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerM
     auto& candidates = world.candidates();
     candidates.clear();
     Collect collect{&world.tree(), &candidates};
-    if (length > 0) {
-        world.tree().RayCast(&collect, input);
-    } else {
-        b2AABB box;
-        box.lowerBound = box.upperBound = input.p1;
-        world.tree().Query(&collect, box);
-    }
+    world.tree().RayCast(&collect, input);
+    // The start as a shape: a circle of no radius.
+    b2CircleShape point;
+    point.m_p = input.p1;
+    point.m_radius = 0;
+    b2AABB start;
+    start.lowerBound = input.p1 - b2Vec2(kTouchSlop, kTouchSlop);
+    start.upperBound = input.p1 + b2Vec2(kTouchSlop, kTouchSlop);
     auto& found = world.hitScratch();
     found.clear();
     const bool triggers = world.settings().queriesHitTriggers;
-    for (int32_t id : candidates) {
-        Collider2D* collider = ColliderOf(world.tree(), id);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
         if (!Accept(*collider, mask, triggers))
             continue;
         const b2Shape& shape = collider->worldShape();
-        if (shape.TestPoint(xf, input.p1)) {
-            found.push_back({collider, origin, -dir, 0, 0, origin});
+        RaycastHit2D hit;
+        bool skip = false;
+        if (b2TestOverlap(start, collider->worldBox()) &&
+            StartHit(shape, point, collider, origin, dir, hit, skip)) {
+            found.push_back(hit);
             continue;
         }
+        if (skip)
+            continue;
         b2RayCastOutput output;
-        if (length > 0 && shape.RayCast(&output, input, xf, 0)) {
-            const Vector2 point = origin + dir * (length * output.fraction);
-            found.push_back(
-                {collider, point, V(output.normal), length * output.fraction, output.fraction, point});
+        if (shape.RayCast(&output, input, xf, 0)) {
+            const Vector2 at = origin + dir * (length * output.fraction);
+            found.push_back({collider, at, V(output.normal), length * output.fraction, output.fraction, at});
         }
     }
     return FinishCasts(found, results);
@@ -292,10 +430,7 @@ int Physics2D::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direct
     if (RefuseInput("BoxCast", Finite(origin) && Finite(size) && std::isfinite(angle) && Finite(direction) &&
                                    !std::isnan(distance)))
         return 0;
-    if (direction.sqrMagnitude() == 0)
-        return 0;
-    return CastShape(QueryBox(origin, size, angle), origin, direction.normalized(), CastLength(distance),
-                     mask, results);
+    return CastOrPresence(QueryBox(origin, size, angle), origin, direction, distance, mask, results);
 }
 
 RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
@@ -310,10 +445,7 @@ int Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float
     if (RefuseInput("CircleCast",
                     Finite(origin) && std::isfinite(radius) && Finite(direction) && !std::isnan(distance)))
         return 0;
-    if (direction.sqrMagnitude() == 0)
-        return 0;
-    return CastShape(QueryCircle(origin, radius), origin, direction.normalized(), CastLength(distance), mask,
-                     results);
+    return CastOrPresence(QueryCircle(origin, radius), origin, direction, distance, mask, results);
 }
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
@@ -368,6 +500,30 @@ ColliderDistance2D Physics2D::Distance(Collider2D& a, Collider2D& b) {
     result.pointA = mid - n * (0.5f * depth);
     result.pointB = mid + n * (0.5f * depth);
     return result;
+}
+
+void Physics2D::SyncTransforms() {
+    PhysicsWorld2D::Get().Sync();
+}
+
+void Physics2D::DebugRay(Vector2 origin, Vector2 ray, Color color) {
+    if (RenderSystem* render = RenderSystem::TryGet())
+        render->QueueDebugLine({origin.x, origin.y, 0}, {origin.x + ray.x, origin.y + ray.y, 0}, color);
+}
+
+void Physics2D::DebugBox(Vector2 center, Vector2 size, float angle, Color color) {
+    RenderSystem* render = RenderSystem::TryGet();
+    if (!render)
+        return;
+    const float radians = angle * Mathf::Deg2Rad;
+    const Vector2 right = Vector2(std::cos(radians), std::sin(radians)) * (size.x * 0.5f);
+    const Vector2 up = Vector2(-std::sin(radians), std::cos(radians)) * (size.y * 0.5f);
+    const Vector2 corners[] = {center - right - up, center + right - up, center + right + up,
+                               center - right + up};
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 a = corners[i], b = corners[(i + 1) % 4];
+        render->QueueDebugLine({a.x, a.y, 0}, {b.x, b.y, 0}, color);
+    }
 }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

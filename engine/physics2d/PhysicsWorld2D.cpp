@@ -9,6 +9,9 @@
 #include <box2d/b2_collision.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
 
 namespace engine::phys2d {
 
@@ -23,6 +26,29 @@ const b2Transform& PhysicsWorld2D::Identity() {
 
 namespace {
 
+// The T part of a component, found by its dynamic type and remembered per type: a dynamic_cast
+// that fails compares type names, and the contact pass asks about the same few types all the time.
+// A type seen twice under two type_info objects only costs a second entry.
+template <class T>
+T* PartOf(Component* component) {
+    struct Known {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(*component);
+    for (const Known& entry : known)
+        if (entry.type == type)
+            return entry.offset == kNone
+                       ? nullptr
+                       : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + entry.offset);
+    T* part = dynamic_cast<T*>(component);
+    known.push_back(
+        {type, part ? reinterpret_cast<char*>(part) - reinterpret_cast<char*>(component) : kNone});
+    return part;
+}
+
 struct TreeCollector {
     const b2DynamicTree* tree;
     std::vector<Collider2D*>* out;
@@ -35,19 +61,23 @@ struct TreeCollector {
 } // namespace
 
 int PhysicsWorld2D::Manifold(const Collider2D& a, const Collider2D& b, b2WorldManifold& world) {
+    return Manifold(a.worldShape(), b.worldShape(), world);
+}
+
+int PhysicsWorld2D::Manifold(const b2Shape& sa, const b2Shape& sb, b2WorldManifold& world) {
     b2Manifold manifold;
     manifold.pointCount = 0;
-    const b2Shape& sa = a.worldShape();
-    const b2Shape& sb = b.worldShape();
     const auto& xf = Identity();
+    const bool circleA = sa.GetType() == b2Shape::e_circle;
+    const bool circleB = sb.GetType() == b2Shape::e_circle;
     bool flip = false;
-    if (a.isCircle() && b.isCircle()) {
+    if (circleA && circleB) {
         b2CollideCircles(&manifold, static_cast<const b2CircleShape*>(&sa), xf,
                          static_cast<const b2CircleShape*>(&sb), xf);
-    } else if (!a.isCircle() && b.isCircle()) {
+    } else if (!circleA && circleB) {
         b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(&sa), xf,
                                   static_cast<const b2CircleShape*>(&sb), xf);
-    } else if (a.isCircle() && !b.isCircle()) {
+    } else if (circleA && !circleB) {
         b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(&sb), xf,
                                   static_cast<const b2CircleShape*>(&sa), xf);
         flip = true;
@@ -67,7 +97,20 @@ int PhysicsWorld2D::Manifold(const Collider2D& a, const Collider2D& b, b2WorldMa
 }
 
 PhysicsWorld2D::PhysicsWorld2D() : engine_(&Engine::Current()) {
-    settings_ = Physics2DSettings::Load(Physics2DSettings::kDefaultPath);
+    Transform::SetPoseHook(&PhysicsWorld2D::OnPoseChanged);
+    settings_ = Physics2DSettings::LoadShipped();
+    // Room for a busy level from the start, so that the first contacts and queries of a level do
+    // not grow the lists in the middle of play.
+    constexpr size_t kRoom = 256;
+    for (auto* list : {&ended_, &started_})
+        list->reserve(kRoom);
+    previous_.reserve(kRoom);
+    current_.reserve(kRoom);
+    snapshot_.reserve(kRoom);
+    dirty_.reserve(kRoom);
+    candidates_.reserve(kRoom);
+    hits_.reserve(kRoom);
+    colliders_.reserve(kRoom);
     slotHandler_ = engine_->AddSlotHandler(FrameSlot::Contacts, [this] { ContactPass(); });
 }
 
@@ -75,9 +118,70 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     engine_->RemoveSlotHandler(FrameSlot::Contacts, slotHandler_);
     for (Collider2D* collider : active_) {
         collider->listIndex_ = -1;
+        collider->dirtyIndex_ = -1;
+        collider->bodiedIndex_ = -1;
+        collider->body_ = nullptr;
         collider->proxyId_ = -1;
         collider->world_ = nullptr;
     }
+}
+
+void PhysicsWorld2D::OnPoseChanged(Transform& transform) {
+    for (const auto& component : transform.gameObject()->components())
+        if (auto* collider = PartOf<Collider2D>(component.get()); collider && collider->world_)
+            collider->world_->MarkMoved(*collider);
+}
+
+void PhysicsWorld2D::MarkMoved(Collider2D& collider) {
+    if (collider.listIndex_ < 0 || collider.dirtyIndex_ >= 0)
+        return;
+    collider.dirtyIndex_ = int32_t(dirty_.size());
+    dirty_.push_back(&collider);
+}
+
+void PhysicsWorld2D::Unqueue(Collider2D& collider) {
+    if (collider.dirtyIndex_ < 0)
+        return;
+    const size_t index = size_t(collider.dirtyIndex_);
+    dirty_[index] = dirty_.back();
+    dirty_[index]->dirtyIndex_ = int32_t(index);
+    dirty_.pop_back();
+    collider.dirtyIndex_ = -1;
+}
+
+void PhysicsWorld2D::ResolveBody(Collider2D& collider) {
+    // attachedRigidbody(), through the type cache.
+    collider.body_ = nullptr;
+    for (Transform* at = collider.object_->transform(); at && !collider.body_; at = at->parent())
+        for (const auto& component : at->gameObject()->components())
+            if (auto* body = PartOf<Rigidbody2D>(component.get()); body && !component->removed()) {
+                collider.body_ = body;
+                break;
+            }
+    if (!collider.body_) {
+        DropBody(collider);
+    } else if (collider.bodiedIndex_ < 0) {
+        collider.bodiedIndex_ = int32_t(bodied_.size());
+        bodied_.push_back(&collider);
+    }
+}
+
+void PhysicsWorld2D::ForgetBody(const Rigidbody2D& body) {
+    bodiesChanged_ = true;
+    for (Collider2D* collider : bodied_)
+        if (collider->body_ == &body)
+            collider->body_ = nullptr;
+}
+
+void PhysicsWorld2D::DropBody(Collider2D& collider) {
+    collider.body_ = nullptr;
+    if (collider.bodiedIndex_ < 0)
+        return;
+    const size_t index = size_t(collider.bodiedIndex_);
+    bodied_[index] = bodied_.back();
+    bodied_[index]->bodiedIndex_ = int32_t(index);
+    bodied_.pop_back();
+    collider.bodiedIndex_ = -1;
 }
 
 PhysicsWorld2D& PhysicsWorld2D::Get() {
@@ -96,15 +200,18 @@ void PhysicsWorld2D::Register(Collider2D& collider) {
     collider.world_ = this;
     collider.object_ = collider.gameObject();
     collider.listIndex_ = int32_t(active_.size());
-    collider.shapeDirty_ = true;
     active_.push_back(&collider);
-    anyShapeDirty_ = true;
+    collider.object_->transform()->AddPoseWatcher();
+    MarkMoved(collider);
 }
 
 void PhysicsWorld2D::Unregister(Collider2D& collider) {
     if (collider.listIndex_ < 0)
         return;
     Detach(collider);
+    Unqueue(collider);
+    DropBody(collider);
+    collider.object_->transform()->RemovePoseWatcher();
     const size_t index = size_t(collider.listIndex_);
     active_[index] = active_.back();
     active_[index]->listIndex_ = int32_t(index);
@@ -119,21 +226,25 @@ void PhysicsWorld2D::Detach(Collider2D& collider) {
 }
 
 void PhysicsWorld2D::Sync() {
-    const uint64_t global = Transform::globalChangeCount();
-    if (!anyShapeDirty_ && global == lastGlobalChange_)
-        return;
-    for (Collider2D* collider : active_)
-        if (collider->shapeDirty_ ||
-            collider->object_->transform()->changeVersion() != collider->syncedVersion_)
-            SyncOne(*collider);
-    lastGlobalChange_ = Transform::globalChangeCount();
-    anyShapeDirty_ = false;
+    if (bodiesChanged_) {
+        bodiesChanged_ = false;
+        for (Collider2D* collider : active_)
+            ResolveBody(*collider);
+    }
+    // SyncOne reads the transform, which makes it clean: a later move queues the collider again.
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        Collider2D& collider = *dirty_[i];
+        collider.dirtyIndex_ = -1;
+        SyncOne(collider);
+    }
+    dirty_.clear();
 }
 
 void PhysicsWorld2D::SyncOne(Collider2D& collider) {
     const bool valid = collider.BuildShape(collider.polygon_, collider.circle_);
-    collider.syncedVersion_ = collider.object_->transform()->changeVersion();
-    collider.shapeDirty_ = false;
+    ++rebuilds_;
+    // A move may also be a new parent, and with it a new body.
+    ResolveBody(collider);
     if (!valid) {
         if (!collider.invalidReported_)
             Log::Error("The {} on \"{}\" has a size or scale that is not finite; queries skip it",
@@ -143,7 +254,7 @@ void PhysicsWorld2D::SyncOne(Collider2D& collider) {
         return;
     }
     collider.invalidReported_ = false;
-    b2AABB box;
+    b2AABB& box = collider.box_;
     collider.worldShape().ComputeAABB(&box, Identity(), 0);
     if (collider.proxyId_ < 0)
         collider.proxyId_ = tree_.CreateProxy(box, &collider);
@@ -154,12 +265,10 @@ void PhysicsWorld2D::SyncOne(Collider2D& collider) {
 void PhysicsWorld2D::ContactPass() {
     Sync();
     current_.clear();
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Collider2D* self = active_[i];
-        if (self->proxyId_ < 0)
-            continue;
-        Rigidbody2D* body = self->attachedRigidbody();
-        if (!body || !body->takesContacts())
+    // Only colliders with a body start a pair, so static walls cost nothing here.
+    for (Collider2D* self : bodied_) {
+        Rigidbody2D* body = self->body_;
+        if (self->proxyId_ < 0 || !body || !body->takesContacts())
             continue;
         b2AABB box;
         self->worldShape().ComputeAABB(&box, Identity(), 0);
@@ -167,26 +276,18 @@ void PhysicsWorld2D::ContactPass() {
         TreeCollector collector{&tree_, &colliders_};
         tree_.Query(&collector, box);
         for (Collider2D* other : colliders_) {
-            if (other == self)
-                continue;
-            Rigidbody2D* otherBody = other->attachedRigidbody();
             // Colliders of one body never meet each other.
-            if (otherBody == body)
+            if (other == self || other->body_ == body)
                 continue;
             if (!LayersCollide(self->object_->layer(), other->object_->layer()))
                 continue;
             if (!b2TestOverlap(&self->worldShape(), 0, &other->worldShape(), 0, Identity(), Identity()))
                 continue;
-            Pair pair;
             const bool selfFirst = self->id() < other->id();
             Collider2D* a = selfFirst ? self : other;
             Collider2D* b = selfFirst ? other : self;
-            pair.idA = a->id();
-            pair.idB = b->id();
-            pair.trigger = a->isTrigger() || b->isTrigger();
-            pair.a = KeepAlive(a);
-            pair.b = KeepAlive(b);
-            current_.push_back(std::move(pair));
+            current_.push_back(
+                {a->id(), b->id(), a->isTrigger() || b->isTrigger(), KeepAlive(a), KeepAlive(b), true});
         }
     }
     std::sort(current_.begin(), current_.end());
@@ -195,28 +296,35 @@ void PhysicsWorld2D::ContactPass() {
                    current_.end());
 
     // Pairs kept over from the last pass are the same pair only with the same trigger kind.
-    std::vector<const Pair*> ended, started;
+    ended_.clear();
+    started_.clear();
     size_t p = 0, c = 0;
     while (p < previous_.size() || c < current_.size()) {
         if (c == current_.size() || (p < previous_.size() && previous_[p] < current_[c])) {
-            ended.push_back(&previous_[p++]);
+            ended_.push_back(p++);
         } else if (p == previous_.size() || current_[c] < previous_[p]) {
-            started.push_back(&current_[c++]);
+            started_.push_back(c++);
         } else {
             if (!previous_[p].SameAs(current_[c])) {
-                ended.push_back(&previous_[p]);
-                started.push_back(&current_[c]);
+                ended_.push_back(p);
+                started_.push_back(c);
             }
             ++p;
             ++c;
         }
     }
-    for (const Pair* pair : ended)
-        Dispatch(*pair, Phase::Exit);
-    for (const Pair* pair : started)
-        Dispatch(*pair, Phase::Enter);
+    // Messages may query and change colliders: the lists above stay as they are until the next pass.
+    for (size_t index : ended_)
+        Dispatch(previous_[index], Phase::Exit);
+    for (size_t index : started_)
+        current_[index].entered = Dispatch(current_[index], Phase::Enter);
     for (const Pair& pair : current_)
-        Dispatch(pair, Phase::Stay);
+        if (pair.entered)
+            Dispatch(pair, Phase::Stay);
+    // A pair whose Enter was never told must not send an Exit later.
+    current_.erase(
+        std::remove_if(current_.begin(), current_.end(), [](const Pair& pair) { return !pair.entered; }),
+        current_.end());
     previous_.swap(current_);
     current_.clear();
 }
@@ -229,11 +337,11 @@ bool Present(const Collider2D& collider) {
 
 } // namespace
 
-void PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
+bool PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
     Collider2D& a = *pair.a;
     Collider2D& b = *pair.b;
     if (phase != Phase::Exit && (!Present(a) || !Present(b)))
-        return;
+        return false;
     b2WorldManifold world;
     int points = 0;
     if (!pair.trigger && phase != Phase::Exit && a.proxyId_ >= 0 && b.proxyId_ >= 0)
@@ -242,6 +350,7 @@ void PhysicsWorld2D::Dispatch(const Pair& pair, Phase phase) {
         Tell(a, b, pair.trigger, phase, &world, points, true);
     if (Present(b))
         Tell(b, a, pair.trigger, phase, &world, points, false);
+    return true;
 }
 
 void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Phase phase,
@@ -255,7 +364,9 @@ void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Pha
     if (!trigger) {
         collision.collider = &other;
         collision.otherCollider = &self;
-        collision.rigidbody = other.removed() ? nullptr : other.attachedRigidbody();
+        collision.rigidbody = other.removed()   ? nullptr
+                              : other.inWorld() ? other.body_
+                                                : other.attachedRigidbody();
         // A destroyed other side is passed as it is (reads of its engine state throw), but its
         // object's memory may be gone already.
         collision.gameObject = other.removed() ? nullptr : other.object_;
@@ -268,15 +379,21 @@ void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Pha
         collision.contactCount = points;
     }
 
-    std::vector<GameObject*> hearers{self.object_};
-    if (Rigidbody2D* body = self.attachedRigidbody(); body && body->gameObject() != self.object_)
-        hearers.push_back(body->gameObject());
-    for (GameObject* object : hearers) {
-        if (object->removed())
+    // Only colliders in the world are told, so their body is the one the last sync found.
+    GameObject* bodyObject = nullptr;
+    if (Rigidbody2D* body = self.body_; body && body->gameObject() != self.object_)
+        bodyObject = body->gameObject();
+    for (GameObject* object : {self.object_, bodyObject}) {
+        if (!object || object->removed())
             continue;
-        const std::vector<std::shared_ptr<Component>> components = object->components();
-        for (const auto& component : components) {
-            auto* listener = dynamic_cast<ContactListener2D*>(component.get());
+        // A snapshot in reused storage, so that components added or removed by a message neither
+        // break the walk nor cost an allocation.
+        const size_t first = snapshot_.size();
+        snapshot_.insert(snapshot_.end(), object->components().begin(), object->components().end());
+        const size_t last = snapshot_.size();
+        for (size_t i = first; i < last; ++i) {
+            Component* component = snapshot_[i].get();
+            auto* listener = PartOf<ContactListener2D>(component);
             if (!listener || component->removed())
                 continue;
             try {
@@ -301,6 +418,7 @@ void PhysicsWorld2D::Tell(Collider2D& self, Collider2D& other, bool trigger, Pha
                 EngineInternals::ReportCallbackException(*component, name, nullptr);
             }
         }
+        snapshot_.erase(snapshot_.begin() + std::ptrdiff_t(first), snapshot_.end());
     }
 }
 

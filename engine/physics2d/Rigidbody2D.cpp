@@ -1,6 +1,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 
 #include "engine/core/Transform.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 
 namespace engine::phys2d {
 
@@ -23,6 +24,35 @@ void Rigidbody2D::MoveRotation(float degrees) {
     Vector3 euler = t->eulerAngles();
     euler.z = degrees;
     t->SetEulerAngles(euler);
+}
+
+namespace {
+
+PhysicsWorld2D* World() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->FindModule<PhysicsWorld2D>() : nullptr;
+}
+
+// The colliders below look their body up again at the next sync.
+void BodiesChanged() {
+    if (PhysicsWorld2D* world = World())
+        world->BodiesChanged();
+}
+
+} // namespace
+
+void Rigidbody2D::OnEngineEnable() {
+    BodiesChanged();
+}
+
+void Rigidbody2D::OnEngineDisable() {
+    if (PhysicsWorld2D* world = World())
+        world->ForgetBody(*this);
+}
+
+void Rigidbody2D::OnRemoved() {
+    if (PhysicsWorld2D* world = World())
+        world->ForgetBody(*this);
 }
 
 } // namespace engine::phys2d

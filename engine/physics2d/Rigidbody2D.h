@@ -45,6 +45,19 @@ public:
 
     // True when its colliders can meet others: simulated and not static.
     bool takesContacts() const { return simulated && bodyType != RigidbodyType2D::Static; }
+
+    // The sleep flag, kept for the code that moves bodies; a body starts awake. Contacts do not
+    // depend on it.
+    void WakeUp() { awake_ = true; }
+    void Sleep() { awake_ = false; }
+    bool IsAwake() const { return awake_; }
+
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
+    void OnRemoved() override;
+
+private:
+    bool awake_ = true;
 };
 
 } // namespace engine::phys2d

@@ -131,6 +131,7 @@ void RenderSystem::Render() {
         overlayPass_(context);
     }
     pending_.clear();
+    debugLines_.clear();
     backend_->Submit(list_);
     rendered_ = true;
 }
@@ -203,6 +204,29 @@ void RenderSystem::RenderCamera(Camera& camera) {
             command.Draw(context);
 
     PostProcess(camera, context);
+    if (!debugLines_.empty() && &camera == Camera::main())
+        DrawDebugLines(context);
+}
+
+void RenderSystem::QueueDebugLine(Vector3 from, Vector3 to, Color color) {
+    debugLines_.push_back({from, to, color});
+}
+
+void RenderSystem::DrawDebugLines(RenderContext& context) {
+    constexpr float kHalfWidth = 1.0f;
+    list_.Record("debug lines", 0);
+    for (const DebugLine& line : debugLines_) {
+        Vector2 a, b;
+        if (!context.Project(line.from, a) || !context.Project(line.to, b))
+            continue;
+        Vector2 along = b - a;
+        const float length = along.magnitude();
+        // A line of no length still shows as a dot.
+        along = length > 0 ? along / length : Vector2(1, 0);
+        const Vector2 side = Vector2(-along.y, along.x) * kHalfWidth;
+        const Vector2 cap = along * kHalfWidth;
+        list_.Quad(a - cap - side, b + cap - side, b + cap + side, a - cap + side, Color32(line.color));
+    }
 }
 
 void RenderSystem::KeepDrawOrder() {

@@ -4,6 +4,7 @@
 // back-end that rasterises the frame.
 
 #include "engine/core/Engine.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 
@@ -73,9 +74,14 @@ public:
     // Commands closed during the frame, drawn when their camera reaches their stage.
     void Enqueue(DrawCommand&& command);
 
+    // A world-space line for the next rendered frame of the main camera, drawn over the scene two
+    // pixels wide and then dropped. No queued line, no draw.
+    void QueueDebugLine(Vector3 from, Vector3 to, Color color);
+
 private:
     void RenderCamera(Camera& camera);
     void PostProcess(Camera& camera, RenderContext& context);
+    void DrawDebugLines(RenderContext& context);
     // Puts `drawables_` in the order just sorted, for the next frame's sort to find.
     void KeepDrawOrder();
 
@@ -112,6 +118,12 @@ private:
     std::vector<Callback> callbacks_;
     int nextCallbackId_ = 1;
     std::vector<DrawCommand> pending_;
+    struct DebugLine {
+        Vector3 from;
+        Vector3 to;
+        Color color;
+    };
+    std::vector<DebugLine> debugLines_;
 
     std::function<void()> layoutPass_;
     std::function<void(RenderContext&)> overlayPass_;

@@ -1,6 +1,7 @@
 #include "engine/save/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/JsonReader.h"
 #include "engine/save/SavePath.h"
@@ -38,6 +39,8 @@ SaveFile::SaveFile(SaveSettings settings, int) : settings_(std::move(settings)) 
 
 SaveFile::SaveFile(SaveSettings settings) : settings_(std::move(settings)) {
     const auto file = ResolvePath(settings_.path);
+    // What a writer killed part-way left beside the file would otherwise stay until the next write.
+    RemoveStaleTemporaries(file);
     if (auto bytes = ReadFileLimited(file, kMaxFileSize, settings_.path))
         Parse(*bytes);
 }
@@ -187,6 +190,8 @@ void SaveFile::Sync() {
     if (bytes.size() > kMaxFileSize)
         throw SaveWriteError(settings_.path, "over 64 MiB, too large to be read back");
     WriteFileAtomic(file, bytes);
+    if (PlayTrace::IsOpen())
+        PlayTrace::Write("save", PlayTrace::Quote(PlayTrace::DataRelative(file)));
 }
 
 void SaveFile::ThrowDamaged(const std::string& key, const std::string& why) const {

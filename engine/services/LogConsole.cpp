@@ -9,8 +9,9 @@ namespace {
 
 struct ConsoleState {
     bool exists = false;
-    input::Signal<> shown;
-    input::Signal<> hidden;
+    bool shown = false;
+    input::Signal<> shownSignal;
+    input::Signal<> hiddenSignal;
 };
 
 ConsoleState& State() {
@@ -31,27 +32,33 @@ void LogConsole::SetExists(bool exists) {
 }
 
 int LogConsole::AddWindowShown(std::function<void()> handler) {
-    return State().shown.Add(std::move(handler));
+    return State().shownSignal.Add(std::move(handler));
 }
 
 int LogConsole::AddWindowHidden(std::function<void()> handler) {
-    return State().hidden.Add(std::move(handler));
+    return State().hiddenSignal.Add(std::move(handler));
 }
 
 void LogConsole::RemoveWindowShown(int id) {
-    State().shown.Remove(id);
+    State().shownSignal.Remove(id);
 }
 
 void LogConsole::RemoveWindowHidden(int id) {
-    State().hidden.Remove(id);
+    State().hiddenSignal.Remove(id);
+}
+
+bool LogConsole::IsWindowShown() {
+    return State().shown;
 }
 
 void LogConsole::NotifyShown() {
-    State().shown.Raise();
+    State().shown = true;
+    State().shownSignal.Raise();
 }
 
 void LogConsole::NotifyHidden() {
-    State().hidden.Raise();
+    State().shown = false;
+    State().hiddenSignal.Raise();
 }
 
 } // namespace engine

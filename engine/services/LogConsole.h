@@ -13,6 +13,8 @@ public:
     static bool Exists();
     // The developer tools say whether a console window exists.
     static void SetExists(bool exists);
+    // Whether the console's window is shown now: set by the shown and hidden notifications.
+    static bool IsWindowShown();
 
     static int AddWindowShown(std::function<void()> handler);
     static int AddWindowHidden(std::function<void()> handler);

@@ -1,6 +1,7 @@
 #include "engine/services/PhoneHaptics.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
 
 namespace engine::services {
@@ -8,6 +9,19 @@ namespace engine::services {
 void PhoneHaptics::Add(Call call) {
     call.frame = Time::frameCount();
     Log::Debug("Phone haptics {} (recorded; this machine has no haptics)", call.operation);
+    if (PlayTrace::IsOpen()) {
+        std::string args;
+        if (call.operation == "preset")
+            args = call.preset == Preset::SoftImpact     ? "SoftImpact"
+                   : call.preset == Preset::MediumImpact ? "MediumImpact"
+                                                         : "HeavyImpact";
+        else if (call.operation == "constant")
+            args = PlayTrace::Number(call.amplitude) + " " + PlayTrace::Number(call.frequency) + " " +
+                   PlayTrace::Number(call.seconds);
+        else if (call.operation == "level")
+            args = PlayTrace::Number(call.level);
+        PlayTrace::Write("haptic", args.empty() ? call.operation : call.operation + " " + args);
+    }
     calls_.push_back(std::move(call));
 }
 

@@ -117,6 +117,7 @@ TEST_F(Program, BadCommandLinesExitWithTwoAndCreateNothing) {
         {{"--window", "320x-1"}, "--window 320x-1"},
         {{"--window", "16385x10"}, "--window 16385x10"},
         {{"--window", "320x180x2"}, "--window 320x180x2"},
+        {{"--input-script", "/dev/zero"}, "/dev/zero:1: the line is too long"},
     };
     for (auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -133,6 +134,7 @@ TEST_F(Program, UnknownSceneListsTheRegisteredOnes) {
     RunResult result = Run({"--headless", "--data-dir", DataDir(), "--scene", "Nowhere"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find("Engine Check"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Level Sandbox-S01"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(DataDir()));
 }
 
@@ -402,6 +404,46 @@ TEST_F(StartUpTimeline, AFreshRunOpensTheTitleThroughTheLoadingSequence) {
         EXPECT_NE(line.level, "error") << line.message;
 }
 
+// A progress file that cannot be read is one error naming it; the title still opens, and the file is
+// not written over by the run.
+TEST_F(StartUpTimeline, ADamagedProgressFileIsOneErrorAndTheTitleStillOpens) {
+    const fs::path slot = fs::path(DataDir()) / "Save V2" / "GameProgress1.es3";
+    fs::create_directories(slot.parent_path());
+    std::ofstream(slot, std::ios::binary) << "damaged bytes";
+    RunResult run = Run(Args({}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = Lines(run.err);
+    int errors = 0;
+    for (const auto& line : lines)
+        errors += line.level == "error";
+    EXPECT_EQ(errors, 1) << run.err;
+    const int error =
+        Find(lines, "The progress file \"Save V2/GameProgress1.es3\" cannot be read: not a save file");
+    ASSERT_GE(error, 0) << run.err;
+    EXPECT_EQ(lines[size_t(error)].level, "error");
+    EXPECT_EQ(run.err.find("threw"), std::string::npos) << run.err;
+    EXPECT_GE(Find(lines, "Loading: done", error), 0) << run.err;
+    EXPECT_EQ(ReadAll(slot), "damaged bytes");
+}
+
+// A damaged terms table is one error naming the file; the game goes on in English.
+TEST_F(StartUpTimeline, ADamagedTermsFileIsOneErrorAndTheGameStaysInEnglish) {
+    const fs::path content = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / "terms" / "terms.json", std::ios::trunc) << "{\"languages\": [\"English\"";
+    RunResult run = Run(Args({}), {{"ZURI_CONTENT_DIR", content.string()}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = Lines(run.err);
+    std::vector<std::string> errors;
+    for (const auto& line : lines)
+        if (line.level == "error")
+            errors.push_back(line.message);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_NE(errors[0].find("terms.json\" is damaged"), std::string::npos) << errors[0];
+    EXPECT_GE(Find(lines, "Default language: English"), 0) << run.err;
+    EXPECT_GE(Find(lines, "Loading: done"), 0) << run.err;
+}
+
 TEST_F(StartUpTimeline, AVersionBelowTheRemoteMinimumStopsAtTheUpdateView) {
     struct Case {
         const char* minimum;
@@ -432,4 +474,75 @@ TEST_F(StartUpTimeline, AtDebugLevelTheMusicIsLowPassedAndRestored) {
     const int restored = Find(lines, "Sound rtpc bgm_lp 100 ", lowered);
     ASSERT_GE(restored, 0) << run.err;
     EXPECT_GT(restored, Find(lines, "Scene \"Zuri Loading Screen\" unloaded"));
+}
+
+TEST_F(Program, LevelsAndTracesThatCannotBeHadStopTheRunBeforeAnythingIsWritten) {
+    const fs::path level = fs::path(ZURI_SOURCE_DIR) / "content/levels/Sandbox/S01/main.zlv";
+    const fs::path damaged = dir_ / "W" / "Damaged" / "main.zlv";
+    fs::create_directories(damaged.parent_path());
+    std::string bytes = ReadAll(level);
+    std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const fs::path badSettings = dir_ / "W" / "Settings" / "main.zlv";
+    fs::create_directories(badSettings.parent_path());
+    std::ofstream(badSettings, std::ios::binary) << bytes;
+    std::ofstream(badSettings.parent_path() / "scene.json") << R"({"resetDelay": -2})";
+    const fs::path trace = dir_ / "trace.txt";
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"--level", (dir_ / "none/main.zlv").string()},
+         (dir_ / "none/main.zlv").string() + ": no such file"},
+        {{"--level", damaged.string()}, damaged.string()},
+        {{"--level", dir_.string()}, "a folder, not a level file"},
+        {{"--level", badSettings.string()}, "scene.json: resetDelay: expected a finite number"},
+        {{"--level", level.string(), "--scene", "Main Menu"}, "--level and --scene"},
+        {{"--scene", "Main Menu", "--trace", (dir_ / "no/folder/t.txt").string()},
+         "no/folder/t.txt: No such file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", DataDir()};
+        if (c.args.back() != (dir_ / "no/folder/t.txt").string())
+            args.insert(args.end(), {"--trace", trace.string()});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult result = Run(args);
+        EXPECT_EQ(result.exitCode, 2) << c.mentions;
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_FALSE(fs::exists(DataDir())) << c.mentions;
+        EXPECT_FALSE(fs::exists(trace)) << c.mentions;
+    }
+}
+
+TEST_F(Program, TheContentCheckPassesTheCheckoutAndNamesABrokenLevelInACopy) {
+    RunResult checkout = Run({"--check-content"});
+    EXPECT_EQ(checkout.exitCode, 0) << checkout.out << checkout.err;
+    EXPECT_NE(checkout.out.find("placeholder: "), std::string::npos) << checkout.out;
+
+    const fs::path copy = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+    const fs::path level = copy / "levels/Sandbox/S01/main.zlv";
+    std::ofstream(level, std::ios::binary | std::ios::app) << " ";
+    RunResult broken = Run({"--check-content"}, {{"ZURI_CONTENT_DIR", copy.string()}});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.out.find(level.string() + ": LevelData: saving it again gives other bytes"),
+              std::string::npos)
+        << broken.out;
+}
+
+TEST_F(Program, ALevelByNameAndByFileGivesTheSameTrace) {
+    const fs::path byName = dir_ / "by-name.trace";
+    const fs::path byFile = dir_ / "by-file.trace";
+    RunResult name = Run({"--headless", "--frames", "20", "--seed", "1", "--data-dir", (dir_ / "a").string(),
+                          "--trace", byName.string(), "--scene", "Level Sandbox-S01"});
+    ASSERT_EQ(name.exitCode, 0) << name.err;
+    RunResult file = Run({"--headless", "--frames", "20", "--seed", "1", "--data-dir", (dir_ / "b").string(),
+                          "--trace", byFile.string(), "--level",
+                          (fs::path(ZURI_SOURCE_DIR) / "content/levels/Sandbox/S01/main.zlv").string()});
+    ASSERT_EQ(file.exitCode, 0) << file.err;
+    const std::string trace = ReadAll(byName);
+    EXPECT_EQ(trace.rfind("0 scene loaded \"Level Sandbox-S01\"\n", 0), 0u) << trace;
+    EXPECT_NE(trace.find("20 end\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace, ReadAll(byFile));
 }

@@ -12,7 +12,6 @@
 
 #include <fmt/format.h>
 
-#include <regex>
 #include <unordered_set>
 
 VersionNumber LevelData::LoadedVersion;
@@ -25,9 +24,27 @@ const bool kReset = engine::StaticReset::Register([] {
     LevelData::PlayingVersion.reset();
 });
 
-const std::regex& TagPattern() {
-    static const std::regex pattern(LevelData::SPRITE_PATTERN_SOURCE);
-    return pattern;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Calls `found(begin, end)` for each sprite tag ('#' and one or more digits), left to right and not
+// overlapping. A scanner, not a regular expression: names come from files and folders with no length
+// bound, and the standard library's matcher recurses once per character.
+template <class Found>
+void ForEachTag(const std::string& text, Found&& found) {
+    size_t at = text.find('#');
+    while (at != std::string::npos) {
+        size_t end = at + 1;
+        while (end < text.size() && IsDigit(text[end]))
+            ++end;
+        if (end > at + 1) {
+            found(at, end);
+            at = text.find('#', end);
+        } else {
+            at = text.find('#', at + 1);
+        }
+    }
 }
 
 } // namespace
@@ -58,22 +75,21 @@ std::string LevelData::BuildLevelName(int32_t uid, const std::tm& localDate) {
 
 std::string LevelData::GetDisplayLevelName(const std::string& levelName) {
     std::string out;
-    auto last = levelName.cbegin();
-    for (std::sregex_iterator it(levelName.begin(), levelName.end(), TagPattern()), end; it != end; ++it) {
-        const auto& match = (*it)[0];
-        out.append(last, match.first);
-        out += fmt::format(fmt::runtime(SPRITE_PATTERN_SHOW), std::string(match.first + 1, match.second));
-        last = match.second;
-    }
-    out.append(last, levelName.cend());
+    size_t last = 0;
+    ForEachTag(levelName, [&](size_t begin, size_t end) {
+        out.append(levelName, last, begin - last);
+        out += fmt::format(fmt::runtime(SPRITE_PATTERN_SHOW), levelName.substr(begin + 1, end - begin - 1));
+        last = end;
+    });
+    out.append(levelName, last, std::string::npos);
     return out;
 }
 
 bool LevelData::GetTagsFromLevelName(const std::string& levelName,
                                      std::optional<std::vector<std::string>>& tags) {
     std::vector<std::string> found;
-    for (std::sregex_iterator it(levelName.begin(), levelName.end(), TagPattern()), end; it != end; ++it)
-        found.push_back(it->str());
+    ForEachTag(levelName,
+               [&](size_t begin, size_t end) { found.push_back(levelName.substr(begin, end - begin)); });
     if (found.empty()) {
         tags.reset();
         return false;
@@ -208,7 +224,7 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
         } else if (name == "timestamp") {
             level.timestamp = reader.Int(name, value);
         } else if (name == "name") {
-            level.name = reader.String(name, value);
+            level.name = reader.NameText(name, value);
         } else if (name == "versionNumber") {
             level.versionNumber = SaveRecord<VersionNumber>::Read(LevelDataReader(value, reader, name));
         } else if (name == "themeKey") {
@@ -227,23 +243,35 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
 }
 
 std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label) {
+    std::string error;
+    auto level = ReadFile(bytes, label, error);
+    if (!level)
+        engine::Log::Error("{}", error);
+    return level;
+}
+
+std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label,
+                                               std::string& error) {
     using engine::save::SaveFile;
     try {
         const SaveFile file = SaveFile::FromBytes(bytes, engine::save::SaveSettings::Raw(label));
         if (!file.KeyExists("LevelData")) {
-            engine::Log::Error("The level file \"{0}\" holds no level record", label);
+            error = fmt::format("The level file \"{0}\" holds no level record", label);
+            return nullptr;
+        }
+        const Json stored = Json::parse(file.Serialize())["LevelData"];
+        if (stored.value("type", "") != SaveRecord<LevelData>::tag) {
+            error = fmt::format("The level file \"{0}\" holds no level record: its \"LevelData\" is {1}",
+                                label, stored.value("type", "untyped"));
             return nullptr;
         }
         auto level = file.Load<std::optional<LevelData>>("LevelData", std::nullopt);
         if (level)
             return std::make_shared<LevelData>(std::move(*level));
-        // The save library has named a value of another type already; only a stored none is left.
-        const Json stored = Json::parse(file.Serialize())["LevelData"];
-        if (stored.value("type", "") == SaveRecord<LevelData>::tag)
-            engine::Log::Error("The level file \"{0}\" holds no level record", label);
+        error = fmt::format("The level file \"{0}\" holds no level record", label);
         return nullptr;
-    } catch (const engine::save::SaveReadError& error) {
-        engine::Log::Error("The level file \"{0}\" is refused: {1}", label, error.what());
+    } catch (const engine::save::SaveReadError& e) {
+        error = fmt::format("The level file \"{0}\" is refused: {1}", label, e.what());
         return nullptr;
     }
 }

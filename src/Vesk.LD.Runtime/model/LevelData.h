@@ -72,6 +72,9 @@ struct LevelData {
     // A level file's bytes read through the save library and the record reader: none, with exactly
     // one error naming `label`, when they are refused.
     static std::shared_ptr<LevelData> ReadFile(std::string_view bytes, const std::string& label);
+    // The same, with the message in `error` instead of the log.
+    static std::shared_ptr<LevelData> ReadFile(std::string_view bytes, const std::string& label,
+                                               std::string& error);
     // The bytes of a level file holding this record; throws SaveWriteError.
     std::string WriteFile() const;
 };

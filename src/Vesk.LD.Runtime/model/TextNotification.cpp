@@ -3,6 +3,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/DrawTextObject.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -49,6 +50,7 @@ DrawTextObject* TextNotification::Show(const std::string& text) {
     TextNotification* service = instance.Get();
     if (!service)
         return nullptr;
+    engine::PlayTrace::Write("notice", engine::PlayTrace::Quote(text));
     service->PushUp();
     DrawTextObject* notice = NewDrawTextDesc();
     if (!notice)

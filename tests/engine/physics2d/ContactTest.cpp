@@ -40,6 +40,17 @@ private:
     bool throws_;
 };
 
+// Disables a collider when its object first meets something.
+class Disabler : public Behaviour, public ContactListener2D {
+public:
+    Collider2D* target = nullptr;
+    void OnCollisionEnter2D(Collision2D&) override {
+        if (target)
+            target->SetEnabled(false);
+        target = nullptr;
+    }
+};
+
 class Contacts2D : public engine::testing::EngineTest {
 protected:
     BoxCollider2D* Box(const char* name, Vector2 at, bool body = false, bool throws = false) {
@@ -132,6 +143,18 @@ TEST_F(Contacts2D, AThrowingHandlerIsLoggedAndThePassGoesOn) {
     ExpectError("handler failed");
     ExpectError("handler failed");
     EXPECT_EQ(Frame(), (Journal{"P Enter A", "A Enter P", "P Stay A", "A Stay P"}));
+}
+
+TEST_F(Contacts2D, ChangesInsideAMessageTakeEffectForTheNextPass) {
+    Box("P", {0, 0}, true);
+    auto* a = Box("A", {0.5f, 0});
+    auto* b = Box("B", {-0.5f, 0});
+    a->gameObject()->AddComponent<Disabler>()->target = b;
+    // B goes during A's Enter: its own Enter is never told, and so no Exit follows either.
+    EXPECT_EQ(Frame(), (Journal{"P Enter A", "A Enter P", "P Stay A", "A Stay P"}));
+    EXPECT_EQ(Frame(), (Journal{"P Stay A", "A Stay P"}));
+    b->SetEnabled(true);
+    EXPECT_EQ(Frame(), (Journal{"P Enter B", "B Enter P", "P Stay A", "A Stay P", "P Stay B", "B Stay P"}));
 }
 
 } // namespace

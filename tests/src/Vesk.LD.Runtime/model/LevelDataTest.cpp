@@ -1,4 +1,5 @@
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/LevelLimits.h"
 #include "Vesk.LD.Runtime/model/LevelNaming.h"
 #include "engine/save/SaveFile.h"
 #include "engine/save/SaveReadError.h"
@@ -337,6 +338,53 @@ TEST(LevelNames, TagsAndDisplayNames) {
     EXPECT_EQ(LevelData::GetDisplayLevelName("#1#22"), "<sprite=1><sprite=22>");
     EXPECT_EQ(LevelData::GetDisplayLevelName("Cave #03 end"), "Cave <sprite=03> end");
     EXPECT_EQ(LevelData::GetDisplayLevelName("Cave"), "Cave");
+}
+
+// Names come from files and folders with no bound of their own: a million characters must scan in
+// one pass and give the same answers as a short name.
+TEST(LevelNames, NamesOfAMillionCharactersScanWithoutRecursion) {
+    const std::string filler(1000000, 'a');
+    EXPECT_FALSE(LevelNaming::IsDuplicateName(filler));
+    EXPECT_EQ(LevelNaming::GetUniqueName(filler), filler + " CP01");
+    EXPECT_TRUE(LevelNaming::IsDuplicateName(filler + " CP41"));
+    EXPECT_EQ(LevelNaming::GetUniqueName(filler + " CP41"), filler + " CP42");
+    EXPECT_FALSE(LevelNaming::IsDuplicateName(std::string(1000000, ' ') + "CP"));
+
+    std::optional<std::vector<std::string>> tags;
+    EXPECT_FALSE(LevelData::GetTagsFromLevelName(std::string(1000000, '#'), tags));
+    EXPECT_EQ(LevelData::GetDisplayLevelName(filler), filler);
+    const std::string digits = "#" + std::string(999999, '7');
+    ASSERT_TRUE(LevelData::GetTagsFromLevelName(digits, tags));
+    EXPECT_EQ(tags, std::vector<std::string>{digits});
+    EXPECT_EQ(LevelData::GetDisplayLevelName(digits), "<sprite=" + digits.substr(1) + ">");
+}
+
+// Cases where a careless scanner parts from the matcher it replaces.
+TEST(LevelNames, CopySuffixEdges) {
+    const std::pair<const char*, bool> duplicates[] = {
+        {"a CP12", true},  {" CP12", false},      {"\n CP12", false}, {"a\n CP12", false},
+        {"a CP1", false},  {"a CPx2", false},     {"a CP123", true},  {"\r\na CP00", true},
+        {"a  CP12", true}, {"CP12 b CP3", false},
+    };
+    for (const auto& [name, duplicate] : duplicates)
+        EXPECT_EQ(LevelNaming::IsDuplicateName(name), duplicate) << name;
+    // The first suffix is counted up, wherever the copy suffix stands.
+    EXPECT_EQ(LevelNaming::GetUniqueName("CPx CP3 CP09 a CP45"), "CPx CP3 CP10 a CP45");
+    EXPECT_EQ(LevelData::GetDisplayLevelName("##12#x#"), "#<sprite=12>#x#");
+}
+
+TEST_F(LevelDataTest, NamesLongerThanTheLimitAreRefusedNamingTheProperty) {
+    const std::string longest(LevelLimits::kMaxNameBytes, 'n');
+    EXPECT_EQ(FromBytes(FileWith(R"("name": ")" + longest + R"(")")).name, longest);
+    try {
+        FromBytes(FileWith(R"("name": ")" + std::string(1000000, 'n') + R"(")"));
+        ADD_FAILURE() << "accepted a name of a million bytes";
+    } catch (const SaveReadError& error) {
+        EXPECT_NE(std::string(error.what())
+                      .find("LevelData \"name\": the name is 1000000 bytes long, more than 1024"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(LevelVersions, ComparedPartByPart) {

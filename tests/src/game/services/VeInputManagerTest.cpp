@@ -122,10 +122,13 @@ TEST_F(VeInputManagerTest, ConsoleShownTakesInputAndHiddenGivesItBack) {
     LogConsole::SetExists(true);
     VeInputManager* manager = Make();
     StepFrames(1);
+    EXPECT_FALSE(LogConsole::IsWindowShown());
     LogConsole::NotifyShown();
+    EXPECT_TRUE(LogConsole::IsWindowShown());
     EXPECT_FALSE(manager->InputDetectionActive);
     EXPECT_TRUE(manager->shouldRestoreInputAfterConsoleHide);
     LogConsole::NotifyHidden();
+    EXPECT_FALSE(LogConsole::IsWindowShown());
     EXPECT_TRUE(manager->InputDetectionActive);
     manager->DeActive();
     LogConsole::NotifyShown();

@@ -1,4 +1,4 @@
-#include "game/flow/ZuriLdEditFlowControl.h"
+#include "game/flow/level/ZuriLdEditFlowControl.h"
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/Unit.h"

@@ -1,0 +1,170 @@
+#include "game/flow/level/LevelScene.h"
+
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdDataControl.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
+#include "Vesk.LD.Runtime/model/TileThemeControl.h"
+#include "Vesk.LD.Runtime/model/UnitSettings.h"
+#include "Vesk.LD.Runtime/model/WorldGrid.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/SaveFile.h"
+#include "engine/ui/Canvas.h"
+#include "game/flow/level/ZuriLdEditFlowControl.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+using engine::GameObject;
+
+namespace {
+
+struct Part {
+    std::string name;
+    int order = 0;
+    LevelScene::PartBuilder build;
+};
+
+std::vector<Part>& Parts() {
+    static std::vector<Part> parts;
+    return parts;
+}
+
+std::map<std::string, LevelScene::ComponentBuilder, std::less<>>& Components() {
+    static std::map<std::string, LevelScene::ComponentBuilder, std::less<>> components;
+    return components;
+}
+
+std::shared_ptr<LevelData> ReadLevel(const std::filesystem::path& file) {
+    try {
+        const auto bytes =
+            engine::save::ReadFileLimited(file, engine::save::SaveFile::kMaxFileSize, file.string());
+        if (!bytes) {
+            engine::Log::Error("The level file \"{}\" does not exist", file.string());
+            return nullptr;
+        }
+        return LevelData::ReadFile(*bytes, file.string());
+    } catch (const std::exception& error) {
+        engine::Log::Error("The level file \"{}\" cannot be read: {}", file.string(), error.what());
+        return nullptr;
+    }
+}
+
+void BuildRuntime(LevelScene::Context& context) {
+    // The catalogue links the unit kinds to their templates; the bake needs it.
+    UnitSettings::InitSingleton();
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->tag = "MainCamera";
+    eye->transform()->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color(0.08f, 0.08f, 0.1f, 1);
+    context.mainCamera = camera;
+
+    GameObject* pixelObject = GameObject::Create("Pixel Camera");
+    pixelObject->AddComponent<engine::Camera>()->depth = 1;
+    auto* pixel = pixelObject->AddComponent<PixelCamera>();
+    pixel->sourceCamera = camera;
+    context.pixelCamera = pixel;
+
+    GameObject* root = GameObject::Create("Ld Tool");
+    auto* tool = root->AddComponent<LdToolControl>();
+    auto* layers = GameObject::Create("Layers", root->transform())->AddComponent<LayerGridManager>();
+    auto* world = GameObject::Create("World Grid", root->transform())->AddComponent<WorldGrid>();
+    auto* theme = GameObject::Create("Tile Theme", root->transform())->AddComponent<TileThemeControl>();
+    auto* data = GameObject::Create("Data Control", root->transform())->AddComponent<LdDataControl>();
+    auto* flow = GameObject::Create("Edit Flow", root->transform())->AddComponent<ZuriLdEditFlowControl>();
+    tool->layerManager = layers;
+    tool->worldGrid = world;
+    tool->tileThemeControl = theme;
+    tool->dataControl = data;
+    tool->editFlowControl = flow;
+    layers->tool = tool;
+    theme->ldTool = tool;
+    data->tool = tool;
+    flow->layerGridManager = layers;
+    context.tool = tool;
+    context.layers = layers;
+    context.worldGrid = world;
+    context.tileTheme = theme;
+    context.data = data;
+    context.editFlow = flow;
+
+    context.visual = GameObject::Create("Visual");
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    context.canvas = canvas;
+    context.notifications =
+        GameObject::Create("Notifications", canvas->transform())->AddComponent<TextNotification>();
+}
+
+// The file's records become units on the grid, all at once.
+void Bake(LevelScene::Context& context) {
+    if (!context.level || !context.data)
+        return;
+    LevelData::LoadedVersion = context.level->versionNumber;
+    context.data->LoadDataFromContainer(context.level, false);
+}
+
+} // namespace
+
+void LevelScene::AddPart(std::string name, int order, PartBuilder build) {
+    RemovePart(name);
+    auto& parts = Parts();
+    auto at =
+        std::find_if(parts.begin(), parts.end(), [order](const Part& part) { return part.order > order; });
+    parts.insert(at, Part{std::move(name), order, std::move(build)});
+}
+
+void LevelScene::RemovePart(std::string_view name) {
+    std::erase_if(Parts(), [name](const Part& part) { return part.name == name; });
+}
+
+void LevelScene::RegisterComponent(std::string type, ComponentBuilder build) {
+    Components()[std::move(type)] = std::move(build);
+}
+
+bool LevelScene::IsComponentRegistered(std::string_view type) {
+    return Components().find(type) != Components().end();
+}
+
+void LevelScene::Build(engine::Scene& scene, const Source& source) {
+    Context context;
+    context.scene = &scene;
+    context.source = &source;
+    context.level = ReadLevel(source.levelFile);
+    BuildRuntime(context);
+    // A copy: a part may register another part.
+    const std::vector<Part> parts = Parts();
+    for (const Part& part : parts) {
+        try {
+            part.build(context);
+        } catch (const std::exception& error) {
+            engine::Log::Error("Level scene \"{}\": the part \"{}\" failed: {}", source.name, part.name,
+                               error.what());
+        }
+    }
+    Bake(context);
+    for (const LevelSceneSettings::Component& component : source.settings.components) {
+        auto it = Components().find(component.type);
+        if (it == Components().end()) {
+            engine::Log::Error("Level scene \"{}\": no component type \"{}\"", source.name, component.type);
+            continue;
+        }
+        try {
+            it->second(context, component.fields);
+        } catch (const std::exception& error) {
+            engine::Log::Error("Level scene \"{}\": the component \"{}\" failed: {}", source.name,
+                               component.type, error.what());
+        }
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Builds a level scene from a level file: the editor runtime every level carries (tool control,
+// layer grid manager, world grid, tile theme control, data control, edit flow), a pixel camera, a
+// root "Visual" for the backdrop and a canvas with the floating notices; then the parts other
+// subsystems register (in order), then the bake that turns the file's records into units, then the
+// components the level's "scene.json" names. A level that cannot be read leaves an empty runtime and
+// one error.
+
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdDataControl.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
+#include "Vesk.LD.Runtime/model/TileThemeControl.h"
+#include "Vesk.LD.Runtime/model/WorldGrid.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "game/flow/level/LevelSceneSettings.h"
+#include "game/flow/level/ZuriLdEditFlowControl.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class LevelScene {
+public:
+    LevelScene() = delete;
+
+    // Where a level scene comes from.
+    struct Source {
+        std::string name;
+        std::filesystem::path levelFile;
+        LevelSceneSettings settings;
+    };
+
+    // What the builder made so far; parts and components add to the scene through it.
+    struct Context {
+        engine::Scene* scene = nullptr;
+        const Source* source = nullptr;
+        std::shared_ptr<LevelData> level;
+        engine::Ref<LdToolControl> tool;
+        engine::Ref<LayerGridManager> layers;
+        engine::Ref<WorldGrid> worldGrid;
+        engine::Ref<TileThemeControl> tileTheme;
+        engine::Ref<LdDataControl> data;
+        engine::Ref<ZuriLdEditFlowControl> editFlow;
+        engine::Ref<engine::Camera> mainCamera;
+        engine::Ref<PixelCamera> pixelCamera;
+        engine::Ref<engine::GameObject> visual;
+        engine::Ref<engine::GameObject> canvas;
+        engine::Ref<TextNotification> notifications;
+    };
+
+    using PartBuilder = std::function<void(Context&)>;
+    // A part runs after the runtime and before the bake, by ascending order, then registration
+    // order. A name registered again replaces the earlier part.
+    static void AddPart(std::string name, int order, PartBuilder build);
+    static void RemovePart(std::string_view name);
+
+    // A `components` entry of "scene.json": made after the bake from its whole JSON object.
+    using ComponentBuilder = std::function<void(Context&, const engine::save::Json& fields)>;
+    static void RegisterComponent(std::string type, ComponentBuilder build);
+    static bool IsComponentRegistered(std::string_view type);
+
+    static void Build(engine::Scene& scene, const Source& source);
+};

@@ -1,0 +1,179 @@
+#include "game/flow/level/LevelSceneTable.h"
+
+#include "Vesk.LD.Runtime/model/LevelData.h"
+#include "engine/core/ContentCheck.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/SaveFile.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> SortedFolders(const fs::path& folder) {
+    std::vector<fs::path> folders;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec))
+            folders.push_back(it->path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+// The level files below the root, in folder order.
+std::vector<fs::path> LevelFiles(const fs::path& root) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const fs::path& world : SortedFolders(root))
+        for (const fs::path& level : SortedFolders(world))
+            if (fs::is_regular_file(level / LevelSceneTable::kLevelFile, ec))
+                files.push_back(level / LevelSceneTable::kLevelFile);
+    return files;
+}
+
+std::optional<std::string> ReadBytes(const fs::path& file, std::size_t limit, std::string& error) {
+    try {
+        auto bytes = engine::save::ReadFileLimited(file, limit, file.string());
+        if (!bytes)
+            error = fmt::format("{}: no such file", file.string());
+        return bytes;
+    } catch (const std::exception& e) {
+        error = fmt::format("{}: {}", file.string(), e.what());
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+fs::path LevelSceneTable::ContentRoot() {
+    return engine::Resources::ContentPath("levels");
+}
+
+std::optional<LevelScene::Source> LevelSceneTable::ReadSource(const fs::path& levelFile, std::string& error,
+                                                              std::vector<std::string>& warnings) {
+    LevelScene::Source source;
+    source.levelFile = levelFile;
+    const fs::path folder = levelFile.parent_path();
+    const fs::path settingsFile = folder / LevelSceneSettings::kFileName;
+    std::error_code ec;
+    if (fs::exists(settingsFile, ec)) {
+        const auto text = ReadBytes(settingsFile, LevelSceneSettings::kMaxFileSize, error);
+        if (!text)
+            return std::nullopt;
+        auto settings = LevelSceneSettings::Parse(*text, settingsFile.string(),
+                                                  LevelScene::IsComponentRegistered, error, warnings);
+        if (!settings)
+            return std::nullopt;
+        source.settings = std::move(*settings);
+    }
+    const fs::path absolute = fs::absolute(folder, ec).lexically_normal();
+    const std::string levelName = absolute.filename().string();
+    const std::string worldName = absolute.parent_path().filename().string();
+    source.name = source.settings.scene.value_or(fmt::format("Level {}-{}", worldName, levelName));
+    return source;
+}
+
+bool LevelSceneTable::CheckLevelFile(const fs::path& levelFile, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(levelFile, ec)) {
+        error = fmt::format("{}: a folder, not a level file", levelFile.string());
+        return false;
+    }
+    const auto bytes = ReadBytes(levelFile, engine::save::SaveFile::kMaxFileSize, error);
+    if (!bytes)
+        return false;
+    std::string reason;
+    if (!LevelData::ReadFile(*bytes, levelFile.string(), reason)) {
+        error = reason;
+        return false;
+    }
+    return true;
+}
+
+LevelSceneTable::Scan LevelSceneTable::ScanFolder(const fs::path& root) {
+    Scan scan;
+    std::map<std::string, fs::path> taken;
+    for (const fs::path& file : LevelFiles(root)) {
+        std::string error;
+        auto source = ReadSource(file, error, scan.warnings);
+        if (!source) {
+            scan.errors.push_back(error);
+            continue;
+        }
+        if (auto it = taken.find(source->name); it != taken.end()) {
+            scan.errors.push_back(fmt::format("{}: scene: the scene name \"{}\" is taken by {}",
+                                              (file.parent_path() / LevelSceneSettings::kFileName).string(),
+                                              source->name, it->second.string()));
+            continue;
+        }
+        taken.emplace(source->name, file);
+        scan.scenes.push_back(std::move(*source));
+    }
+    return scan;
+}
+
+void LevelSceneTable::Register(const LevelScene::Source& source) {
+    engine::SceneManager::Register(source.name, kSceneFolder,
+                                   [source](engine::Scene& scene) { LevelScene::Build(scene, source); });
+}
+
+void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& report) {
+    std::map<std::string, fs::path> taken;
+    for (const fs::path& file : LevelFiles(root)) {
+        const std::string settingsFile = (file.parent_path() / LevelSceneSettings::kFileName).string();
+        std::string error;
+        std::vector<std::string> warnings;
+        auto source = ReadSource(file, error, warnings);
+        if (!source) {
+            // "FILE: FIELD: reason" from the reader.
+            const size_t first = error.find(": ");
+            const size_t second = first == std::string::npos ? first : error.find(": ", first + 2);
+            if (second == std::string::npos)
+                report.AddProblem(settingsFile, "(file)", error);
+            else
+                report.AddProblem(error.substr(0, first), error.substr(first + 2, second - first - 2),
+                                  error.substr(second + 2));
+        } else {
+            if (auto it = taken.find(source->name); it != taken.end())
+                report.AddProblem(
+                    settingsFile, "scene",
+                    fmt::format("the scene name \"{}\" is taken by {}", source->name, it->second.string()));
+            else
+                taken.emplace(source->name, file);
+            if (source->settings.placeholder)
+                report.AddNote(fmt::format("placeholder: {} (scene \"{}\")", file.string(), source->name));
+        }
+
+        std::string readError;
+        const auto bytes = ReadBytes(file, engine::save::SaveFile::kMaxFileSize, readError);
+        if (!bytes) {
+            report.AddProblem(file.string(), "(file)", readError);
+            continue;
+        }
+        std::string reason;
+        const auto level = LevelData::ReadFile(*bytes, file.string(), reason);
+        if (!level) {
+            report.AddProblem(file.string(), "LevelData", reason);
+            continue;
+        }
+        try {
+            if (level->WriteFile() != *bytes)
+                report.AddProblem(file.string(), "LevelData", "saving it again gives other bytes");
+        } catch (const std::exception& e) {
+            report.AddProblem(file.string(), "LevelData", fmt::format("cannot be saved again: {}", e.what()));
+        }
+    }
+}
+
+void LevelSceneTable::RegisterChecks() {
+    engine::ContentCheck::Register("levels",
+                                   [](engine::ContentReport& report) { CheckFolder(ContentRoot(), report); });
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The level scenes of the content: every "levels/<Folder>/<Level>/main.zlv" is a scene named by
+// its "scene.json" (else "Level <Folder>-<Level>") at "Assets/Scenes/Levels/<name>.scene", built by
+// the level scene builder. A level whose "scene.json" cannot be taken is left out with one error; a
+// repeated name keeps the first. Also reads the level of `--level PATH`, and registers the checks of
+// the level content.
+
+#include "game/flow/level/LevelScene.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class ContentReport;
+}
+
+class LevelSceneTable {
+public:
+    LevelSceneTable() = delete;
+
+    static constexpr const char* kSceneFolder = "Levels";
+    static constexpr const char* kLevelFile = "main.zlv";
+
+    struct Scan {
+        std::vector<LevelScene::Source> scenes;
+        // "FILE: FIELD: reason" of each level left out.
+        std::vector<std::string> errors;
+        std::vector<std::string> warnings;
+    };
+
+    // The levels below `root` ("<root>/<Folder>/<Level>/main.zlv"), folders in name order.
+    static Scan ScanFolder(const std::filesystem::path& root);
+    // The content's "levels" folder.
+    static std::filesystem::path ContentRoot();
+
+    // The level file's scene: the settings of the "scene.json" beside it, when there is one, and its
+    // name. None with `error` when the settings cannot be taken.
+    static std::optional<LevelScene::Source> ReadSource(const std::filesystem::path& levelFile,
+                                                        std::string& error,
+                                                        std::vector<std::string>& warnings);
+    // The level file itself, read as the builder reads it: false with "FILE: reason" for a missing,
+    // unreadable or damaged file, or one over the reader's limits.
+    static bool CheckLevelFile(const std::filesystem::path& levelFile, std::string& error);
+
+    // Registers (or replaces) one scene with the scene manager.
+    static void Register(const LevelScene::Source& source);
+
+    // The level content's checks: every "scene.json" reads; scene names are unique; each level reads
+    // within the limits and re-saves to the same bytes; placeholders are listed.
+    static void RegisterChecks();
+    static void CheckFolder(const std::filesystem::path& root, engine::ContentReport& report);
+};

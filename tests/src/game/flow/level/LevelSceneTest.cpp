@@ -1,0 +1,258 @@
+#include "game/flow/level/LevelScene.h"
+#include "game/flow/level/LevelSceneSettings.h"
+#include "game/flow/level/LevelSceneTable.h"
+
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
+#include "engine/core/ContentCheck.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "src/game/flow/level/LevelFiles.h"
+#include "support/EngineTest.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRoot = ZURI_SOURCE_DIR;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class LevelSceneTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::random_device device;
+        temp_ = fs::temp_directory_path() / ("zuri-level-scene-" + std::to_string(device()));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(temp_, ec);
+        LevelScene::RemovePart("test first");
+        LevelScene::RemovePart("test second");
+        EngineTest::TearDown();
+    }
+    // A level folder below the temporary root with the walk level's bytes and an optional scene.json.
+    fs::path AddLevel(const std::string& world, const std::string& level, const std::string& settings = {}) {
+        const fs::path folder = temp_ / world / level;
+        WriteText(folder / "main.zlv", level_test::WalkLevel(1, "t").WriteFile());
+        if (!settings.empty())
+            WriteText(folder / "scene.json", settings);
+        return folder / "main.zlv";
+    }
+    std::vector<Unit*> Units() { return engine::GameObject::FindObjectsOfType<Unit>(true); }
+
+    fs::path temp_;
+};
+
+TEST_F(LevelSceneTest, TheModelBuiltLevelsAreCommittedInTheStoredFormat) {
+    const bool write =
+        std::getenv("ZURI_WRITE_LEVELS") && std::string(std::getenv("ZURI_WRITE_LEVELS")) == "1";
+    for (const level_test::ModelLevel& model : level_test::ModelLevels()) {
+        const std::string bytes = model.level.WriteFile();
+        if (write)
+            WriteText(kRoot / model.file, bytes);
+        EXPECT_EQ(ReadText(kRoot / model.file), bytes) << model.file << " (ZURI_WRITE_LEVELS=1 writes it)";
+        auto again = LevelData::ReadFile(bytes, model.file.string());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->WriteFile(), bytes);
+    }
+}
+
+TEST_F(LevelSceneTest, SettingsTakeTheirDefaultsAndTheirMembers) {
+    std::string error;
+    std::vector<std::string> warnings;
+    auto defaults = LevelSceneSettings::Parse("{}", "a/scene.json", nullptr, error, warnings);
+    ASSERT_TRUE(defaults) << error;
+    EXPECT_FALSE(defaults->scene);
+    EXPECT_TRUE(defaults->playBGM && defaults->playTestRecord && defaults->useCameraBoundsOnAwake &&
+                defaults->playNextLevelOnSkip);
+    EXPECT_FALSE(defaults->stopBGM || defaults->forceDirectSpawn || defaults->placeholder);
+    EXPECT_FLOAT_EQ(defaults->resetDelay, 1.5f);
+
+    auto full = LevelSceneSettings::Parse(
+        R"({"scene": "Level W01-L01", "levelKey": "W01_L01", "extraLevelKey": "W03",
+        "playBGM": false, "stopBGM": true, "resetDelay": 0, "world": "W01", "node": "L01", "placeholder": true,
+        "colour": "red", "components": [{"type": "Story", "line": 3}]})",
+        "a/scene.json", [](std::string_view type) { return type == "Story"; }, error, warnings);
+    ASSERT_TRUE(full) << error;
+    EXPECT_EQ(full->scene, "Level W01-L01");
+    EXPECT_EQ(full->extraLevelKey, "W03");
+    EXPECT_FALSE(full->playBGM);
+    EXPECT_TRUE(full->stopBGM && full->placeholder);
+    EXPECT_FLOAT_EQ(full->resetDelay, 0.0f);
+    ASSERT_EQ(full->components.size(), 1u);
+    EXPECT_EQ(full->components[0].fields["line"], 3);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"a/scene.json: colour: unknown member"}));
+}
+
+TEST_F(LevelSceneTest, TheThemeKeyIsTheFirstThreeCharactersOfTheLongerThanTwoKey) {
+    struct Case {
+        const char* levelKey;
+        const char* extraLevelKey;
+        std::optional<std::string> theme;
+    };
+    for (const Case& c :
+         {Case{"W02_L01", "", "W02"}, Case{"W02_L01", "W9", "W02"}, Case{"W02_L01", "W03", "W03"},
+          Case{"W1", "", std::nullopt}, Case{"", "", std::nullopt}, Case{"Été_L1", "", "Été"},
+          Case{"", "W\xC3\xA9\xE2\x80\x94x", "W\xC3\xA9\xE2\x80\x94"},
+          Case{"", "ab\xC3\xA9", "ab\xC3\xA9"}}) {
+        LevelSceneSettings settings;
+        settings.levelKey = c.levelKey;
+        settings.extraLevelKey = c.extraLevelKey;
+        EXPECT_EQ(settings.ThemeKey(), c.theme) << c.levelKey << " / " << c.extraLevelKey;
+    }
+}
+
+TEST_F(LevelSceneTest, BadSettingsNameFileAndField) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"{\"scene\": ", "a/scene.json: (file): not JSON"},
+             Case{"[1]", "a/scene.json: (file): expected an object, found an array"},
+             Case{R"({"scene": 3})", "a/scene.json: scene: expected a string, found a number"},
+             Case{R"({"scene": ""})", "a/scene.json: scene: the scene name is empty"},
+             Case{R"({"playBGM": "yes"})", "a/scene.json: playBGM: expected true or false"},
+             Case{R"({"resetDelay": -0.5})", "a/scene.json: resetDelay: expected a finite number"},
+             Case{R"({"resetDelay": 1e300})", "a/scene.json: resetDelay: expected a finite number"},
+             Case{R"({"resetDelay": "1"})", "a/scene.json: resetDelay: expected seconds, found a string"},
+             Case{R"({"components": {}})", "a/scene.json: components: expected an array"},
+             Case{R"({"components": [{"type": "Boss"}]})",
+                  "a/scene.json: components[0].type: no component type \"Boss\""},
+             Case{R"({"components": [{"line": 1}]})", "a/scene.json: components[0].type: missing"},
+             Case{R"({"components": [7]})", "a/scene.json: components[0]: expected an object"},
+         }) {
+        std::string error;
+        std::vector<std::string> warnings;
+        EXPECT_FALSE(LevelSceneSettings::Parse(c.text, "a/scene.json", LevelScene::IsComponentRegistered,
+                                               error, warnings))
+            << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+    }
+}
+
+TEST_F(LevelSceneTest, TheTableNamesLevelsByFolderOrSettingsAndLeavesOutWhatCannotBeTaken) {
+    AddLevel("A", "L1");
+    AddLevel("A", "L2", R"({"scene": "Twin"})");
+    AddLevel("B", "L1", R"({"scene": "Twin"})");
+    AddLevel("B", "L2", R"({"scene": 5})");
+    AddLevel("B", "L3", R"({"scene": "Odd", "shade": 1})");
+    fs::create_directories(temp_ / "B" / "Empty");
+    const LevelSceneTable::Scan scan = LevelSceneTable::ScanFolder(temp_);
+    std::vector<std::string> names;
+    for (const auto& source : scan.scenes)
+        names.push_back(source.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Level A-L1", "Twin", "Odd"}));
+    ASSERT_EQ(scan.errors.size(), 2u);
+    EXPECT_NE(scan.errors[0].find((temp_ / "B/L1/scene.json").string() +
+                                  ": scene: the scene name \"Twin\" is taken"),
+              std::string::npos)
+        << scan.errors[0];
+    EXPECT_EQ(scan.errors[1],
+              (temp_ / "B/L2/scene.json").string() + ": scene: expected a string, found a number");
+    EXPECT_EQ(scan.warnings,
+              (std::vector<std::string>{(temp_ / "B/L3/scene.json").string() + ": shade: unknown member"}));
+}
+
+TEST_F(LevelSceneTest, AMissingOrDamagedLevelFileIsRefusedWithItsReason) {
+    const fs::path good = AddLevel("A", "L1");
+    std::string error;
+    EXPECT_TRUE(LevelSceneTable::CheckLevelFile(good, error)) << error;
+    EXPECT_FALSE(LevelSceneTable::CheckLevelFile(temp_ / "A/none/main.zlv", error));
+    EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+    EXPECT_FALSE(LevelSceneTable::CheckLevelFile(temp_ / "A", error));
+    EXPECT_NE(error.find("a folder"), std::string::npos) << error;
+    std::string bytes = ReadText(good);
+    WriteText(good, bytes.substr(0, bytes.size() / 2));
+    EXPECT_FALSE(LevelSceneTable::CheckLevelFile(good, error));
+    EXPECT_NE(error.find(good.string()), std::string::npos) << error;
+    WriteText(good, R"({"LevelData": {"type": "LevelData", "value": {"unitDataList": 3}}})");
+    EXPECT_FALSE(LevelSceneTable::CheckLevelFile(good, error));
+    EXPECT_NE(error.find("unitDataList"), std::string::npos) << error;
+}
+
+TEST_F(LevelSceneTest, TheBuilderMakesTheRuntimeThenThePartsThenTheBakeThenTheComponents) {
+    std::vector<std::string> order;
+    LevelScene::AddPart("test second", 20, [&](LevelScene::Context& context) {
+        order.push_back("second: " + std::to_string(Units().size()) + " units");
+        EXPECT_TRUE(context.tool && context.layers && context.pixelCamera && context.notifications);
+    });
+    LevelScene::AddPart("test first", 10, [&](LevelScene::Context& context) {
+        order.push_back("first: " + context.source->name);
+    });
+    LevelScene::RegisterComponent("Test Story", [&](LevelScene::Context&, const engine::save::Json& fields) {
+        order.push_back("component " + fields.value("line", std::string()) + ": " +
+                        std::to_string(Units().size()) + " units");
+    });
+
+    std::string error;
+    std::vector<std::string> warnings;
+    const fs::path file =
+        AddLevel("W", "L", R"({"scene": "Built", "components": [{"type": "Test Story", "line": "a"}]})");
+    auto source = LevelSceneTable::ReadSource(file, error, warnings);
+    ASSERT_TRUE(source) << error;
+    LevelSceneTable::Register(*source);
+    engine::Scene* scene = LoadSceneNow("Built", engine::LoadSceneMode::Single);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->path(), "Assets/Scenes/Levels/Built.scene");
+
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], "first: Built");
+    EXPECT_EQ(order[1], "second: 0 units");
+    EXPECT_NE(order[2], "component a: 0 units");
+    std::vector<std::string> roots;
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+        roots.push_back(root->name);
+    for (const char* name : {"Main Camera", "Pixel Camera", "Ld Tool", "Visual", "Canvas"})
+        EXPECT_NE(std::find(roots.begin(), roots.end(), name), roots.end()) << name;
+    int walls = 0;
+    for (Unit* unit : Units())
+        walls += unit->type == UnitType::Wall;
+    EXPECT_EQ(walls, 3);
+    StepFrames(3);
+}
+
+TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACopy) {
+    engine::ContentReport report;
+    LevelSceneTable::CheckFolder(kRoot / "content/levels", report);
+    EXPECT_TRUE(report.problems().empty()) << (report.Lines().empty() ? "" : report.Lines()[0]);
+
+    fs::copy(kRoot / "content/levels", temp_, fs::copy_options::recursive);
+    AddLevel("Sandbox", "Twin", R"({"scene": "Level Sandbox-S01"})");
+    AddLevel("Sandbox", "Typed", R"({"placeholder": "no"})");
+    const fs::path damaged = AddLevel("Sandbox", "Damaged");
+    WriteText(damaged, ReadText(damaged).substr(0, 40));
+    const fs::path respaced = AddLevel("Sandbox", "Respaced");
+    WriteText(respaced, ReadText(respaced) + "\n");
+    engine::ContentReport broken;
+    LevelSceneTable::CheckFolder(temp_, broken);
+    std::vector<std::string> files;
+    for (const auto& problem : broken.problems())
+        files.push_back(fs::path(problem.file).lexically_relative(temp_).generic_string() + " " +
+                        problem.item);
+    EXPECT_EQ(files, (std::vector<std::string>{
+                         "Sandbox/Damaged/main.zlv LevelData", "Sandbox/Respaced/main.zlv LevelData",
+                         "Sandbox/Twin/scene.json scene", "Sandbox/Typed/scene.json placeholder"}));
+}
+
+} // namespace
