@@ -22,8 +22,8 @@ GlyphAtlas* TextDrawing::AtlasFor(const RenderContext& context, const glm::mat4&
 }
 
 void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
-                       const TextLayout& layout, float fontSize, bool bold, Color color,
-                       const SpriteSheet* sheet) {
+                       const TextLayout& layout, float fontSize, bool bold, Color baseColor,
+                       const SpriteSheet* sheet, float revealed) {
     Tessellator shapes(context, localToWorld);
     const FontMetrics& metrics = FontLibrary::Metrics(bold);
     float unitsPerPixel = shapes.UnitsPerPixel();
@@ -34,6 +34,11 @@ void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Ve
 
     for (const PlacedElement& placed : layout.placed) {
         const TextElement& e = layout.elements[placed.element];
+        if (float(placed.element) >= revealed)
+            continue;
+        Color color = baseColor;
+        if (float(placed.element) + 1 > revealed)
+            color.a *= revealed - float(placed.element);
         Color c = color;
         if (e.color) {
             c = *e.color;

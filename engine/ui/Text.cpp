@@ -113,6 +113,7 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
     inputs.layoutVersion = layoutVersion_;
     inputs.atlasId = atlas ? atlas->id() : 0;
     inputs.atlasGeneration = atlas ? atlas->generation() : 0;
+    inputs.revealed = revealedElements;
     inputs.perspective = context.perspective;
     inputs.bold = bold;
     if (hasGlyphs_ && inputs == run_) {
@@ -120,7 +121,8 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
         return;
     }
     const DrawList::Mark mark = context.list->Here();
-    TextDrawing::Draw(context, localToWorld, topLeft, layout, fontSize, bold, color, spriteSheet.get());
+    TextDrawing::Draw(context, localToWorld, topLeft, layout, fontSize, bold, color, spriteSheet.get(),
+                      revealedElements);
     // Drawing may have filled the atlas and started it over.
     inputs.atlasGeneration = atlas ? atlas->generation() : 0;
     hasGlyphs_ = context.list->KeepSince(mark, glyphs_);

@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/text/RichText.h"
+#include "engine/text/TextDrawing.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>
@@ -33,6 +34,8 @@ public:
     std::shared_ptr<const FontMetrics> metrics;
     int sortingLayer = 0;
     int sortingOrder = 0;
+    // How many elements of the text draw, the last partly (a TextReveal sets it); all by default.
+    float revealedElements = TextDrawing::kAllRevealed;
 
     float preferredWidth();
     float preferredHeight();
@@ -85,7 +88,7 @@ private:
     // Everything the drawn glyphs depend on beyond the layout: where they land and how they look.
     struct RunInputs {
         float toScreen[16] = {}, toCamera[16] = {}, localToWorld[16] = {};
-        float unitsPerPixel = 0, nearClip = 0, alpha = 0;
+        float unitsPerPixel = 0, nearClip = 0, alpha = 0, revealed = 0;
         float color[4] = {};
         float topLeft[2] = {};
         uint64_t layoutVersion = 0, atlasId = 0, atlasGeneration = 0;
