@@ -58,7 +58,7 @@ std::string CommandLine::HelpText() {
            "\n"
            "  --help                 show this text and exit\n"
            "  --version              show the version and exit\n"
-           "  --headless             run without a window (software rendering, fixed clock)\n"
+           "  --headless             run without a window (fixed clock; draws only the frames pictured)\n"
            "  --input-script FILE    play the device events of FILE, one per line by frame count\n"
            "  --mute                 play no sound (the audio device is not opened)\n"
            "  --frames N             quit after N frames (1..2147483647)\n"

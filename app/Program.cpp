@@ -18,6 +18,8 @@
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/services/GameProgress.h"
+#include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
 #include "version/Version.h"
 
@@ -28,6 +30,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -264,6 +268,15 @@ int Program::Run(const std::vector<std::string>& args) {
         if (line.remoteConfig)
             engine::services::RemoteConfig::Set(std::make_shared<engine::services::LocalRemoteConfig>(
                 std::filesystem::path(*line.remoteConfig)));
+        // The encrypted files start-up reads: the fixer's older files, and every slot's progress file
+        // (the current one opens at once, a save-slot screen reads them all). Their keys are derived
+        // while the window and the scenes are made.
+        std::vector<std::string> encrypted;
+        for (const VeskSaveFixer::Pair& pair : VeskSaveFixer::kPairs)
+            encrypted.emplace_back(pair.older);
+        for (int slot = 1; slot <= 3; ++slot)
+            encrypted.push_back(GameProgress::GetDataPath(slot));
+        VeskSave::PrepareKeys(encrypted);
         // Before anything opens a save file: an open twin would overwrite the migrated one.
         VeskSaveFixer::Run();
         engine::services::GameService::Install<engine::services::LocalGameService>(line.gsSignIn);
@@ -281,27 +294,28 @@ int Program::Run(const std::vector<std::string>& args) {
             return 2;
         }
         auto& render = engine::RenderSystem::Get();
-        if (config.headless && !render.UseSurface(config.windowWidth, config.windowHeight))
+        if (config.headless && !render.UseHeadless(config.windowWidth, config.windowHeight))
             return 1;
-        if (line.screenshot || !shots.empty())
+        if (line.screenshot && config.headless)
+            render.RequestLastPicture(line.frames);
+        else if (line.screenshot)
             render.SetCapture(true);
-        // Each screenshot line writes its frame's picture once the frame is drawn.
-        size_t nextShot = 0;
-        int shotSlot = engine.AddSlotHandler(engine::FrameSlot::EndOfFrameTasks, [&] {
-            while (nextShot < shots.size() && shots[nextShot].frame <= engine::Time::frameCount()) {
-                const ScriptShot& shot = shots[nextShot++];
-                if (shot.frame != engine::Time::frameCount())
-                    continue;
-                std::string reason;
-                if (render.SaveScreenshot(shot.file, reason)) {
-                    engine::Log::Info("Screenshot written to \"{}\"", shot.file.string());
-                } else {
-                    engine::Log::Error("The screenshot \"{}\" could not be written: {}", shot.file.string(),
-                                       reason);
-                    exitCode = 1;
-                }
-            }
-        });
+        // Each screenshot line asks for its frame's picture and writes it once the frame is drawn.
+        for (const ScriptShot& shot : shots) {
+            const bool asked = render.RequestPicture(
+                shot.frame, [&exitCode, file = shot.file](const engine::RenderSystem::Picture& picture) {
+                    std::string reason;
+                    if (picture.Save(file, reason)) {
+                        engine::Log::Info("Screenshot written to \"{}\"", file.string());
+                    } else {
+                        engine::Log::Error("The screenshot \"{}\" could not be written: {}", file.string(),
+                                           reason);
+                        exitCode = 1;
+                    }
+                });
+            if (!asked)
+                exitCode = 1;
+        }
         Version::LoadAtStart();
         const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
@@ -319,7 +333,6 @@ int Program::Run(const std::vector<std::string>& args) {
                 exitCode = 1;
             }
         }
-        engine.RemoveSlotHandler(engine::FrameSlot::EndOfFrameTasks, shotSlot);
         engine::PlayTrace::Close();
         engine::PlayTrace::RemoveWatch(modeWatch);
         scripted.reset();

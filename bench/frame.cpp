@@ -1,9 +1,32 @@
-// The engine's own cost of a frame: 10,000 behaviours whose Update does nothing.
+// The engine's own cost of a frame: 10,000 behaviours whose Update does nothing; and a frame of the
+// title as a headless run shows it, once drawn through the null back-end (budget 1 ms) and once
+// rasterised by the software surface (budget 6 ms), with the heap allocations per frame (none on the
+// idle title).
 
+#include "Drumel.Common/GameLauncher.h"
+#include "Drumel.Common/LoadingManager.h"
+#include "app/SceneTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputMapping.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/LocalGameService.h"
+#include "game/services/VeskSaveFixer.h"
+#include "version/Version.h"
+
+#include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+ZURI_COUNTING_ALLOCATOR()
 
 namespace {
 
@@ -25,7 +48,83 @@ void FrameOverIdleBehaviours(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The program's start, as a headless run makes it, up to the title once the loading screen is gone.
+struct TitleRun {
+    explicit TitleRun(bool surface) {
+        setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        dataDir = std::filesystem::temp_directory_path() / ("zuri-bench-frame-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        engine::EngineConfig config;
+        config.dataDir = dataDir;
+        config.headless = true;
+        engine = std::make_unique<engine::Engine>(config);
+        VeskSaveFixer::Run();
+        engine::services::GameService::Install<engine::services::LocalGameService>(
+            engine::services::SignInStatus::Success);
+        std::string error;
+        if (!engine::input::InputMapping::LoadCatalog(error))
+            failure = "input: " + error;
+        SceneTable::RegisterAll();
+        auto& render = engine::RenderSystem::Get();
+        if (!(surface ? render.UseSurface(config.windowWidth, config.windowHeight)
+                      : render.UseHeadless(config.windowWidth, config.windowHeight)))
+            failure = "no software surface";
+        Version::LoadAtStart();
+        engine::SceneManager::LoadScene(SceneTable::FirstScene(), engine::LoadSceneMode::Single);
+        auto onTitle = [] {
+            return engine::SceneManager::GetSceneByName(GameLauncher::MAIN_MENU) &&
+                   !engine::SceneManager::GetSceneByName(LoadingManager::LOADING_SCREEN);
+        };
+        for (int frame = 0; frame < 3000 && !onTitle(); ++frame)
+            engine->Step();
+        if (!onTitle())
+            failure = "the title did not open";
+        // Whatever the title does once, settles.
+        for (int frame = 0; frame < 120; ++frame)
+            engine->Step();
+    }
+    ~TitleRun() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Engine> engine;
+    std::string failure;
+};
+
+void TitleFrame(benchmark::State& state, bool surface) {
+    TitleRun run(surface);
+    if (!run.failure.empty()) {
+        state.SkipWithError(run.failure.c_str());
+        return;
+    }
+    int64_t allocations = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int64_t before = zuri::testing::Allocations();
+        run.engine->Step();
+        allocations += zuri::testing::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["draws"] = double(engine::RenderSystem::Get().drawList().records().size());
+}
+
+void BM_TitleFrameHeadless(benchmark::State& state) {
+    TitleFrame(state, false);
+}
+void BM_TitleFrameOnTheSoftwareSurface(benchmark::State& state) {
+    TitleFrame(state, true);
+}
+
 } // namespace
 
 BENCHMARK(FrameOverIdleBehaviours)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+// Fixed frame counts keep the measure on the idle title: left alone for half an hour of play, the
+// game opens other things.
+BENCHMARK(BM_TitleFrameHeadless)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TitleFrameOnTheSoftwareSurface)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 // A level file of 5 000 units, data only (no frame pacing, no units made): reading its bytes into a
-// LevelData and writing a LevelData to bytes. Budget: each under 50 ms for the typical level.
+// LevelData and writing a LevelData to bytes. Budget: each under 50 ms for the typical level; the
+// write under 12 ms and at most 1.5 times nlohmann's dump(2) of the same document (BM_DumpDocument),
+// shown at 1x, 4x and 16x the units. A file over the unit limit is refused at the limit.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "engine/core/Engine.h"
@@ -14,11 +16,11 @@ namespace {
 // An editor level as levels are built: mostly walls, then wires with their path points, buttons and
 // gates with targets and toggles, a few notes. The heavy mix gives every fourth unit points, every
 // fourth targets and toggles and every fourth a text, as a worst case.
-LevelData MakeLevel(bool heavy) {
+LevelData MakeLevel(bool heavy, int units = 5000) {
     LevelData level("Bench");
     level.themeKey = "W01";
     level.versionNumber = VersionNumber(1, 2, 3);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < units; ++i) {
         UnitData record;
         record.uid = 1000 + i;
         record.parentUid = i % 10 ? 0 : 1000;
@@ -61,13 +63,17 @@ struct Sample {
     explicit Sample(bool heavy) : level(MakeLevel(heavy)), bytes(level.WriteFile()) {}
 };
 
-const Sample& Shared(bool heavy) {
+void StartEngine() {
     static const std::unique_ptr<engine::Engine> engine = [] {
         engine::EngineConfig config;
         config.dataDir = "/tmp";
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         return std::make_unique<engine::Engine>(config);
     }();
+}
+
+const Sample& Shared(bool heavy) {
+    StartEngine();
     static const Sample typical(false);
     static const Sample worst(true);
     return heavy ? worst : typical;
@@ -111,6 +117,44 @@ void BM_SaveLevel5000Heavy(benchmark::State& state) {
     Save(state, true);
 }
 BENCHMARK(BM_SaveLevel5000Heavy)->Unit(benchmark::kMillisecond);
+
+// The typical mix at 1x, 4x and 16x the units: the file's write, and nlohmann's dump(2) of the
+// document the file holds, in the same run.
+void BM_SaveLevelScaled(benchmark::State& state) {
+    StartEngine();
+    const LevelData level = MakeLevel(false, 5000 * int(state.range(0)));
+    for (auto _ : state) {
+        std::string bytes = level.WriteFile();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["units"] = double(level.unitDataList.size());
+}
+BENCHMARK(BM_SaveLevelScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_DumpDocument(benchmark::State& state) {
+    StartEngine();
+    const LevelData level = MakeLevel(false, 5000 * int(state.range(0)));
+    const engine::save::Json document = engine::save::Json::parse(level.WriteFile());
+    for (auto _ : state) {
+        std::string text = document.dump(2);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_DumpDocument)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// 80 000 units, four times the limit: refused with one logged error.
+void BM_RefuseOversizeLevel(benchmark::State& state) {
+    StartEngine();
+    const std::string bytes = MakeLevel(false, 80000).WriteFile();
+    for (auto _ : state) {
+        auto level = LevelData::ReadFile(bytes, "oversize.zlv");
+        if (level)
+            state.SkipWithError("the oversize level was read");
+        benchmark::DoNotOptimize(level);
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_RefuseOversizeLevel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // Draw submission of 5,000 mixed vector shapes per frame (sorting, tessellation and the draw list) on
 // the null back-end, with the heap allocations per frame once warm (the goal is none; the budget is
 // 3 ms per frame). A second run reports the software rasteriser's time for the same scene; a third
-// its time for three full-screen translucent overlays over a 1280 x 720 picture.
+// its time for three full-screen translucent overlays over a 1280 x 720 picture. A fourth submits a
+// canvas of 200 labels that do not change (budget 20 us per frame, no allocation).
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,10 +16,15 @@
 #include "engine/render/Rectangle.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 ZURI_COUNTING_ALLOCATOR()
 
@@ -95,7 +101,6 @@ void RunFrames(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
-    state.counters["shapes"] = kShapes;
     state.counters["vertices"] = double(render.drawList().vertices().size());
 }
 
@@ -104,6 +109,7 @@ void BM_SubmitShapes(benchmark::State& state) {
     Fixture fixture;
     engine::RenderSystem::Get().UseNull(1280, 720);
     RunFrames(state);
+    state.counters["shapes"] = kShapes;
 }
 BENCHMARK(BM_SubmitShapes)->Unit(benchmark::kMillisecond);
 
@@ -115,6 +121,7 @@ void BM_RasteriseShapesInSoftware(benchmark::State& state) {
         return;
     }
     RunFrames(state);
+    state.counters["shapes"] = kShapes;
 }
 BENCHMARK(BM_RasteriseShapesInSoftware)->Unit(benchmark::kMillisecond);
 
@@ -133,6 +140,32 @@ void BM_TranslucentOverlaysInSoftware(benchmark::State& state) {
         backend->Submit(list);
 }
 BENCHMARK(BM_TranslucentOverlaysInSoftware)->Unit(benchmark::kMillisecond);
+
+// A menu's worth of still labels: 200 of them in a grid on one canvas, each a short line.
+void BM_SubmitStaticLabels(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    engine::EngineConfig config;
+    config.headless = true;
+    engine::Engine engine(config);
+    engine::SceneManager::CreateScene("Bench");
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    for (int i = 0; i < 200; ++i) {
+        auto* object = engine::GameObject::Create("Label", canvas->transform());
+        auto* rect = object->AddComponent<engine::ui::RectTransform>();
+        rect->anchorMin = rect->anchorMax = {float(i % 10) / 10.0f + 0.05f, float(i / 10) / 20.0f + 0.025f};
+        rect->sizeDelta = {120, 30};
+        auto* label = object->AddComponent<engine::ui::Text>();
+        label->text = "Option " + std::to_string(i);
+        label->fontSize = 20;
+        label->alignment = engine::TextAnchor::MiddleCenter;
+    }
+    engine::RenderSystem::Get().UseNull(1280, 720);
+    engine.Step();
+    RunFrames(state);
+    state.counters["labels"] = 200;
+}
+BENCHMARK(BM_SubmitStaticLabels)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,13 +1,19 @@
 // The save library's costs on a 1 MiB encrypted progress file, each step measured on its own:
-// serialise plus encrypt, decrypt plus parse, key derivation, and the atomic write to disk.
+// serialise plus encrypt, decrypt plus parse, key derivation, and the atomic write to disk; then a
+// first open of the file in a run (with its key derivation) apart from a reopen (none), and
+// start-up's opening of a slot's save files. Budget: start-up under 60 ms.
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveCipher.h"
 #include "engine/save/SaveFile.h"
+#include "engine/save/SaveKeyCache.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <unistd.h>
@@ -131,6 +137,114 @@ void DiskSync(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(DiskSync)->Unit(benchmark::kMillisecond);
+
+// A data folder of the engine's own, as an earlier run left it: the three slots' progress files
+// (1 MiB each), the raw settings file and, for an old install, the three older encrypted files that
+// start-up migrates to raw twins.
+struct DataFolder {
+    static constexpr const char* kOlder[] = {"Save V2/GameSettings.es3", "Save V2/MiniGames.es3",
+                                             "Save V2/Playtest.es3"};
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("zuri-bench-open-" + std::to_string(::getpid()));
+    std::unique_ptr<engine::Engine> engine;
+
+    DataFolder() {
+        engine::EngineConfig config;
+        config.dataDir = root;
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        engine = std::make_unique<engine::Engine>(config);
+        for (int slot = 1; slot <= 3; ++slot) {
+            SaveFile file = MakeProgress();
+            file.SetSettings(Progress(slot));
+            file.Sync();
+        }
+        SaveFile settings = SaveFile::New(SaveSettings::Raw("Save V2/GameSettings Raw.es3"));
+        settings.Save("SaveSlotIndex", 1);
+        settings.Save("MusicVolume", 0.8f);
+        settings.Sync();
+        for (const char* path : kOlder) {
+            SaveFile older = SaveFile::New(SaveSettings::Encrypted(path, kPassword));
+            older.Save("HighScore_1", 120);
+            older.Sync();
+        }
+        engine::save::SaveKeyCache::Clear();
+    }
+    ~DataFolder() {
+        engine.reset();
+        std::filesystem::remove_all(root);
+    }
+    static SaveSettings Progress(int slot) {
+        return SaveSettings::Encrypted("Save V2/GameProgress" + std::to_string(slot) + ".es3", kPassword);
+    }
+};
+
+void FirstOpen(benchmark::State& state) {
+    DataFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::save::SaveKeyCache::Clear();
+        state.ResumeTiming();
+        std::optional<SaveFile> file(std::in_place, DataFolder::Progress(1));
+        benchmark::DoNotOptimize(file);
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FirstOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Reopen(benchmark::State& state) {
+    DataFolder folder;
+    SaveFile(DataFolder::Progress(1));
+    for (auto _ : state) {
+        std::optional<SaveFile> file(std::in_place, DataFolder::Progress(1));
+        benchmark::DoNotOptimize(file);
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Reopen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the program does at start: the keys of the encrypted files start-up reads (the three older
+// files and the three slots) derived side by side, then the files opened one after another: the
+// older files when the install has them (argument 1), the raw settings and the current slot's
+// progress file; with argument 3 also the other two slots, as a save-slot screen reads them.
+void StartUpOpen(benchmark::State& state) {
+    DataFolder folder;
+    std::vector<SaveSettings> encrypted;
+    for (const char* path : DataFolder::kOlder)
+        encrypted.push_back(SaveSettings::Encrypted(path, kPassword));
+    for (int slot = 1; slot <= 3; ++slot)
+        encrypted.push_back(DataFolder::Progress(slot));
+    const bool older = state.range(0) == 1;
+    const int slots = state.range(0) == 3 ? 3 : 1;
+    if (!older)
+        for (const char* path : DataFolder::kOlder)
+            std::filesystem::remove(folder.root / path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::save::SaveKeyCache::Clear();
+        std::vector<SaveFile> open;
+        open.reserve(8);
+        state.ResumeTiming();
+        SaveFile::PrepareKeys(encrypted);
+        if (older)
+            for (const char* path : DataFolder::kOlder)
+                open.emplace_back(SaveSettings::Encrypted(path, kPassword));
+        open.emplace_back(SaveSettings::Raw("Save V2/GameSettings Raw.es3"));
+        for (int slot = 1; slot <= slots; ++slot)
+            open.emplace_back(DataFolder::Progress(slot));
+        benchmark::DoNotOptimize(open);
+        state.PauseTiming();
+        open.clear();
+        state.ResumeTiming();
+    }
+    state.SetLabel(older        ? "old install; goal: under 60 ms"
+                   : slots == 3 ? "every slot"
+                                : "goal: under 60 ms");
+}
+BENCHMARK(StartUpOpen)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

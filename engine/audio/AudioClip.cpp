@@ -26,12 +26,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path)
     return LoadWav(bytes, path.string());
 }
 
-namespace {
-
 // SDL's reader sizes its sample buffer from the length the data chunk declares, before it reads it,
 // and also tries files without the RIFF header: only a RIFF WAVE file whose every chunk fits inside
 // it goes on, or a few damaged bytes could ask for gigabytes.
-bool IsWholeRiffWave(std::span<const uint8_t> bytes) {
+bool AudioClip::IsWholeRiffWave(std::span<const uint8_t> bytes) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return false;
@@ -45,8 +43,6 @@ bool IsWholeRiffWave(std::span<const uint8_t> bytes) {
     }
     return true;
 }
-
-} // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, const std::string& name) {
     // Files above this are not sounds this game ships; refusing them keeps a bad header from

@@ -26,6 +26,9 @@ public:
     // Null with one error naming the source when the data is not a WAV SDL can read.
     static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
     static std::shared_ptr<AudioClip> LoadWav(std::span<const uint8_t> bytes, const std::string& name);
+    // The check LoadWav makes before SDL's reader sees the bytes: a RIFF WAVE header, and every chunk
+    // inside the bytes. SDL sizes its buffers from the lengths the chunks declare.
+    static bool IsWholeRiffWave(std::span<const uint8_t> bytes);
 
 private:
     std::string name_;

@@ -5,8 +5,8 @@
 #include "engine/async/Cancellation.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <memory>
-
 #include <vector>
 
 namespace engine {
@@ -68,19 +68,26 @@ private:
     friend class Object;
     friend class EngineInternals;
     friend class Engine;
+    friend class CallbackList;
 
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
     GameObject* gameObject_ = nullptr;
+    // Where the component stands in each of the engine's callback lists.
+    uint32_t callbackSlots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};
     int executionOrder_ = 0;
     uint8_t callbackMask_ = 0;
     bool awoken_ = false;
     bool enabledState_ = false;
     bool started_ = false;
     bool pendingStart_ = false;
+    // Set by Behaviour, so that removal needs no type check.
+    bool behaviour_ = false;
 };
 
 // A component that can be switched on and off.
 class Behaviour : public Component {
 public:
+    Behaviour() { behaviour_ = true; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
 

@@ -30,32 +30,40 @@ bool Before(const Component* a, const Component* b) {
 
 void CallbackList::Add(Component* component) {
     if (entries_.empty() || (entries_.back() && Before(entries_.back(), component))) {
+        component->callbackSlots_[which_] = uint32_t(entries_.size());
         entries_.push_back(component);
         return;
     }
     Compact();
-    entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), component, Before), component);
+    auto at = std::upper_bound(entries_.begin(), entries_.end(), component, Before);
+    const size_t slot = size_t(at - entries_.begin());
+    entries_.insert(at, component);
+    Renumber(slot);
 }
 
 void CallbackList::Remove(Component* component) {
-    auto it =
-        std::lower_bound(entries_.begin(), entries_.end(), component, [](Component* entry, Component* key) {
-            return entry == nullptr || Before(entry, key);
-        });
-    // Holes break the ordering the search relies on, so fall back to a scan when it misses.
-    if (it == entries_.end() || *it != component)
-        it = std::find(entries_.begin(), entries_.end(), component);
-    if (it != entries_.end()) {
-        *it = nullptr;
-        ++holes_;
-    }
+    uint32_t& slot = component->callbackSlots_[which_];
+    if (slot == Component::kNoSlot || slot >= entries_.size() || entries_[slot] != component)
+        return;
+    entries_[slot] = nullptr;
+    slot = Component::kNoSlot;
+    ++holes_;
 }
 
 void CallbackList::Compact() {
     if (holes_ == 0)
         return;
-    entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
+    size_t first = 0;
+    while (first < entries_.size() && entries_[first])
+        ++first;
+    entries_.erase(std::remove(entries_.begin() + long(first), entries_.end(), nullptr), entries_.end());
     holes_ = 0;
+    Renumber(first);
+}
+
+void CallbackList::Renumber(size_t from) {
+    for (size_t i = from; i < entries_.size(); ++i)
+        entries_[i]->callbackSlots_[which_] = uint32_t(i);
 }
 
 void CallbackList::Snapshot(std::vector<Component*>& out) {
@@ -292,12 +300,24 @@ void Engine::ProcessDestroyQueue() {
 }
 
 void Engine::CollectGraveyard() {
-    if (walkDepth_ > 0 || graveyard_.empty())
+    if (walkDepth_ > 0)
+        return;
+    if (!openLists_.empty()) {
+        auto open = std::move(openLists_);
+        openLists_.clear();
+        for (auto& entry : open)
+            entry.list->Close();
+    }
+    if (graveyard_.empty())
         return;
     // Freeing may run destructors that queue more garbage: swap first.
-    auto dead = std::move(graveyard_);
-    graveyard_.clear();
+    std::vector<std::shared_ptr<Object>> dead;
+    dead.swap(graveyard_);
     dead.clear();
+    // The list's storage is kept for the next removal: freeing a large block makes the allocator sort
+    // every small free block it holds, which would cost a scene unload a third of its time again.
+    if (graveyard_.empty())
+        graveyard_.swap(dead);
 }
 
 int64_t Engine::Run(int64_t maxFrames) {
@@ -325,14 +345,12 @@ void Engine::Shutdown() {
     auto scenes = scenes_;
     for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
         Scene& scene = **it;
-        while (!scene.roots_.empty())
-            EngineInternals::RemoveObject(*scene.roots_.back());
+        EngineInternals::RemoveRoots(scene);
         EngineInternals::MarkSceneRemoved(scene);
     }
     scenes_.clear();
     activeScene_ = nullptr;
-    while (!holder_->roots_.empty())
-        EngineInternals::RemoveObject(*holder_->roots_.back());
+    EngineInternals::RemoveRoots(*holder_);
     ProcessDestroyQueue();
     pendingStart_.clear();
     CollectGraveyard();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ namespace engine {
 class Component;
 class GameObject;
 class Object;
+class ObjectList;
 class Scene;
 class Window;
 
@@ -64,9 +66,14 @@ public:
     virtual void Shutdown() {}
 };
 
-// Callbacks sorted by (execution order, creation order); removal leaves a hole filled at the next snapshot.
+// Callbacks sorted by (execution order, creation order). Each component keeps its position in each
+// list it is on, so removal is constant time: it leaves a hole that the next snapshot closes.
 class CallbackList {
 public:
+    // `which` names the component's position slot this list keeps (one per list, below kSlots).
+    explicit CallbackList(int which) : which_(which) {}
+    static constexpr int kSlots = 4;
+
     void Add(Component* component);
     void Remove(Component* component);
     void Snapshot(std::vector<Component*>& out);
@@ -74,6 +81,9 @@ public:
 
 private:
     void Compact();
+    // Tells the entries from `from` on where they now stand.
+    void Renumber(size_t from);
+    int which_;
     std::vector<Component*> entries_;
     size_t holes_ = 0;
 };
@@ -183,12 +193,20 @@ private:
         std::function<void(GameObject&)> fn;
     };
     std::vector<Observer> removalObservers_;
+    std::deque<std::vector<Observer>> observerCopies_;
+    size_t observerDepth_ = 0;
 
-    CallbackList fixedList_, updateList_, lateList_, allList_;
+    CallbackList allList_{0}, fixedList_{1}, updateList_{2}, lateList_{3};
     std::vector<Component*> snapshot_;
     std::vector<std::shared_ptr<Component>> pendingStart_;
     std::vector<std::shared_ptr<Object>> destroyQueue_;
     std::vector<std::shared_ptr<Object>> graveyard_;
+    // Child and root lists with holes, closed when the walk ends; the owner keeps the list alive.
+    struct OpenList {
+        std::shared_ptr<Object> owner;
+        const ObjectList* list;
+    };
+    std::vector<OpenList> openLists_;
     int walkDepth_ = 0;
     int constructionDepth_ = 0;
 
@@ -225,6 +243,8 @@ public:
     static void RefreshComponent(Component& component);
     static void RefreshHierarchy(GameObject& root);
     static void RemoveObject(GameObject& object);
+    // Removes every root of the scene, last first (also those made while it runs).
+    static void RemoveRoots(Scene& scene);
     static void RemoveComponent(Component& component);
     static void MarkForDestroy(Object& object);
     static void InvokeSafely(Component& component, const char* callback, void (Component::*method)());
@@ -234,7 +254,12 @@ public:
     static void Disable(Component& component);
     static void ReportCallbackException(const Object& object, const char* callback,
                                         const std::exception* error);
+    // Gives up the removed object's place in its parent's children or its scene's roots.
     static void DetachFromContainer(GameObject& object);
+    // Keeps removed memory until the current walk ends.
+    static void Bury(std::shared_ptr<Object> object);
+    // Closes the list's holes when the current walk ends.
+    static void CloseLater(Object& owner, const ObjectList& list);
     static void AttachRoot(std::shared_ptr<GameObject> object, Scene& scene);
     static void SetSceneRecursive(GameObject& object, Scene* scene);
     static void RecomputeActive(GameObject& object, bool parentActive);

@@ -90,7 +90,7 @@ void GameObject::Attach(std::shared_ptr<Component> component, int order, uint8_t
 GameObject* GameObject::Find(std::string_view name) {
     GameObject* found = nullptr;
     auto visitScene = [&](Scene* scene) {
-        for (auto& root : scene->roots_) {
+        for (auto& root : scene->roots_.items()) {
             root->VisitPreOrder(false, [&](const GameObject& object) {
                 if (object.name == name)
                     found = const_cast<GameObject*>(&object);
@@ -110,7 +110,7 @@ GameObject* GameObject::Find(std::string_view name) {
 void GameObject::ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit) {
     std::vector<Component*> all;
     auto collect = [&](Scene* scene) {
-        for (auto& root : scene->roots_)
+        for (auto& root : scene->roots_.items())
             root->VisitPreOrder(includeInactive, [&](const GameObject& object) {
                 for (auto& component : object.components_)
                     if (!component->removed())

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectList.h"
 
 #include <algorithm>
 #include <concepts>
@@ -126,7 +127,7 @@ public:
     }
 
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
-    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_.items(); }
     GameObject* parentObject() const { return parent_; }
 
     // The first active object of that name in any loaded scene or the holder.
@@ -155,7 +156,7 @@ public:
             return true;
         if (!visit(*this))
             return false;
-        for (const auto& child : children_)
+        for (const auto& child : children_.items())
             if (!child->VisitPreOrder(includeInactive, visit))
                 return false;
         return true;
@@ -181,7 +182,7 @@ private:
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
-    std::vector<std::shared_ptr<GameObject>> children_;
+    ObjectList children_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -80,7 +80,7 @@ void EngineInternals::RefreshHierarchy(GameObject& root) {
     auto components = root.components_;
     for (auto& component : components)
         RefreshComponent(*component);
-    auto children = root.children_;
+    auto children = root.children_.items();
     for (auto& child : children)
         if (child->parent_ == &root)
             RefreshHierarchy(*child);
@@ -92,13 +92,13 @@ void EngineInternals::Wake(GameObject& root) {
 
 void EngineInternals::RecomputeActive(GameObject& object, bool parentActive) {
     object.activeInHierarchy_ = parentActive && object.activeSelf_;
-    for (auto& child : object.children_)
+    for (auto& child : object.children_.items())
         RecomputeActive(*child, object.activeInHierarchy_);
 }
 
 void EngineInternals::SetSceneRecursive(GameObject& object, Scene* scene) {
     object.scene_ = scene;
-    for (auto& child : object.children_)
+    for (auto& child : object.children_.items())
         SetSceneRecursive(*child, scene);
 }
 
@@ -110,25 +110,38 @@ void EngineInternals::AttachRoot(std::shared_ptr<GameObject> object, Scene& scen
 }
 
 std::shared_ptr<GameObject> EngineInternals::TakeFromContainer(GameObject& object) {
-    auto take = [&](std::vector<std::shared_ptr<GameObject>>& list) -> std::shared_ptr<GameObject> {
-        for (auto it = list.begin(); it != list.end(); ++it)
+    // Newer objects move more often than old ones: search from the end.
+    auto take = [&](ObjectList::Items& list) -> std::shared_ptr<GameObject> {
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
             if (it->get() == &object) {
                 auto owned = std::move(*it);
-                list.erase(it);
+                list.erase(std::next(it).base());
                 return owned;
             }
         return nullptr;
     };
     if (object.parent_)
-        return take(object.parent_->children_);
+        return take(object.parent_->children_.edit());
     if (object.scene_)
-        return take(object.scene_->roots_);
+        return take(object.scene_->roots_.edit());
     return nullptr;
 }
 
 void EngineInternals::DetachFromContainer(GameObject& object) {
-    if (auto owned = TakeFromContainer(object))
-        Engine::Current().graveyard_.push_back(std::move(owned));
+    if (object.parent_)
+        object.parent_->children_.Vacate(object, *object.parent_);
+    else if (object.scene_)
+        object.scene_->roots_.Vacate(object, *object.scene_);
+}
+
+void EngineInternals::Bury(std::shared_ptr<Object> object) {
+    if (Engine* engine = Engine::TryCurrent())
+        engine->graveyard_.push_back(std::move(object));
+}
+
+void EngineInternals::CloseLater(Object& owner, const ObjectList& list) {
+    if (Engine* engine = Engine::TryCurrent())
+        engine->openLists_.push_back({KeepAlive(&owner), &list});
 }
 
 void EngineInternals::MoveRoot(GameObject& root, Scene& scene) {
@@ -170,8 +183,9 @@ void EngineInternals::RemoveComponent(Component& component) {
         ReportCallbackException(component, "OnRemoved", &error);
     }
     component.removed_ = true;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && behaviour->destroySource_)
-        behaviour->destroySource_->Cancel();
+    if (component.behaviour_)
+        if (auto& source = static_cast<Behaviour&>(component).destroySource_)
+            source->Cancel();
     Unregister(component);
     if (GameObject* object = component.gameObject_; object && !object->removing_) {
         auto& list = object->components_;
@@ -191,24 +205,38 @@ void EngineInternals::RemoveObject(GameObject& object) {
     auto keep = KeepAlive(&object);
     object.removing_ = true;
     while (!object.children_.empty()) {
-        std::shared_ptr<GameObject> child = object.children_.back();
+        std::shared_ptr<GameObject> child = object.children_.items().back();
         RemoveObject(*child);
-        if (!object.children_.empty() && object.children_.back() == child)
-            object.children_.pop_back();
+        auto& children = object.children_.edit();
+        if (!children.empty() && children.back() == child)
+            children.pop_back();
         engine.graveyard_.push_back(std::move(child));
     }
-    auto components = object.components_;
-    for (auto& component : components) {
-        if (component.get() == object.transform_)
+    // While the object is being removed its component list only grows (removal leaves entries in
+    // place), so the components present now are the first `count`; the list owns them meanwhile.
+    const size_t count = object.components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = object.components_[i].get();
+        if (component == object.transform_)
             continue;
         RemoveComponent(*component);
     }
-    for (auto& observer : std::vector<Engine::Observer>(engine.removalObservers_)) {
-        try {
-            observer.fn(object);
-        } catch (const std::exception& error) {
-            ReportCallbackException(object, "removal", &error);
+    if (!engine.removalObservers_.empty()) {
+        // Observers may come and go while they are told: tell the ones present now, from a copy kept
+        // per nesting depth so that steady removal allocates nothing.
+        if (engine.observerCopies_.size() <= engine.observerDepth_)
+            engine.observerCopies_.emplace_back();
+        auto& observers = engine.observerCopies_[engine.observerDepth_++];
+        observers = engine.removalObservers_;
+        for (auto& observer : observers) {
+            try {
+                observer.fn(object);
+            } catch (const std::exception& error) {
+                ReportCallbackException(object, "removal", &error);
+            }
         }
+        observers.clear();
+        --engine.observerDepth_;
     }
     object.transform_->removed_ = true;
     Unregister(*object.transform_);
@@ -218,6 +246,11 @@ void EngineInternals::RemoveObject(GameObject& object) {
         DetachFromContainer(object);
     else if (!object.parent_)
         DetachFromContainer(object);
+}
+
+void EngineInternals::RemoveRoots(Scene& scene) {
+    while (!scene.roots_.empty())
+        RemoveObject(*scene.roots_.items().back());
 }
 
 void EngineInternals::MarkForDestroy(Object& object) {

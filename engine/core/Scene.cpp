@@ -9,8 +9,9 @@ Scene::Scene(std::string sceneName, std::string scenePath, bool holder)
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> result;
-    result.reserve(roots_.size());
-    for (auto& root : roots_)
+    const auto& roots = roots_.items();
+    result.reserve(roots.size());
+    for (auto& root : roots)
         result.push_back(root.get());
     return result;
 }

@@ -2,6 +2,7 @@
 // A loaded scene: its name, path and the root objects it owns.
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectList.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +33,7 @@ private:
     std::string path_;
     bool holder_ = false;
     bool loaded_ = false;
-    std::vector<std::shared_ptr<GameObject>> roots_;
+    ObjectList roots_;
 };
 
 } // namespace engine

@@ -139,8 +139,7 @@ namespace {
 
 void UnloadNow(Engine& engine, Scene& scene, std::vector<std::shared_ptr<Scene>>& scenes, Scene*& active) {
     auto keep = KeepAlive(&scene);
-    while (!scene.GetRootGameObjects().empty())
-        EngineInternals::RemoveObject(*scene.GetRootGameObjects().back());
+    EngineInternals::RemoveRoots(scene);
     scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](auto& s) { return s.get() == &scene; }),
                  scenes.end());
     EngineInternals::MarkSceneRemoved(scene);

@@ -54,7 +54,7 @@ void Transform::MarkDirty() {
     ++version_;
     if (poseWatchers_ > 0 && poseHook_)
         poseHook_(*this);
-    for (auto& child : gameObject_->children_)
+    for (auto& child : gameObject_->children_.items())
         child->transform_->MarkDirty();
 }
 
@@ -255,7 +255,7 @@ int Transform::childCount() const {
 
 Transform* Transform::GetChild(int index) const {
     CheckAlive();
-    auto& children = gameObject_->children_;
+    auto& children = gameObject_->children_.items();
     if (index < 0 || index >= static_cast<int>(children.size())) {
         Log::Error("Child index {} is out of range for \"{}\" ({} children)", index, gameObject_->name,
                    children.size());
@@ -267,7 +267,7 @@ Transform* Transform::GetChild(int index) const {
 int Transform::GetSiblingIndex() const {
     CheckAlive();
     GameObject& self = *gameObject_;
-    const auto& list = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
+    const auto& list = self.parent_ ? self.parent_->children_.items() : self.scene_->roots_.items();
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == &self)
             return static_cast<int>(i);
@@ -277,7 +277,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     CheckAlive();
     GameObject& self = *gameObject_;
-    auto& list = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
+    auto& list = self.parent_ ? self.parent_->children_.edit() : self.scene_->roots_.edit();
     int current = GetSiblingIndex();
     int last = static_cast<int>(list.size()) - 1;
     index = std::clamp(index, 0, last);
@@ -309,7 +309,7 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (auto& child : current->gameObject_->children_)
+        for (auto& child : current->gameObject_->children_.items())
             if (child->name == part) {
                 next = child->transform_;
                 break;
@@ -325,7 +325,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::DetachChildren() {
     CheckAlive();
     while (!gameObject_->children_.empty())
-        gameObject_->children_.back()->transform_->SetParent(nullptr, true);
+        gameObject_->children_.items().back()->transform_->SetParent(nullptr, true);
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {

@@ -216,6 +216,11 @@ ScriptedInputBackend::Parse(std::string_view text, const std::string& source, st
         std::string_view line =
             text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         ++lineNumber;
+        if (line.size() > kMaxLineBytes) {
+            error = fmt::format("{}:{}: the line is too long (more than {} bytes)", source, lineNumber,
+                                kMaxLineBytes);
+            return std::nullopt;
+        }
         if (size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         try {
@@ -245,9 +250,35 @@ ScriptedInputBackend::Load(const std::filesystem::path& path, std::string& error
         error = path.string() + ":0: the file cannot be read";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string(), error);
+    // Read a line at a time within the bounds, so that a device or a runaway file is refused before
+    // it fills the memory.
+    std::string text;
+    std::vector<char> line(kMaxLineBytes + 1);
+    for (int lineNumber = 1;; ++lineNumber) {
+        in.getline(line.data(), std::streamsize(line.size()));
+        if (in.bad()) {
+            error = fmt::format("{}:{}: the file cannot be read", path.string(), lineNumber);
+            return std::nullopt;
+        }
+        const bool atEnd = in.eof();
+        // A full buffer with no newline yet: the line goes on past the bound.
+        if (in.fail() && !atEnd) {
+            error = fmt::format("{}:{}: the line is too long (more than {} bytes)", path.string(), lineNumber,
+                                kMaxLineBytes);
+            return std::nullopt;
+        }
+        // The count includes the newline that was taken but not stored.
+        text.append(line.data(), size_t(in.gcount()) - (atEnd ? 0 : 1));
+        if (text.size() > kMaxScriptBytes) {
+            error = fmt::format("{}:{}: the script is too long (more than {} MiB)", path.string(), lineNumber,
+                                kMaxScriptBytes >> 20);
+            return std::nullopt;
+        }
+        if (atEnd)
+            break;
+        text += '\n';
+    }
+    return Parse(text, path.string(), error);
 }
 
 ScriptedInputBackend::ScriptedInputBackend() : mapping_(&InputMapping::Get()) {

@@ -54,8 +54,13 @@ public:
         uint32_t milliseconds;
     };
 
+    // A script longer than either bound is refused before it is held whole.
+    static constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+    static constexpr size_t kMaxLineBytes = 4096;
+
     // Null with `error` as "SOURCE:LINE: reason" for an unknown verb, key or element, a bad number,
-    // a frame before the previous one or a screenshot name that is not a plain ".png" file name.
+    // a frame before the previous one, a line or a file beyond its bound or a screenshot name that is
+    // not a plain ".png" file name.
     static std::optional<std::vector<Event>> Parse(std::string_view text, const std::string& source,
                                                    std::string& error);
     static std::optional<std::vector<Event>> Load(const std::filesystem::path& path, std::string& error);

@@ -190,14 +190,53 @@ StartContact StartAgainst(const b2Shape& target, const b2Shape& shape) {
     return {StartContact::Touching, V(manifold.normal), V(manifold.points[0])};
 }
 
+// StartAgainst for a ray's origin, without the general distance query where a face decides: the
+// face the point lies farthest out of is no farther than the shape itself.
+StartContact PointAgainst(const b2Shape& target, b2Vec2 p) {
+    if (target.GetType() == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(target);
+        const b2Vec2 delta = p - circle.m_p;
+        const float distance = delta.Length();
+        const float separation = distance - circle.m_radius;
+        if (separation > kTouchSlop)
+            return {};
+        if (separation < -kTouchSlop)
+            return kInside;
+        const Vector2 outward = distance > 0 ? V(delta) / distance : Vector2(0, 1);
+        return {StartContact::Touching, outward, V(circle.m_p) + outward * circle.m_radius};
+    }
+    const auto& polygon = static_cast<const b2PolygonShape&>(target);
+    float separation = -b2_maxFloat;
+    int face = 0;
+    for (int i = 0; i < polygon.m_count; ++i) {
+        const float s = b2Dot(polygon.m_normals[i], p - polygon.m_vertices[i]);
+        if (s > separation) {
+            separation = s;
+            face = i;
+        }
+    }
+    if (separation > kTouchSlop)
+        return {};
+    if (separation < -kTouchSlop)
+        return kInside;
+    if (separation > 0) {
+        // Just outside, perhaps beside a corner: the true distance decides.
+        b2CircleShape point;
+        point.m_p = p;
+        point.m_radius = 0;
+        return StartAgainst(target, point);
+    }
+    const Vector2 normal = V(polygon.m_normals[face]);
+    return {StartContact::Touching, normal, V(p) - normal * separation};
+}
+
 // The hit at the start of a cast, if the start counts: a start shape sunk into the collider, or one
 // touching it while the direction points into it. False when the cast must sweep: the shapes are
 // apart. `skip` is set when they touch and the cast leaves or slides along the collider, which a
 // convex sweep then never meets again.
-bool StartHit(const b2Shape& target, const b2Shape& shape, Collider2D* collider, Vector2 origin,
-              Vector2 direction, RaycastHit2D& hit, bool& skip) {
+bool StartHit(const StartContact& start, Collider2D* collider, Vector2 origin, Vector2 direction,
+              RaycastHit2D& hit, bool& skip) {
     skip = false;
-    const StartContact start = StartAgainst(target, shape);
     if (start.kind == StartContact::Apart)
         return false;
     if (start.kind == StartContact::Inside) {
@@ -269,7 +308,7 @@ int CastShape(const b2Shape& shape, Vector2 origin, Vector2 direction, float len
         bool skip = false;
         // The exact start test only where the boxes meet.
         if (b2TestOverlap(start, collider->worldBox()) &&
-            StartHit(target, shape, collider, origin, direction, hit, skip)) {
+            StartHit(StartAgainst(target, shape), collider, origin, direction, hit, skip)) {
             if (Accept(*collider, mask, triggers))
                 found.push_back(hit);
             continue;
@@ -290,13 +329,13 @@ int CastShape(const b2Shape& shape, Vector2 origin, Vector2 direction, float len
         const float approach = -Vector2::Dot(direction, normal);
         const b2Vec2 n = B(normal);
         float farA = -b2_maxFloat;
-        for (int i = 0; i < input.proxyA.m_count; ++i)
-            farA = std::max(farA, b2Dot(n, input.proxyA.m_vertices[i]));
+        for (int v = 0; v < input.proxyA.m_count; ++v)
+            farA = std::max(farA, b2Dot(n, input.proxyA.m_vertices[v]));
         farA += target.m_radius;
         if (approach > 1e-4f) {
             float nearB = b2_maxFloat;
-            for (int i = 0; i < input.proxyB.m_count; ++i)
-                nearB = std::min(nearB, b2Dot(n, input.proxyB.m_vertices[i]));
+            for (int v = 0; v < input.proxyB.m_count; ++v)
+                nearB = std::min(nearB, b2Dot(n, input.proxyB.m_vertices[v]));
             const float gap = nearB - travelled * approach - shape.m_radius - farA;
             travelled = std::clamp(travelled + gap / approach, 0.0f, length);
         }
@@ -385,10 +424,6 @@ int Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerM
     candidates.clear();
     Collect collect{&world.tree(), &candidates};
     world.tree().RayCast(&collect, input);
-    // The start as a shape: a circle of no radius.
-    b2CircleShape point;
-    point.m_p = input.p1;
-    point.m_radius = 0;
     b2AABB start;
     start.lowerBound = input.p1 - b2Vec2(kTouchSlop, kTouchSlop);
     start.upperBound = input.p1 + b2Vec2(kTouchSlop, kTouchSlop);
@@ -404,7 +439,7 @@ int Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerM
         RaycastHit2D hit;
         bool skip = false;
         if (b2TestOverlap(start, collider->worldBox()) &&
-            StartHit(shape, point, collider, origin, dir, hit, skip)) {
+            StartHit(PointAgainst(shape, input.p1), collider, origin, dir, hit, skip)) {
             found.push_back(hit);
             continue;
         }

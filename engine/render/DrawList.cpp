@@ -78,12 +78,12 @@ uint32_t DrawList::Reserve(const Texture* texture, size_t vertexCount, size_t in
     return uint32_t(vertexCount_);
 }
 
-void DrawList::ClipSince(Mark mark, const Rect& clip) {
-    if (indexCount_ <= mark.index)
+void DrawList::ClipSince(const Mark& mark, const Rect& clip) {
+    if (indexCount_ <= mark.indexCount)
         return;
     clipScratch_.clear();
     for (const DrawBatch& batch : batches_) {
-        size_t begin = std::max<size_t>(batch.firstIndex, mark.index);
+        size_t begin = std::max<size_t>(batch.firstIndex, mark.indexCount);
         size_t end = size_t(batch.firstIndex) + batch.indexCount;
         for (size_t i = begin; i + 2 < end; i += 3)
             clipScratch_.push_back(
@@ -91,15 +91,15 @@ void DrawList::ClipSince(Mark mark, const Rect& clip) {
                  {vertices_[indices_[i]], vertices_[indices_[i + 1]], vertices_[indices_[i + 2]]}});
     }
     // Drop what was appended since the mark; the clipped pieces go back through Reserve.
-    vertexCount_ = mark.vertex;
-    indexCount_ = mark.index;
+    vertexCount_ = mark.vertexCount;
+    indexCount_ = mark.indexCount;
     DrawPass& pass = passes_.back();
-    while (pass.batchCount > 0 && batches_.back().firstIndex >= mark.index) {
+    while (pass.batchCount > 0 && batches_.back().firstIndex >= mark.indexCount) {
         batches_.pop_back();
         --pass.batchCount;
     }
     if (pass.batchCount > 0)
-        batches_.back().indexCount = uint32_t(mark.index - batches_.back().firstIndex);
+        batches_.back().indexCount = uint32_t(mark.indexCount - batches_.back().firstIndex);
 
     const float x0 = clip.xMin(), x1 = clip.xMax(), y0 = clip.yMin(), y1 = clip.yMax();
     for (const ClipTriangle& triangle : clipScratch_) {
@@ -133,6 +133,42 @@ void DrawList::ClipSince(Mark mark, const Rect& clip) {
             *AppendVertices(1) = a[i];
         for (int i = 1; i + 1 < n; ++i)
             Triangle(base, base + uint32_t(i), base + uint32_t(i + 1));
+    }
+}
+
+bool DrawList::KeepSince(const Mark& mark, DrawRun& run) const {
+    run.Clear();
+    if (passes_.size() != mark.passCount || mark.passCount == 0)
+        return false;
+    run.vertices.assign(vertices_.begin() + long(mark.vertexCount), vertices_.begin() + long(vertexCount_));
+    run.indices.resize(indexCount_ - mark.indexCount);
+    for (size_t i = mark.indexCount; i < indexCount_; ++i)
+        run.indices[i - mark.indexCount] = indices_[i] - uint32_t(mark.vertexCount);
+    // The first part may continue the batch that was open at the mark.
+    for (size_t b = mark.batchCount > 0 ? mark.batchCount - 1 : 0; b < batches_.size(); ++b) {
+        const DrawBatch& batch = batches_[b];
+        const size_t begin = std::max<size_t>(batch.firstIndex, mark.indexCount);
+        const size_t end = size_t(batch.firstIndex) + batch.indexCount;
+        if (end > begin)
+            run.parts.push_back({batch.texture, uint32_t(end - begin)});
+    }
+    return true;
+}
+
+void DrawList::Append(const DrawRun& run) {
+    if (run.parts.empty())
+        return;
+    const uint32_t base = Reserve(run.parts.front().texture, run.vertices.size(), run.indices.size());
+    std::copy(run.vertices.begin(), run.vertices.end(), AppendVertices(run.vertices.size()));
+    const uint32_t* in = run.indices.data();
+    for (size_t p = 0; p < run.parts.size(); ++p) {
+        const DrawRun::Part& part = run.parts[p];
+        if (p > 0)
+            Reserve(part.texture, 0, 0);
+        uint32_t* out = AppendIndices(part.indexCount);
+        for (uint32_t i = 0; i < part.indexCount; ++i)
+            out[i] = in[i] + base;
+        in += part.indexCount;
     }
 }
 

@@ -45,8 +45,40 @@ struct DrawRecord {
     int64_t cameraId = 0;
 };
 
+// A stretch of one frame's draws kept to be appended again in a later frame, when what it was drawn
+// from has not changed: its vertices, their indices counted from its first vertex, and the texture of
+// each part.
+struct DrawRun {
+    struct Part {
+        const Texture* texture = nullptr;
+        uint32_t indexCount = 0;
+    };
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<Part> parts;
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        parts.clear();
+    }
+};
+
 class DrawList {
 public:
+    // Where the list stands, to keep what is drawn after it as a run.
+    struct Mark {
+        size_t vertexCount = 0;
+        size_t indexCount = 0;
+        size_t batchCount = 0;
+        size_t passCount = 0;
+    };
+    Mark Here() const { return {vertexCount_, indexCount_, batches_.size(), passes_.size()}; }
+    // Keeps what was drawn since `mark` in `run` (reusing its storage); false, with `run` empty, when
+    // a pass began since, which a run cannot repeat.
+    bool KeepSince(const Mark& mark, DrawRun& run) const;
+    // Appends the run's draws as if they were drawn again here.
+    void Append(const DrawRun& run);
+
     // Keeps the storage, so that a warm frame allocates nothing.
     void Clear();
 
@@ -83,16 +115,10 @@ public:
     void Quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color32 color, const Texture* texture = nullptr,
               Vector2 uvA = {0, 0}, Vector2 uvB = {1, 0}, Vector2 uvC = {1, 1}, Vector2 uvD = {0, 1});
 
-    // Where the list stands, for ClipSince.
-    struct Mark {
-        size_t vertex = 0;
-        size_t index = 0;
-    };
-    Mark mark() const { return {vertexCount_, indexCount_}; }
-    // Cuts every triangle appended since the mark to the rect (in vertex space): the parts outside
-    // are dropped, colours and texture coordinates interpolated along the cut. The mark must lie in
-    // the current pass.
-    void ClipSince(Mark mark, const Rect& clip);
+    // Cuts every triangle appended since the mark (taken with Here) to the rect (in vertex space): the
+    // parts outside are dropped, colours and texture coordinates interpolated along the cut. The mark
+    // must lie in the current pass.
+    void ClipSince(const Mark& mark, const Rect& clip);
 
     std::span<const DrawVertex> vertices() const { return {vertices_.data(), vertexCount_}; }
     std::span<const uint32_t> indices() const { return {indices_.data(), indexCount_}; }

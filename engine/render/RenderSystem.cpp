@@ -12,6 +12,7 @@
 #include "engine/render/WorldDrawable.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 
@@ -20,13 +21,18 @@ RenderSystem::RenderSystem() : engine_(&Engine::Current()) {
     if (Window* window = engine_->window())
         if (auto sdl = SdlBackend::CreateForWindow(window->sdlWindow(), window->sdlRenderer()))
             backend_ = std::move(sdl);
-    slotId_ = engine_->AddSlotHandler(FrameSlot::Render, [this] { Render(); });
+    slotId_ = engine_->AddSlotHandler(FrameSlot::Render, [this] { RenderStep(); });
 }
 
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Shutdown() {
     engine_->RemoveSlotHandler(FrameSlot::Render, slotId_);
+    for (const PictureRequest& request : requests_)
+        Log::Error("The picture of frame {} was asked for, but the run ended at frame {}", request.frame,
+                   engine_->time().frameCount);
+    requests_.clear();
+    pictureSurface_.reset();
     // The window's renderer goes before the modules do; its textures must go first.
     backend_ = std::make_unique<NullBackend>(screenWidth(), screenHeight());
     pending_.clear();
@@ -40,11 +46,57 @@ bool RenderSystem::UseSurface(int width, int height) {
     if (!surface)
         return false;
     backend_ = std::move(surface);
+    backend_->SetCapture(capture_);
+    pictureSurface_.reset();
+    pictured_ = false;
     return true;
 }
 
 void RenderSystem::UseNull(int width, int height) {
     backend_ = std::make_unique<NullBackend>(width, height);
+    pictureSurface_.reset();
+    pictured_ = false;
+}
+
+bool RenderSystem::UseHeadless(int width, int height) {
+    auto surface = SdlBackend::CreateSurface(width, height);
+    if (!surface)
+        return false;
+    backend_ = std::make_unique<NullBackend>(width, height);
+    pictureSurface_ = std::move(surface);
+    pictured_ = false;
+    return true;
+}
+
+void RenderSystem::SetCapture(bool capture) {
+    capture_ = capture;
+    backend_->SetCapture(capture);
+}
+
+bool RenderSystem::RequestPicture(int64_t frame, PictureHandler handler) {
+    const int64_t now = engine_->time().frameCount;
+    if (frame < now || (frame == now && stepFrame_ == now)) {
+        Log::Error("The picture of frame {} cannot be had: frame {} has been drawn already", frame, now);
+        return false;
+    }
+    if (!pictureSurface_ && std::string_view(backend_->kind()) == "null") {
+        Log::Error("The picture of frame {} cannot be had: the null back-end keeps no picture", frame);
+        return false;
+    }
+    requests_.push_back({frame, std::move(handler)});
+    return true;
+}
+
+void RenderSystem::RequestLastPicture(int64_t lastFrame) {
+    keepLast_ = true;
+    lastFrame_ = lastFrame;
+}
+
+bool RenderSystem::Picture::Save(const std::filesystem::path& file, std::string& error) const {
+    std::vector<Color32> opaque = pixels;
+    for (auto& pixel : opaque)
+        pixel.a = 255;
+    return WritePNG(file, width, height, opaque, error);
 }
 
 int RenderSystem::AddCallback(RenderStage stage, std::function<void(Camera&)> callback) {
@@ -87,10 +139,34 @@ void RenderSystem::RemoveCamera(Camera* camera) {
     RemoveItem(cameras_, camera);
 }
 void RenderSystem::AddDrawable(WorldDrawable* drawable) {
-    AddUnique(drawables_, drawable);
+    if (drawable->drawSlot_ != WorldDrawable::kNotDrawn)
+        return;
+    drawable->drawSlot_ = drawables_.size();
+    drawables_.push_back(drawable);
 }
 void RenderSystem::RemoveDrawable(WorldDrawable* drawable) {
-    RemoveItem(drawables_, drawable);
+    const size_t slot = drawable->drawSlot_;
+    if (slot >= drawables_.size() || drawables_[slot] != drawable)
+        return;
+    // A hole keeps the others' order, which the next frame's sort relies on to find them sorted.
+    drawables_[slot] = nullptr;
+    drawable->drawSlot_ = WorldDrawable::kNotDrawn;
+    drawableHoles_ = true;
+}
+void RenderSystem::CloseDrawableHoles() {
+    if (!drawableHoles_)
+        return;
+    drawableHoles_ = false;
+    size_t first = 0;
+    while (first < drawables_.size() && drawables_[first])
+        ++first;
+    drawables_.erase(std::remove(drawables_.begin() + long(first), drawables_.end(), nullptr),
+                     drawables_.end());
+    NumberDrawables(first);
+}
+void RenderSystem::NumberDrawables(size_t from) {
+    for (size_t slot = from; slot < drawables_.size(); ++slot)
+        drawables_[slot]->drawSlot_ = slot;
 }
 void RenderSystem::AddVolume(Volume* volume) {
     AddUnique(volumes_, volume);
@@ -104,7 +180,90 @@ void RenderSystem::Enqueue(DrawCommand&& command) {
 }
 
 void RenderSystem::Render() {
+    Draw();
+    Submit(false);
+}
+
+void RenderSystem::RenderPicture() {
+    Draw();
+    Submit(true);
+}
+
+void RenderSystem::RenderStep() {
+    const int64_t frame = engine_->time().frameCount;
+    bool wanted = keepLast_ && ((lastFrame_ > 0 && frame == lastFrame_) || engine_->quitRequested());
+    for (const PictureRequest& request : requests_)
+        wanted = wanted || request.frame == frame;
+    Draw();
+    Submit(wanted);
+    stepFrame_ = frame;
+    if (!requests_.empty())
+        DeliverPictures(frame);
+    if (captureOnce_) {
+        backend_->SetCapture(false);
+        captureOnce_ = false;
+    }
+}
+
+void RenderSystem::Submit(bool picture) {
+    rendered_ = true;
+    if (pictureSurface_) {
+        backend_->Submit(list_);
+        pictured_ = picture || capture_;
+        if (pictured_)
+            pictureSurface_->Submit(list_);
+        return;
+    }
+    // A window keeps its pixels only when asked to before it draws.
+    if (picture && !capture_ && std::string_view(backend_->kind()) == "window") {
+        backend_->SetCapture(true);
+        captureOnce_ = true;
+    }
+    backend_->Submit(list_);
+    pictured_ = true;
+}
+
+bool RenderSystem::ReadPicture(Picture& out) {
+    RenderBackend& source = pictureSurface_ ? *pictureSurface_ : *backend_;
+    if (!rendered_ || !pictured_ || !source.ReadScreen(out.pixels))
+        return false;
+    out.frame = engine_->time().frameCount;
+    out.width = source.outputWidth();
+    out.height = source.outputHeight();
+    return true;
+}
+
+void RenderSystem::DeliverPictures(int64_t frame) {
+    std::vector<PictureRequest> due;
+    for (auto it = requests_.begin(); it != requests_.end();) {
+        if (it->frame == frame) {
+            due.push_back(std::move(*it));
+            it = requests_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (due.empty())
+        return;
+    Picture picture;
+    if (!ReadPicture(picture)) {
+        Log::Error("The picture of frame {} could not be had: the {} back-end kept none", frame,
+                   backend_->kind());
+        return;
+    }
+    for (PictureRequest& request : due)
+        if (request.handler) {
+            try {
+                request.handler(picture);
+            } catch (const std::exception& error) {
+                Log::Error("The handler of the picture of frame {} threw: {}", frame, error.what());
+            }
+        }
+}
+
+void RenderSystem::Draw() {
     list_.Clear();
+    CloseDrawableHoles();
     if (layoutPass_)
         layoutPass_();
 
@@ -132,8 +291,6 @@ void RenderSystem::Render() {
     }
     pending_.clear();
     debugLines_.clear();
-    backend_->Submit(list_);
-    rendered_ = true;
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -158,7 +315,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     sorted_.clear();
     for (size_t slot = 0; slot < drawables_.size(); ++slot) {
         WorldDrawable* drawable = drawables_[slot];
-        if (!drawable->drawVisible())
+        if (!drawable || !drawable->drawVisible())
             continue;
         const GameObject* object = drawable->drawObject();
         if (!camera.cullingMask.Contains(object->layer()))
@@ -238,9 +395,10 @@ void RenderSystem::KeepDrawOrder() {
         drawn_[entry.slot] = 1;
     }
     for (size_t slot = 0; slot < drawables_.size(); ++slot)
-        if (!drawn_[slot])
+        if (!drawn_[slot] && drawables_[slot])
             reordered_.push_back(drawables_[slot]);
     drawables_.swap(reordered_);
+    NumberDrawables(0);
 }
 
 void RenderSystem::PostProcess(Camera& camera, RenderContext& context) {
@@ -254,14 +412,14 @@ void RenderSystem::PostProcess(Camera& camera, RenderContext& context) {
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
-    std::vector<Color32> pixels;
-    if (!rendered_ || !backend_->ReadScreen(pixels)) {
+    if (rendered_ && pictureSurface_ && !pictured_)
+        RenderPicture();
+    Picture picture;
+    if (!ReadPicture(picture)) {
         error = fmt::format("the {} back-end keeps no picture", backend_->kind());
         return false;
     }
-    for (auto& pixel : pixels)
-        pixel.a = 255;
-    return WritePNG(file, screenWidth(), screenHeight(), pixels, error);
+    return picture.Save(file, error);
 }
 
 } // namespace engine

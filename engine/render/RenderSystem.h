@@ -2,6 +2,12 @@
 // The engine's render step (frame slot Render): the canvas pass, each enabled camera in depth order
 // (clear, renderers, stage callbacks, post-processing), then the screen-space canvases; and the
 // back-end that rasterises the frame.
+//
+// Pictures: a headless run (UseHeadless) draws every frame into the null back-end, whose output is
+// the draw list, and rasterises a frame only when a picture of it is asked for: RequestPicture(F,
+// handler) for frame F (an input script's screenshot line, a scenario's screenshot directive),
+// RequestLastPicture for the run's last frame (`--screenshot`), RenderPicture for a picture now.
+// Windows and the every-frame surface (UseSurface) answer the same requests from their own pixels.
 
 #include "engine/core/Engine.h"
 #include "engine/math/Vector3.h"
@@ -35,10 +41,14 @@ public:
         return engine ? engine->FindModule<RenderSystem>() : nullptr;
     }
 
-    // Headless pictures: an RGBA surface of that size with a software renderer; false when SDL refuses.
+    // Every frame rasterised into an RGBA surface of that size by a software renderer; false when SDL
+    // refuses.
     bool UseSurface(int width, int height);
-    // Back to the inspectable draw list only (the default without a window).
+    // Back to the inspectable draw list only (the default without a window): no pictures.
     void UseNull(int width, int height);
+    // Headless runs: frames go to the null back-end, and a software surface of that size rasterises
+    // only the frames whose picture is asked for; false when SDL refuses the surface.
+    bool UseHeadless(int width, int height);
     RenderBackend& backend() { return *backend_; }
 
     int screenWidth() const { return backend_->outputWidth(); }
@@ -48,12 +58,34 @@ public:
     const DrawList& drawList() const { return list_; }
     // Renders a frame now (the frame loop does this in its render step).
     void Render();
+    // Renders a frame now and rasterises it, headless too, so that render textures hold their pixels.
+    void RenderPicture();
 
+    // One frame's picture: RGBA rows top to bottom.
+    struct Picture {
+        int64_t frame = 0;
+        int width = 0;
+        int height = 0;
+        std::vector<Color32> pixels;
+        // As an opaque PNG; false with `error` set when the file cannot be written.
+        bool Save(const std::filesystem::path& file, std::string& error) const;
+    };
+    using PictureHandler = std::function<void(const Picture&)>;
+    // Asks for the picture of frame `frame` (Time.frameCount): that frame is rasterised in its render
+    // step, headless too, and `handler` gets the picture right after it. Several requests for one frame
+    // share one rasterisation. False with one error when that frame's render step has run already or
+    // the back-end keeps no pictures (UseNull); a request still open when the render system shuts down
+    // is one error.
+    bool RequestPicture(int64_t frame, PictureHandler handler);
+    // Asks for the run's last frame, for SaveScreenshot: a headless run rasterises the frame in which
+    // it is asked to quit and, when `lastFrame` is positive, frame `lastFrame` (the run's frame limit).
+    void RequestLastPicture(int64_t lastFrame);
     // Writes the last frame as PNG; false with `error` set when there is no picture or the file cannot be
-    // written.
+    // written. A headless run whose last frame was not rasterised (one stopped by a signal) draws the
+    // state it stopped in.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
-    // Keeps every frame's pixels (windows lose them when presenting).
-    void SetCapture(bool capture) { backend_->SetCapture(capture); }
+    // Keeps every frame's pixels (windows lose them when presenting; headless runs rasterise every frame).
+    void SetCapture(bool capture);
 
     // Called with each camera at the stage, in registration order (also on the null back-end).
     int AddCallback(RenderStage stage, std::function<void(Camera&)> callback);
@@ -79,22 +111,50 @@ public:
     void QueueDebugLine(Vector3 from, Vector3 to, Color color);
 
 private:
+    // The frame loop's render step: renders, rasterising the frame when a picture of it is asked for.
+    void RenderStep();
+    // Fills the draw list.
+    void Draw();
+    void Submit(bool picture);
+    bool ReadPicture(Picture& out);
+    void DeliverPictures(int64_t frame);
     void RenderCamera(Camera& camera);
     void PostProcess(Camera& camera, RenderContext& context);
     void DrawDebugLines(RenderContext& context);
     // Puts `drawables_` in the order just sorted, for the next frame's sort to find.
     void KeepDrawOrder();
+    // Closes the holes that removed drawables left, keeping the order.
+    void CloseDrawableHoles();
+    void NumberDrawables(size_t from);
 
     Engine* engine_;
     int slotId_ = 0;
     std::unique_ptr<RenderBackend> backend_;
+    // Headless runs: rasterises the frames asked for while `backend_` takes them all.
+    std::unique_ptr<RenderBackend> pictureSurface_;
     DrawList list_;
+
+    struct PictureRequest {
+        int64_t frame;
+        PictureHandler handler;
+    };
+    std::vector<PictureRequest> requests_;
+    bool keepLast_ = false;
+    int64_t lastFrame_ = 0;
+    bool capture_ = false;
+    // The back-end captures for this frame's pictures only.
+    bool captureOnce_ = false;
+    // The last submitted frame was rasterised where ReadPicture looks.
+    bool pictured_ = false;
+    // The frame whose render step ran last.
+    int64_t stepFrame_ = -1;
 
     std::vector<Camera*> cameras_;
     std::vector<Camera*> cameraOrder_;
     // Kept in the order the last sort left them, so that a scene whose draw order holds from frame
     // to frame is found sorted and the sort is skipped.
     std::vector<WorldDrawable*> drawables_;
+    bool drawableHoles_ = false;
     struct SortEntry {
         int layer;
         int order;

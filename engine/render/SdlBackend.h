@@ -30,7 +30,12 @@ public:
     int outputHeight() const override;
     void Submit(const DrawList& list) override;
     bool ReadScreen(std::vector<Color32>& out) override;
-    void SetCapture(bool capture) override { capture_ = capture; }
+    void SetCapture(bool capture) override {
+        capture_ = capture;
+        // Pixels kept earlier would pass for a later frame's.
+        if (!capture)
+            captured_.clear();
+    }
 
 private:
     SdlBackend() = default;

@@ -55,10 +55,23 @@ void Volume::DrawBlended(const std::vector<Volume*>& volumes, Rect pixelRect, Re
     };
     Blend blends[16];
     int count = 0;
-    std::vector<Volume*> order(volumes);
-    std::stable_sort(order.begin(), order.end(),
-                     [](Volume* a, Volume* b) { return a->priority < b->priority; });
-    for (Volume* volume : order) {
+    // By priority, equal ones in the order given; sorted in place on the stack, so that a frame with
+    // post-processing allocates nothing.
+    Volume* fixed[16];
+    std::vector<Volume*> spill;
+    Volume** order = fixed;
+    if (volumes.size() > std::size(fixed)) {
+        spill = volumes;
+        order = spill.data();
+    } else {
+        std::copy(volumes.begin(), volumes.end(), fixed);
+    }
+    const size_t volumeCount = volumes.size();
+    for (size_t i = 1; i < volumeCount; ++i)
+        for (size_t j = i; j > 0 && order[j]->priority < order[j - 1]->priority; --j)
+            std::swap(order[j], order[j - 1]);
+    for (size_t v = 0; v < volumeCount; ++v) {
+        Volume* volume = order[v];
         float w = Mathf::Clamp01(volume->weight);
         if (!volume->profile)
             continue;

@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector3.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -23,6 +24,12 @@ public:
     virtual bool drawVisible() const = 0;
     virtual const GameObject* drawObject() const = 0;
     virtual void DrawWorld(RenderContext& context) = 0;
+
+private:
+    friend class RenderSystem;
+    static constexpr size_t kNotDrawn = SIZE_MAX;
+    // Where the render system keeps it, so that leaving costs no search.
+    size_t drawSlot_ = kNotDrawn;
 };
 
 } // namespace engine

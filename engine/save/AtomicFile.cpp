@@ -5,11 +5,17 @@
 #include "engine/save/SaveWriteError.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace engine::save {
 
@@ -42,7 +48,94 @@ void SyncFolder(const std::filesystem::path& target) {
         throw SaveWriteError(target.string(), "cannot flush its folder: " + SystemMessage(error));
 }
 
+constexpr std::string_view kTemporaryMark = ".zuri-tmp.";
+
+// The temporaries this process is writing now, so that a cleaner in another thread leaves them alone.
+struct InFlight {
+    std::mutex mutex;
+    std::multiset<std::string> paths;
+};
+
+InFlight& Writing() {
+    static InFlight inFlight;
+    return inFlight;
+}
+
+struct WritingGuard {
+    explicit WritingGuard(std::string path) : path_(std::move(path)) {
+        const std::lock_guard lock(Writing().mutex);
+        Writing().paths.insert(path_);
+    }
+    ~WritingGuard() {
+        const std::lock_guard lock(Writing().mutex);
+        Writing().paths.erase(Writing().paths.find(path_));
+    }
+    WritingGuard(const WritingGuard&) = delete;
+    WritingGuard& operator=(const WritingGuard&) = delete;
+
+private:
+    std::string path_;
+};
+
+// The writer's process id when `name` is a temporary of the file `base`, else 0.
+long TemporaryOwner(std::string_view name, std::string_view base) {
+    if (!name.starts_with(base) || name.substr(base.size(), kTemporaryMark.size()) != kTemporaryMark)
+        return 0;
+    const std::string_view digits = name.substr(base.size() + kTemporaryMark.size());
+    if (digits.empty() || digits.size() > 9 || digits.front() == '0')
+        return 0;
+    long pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool IsStale(const std::string& path, long pid) {
+    if (pid != long(::getpid()))
+        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    const std::lock_guard lock(Writing().mutex);
+    return !Writing().paths.contains(path);
+}
+
 } // namespace
+
+std::filesystem::path TemporaryPathOf(const std::filesystem::path& target, long pid) {
+    std::filesystem::path temporary = target;
+    temporary += std::string(kTemporaryMark) + std::to_string(pid);
+    return temporary;
+}
+
+size_t RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string base = target.filename().string();
+    if (base.empty())
+        return 0;
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        const long pid = TemporaryOwner(entry->d_name, base);
+        if (pid == 0)
+            continue;
+        const std::string path = (folder / entry->d_name).string();
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (IsStale(path, pid))
+            stale.push_back(path);
+    }
+    ::closedir(listing);
+    size_t removed = 0;
+    for (const std::string& path : stale)
+        removed += ::unlink(path.c_str()) == 0 ? 1 : 0;
+    return removed;
+}
 
 void SetBeforeRenameHookForTesting(std::function<void(const std::filesystem::path& temporary)> hook) {
     BeforeRenameHook() = std::move(hook);
@@ -56,8 +149,9 @@ void WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes
         if (ec)
             throw SaveWriteError(shown, "cannot create its folder: " + ec.message());
     }
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
+    RemoveStaleTemporaries(target);
+    const std::filesystem::path temporary = TemporaryPathOf(target, long(::getpid()));
+    const WritingGuard writing(temporary.string());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0)
         throw SaveWriteError(shown, SystemMessage(errno));

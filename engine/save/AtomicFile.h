@@ -11,10 +11,20 @@
 
 namespace engine::save {
 
-// Writes "<target>.tmp" in the target's folder (creating the folders), flushes it to disk, renames it
-// over the target and flushes the folder. Throws SaveWriteError with the system's message on any
-// failure, after removing the temporary; the old target is then untouched.
+// Writes the process's temporary of the target in the target's folder (creating the folders), flushes
+// it to disk, renames it over the target and flushes the folder. Throws SaveWriteError with the
+// system's message on any failure, after removing the temporary; the old target is then untouched.
+// Stale temporaries of the target are removed first.
 void WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
+
+// The temporary that the process `pid` writes for the target: "<target>.zuri-tmp.<pid>", a name that
+// says which program made it and which process it belonged to.
+std::filesystem::path TemporaryPathOf(const std::filesystem::path& target, long pid);
+
+// Removes the temporaries of the target left by writers that died part-way: regular files of this
+// user named exactly as TemporaryPathOf names them, whose process is gone (or is this one, not
+// writing it now). Nothing else is touched, and failures are ignored. Answers how many went.
+size_t RemoveStaleTemporaries(const std::filesystem::path& target);
 
 // Removes the file and flushes its folder; a missing file is no error. Throws SaveWriteError.
 void RemoveFileDurably(const std::filesystem::path& target);

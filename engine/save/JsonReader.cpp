@@ -26,9 +26,9 @@ namespace {
 // and searches all earlier keys on each insert, quadratic for a dictionary of thousands of entries.
 class Reader {
 public:
-    Reader(std::string_view text, int maxNesting)
+    Reader(std::string_view text, int maxNesting, const JsonReader::ItemLimit* limit)
         : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()),
-          maxNesting_(static_cast<std::size_t>(maxNesting)) {}
+          maxNesting_(static_cast<std::size_t>(maxNesting)), limit_(limit) {}
 
     Json Read() {
         static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -71,6 +71,19 @@ private:
         if (p_ == end_ || *p_ != c)
             Fail(what);
         ++p_;
+    }
+
+    // After a container's item: true past a comma (another item follows), false past the closing
+    // bracket.
+    bool NextItem(char close) {
+        SkipSpace();
+        if (p_ != end_ && *p_ == ',') {
+            ++p_;
+            SkipSpace();
+            return true;
+        }
+        Expect(close, close == ']' ? "expected ',' or ']'" : "expected ',' or '}'");
+        return false;
     }
 
     void Value() {
@@ -125,20 +138,17 @@ private:
     }
 
     void Array() {
+        const bool capped = limit_ && matched_ == limit_->path.size() && open_.size() == matched_;
         Open();
         if (p_ != end_ && *p_ == ']') {
             ++p_;
         } else {
-            for (;;) {
+            for (std::size_t items = 1;; ++items) {
+                if (capped && items > limit_->maxItems)
+                    throw JsonReader::TooManyItems(CountRest(items));
                 Value();
-                SkipSpace();
-                if (p_ != end_ && *p_ == ',') {
-                    ++p_;
-                    SkipSpace();
-                    continue;
-                }
-                Expect(']', "expected ',' or ']'");
-                break;
+                if (!NextItem(']'))
+                    break;
             }
         }
         const Pending level = open_.back();
@@ -163,15 +173,13 @@ private:
                 String(keys_.emplace_back());
                 Expect(':', "expected ':'");
                 SkipSpace();
+                const bool onPath = limit_ && matched_ < limit_->path.size() &&
+                                    open_.size() == matched_ + 1 && keys_.back() == limit_->path[matched_];
+                matched_ += onPath;
                 Value();
-                SkipSpace();
-                if (p_ != end_ && *p_ == ',') {
-                    ++p_;
-                    SkipSpace();
-                    continue;
-                }
-                Expect('}', "expected ',' or '}'");
-                break;
+                matched_ -= onPath;
+                if (!NextItem('}'))
+                    break;
             }
         }
         const Pending level = open_.back();
@@ -223,6 +231,52 @@ private:
                 members.emplace_back(std::move(key), std::move(value));
             }
         }
+    }
+
+    // Reads the rest of the capped array, whose item `counted` starts here, keeping nothing; its
+    // number of items.
+    std::size_t CountRest(std::size_t counted) {
+        for (;; ++counted) {
+            Skip();
+            if (!NextItem(']'))
+                return counted;
+        }
+    }
+
+    // One value read by the same rules as Value() and dropped.
+    void Skip() {
+        if (p_ == end_)
+            Fail("the text ends where a value should be");
+        if (*p_ == '"') {
+            scratch_.clear();
+            String(scratch_);
+            return;
+        }
+        if (*p_ != '[' && *p_ != '{') {
+            Value();
+            values_.pop_back();
+            return;
+        }
+        const char close = *p_ == '[' ? ']' : '}';
+        Open();
+        if (p_ != end_ && *p_ == close) {
+            ++p_;
+        } else {
+            for (;;) {
+                if (close == '}') {
+                    if (p_ == end_ || *p_ != '"')
+                        Fail("expected a key");
+                    scratch_.clear();
+                    String(scratch_);
+                    Expect(':', "expected ':'");
+                    SkipSpace();
+                }
+                Skip();
+                if (!NextItem(close))
+                    break;
+            }
+        }
+        open_.pop_back();
     }
 
     // Appends the string's content; `p_` is at its opening quote.
@@ -392,6 +446,10 @@ private:
     const char* p_;
     const char* end_;
     std::size_t maxNesting_;
+    const JsonReader::ItemLimit* limit_;
+    // How many names of the limit's path the open containers match, outermost first.
+    std::size_t matched_ = 0;
+    std::string scratch_;
     std::vector<Pending> open_;
     std::vector<Json> values_;
     std::vector<std::string> keys_;
@@ -400,8 +458,11 @@ private:
 
 } // namespace
 
-Json JsonReader::Read(std::string_view text, int maxNesting) {
-    return Reader(text, maxNesting).Read();
+JsonReader::TooManyItems::TooManyItems(std::size_t count)
+    : std::runtime_error(fmt::format("{} items", count)), count_(count) {}
+
+Json JsonReader::Read(std::string_view text, int maxNesting, const ItemLimit* limit) {
+    return Reader(text, maxNesting, limit).Read();
 }
 
 } // namespace engine::save

@@ -6,8 +6,11 @@
 
 #include "engine/save/SaveValue.h"
 
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::save {
 
@@ -24,8 +27,24 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // Throws SyntaxError or NestingError.
-    static Json Read(std::string_view text, int maxNesting);
+    // A cap on the items of the array found by member names from the top object, so that an absurd
+    // file is refused at the cap rather than after it has been built whole.
+    struct ItemLimit {
+        std::vector<std::string> path;
+        std::size_t maxItems = 0;
+    };
+    // The capped array holds more items: how many, counted by a scan of the rest that builds nothing.
+    class TooManyItems : public std::runtime_error {
+    public:
+        explicit TooManyItems(std::size_t count);
+        std::size_t count() const { return count_; }
+
+    private:
+        std::size_t count_;
+    };
+
+    // Throws SyntaxError, NestingError or, with a limit, TooManyItems.
+    static Json Read(std::string_view text, int maxNesting, const ItemLimit* limit = nullptr);
 };
 
 } // namespace engine::save

@@ -6,6 +6,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +27,8 @@ struct ContextDeleter {
 };
 using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
 
+std::atomic<uint64_t> gDerivations{0};
+
 const unsigned char* Bytes(std::string_view text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
@@ -38,6 +41,7 @@ bool SaveCipher::HasMagic(std::string_view bytes) {
 
 SaveKey SaveCipher::DeriveKey(const std::string& password, const std::array<uint8_t, 16>& salt,
                               uint32_t iterations) {
+    ++gDerivations;
     SaveKey key;
     key.password = password;
     key.salt = salt;
@@ -50,11 +54,8 @@ SaveKey SaveCipher::DeriveKey(const std::string& password, const std::array<uint
     return key;
 }
 
-SaveKey SaveCipher::NewKey(const std::string& password) {
-    std::array<uint8_t, 16> salt{};
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
-        throw std::runtime_error("no random bytes for a salt");
-    return DeriveKey(password, salt, kIterations);
+uint64_t SaveCipher::DerivationCount() {
+    return gDerivations.load();
 }
 
 std::string SaveCipher::Encrypt(std::string_view plaintext, const SaveKey& key) {

@@ -10,7 +10,8 @@
 
 namespace engine::save {
 
-// A key derived from a password and a salt; kept by a file object so that it is derived once.
+// A key derived from a password and a salt; kept by a file object and by SaveKeyCache, so that each
+// salt is derived once in a run.
 struct SaveKey {
     std::string password;
     std::array<uint8_t, 16> salt{};
@@ -35,11 +36,12 @@ public:
     static constexpr uint32_t kMaxIterations = 1000000;
 
     static bool HasMagic(std::string_view bytes);
-    // PBKDF2-HMAC-SHA256 through OpenSSL EVP.
+    // PBKDF2-HMAC-SHA256 through OpenSSL EVP. Files go through SaveKeyCache, which calls this once per
+    // salt; safe on any thread.
     static SaveKey DeriveKey(const std::string& password, const std::array<uint8_t, 16>& salt,
                              uint32_t iterations);
-    // A fresh random salt and the written iteration count.
-    static SaveKey NewKey(const std::string& password);
+    // Test hook: the derivations run so far in this process.
+    static uint64_t DerivationCount();
     // Header, ciphertext and tag, with a fresh nonce. Throws std::runtime_error when OpenSSL fails.
     static std::string Encrypt(std::string_view plaintext, const SaveKey& key);
     // Checks the header (SaveReadError naming `shownPath`) without deriving anything.

@@ -4,30 +4,18 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/JsonReader.h"
+#include "engine/save/JsonWriter.h"
+#include "engine/save/SaveKeyCache.h"
 #include "engine/save/SavePath.h"
 #include "engine/save/SaveReadError.h"
 #include "engine/save/SaveWriteError.h"
 #include "engine/text/Utf8.h"
 
+#include <fstream>
+
 namespace engine::save {
 
 namespace {
-
-// Dumped member values start at column 0; inside the file they sit `indent` spaces in. Dumped JSON
-// never holds a raw newline inside a string, so every newline starts a line.
-void AppendIndented(std::string& out, const std::string& text, std::string_view indent) {
-    size_t start = 0;
-    for (;;) {
-        const size_t newline = text.find('\n', start);
-        if (newline == std::string::npos) {
-            out.append(text, start, std::string::npos);
-            return;
-        }
-        out.append(text, start, newline + 1 - start);
-        out.append(indent);
-        start = newline + 1;
-    }
-}
 
 std::string Quoted(std::string_view text) {
     return Json(std::string(text)).dump();
@@ -39,6 +27,8 @@ SaveFile::SaveFile(SaveSettings settings, int) : settings_(std::move(settings)) 
 
 SaveFile::SaveFile(SaveSettings settings) : settings_(std::move(settings)) {
     const auto file = ResolvePath(settings_.path);
+    // What a writer killed part-way left beside the file would otherwise stay until the next write.
+    RemoveStaleTemporaries(file);
     if (auto bytes = ReadFileLimited(file, kMaxFileSize, settings_.path))
         Parse(*bytes);
 }
@@ -47,32 +37,52 @@ SaveFile SaveFile::New(SaveSettings settings) {
     return SaveFile(std::move(settings), 0);
 }
 
-SaveFile SaveFile::FromBytes(std::string_view bytes, SaveSettings settings) {
+SaveFile SaveFile::FromBytes(std::string_view bytes, SaveSettings settings,
+                             const JsonReader::ItemLimit* limit) {
     SaveFile file(std::move(settings), 0);
     if (bytes.size() > kMaxFileSize)
         throw SaveReadError(file.settings_.path, SaveReadReason::TooLarge);
-    file.Parse(bytes);
+    file.Parse(bytes, limit);
     return file;
 }
 
-void SaveFile::Parse(std::string_view bytes) {
+void SaveFile::PrepareKeys(std::span<const SaveSettings> files) {
+    std::vector<SaveKeyRequest> requests;
+    for (const SaveSettings& settings : files) {
+        if (!settings.encrypted())
+            continue;
+        try {
+            std::ifstream in(ResolvePath(settings.path), std::ios::binary);
+            std::string head(SaveCipher::kHeaderSize + SaveCipher::kTagSize, '\0');
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            head.resize(static_cast<std::size_t>(in.gcount()));
+            const SaveCipherHeader header = SaveCipher::ReadHeader(head, settings.path);
+            requests.push_back({settings.password, header.salt, header.iterations});
+        } catch (const std::exception&) {
+            // Missing, unreadable or not encrypted: the open itself says so.
+        }
+    }
+    SaveKeyCache::DeriveAll(requests);
+}
+
+void SaveFile::Parse(std::string_view bytes, const JsonReader::ItemLimit* limit) {
     if (settings_.encrypted()) {
         const SaveCipherHeader header = SaveCipher::ReadHeader(bytes, settings_.path);
-        key_ = SaveCipher::DeriveKey(settings_.password, header.salt, header.iterations);
-        ParseJson(SaveCipher::Decrypt(bytes, key_, settings_.path));
+        key_ = SaveKeyCache::Get(settings_.password, header.salt, header.iterations);
+        ParseJson(SaveCipher::Decrypt(bytes, key_, settings_.path), limit);
         return;
     }
     if (SaveCipher::HasMagic(bytes))
         throw SaveReadError(settings_.path, SaveReadReason::EncryptedOpenedRaw);
     if (bytes.starts_with("\xEF\xBB\xBF"))
         throw SaveReadError(settings_.path, SaveReadReason::NotASaveFile, "starts with a byte order mark");
-    ParseJson(bytes);
+    ParseJson(bytes, limit);
 }
 
-void SaveFile::ParseJson(std::string_view text) {
+void SaveFile::ParseJson(std::string_view text, const JsonReader::ItemLimit* limit) {
     Json root;
     try {
-        root = JsonReader::Read(text, kMaxNesting);
+        root = JsonReader::Read(text, kMaxNesting, limit);
     } catch (const JsonReader::NestingError&) {
         throw SaveReadError(settings_.path, SaveReadReason::TooDeep);
     } catch (const JsonReader::SyntaxError& e) {
@@ -125,6 +135,23 @@ std::vector<std::string> SaveFile::GetKeys() const {
     return keys;
 }
 
+namespace {
+
+// One member of the pretty file; the value's lines after its first sit four spaces in.
+template <class WriteValue>
+void AppendPrettyMember(std::string& out, std::string_view key, std::string_view tag,
+                        WriteValue&& writeValue) {
+    out += "  ";
+    out += Quoted(key);
+    out += ": {\n    \"type\": ";
+    out += Quoted(tag);
+    out += ",\n    \"value\": ";
+    writeValue(out);
+    out += "\n  }";
+}
+
+} // namespace
+
 // Written member by member rather than through one document, so that saving never copies the values.
 std::string SaveFile::Pretty() const {
     if (entries_.empty())
@@ -135,15 +162,31 @@ std::string SaveFile::Pretty() const {
         if (!first)
             out += ",\n";
         first = false;
-        out += "  ";
-        out += Quoted(key);
-        out += ": {\n    \"type\": ";
-        out += Quoted(entry.tag);
-        out += ",\n    \"value\": ";
-        AppendIndented(out, entry.value.dump(2), "    ");
-        out += "\n  }";
+        const Json& value = entry.value;
+        AppendPrettyMember(out, key, entry.tag,
+                           [&](std::string& text) { JsonWriter::Append(text, value, true, 4); });
     }
     out += "\n}\n";
+    return out;
+}
+
+std::optional<std::string> SaveFile::SerializeOne(std::string_view key, std::string_view tag,
+                                                  std::size_t sizeHint,
+                                                  const std::function<void(JsonWriter&)>& write) {
+    if (!Utf8::IsValid(key))
+        return std::nullopt;
+    std::string out;
+    out.reserve(sizeHint + 64 + key.size() + tag.size());
+    out += "{\n";
+    bool ok = true;
+    AppendPrettyMember(out, key, tag, [&](std::string& text) {
+        JsonWriter writer(text, true, 4);
+        write(writer);
+        ok = writer.ok();
+    });
+    out += "\n}\n";
+    if (!ok)
+        return std::nullopt;
     return out;
 }
 
@@ -158,7 +201,7 @@ std::string SaveFile::Compact() const {
         out += ":{\"type\":";
         out += Quoted(entry.tag);
         out += ",\"value\":";
-        out += entry.value.dump();
+        JsonWriter::Append(out, entry.value, false, 0);
         out += '}';
     }
     out += '}';
@@ -171,7 +214,7 @@ std::string SaveFile::Serialize() const {
     try {
         // One derivation per file: the salt stays while the password and the count do.
         if (!key_.valid || key_.password != settings_.password || key_.iterations != SaveCipher::kIterations)
-            key_ = SaveCipher::NewKey(settings_.password);
+            key_ = SaveKeyCache::NewKey(settings_.password);
         return SaveCipher::Encrypt(Compact(), key_);
     } catch (const std::runtime_error& e) {
         throw SaveWriteError(settings_.path, e.what());

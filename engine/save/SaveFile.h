@@ -3,11 +3,16 @@
 // object opens and written only by Sync(), raw (pretty JSON) or encrypted, always atomically.
 
 #include "engine/core/OrderedMap.h"
+#include "engine/save/JsonReader.h"
+#include "engine/save/JsonWriter.h"
 #include "engine/save/SaveCipher.h"
 #include "engine/save/SaveSettings.h"
 #include "engine/save/SaveValue.h"
 
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +29,15 @@ public:
     explicit SaveFile(SaveSettings settings);
     // An empty object that has read nothing.
     static SaveFile New(SaveSettings settings);
-    // Reads content already in memory, as the constructor reads the file's bytes.
-    static SaveFile FromBytes(std::string_view bytes, SaveSettings settings);
+    // Reads content already in memory, as the constructor reads the file's bytes. With a limit, an
+    // array beyond it throws JsonReader::TooManyItems before the rest is built.
+    static SaveFile FromBytes(std::string_view bytes, SaveSettings settings,
+                              const JsonReader::ItemLimit* limit = nullptr);
+
+    // Starts deriving side by side, on worker threads, the keys of the encrypted files among these, so
+    // that opening them later in the run waits at most for their own key; files that are missing or
+    // do not read as encrypted are passed over.
+    static void PrepareKeys(std::span<const SaveSettings> files);
 
     const SaveSettings& settings() const { return settings_; }
     // A later Sync writes to the new path in the new mode.
@@ -83,6 +95,13 @@ public:
     // The bytes Sync would write: pretty JSON with a final newline, or the encrypted form of the
     // compact JSON. Equal content gives equal raw bytes. Throws SaveWriteError.
     std::string Serialize() const;
+    // The bytes Serialize gives for a raw file that holds only `key`, a value of type `tag` written by
+    // `write` straight into the text (`sizeHint` bytes reserved for it), so that a large record is
+    // never built as a document. None when the writer failed: the caller then stores the value
+    // through Save, which refuses it as usual.
+    static std::optional<std::string> SerializeOne(std::string_view key, std::string_view tag,
+                                                   std::size_t sizeHint,
+                                                   const std::function<void(JsonWriter&)>& write);
     // Writes the file atomically, or removes it when the object is empty. Throws SaveWriteError (the
     // old file is then untouched) or SavePathError.
     void Sync();
@@ -94,8 +113,8 @@ private:
     };
 
     SaveFile(SaveSettings settings, int);
-    void Parse(std::string_view bytes);
-    void ParseJson(std::string_view text);
+    void Parse(std::string_view bytes, const JsonReader::ItemLimit* limit = nullptr);
+    void ParseJson(std::string_view text, const JsonReader::ItemLimit* limit);
     bool Store(const std::string& key, std::string_view tag, Json value);
     std::string Compact() const;
     std::string Pretty() const;

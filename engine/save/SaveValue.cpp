@@ -1,5 +1,7 @@
 #include "engine/save/SaveValue.h"
 
+#include "engine/save/JsonWriter.h"
+
 #include "engine/text/Utf8.h"
 
 #include <array>
@@ -159,6 +161,26 @@ double SaveCodec<double>::Decode(const Json& json) {
     if (!std::isfinite(value))
         throw DecodeError("not finite");
     return value;
+}
+
+void SaveCodec<Vector2Int>::Write(JsonWriter& writer, Vector2Int value) {
+    writer.BeginObject();
+    writer.Key("x");
+    writer.Int(value.x);
+    writer.Key("y");
+    writer.Int(value.y);
+    writer.EndObject();
+}
+
+void SaveCodec<Vector3>::Write(JsonWriter& writer, Vector3 value) {
+    writer.BeginObject();
+    writer.Key("x");
+    writer.Number(FloatToJson(value.x).get<double>());
+    writer.Key("y");
+    writer.Number(FloatToJson(value.y).get<double>());
+    writer.Key("z");
+    writer.Number(FloatToJson(value.z).get<double>());
+    writer.EndObject();
 }
 
 Vector2Int SaveCodec<Vector2Int>::Decode(const Json& json) {

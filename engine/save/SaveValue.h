@@ -19,6 +19,8 @@
 
 namespace engine::save {
 
+class JsonWriter;
+
 using Json = nlohmann::ordered_json;
 
 // Content that does not fit the type its tag names.
@@ -125,6 +127,8 @@ struct SaveCodec<Vector2Int> {
         members.emplace_back("y", value.y);
         return out;
     }
+    // The same text as Encode's, written without a document.
+    static void Write(JsonWriter& writer, Vector2Int value);
     static Vector2Int Decode(const Json& json);
 };
 
@@ -142,6 +146,8 @@ struct SaveCodec<Vector3> {
         members.emplace_back("z", FloatToJson(value.z));
         return out;
     }
+    // The same text as Encode's, written without a document.
+    static void Write(JsonWriter& writer, Vector3 value);
     static Vector3 Decode(const Json& json);
 };
 

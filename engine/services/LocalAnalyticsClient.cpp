@@ -132,6 +132,11 @@ bool LocalAnalyticsClient::WaitForDelivered(uint64_t count, std::chrono::millise
     return changed_.wait_for(lock, timeout, [&] { return delivered_ >= count; });
 }
 
+bool LocalAnalyticsClient::WaitForKept(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return kept_ == count; });
+}
+
 void LocalAnalyticsClient::Work(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -43,6 +43,8 @@ public:
     size_t keptCount() const;
     // Waits (in real time) until `count` events have been written; false on time-out.
     bool WaitForDelivered(uint64_t count, std::chrono::milliseconds timeout) const;
+    // Waits (in real time) until exactly `count` events are kept after a failed write; false on time-out.
+    bool WaitForKept(size_t count, std::chrono::milliseconds timeout) const;
 
     // One event's outbox line.
     static std::string OutboxLine(const AnalyticsEvent& event);

@@ -48,6 +48,7 @@ const GlyphImage& GlyphAtlas::Get(char32_t codepoint) {
         if (penY_ + glyph->h + 1 > kSize) {
             // A full atlas starts over: its glyphs are made again as they are drawn.
             glyphs_.clear();
+            ++generation_;
             std::fill(pixels_.begin(), pixels_.end(), Color32(0, 0, 0, 0));
             penX_ = penY_ = rowHeight_ = 0;
         }

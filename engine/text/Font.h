@@ -30,6 +30,8 @@ public:
     ~GlyphAtlas() override;
     int pixelSize() const { return pixelSize_; }
     const GlyphImage& Get(char32_t codepoint);
+    // Moves on each time a full atlas starts over, when the places of the glyphs drawn so far change.
+    uint64_t generation() const { return generation_; }
 
 private:
     static constexpr int kSize = 512;
@@ -37,6 +39,7 @@ private:
     TTF_Font* fallback_;
     int pixelSize_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+    uint64_t generation_ = 0;
     std::unordered_map<char32_t, GlyphImage> glyphs_;
 };
 

@@ -141,7 +141,8 @@ void Localization::Initialize(const std::filesystem::path& file) {
     std::optional<std::string> first = Forced() ? Forced() : SystemLanguage();
     if (first && HasLanguage(*first))
         self.current_ = *first;
-    else if (HasLanguage("English"))
+    else if (HasLanguage("English") || self.languages_.empty())
+        // Without a table (its error is logged already) the game still speaks its own language.
         self.current_ = "English";
 }
 

@@ -18,7 +18,7 @@ namespace engine {
 class Localization final : public EngineModule {
 public:
     // Loads the table (the shipped one unless a file is given) and picks the first language. A damaged
-    // file gives one error with the file and position and leaves the table empty.
+    // file gives one error with the file and position and leaves the table empty, in English.
     static void Initialize(const std::filesystem::path& file = {});
     static bool initialized();
     static const std::string& CurrentLanguage();

@@ -8,21 +8,37 @@
 
 namespace engine {
 
-void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
-                       const TextLayout& layout, float fontSize, bool bold, Color color,
-                       const SpriteSheet* sheet) {
-    Tessellator shapes(context, localToWorld);
+namespace {
+GlyphAtlas* AtlasOf(bool bold, float fontSize, float unitsPerPixel) {
     Font* font = bold ? FontLibrary::Bold() : FontLibrary::Regular();
+    float pixelSize = unitsPerPixel > 0 ? fontSize / unitsPerPixel : fontSize;
+    return font ? &font->Atlas(pixelSize) : nullptr;
+}
+} // namespace
+
+GlyphAtlas* TextDrawing::AtlasFor(const RenderContext& context, const glm::mat4& localToWorld, float fontSize,
+                                  bool bold) {
+    return AtlasOf(bold, fontSize, Tessellator(context, localToWorld).UnitsPerPixel());
+}
+
+void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
+                       const TextLayout& layout, float fontSize, bool bold, Color baseColor,
+                       const SpriteSheet* sheet, float revealed) {
+    Tessellator shapes(context, localToWorld);
     const FontMetrics& metrics = FontLibrary::Metrics(bold);
     float unitsPerPixel = shapes.UnitsPerPixel();
-    float pixelSize = unitsPerPixel > 0 ? fontSize / unitsPerPixel : fontSize;
-    GlyphAtlas* atlas = font ? &font->Atlas(pixelSize) : nullptr;
+    GlyphAtlas* atlas = AtlasOf(bold, fontSize, unitsPerPixel);
     float scale = atlas ? fontSize / float(atlas->pixelSize()) : 1.0f;
     float ascent = metrics.Ascent(fontSize);
     float lineHeight = metrics.LineHeight(fontSize);
 
     for (const PlacedElement& placed : layout.placed) {
         const TextElement& e = layout.elements[placed.element];
+        if (float(placed.element) >= revealed)
+            continue;
+        Color color = baseColor;
+        if (float(placed.element) + 1 > revealed)
+            color.a *= revealed - float(placed.element);
         Color c = color;
         if (e.color) {
             c = *e.color;

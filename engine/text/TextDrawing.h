@@ -13,14 +13,21 @@
 namespace engine {
 
 struct RenderContext;
+class GlyphAtlas;
 class SpriteSheet;
 
 class TextDrawing {
 public:
-    // `topLeft` is the layout's origin in the local plane of `localToWorld`.
+    // `topLeft` is the layout's origin in the local plane of `localToWorld`. Only the elements before
+    // `revealed` draw (in element order, so tags do not count): the whole ones fully, the one it
+    // ends in at the fraction's alpha.
     static void Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
                      const TextLayout& layout, float fontSize, bool bold, Color color,
-                     const SpriteSheet* sheet);
+                     const SpriteSheet* sheet, float revealed = kAllRevealed);
+    static constexpr float kAllRevealed = 1e30f;
+    // The glyph atlas Draw takes for text of that size where `localToWorld` puts it; null without a font.
+    static GlyphAtlas* AtlasFor(const RenderContext& context, const glm::mat4& localToWorld, float fontSize,
+                                bool bold);
     // One line of plain text, starting at the local origin's baseline.
     static void DrawPlain(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
                           float fontSize, Color color);

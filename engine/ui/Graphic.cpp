@@ -6,8 +6,12 @@
 namespace engine::ui {
 
 RectTransform* Graphic::rectTransform() {
+    CheckAlive();
+    if (RectTransform* kept = rect_.Get())
+        return kept;
     auto* rt = GetComponent<RectTransform>();
-    return rt ? rt : gameObject()->AddComponent<RectTransform>();
+    rect_ = rt ? rt : gameObject()->AddComponent<RectTransform>();
+    return rect_.Get();
 }
 
 void Graphic::Awake() {

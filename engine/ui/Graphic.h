@@ -3,6 +3,7 @@
 // into its object's rect.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 
@@ -33,6 +34,11 @@ public:
 
     // Draws into `rect` of the local space that `localToWorld` maps to the target.
     virtual void DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) = 0;
+
+private:
+    // Asked for several times per graphic per frame; a search of the components each time costs more
+    // than the drawing of a still label.
+    Ref<RectTransform> rect_;
 };
 
 } // namespace engine::ui

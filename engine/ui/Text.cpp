@@ -3,10 +3,14 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/Font.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/SpriteSheet.h"
 #include "engine/text/TextDrawing.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+
+#include <cstring>
 
 namespace engine::ui {
 
@@ -14,29 +18,66 @@ const FontMetrics& Text::Metrics() const {
     return metrics ? *metrics : FontLibrary::Metrics(bold);
 }
 
-TextLayout Text::Layout() {
-    Rect r = rectTransform()->rect();
+TextLayoutSettings Text::Settings(bool wrap, float width, float height) const {
     TextLayoutSettings settings;
     settings.fontSize = fontSize;
-    settings.wrap = enableWordWrapping;
-    settings.width = r.width;
-    settings.height = r.height;
+    settings.wrap = wrap;
+    settings.width = width;
+    settings.height = height;
     settings.alignment = alignment;
     settings.margins = margins;
-    return RichText::Layout(text, richText, Metrics(), settings, spriteSheet.get());
+    return settings;
+}
+
+Text::LayoutInputs Text::InputsFor(bool wrap, float width, float height) const {
+    LayoutInputs inputs;
+    inputs.metrics = &Metrics();
+    inputs.sheet = spriteSheet.get();
+    inputs.sprites = spriteSheet ? spriteSheet->sprites().size() : 0;
+    inputs.fontSize = fontSize;
+    inputs.width = width;
+    inputs.height = height;
+    inputs.margins[0] = margins.left, inputs.margins[1] = margins.top;
+    inputs.margins[2] = margins.right, inputs.margins[3] = margins.bottom;
+    inputs.alignment = int(alignment);
+    inputs.wrap = wrap;
+    inputs.richText = richText;
+    return inputs;
+}
+
+TextLayout Text::Layout() {
+    return CurrentLayout();
+}
+
+const TextLayout& Text::CurrentLayout() {
+    Rect r = rectTransform()->rect();
+    const LayoutInputs inputs = InputsFor(enableWordWrapping, r.width, r.height);
+    if (!layout_.Holds(text, inputs)) {
+        layout_.layout = RichText::Layout(text, richText, Metrics(),
+                                          Settings(enableWordWrapping, r.width, r.height), spriteSheet.get());
+        layout_.text = text;
+        layout_.inputs = inputs;
+        layout_.valid = true;
+        ++layoutVersion_;
+    }
+    return layout_.layout;
 }
 
 float Text::preferredWidth() {
     // The natural width: one line per explicit break.
-    TextLayoutSettings settings;
-    settings.fontSize = fontSize;
-    settings.wrap = false;
-    settings.margins = margins;
-    return RichText::Layout(text, richText, Metrics(), settings, spriteSheet.get()).preferredWidth;
+    const LayoutInputs inputs = InputsFor(false, 0, 0);
+    if (!natural_.Holds(text, inputs)) {
+        natural_.layout =
+            RichText::Layout(text, richText, Metrics(), Settings(false, 0, 0), spriteSheet.get());
+        natural_.text = text;
+        natural_.inputs = inputs;
+        natural_.valid = true;
+    }
+    return natural_.layout.preferredWidth;
 }
 
 float Text::preferredHeight() {
-    return Layout().preferredHeight;
+    return CurrentLayout().preferredHeight;
 }
 
 int Text::characterCount() {
@@ -54,30 +95,69 @@ void Text::OnDisable() {
 
 void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
     context.list->Record("Text", GetInstanceID());
-    TextLayout layout = Layout();
-    Color face = drawColor();
-    if (const TextStyle* look = style.get()) {
+    const TextLayout& layout = CurrentLayout();
+    const Vector2 topLeft{rect.xMin(), rect.yMax()};
+    // Asked every frame, also when the glyphs are kept: it keeps the atlas among the font's recent
+    // ones, and a different atlas means the kept glyphs point into one that may be gone.
+    const GlyphAtlas* atlas = TextDrawing::AtlasFor(context, localToWorld, fontSize, bold);
+    const Color tint = drawColor();
+    const TextStyle* look = style.get();
+    auto put = [](float(&to)[4], const Color& c) { to[0] = c.r, to[1] = c.g, to[2] = c.b, to[3] = c.a; };
+    RunInputs inputs;
+    std::memcpy(inputs.toScreen, &context.worldToScreen[0][0], sizeof(inputs.toScreen));
+    std::memcpy(inputs.toCamera, &context.worldToCamera[0][0], sizeof(inputs.toCamera));
+    std::memcpy(inputs.localToWorld, &localToWorld[0][0], sizeof(inputs.localToWorld));
+    inputs.unitsPerPixel = context.unitsPerPixel;
+    inputs.nearClip = context.nearClip;
+    inputs.alpha = context.alpha;
+    put(inputs.color, tint);
+    if (look) {
+        inputs.styled = true;
+        put(inputs.faceColor, look->faceColor);
+        put(inputs.outlineColor, look->outlineColor);
+        put(inputs.glowColor, look->glowColor);
+        inputs.outlineWidth = look->outlineWidth;
+        inputs.glowWidth = look->glowWidth;
+    }
+    inputs.topLeft[0] = topLeft.x, inputs.topLeft[1] = topLeft.y;
+    inputs.layoutVersion = layoutVersion_;
+    inputs.atlasId = atlas ? atlas->id() : 0;
+    inputs.atlasGeneration = atlas ? atlas->generation() : 0;
+    inputs.revealed = revealedElements;
+    inputs.perspective = context.perspective;
+    inputs.bold = bold;
+    if (hasGlyphs_ && inputs == run_) {
+        context.list->Append(glyphs_);
+        return;
+    }
+    const DrawList::Mark mark = context.list->Here();
+    Color face = tint;
+    if (look) {
         // Glow, then outline, as copies of the glyphs pushed out in eight directions under the face.
-        auto ring = [&](float width, Color tint) {
-            if (width <= 0 || tint.a <= 0)
+        auto ring = [&](float width, Color ringTint) {
+            if (width <= 0 || ringTint.a <= 0)
                 return;
-            tint.a *= face.a;
+            ringTint.a *= face.a;
             static constexpr float kDirections[8][2] = {
                 {1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
                 {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
             for (const auto& d : kDirections) {
                 glm::mat4 shifted = localToWorld;
                 shifted[3] += localToWorld[0] * (d[0] * width) + localToWorld[1] * (d[1] * width);
-                TextDrawing::Draw(context, shifted, {rect.xMin(), rect.yMax()}, layout, fontSize, bold, tint,
-                                  spriteSheet.get());
+                TextDrawing::Draw(context, shifted, topLeft, layout, fontSize, bold, ringTint,
+                                  spriteSheet.get(), revealedElements);
             }
         };
         ring(look->glowWidth, look->glowColor);
         ring(look->outlineWidth, look->outlineColor);
         face = face * look->faceColor;
     }
-    TextDrawing::Draw(context, localToWorld, {rect.xMin(), rect.yMax()}, layout, fontSize, bold, face,
-                      spriteSheet.get());
+    TextDrawing::Draw(context, localToWorld, topLeft, layout, fontSize, bold, face, spriteSheet.get(),
+                      revealedElements);
+    // Drawing may have filled the atlas and started it over.
+    inputs.atlasGeneration = atlas ? atlas->generation() : 0;
+    hasGlyphs_ = context.list->KeepSince(mark, glyphs_);
+    run_ = inputs;
 }
 
 Vector3 Text::drawPosition() const {

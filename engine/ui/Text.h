@@ -1,9 +1,14 @@
 #pragma once
 // A rich-text label. Under a canvas it draws into its rect in canvas units; outside any canvas it
-// draws in the world with its rect in world units, sorted among the renderers.
+// draws in the world with its rect in world units, sorted among the renderers. It lays its text out
+// again only when the text, font, size, rectangle or wrapping changes, and keeps its drawn glyphs
+// while neither the layout nor where and how they land on screen changes, so a still label costs a
+// copy per frame.
 
+#include "engine/render/DrawList.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/text/RichText.h"
+#include "engine/text/TextDrawing.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextStyle.h"
 
@@ -32,12 +37,16 @@ public:
     std::shared_ptr<const FontMetrics> metrics;
     int sortingLayer = 0;
     int sortingOrder = 0;
+    // How many elements of the text draw, the last partly (a TextReveal sets it); all by default.
+    float revealedElements = TextDrawing::kAllRevealed;
 
     float preferredWidth();
     float preferredHeight();
     int characterCount();
     // The layout in the current rect.
     TextLayout Layout();
+    // The same, kept until what it depends on changes.
+    const TextLayout& CurrentLayout();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -53,6 +62,48 @@ public:
 
 private:
     const FontMetrics& Metrics() const;
+    TextLayoutSettings Settings(bool wrap, float width, float height) const;
+
+    // Everything a layout is made from besides the text.
+    struct LayoutInputs {
+        const FontMetrics* metrics = nullptr;
+        const SpriteSheet* sheet = nullptr;
+        size_t sprites = 0;
+        float fontSize = 0, width = 0, height = 0;
+        float margins[4] = {};
+        int alignment = 0;
+        bool wrap = false, richText = false;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs InputsFor(bool wrap, float width, float height) const;
+    struct KeptLayout {
+        std::string text;
+        LayoutInputs inputs;
+        TextLayout layout;
+        bool valid = false;
+        bool Holds(const std::string& now, const LayoutInputs& with) const {
+            return valid && inputs == with && text == now;
+        }
+    };
+    KeptLayout layout_, natural_;
+    uint64_t layoutVersion_ = 0;
+
+    // Everything the drawn glyphs depend on beyond the layout: where they land and how they look.
+    struct RunInputs {
+        float toScreen[16] = {}, toCamera[16] = {}, localToWorld[16] = {};
+        float unitsPerPixel = 0, nearClip = 0, alpha = 0, revealed = 0;
+        // The tint (colour times tint colour) and the style's looks, which the outline and glow draw in.
+        float color[4] = {};
+        float faceColor[4] = {}, outlineColor[4] = {}, glowColor[4] = {};
+        float outlineWidth = 0, glowWidth = 0;
+        float topLeft[2] = {};
+        uint64_t layoutVersion = 0, atlasId = 0, atlasGeneration = 0;
+        bool perspective = false, bold = false, styled = false;
+        bool operator==(const RunInputs&) const = default;
+    };
+    RunInputs run_;
+    DrawRun glyphs_;
+    bool hasGlyphs_ = false;
 };
 
 } // namespace engine::ui

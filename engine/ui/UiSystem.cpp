@@ -124,13 +124,15 @@ void UiSystem::DrawTree(const GameObject& object, RenderContext& context, const 
             clip = &ownClip;
         }
     float alpha = CanvasGroup::EffectiveAlpha(object);
-    for (const auto& component : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (!graphic || !graphic->isActiveAndEnabled())
+    // By index, without a list of the graphics: a frame of still menus allocates nothing.
+    const auto& components = object.components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        auto* graphic = dynamic_cast<Graphic*>(components[i].get());
+        if (!graphic || graphic->removed() || !graphic->isActiveAndEnabled())
             continue;
         RectTransform* rt = graphic->rectTransform();
         context.alpha = alpha;
-        DrawList::Mark mark = context.list->mark();
+        const DrawList::Mark mark = context.list->Here();
         graphic->DrawGraphic(context, rt->localToWorld(), rt->rect());
         if (clip)
             context.list->ClipSince(mark, *clip);

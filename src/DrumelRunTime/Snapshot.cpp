@@ -27,7 +27,7 @@ std::optional<std::filesystem::path> Snapshot::SaveTransparent(engine::Camera* c
     target->Create();
     std::shared_ptr<engine::RenderTexture> previous = camera->targetTexture;
     camera->targetTexture = target;
-    engine::RenderSystem::Get().Render();
+    engine::RenderSystem::Get().RenderPicture();
     camera->targetTexture = previous;
     engine::Texture2D picture(target->width(), target->height());
     picture.ReadPixels(*target);

@@ -117,6 +117,7 @@ TEST_F(Program, BadCommandLinesExitWithTwoAndCreateNothing) {
         {{"--window", "320x-1"}, "--window 320x-1"},
         {{"--window", "16385x10"}, "--window 16385x10"},
         {{"--window", "320x180x2"}, "--window 320x180x2"},
+        {{"--input-script", "/dev/zero"}, "/dev/zero:1: the line is too long"},
     };
     for (auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -401,6 +402,46 @@ TEST_F(StartUpTimeline, AFreshRunOpensTheTitleThroughTheLoadingSequence) {
     EXPECT_EQ(seconds * 64, std::floor(seconds * 64)) << unloadOrigin;
     for (const auto& line : lines)
         EXPECT_NE(line.level, "error") << line.message;
+}
+
+// A progress file that cannot be read is one error naming it; the title still opens, and the file is
+// not written over by the run.
+TEST_F(StartUpTimeline, ADamagedProgressFileIsOneErrorAndTheTitleStillOpens) {
+    const fs::path slot = fs::path(DataDir()) / "Save V2" / "GameProgress1.es3";
+    fs::create_directories(slot.parent_path());
+    std::ofstream(slot, std::ios::binary) << "damaged bytes";
+    RunResult run = Run(Args({}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = Lines(run.err);
+    int errors = 0;
+    for (const auto& line : lines)
+        errors += line.level == "error";
+    EXPECT_EQ(errors, 1) << run.err;
+    const int error =
+        Find(lines, "The progress file \"Save V2/GameProgress1.es3\" cannot be read: not a save file");
+    ASSERT_GE(error, 0) << run.err;
+    EXPECT_EQ(lines[size_t(error)].level, "error");
+    EXPECT_EQ(run.err.find("threw"), std::string::npos) << run.err;
+    EXPECT_GE(Find(lines, "Loading: done", error), 0) << run.err;
+    EXPECT_EQ(ReadAll(slot), "damaged bytes");
+}
+
+// A damaged terms table is one error naming the file; the game goes on in English.
+TEST_F(StartUpTimeline, ADamagedTermsFileIsOneErrorAndTheGameStaysInEnglish) {
+    const fs::path content = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / "terms" / "terms.json", std::ios::trunc) << "{\"languages\": [\"English\"";
+    RunResult run = Run(Args({}), {{"ZURI_CONTENT_DIR", content.string()}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = Lines(run.err);
+    std::vector<std::string> errors;
+    for (const auto& line : lines)
+        if (line.level == "error")
+            errors.push_back(line.message);
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_NE(errors[0].find("terms.json\" is damaged"), std::string::npos) << errors[0];
+    EXPECT_GE(Find(lines, "Default language: English"), 0) << run.err;
+    EXPECT_GE(Find(lines, "Loading: done"), 0) << run.err;
 }
 
 TEST_F(StartUpTimeline, AVersionBelowTheRemoteMinimumStopsAtTheUpdateView) {

@@ -1,11 +1,13 @@
 #pragma once
 // Counts global allocations (the nothrow forms too, which the standard library's temporary buffers
-// use), for tests and benchmarks that must not allocate. Put
+// use), for tests and benchmarks that must not allocate, and the heap bytes they hold (as the
+// allocator rounds them), for benchmarks that weigh a structure. Put
 // `ZURI_COUNTING_ALLOCATOR()` in exactly one source file of the executable that reads the count.
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace zuri::testing {
@@ -13,6 +15,16 @@ namespace zuri::testing {
 inline std::atomic<int64_t>& AllocationCounter() {
     static std::atomic<int64_t> counter{0};
     return counter;
+}
+
+inline std::atomic<int64_t>& LiveByteCounter() {
+    static std::atomic<int64_t> counter{0};
+    return counter;
+}
+
+// Heap bytes allocated through operator new and not yet freed.
+inline int64_t LiveBytes() {
+    return LiveByteCounter().load(std::memory_order_relaxed);
 }
 
 inline int64_t Allocations() {
@@ -33,8 +45,10 @@ inline void* CountedAllocate(std::size_t size) {
     AllocationCounter().fetch_add(1, std::memory_order_relaxed);
     if (size == 0)
         size = 1;
-    if (void* memory = std::malloc(size))
+    if (void* memory = std::malloc(size)) {
+        LiveByteCounter().fetch_add(int64_t(malloc_usable_size(memory)), std::memory_order_relaxed);
         return memory;
+    }
     throw std::bad_alloc();
 }
 
@@ -42,9 +56,17 @@ inline void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment
     AllocationCounter().fetch_add(1, std::memory_order_relaxed);
     std::size_t align = static_cast<std::size_t>(alignment);
     std::size_t rounded = (size + align - 1) / align * align;
-    if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded))
+    if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded)) {
+        LiveByteCounter().fetch_add(int64_t(malloc_usable_size(memory)), std::memory_order_relaxed);
         return memory;
+    }
     throw std::bad_alloc();
+}
+
+inline void CountedFree(void* memory) {
+    if (memory)
+        LiveByteCounter().fetch_sub(int64_t(malloc_usable_size(memory)), std::memory_order_relaxed);
+    std::free(memory);
 }
 
 } // namespace zuri::testing
@@ -77,32 +99,32 @@ inline void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment
         }                                                                                                    \
     }                                                                                                        \
     void operator delete(void* p, const std::nothrow_t&) noexcept {                                          \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }                                                                                                        \
     void operator delete[](void* p, const std::nothrow_t&) noexcept {                                        \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }                                                                                                        \
     void operator delete(void* p) noexcept {                                                                 \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }                                                                                                        \
     void operator delete[](void* p) noexcept {                                                               \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }                                                                                                        \
     void operator delete(void* p, std::size_t) noexcept {                                                    \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }                                                                                                        \
     void operator delete[](void* p, std::size_t) noexcept {                                                  \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }                                                                                                        \
     void operator delete(void* p, std::align_val_t) noexcept {                                               \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }                                                                                                        \
     void operator delete[](void* p, std::align_val_t) noexcept {                                             \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }                                                                                                        \
     void operator delete(void* p, std::size_t, std::align_val_t) noexcept {                                  \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }                                                                                                        \
     void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {                                \
-        std::free(p);                                                                                        \
+        zuri::testing::CountedFree(p);                                                                       \
     }

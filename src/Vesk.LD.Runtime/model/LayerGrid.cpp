@@ -36,24 +36,39 @@ Vector2Int LayerGrid::GetPosInSector(int x, int y) const {
     return {Mathf::FloorMod(x, gridSizePerSector.x), Mathf::FloorMod(y, gridSizePerSector.y)};
 }
 
-Grid<UnitUidList>* LayerGrid::GetGrid(Vector2Int sector) {
+LayerGridSector* LayerGrid::GetGrid(Vector2Int sector) {
     auto it = gridDictionary_.find(sector);
     return it == gridDictionary_.end() ? nullptr : &it->second;
 }
 
-Grid<UnitUidList>& LayerGrid::GetOrCreateGrid(Vector2Int sector) {
+LayerGridSector& LayerGrid::GetOrCreateGrid(Vector2Int sector) {
     auto it = gridDictionary_.find(sector);
     if (it == gridDictionary_.end())
-        it = gridDictionary_.emplace(sector, Grid<UnitUidList>(gridSizePerSector)).first;
+        it = gridDictionary_.emplace(sector, LayerGridSector(gridSizePerSector)).first;
     return it->second;
 }
 
-const UnitUidList* LayerGrid::FindList(Vector2Int cell) const {
+LayerGridSector::Cell LayerGrid::FindCell(Vector2Int cell) const {
     auto it = gridDictionary_.find(GetSectorPos(cell));
     if (it == gridDictionary_.end())
-        return nullptr;
+        return {};
     const Vector2Int pos = GetPosInSector(cell);
-    return &it->second.At(pos.x, pos.y);
+    return it->second.At(pos.x, pos.y);
+}
+
+template <class Visit>
+void LayerGrid::ForEachBlock(const GridRect& rect, Visit&& visit) const {
+    const int w = gridSizePerSector.x, h = gridSizePerSector.y;
+    const Vector2Int lo = GetSectorPos(rect.minX(), rect.minY());
+    const Vector2Int hi = GetSectorPos(rect.maxX(), rect.maxY());
+    for (int sx = lo.x; sx <= hi.x; ++sx) {
+        for (int sy = lo.y; sy <= hi.y; ++sy) {
+            const int x0 = std::max(rect.minX() - sx * w, 0), x1 = std::min(rect.maxX() - sx * w, w - 1);
+            const int y0 = std::max(rect.minY() - sy * h, 0), y1 = std::min(rect.maxY() - sy * h, h - 1);
+            if (visit(Vector2Int(sx, sy), x0, y0, x1, y1))
+                return;
+        }
+    }
 }
 
 Unit* LayerGrid::LiveUnit(int32_t uid) const {
@@ -62,8 +77,7 @@ Unit* LayerGrid::LiveUnit(int32_t uid) const {
 }
 
 bool LayerGrid::IsOccupy(Vector2Int cell) const {
-    const UnitUidList* list = FindList(cell);
-    return list && list->hasValue();
+    return FindCell(cell).hasValue();
 }
 
 bool LayerGrid::IsOccupy(const GridRect& rect) const {
@@ -73,24 +87,13 @@ bool LayerGrid::IsOccupy(const GridRect& rect) const {
     }
     // Sector by sector, so each sector costs one probe; within a sector columns come first, and the
     // answer is the same as a plain column walk.
-    const int w = gridSizePerSector.x, h = gridSizePerSector.y;
-    const Vector2Int lo = GetSectorPos(rect.minX(), rect.minY());
-    const Vector2Int hi = GetSectorPos(rect.maxX(), rect.maxY());
-    for (int sx = lo.x; sx <= hi.x; ++sx) {
-        for (int sy = lo.y; sy <= hi.y; ++sy) {
-            auto it = gridDictionary_.find(Vector2Int(sx, sy));
-            if (it == gridDictionary_.end())
-                continue;
-            const Grid<UnitUidList>& sector = it->second;
-            const int x0 = std::max(rect.minX() - sx * w, 0), x1 = std::min(rect.maxX() - sx * w, w - 1);
-            const int y0 = std::max(rect.minY() - sy * h, 0), y1 = std::min(rect.maxY() - sy * h, h - 1);
-            for (int x = x0; x <= x1; ++x)
-                for (int y = y0; y <= y1; ++y)
-                    if (sector.At(x, y).hasValue())
-                        return true;
-        }
-    }
-    return false;
+    bool found = false;
+    ForEachBlock(rect, [&](Vector2Int sector, int x0, int y0, int x1, int y1) {
+        auto it = gridDictionary_.find(sector);
+        found = it != gridDictionary_.end() && it->second.AnyValue(x0, y0, x1, y1);
+        return found;
+    });
+    return found;
 }
 
 bool LayerGrid::TryGetUnit(int32_t uid, Unit*& unit) const {
@@ -100,35 +103,30 @@ bool LayerGrid::TryGetUnit(int32_t uid, Unit*& unit) const {
 
 bool LayerGrid::TryGetUnit(Vector2Int cell, Unit*& unit) const {
     unit = nullptr;
-    if (const UnitUidList* list = FindList(cell))
-        for (std::size_t i = 0; i < list->count() && !unit; ++i)
-            unit = LiveUnit((*list)[i]);
+    const LayerGridSector::Cell uids = FindCell(cell);
+    for (std::size_t i = 0; i < uids.count() && !unit; ++i)
+        unit = LiveUnit(uids[i]);
     return unit != nullptr;
 }
 
 bool LayerGrid::IsUnitAtPos(Vector2Int cell, const Unit& unit) const {
-    const UnitUidList* list = FindList(cell);
-    return list && list->Contains(unit.uid());
+    return FindCell(cell).Contains(unit.uid());
 }
 
 void LayerGrid::CollectUnits(Vector2Int cell, std::vector<Unit*>& list) const {
-    const UnitUidList* uids = FindList(cell);
-    if (!uids)
-        return;
-    for (std::size_t i = 0; i < uids->count(); ++i) {
-        Unit* unit = LiveUnit((*uids)[i]);
+    const LayerGridSector::Cell uids = FindCell(cell);
+    for (std::size_t i = 0; i < uids.count(); ++i) {
+        Unit* unit = LiveUnit(uids[i]);
         if (unit && std::find(list.begin(), list.end(), unit) == list.end())
             list.push_back(unit);
     }
 }
 
 void LayerGrid::ProcessAllUnits(Vector2Int cell, const std::function<void(Unit&)>& callback) const {
-    const UnitUidList* uids = FindList(cell);
-    if (!uids)
-        return;
+    const LayerGridSector::Cell uids = FindCell(cell);
     WalkScope walk(*this);
-    for (std::size_t i = 0; i < uids->count(); ++i)
-        if (Unit* unit = LiveUnit((*uids)[i]))
+    for (std::size_t i = 0; i < uids.count(); ++i)
+        if (Unit* unit = LiveUnit(uids[i]))
             callback(*unit);
 }
 
@@ -157,13 +155,10 @@ void LayerGrid::SetUnitToGridRect(const Unit& unit, const GridRect& rect) {
                            unit.uid());
         return;
     }
-    for (int x = rect.minX(); x <= rect.maxX(); ++x) {
-        for (int y = rect.minY(); y <= rect.maxY(); ++y) {
-            Grid<UnitUidList>& sector = GetOrCreateGrid(GetSectorPos(x, y));
-            const Vector2Int pos = GetPosInSector(x, y);
-            sector.At(pos.x, pos.y).Add(unit.uid());
-        }
-    }
+    ForEachBlock(rect, [&](Vector2Int sector, int x0, int y0, int x1, int y1) {
+        GetOrCreateGrid(sector).Add(x0, y0, x1, y1, unit.uid());
+        return false;
+    });
 }
 
 void LayerGrid::AddUnitToDictionary(Unit& unit) {
@@ -189,15 +184,11 @@ void LayerGrid::RemoveUnitFromGridRect(const Unit& unit, const GridRect& rect) {
                            rect.ToString(), unit.uid());
         return;
     }
-    for (int x = rect.minX(); x <= rect.maxX(); ++x) {
-        for (int y = rect.minY(); y <= rect.maxY(); ++y) {
-            Grid<UnitUidList>* sector = GetGrid(GetSectorPos(x, y));
-            if (!sector)
-                continue;
-            const Vector2Int pos = GetPosInSector(x, y);
-            sector->At(pos.x, pos.y).Remove(unit.uid());
-        }
-    }
+    ForEachBlock(rect, [&](Vector2Int sector, int x0, int y0, int x1, int y1) {
+        if (LayerGridSector* grid = GetGrid(sector))
+            grid->Remove(x0, y0, x1, y1, unit.uid());
+        return false;
+    });
 }
 
 void LayerGrid::RemoveUnitFromDictionary(const Unit& unit) {

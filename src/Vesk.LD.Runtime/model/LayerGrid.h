@@ -1,13 +1,13 @@
 #pragma once
 // The index of one grid layer: an unbounded plane of cells stored sparsely in fixed-size sectors, each
 // cell holding the uids of the units that cover it, plus the layer's uid -> unit map in insertion order.
-// Lookups are one hash probe and one array access and allocate nothing.
+// A sector takes room in proportion to the cells it holds. Lookups are one hash probe and a search
+// within the sector, and allocate nothing.
 
-#include "Vesk.LD.Runtime/model/Grid.h"
 #include "Vesk.LD.Runtime/model/GridRect.h"
+#include "Vesk.LD.Runtime/model/LayerGridSector.h"
 #include "Vesk.LD.Runtime/model/UnitLayer.h"
 #include "Vesk.LD.Runtime/model/UnitType.h"
-#include "Vesk.LD.Runtime/model/UnitUidList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/OrderedMap.h"
@@ -41,8 +41,8 @@ public:
     }
     bool HaveGrid(engine::Vector2Int sector) const { return gridDictionary_.count(sector) != 0; }
     bool HaveGrid(int x, int y) const { return HaveGrid(engine::Vector2Int(x, y)); }
-    Grid<UnitUidList>* GetGrid(engine::Vector2Int sector);
-    Grid<UnitUidList>& GetOrCreateGrid(engine::Vector2Int sector);
+    LayerGridSector* GetGrid(engine::Vector2Int sector);
+    LayerGridSector& GetOrCreateGrid(engine::Vector2Int sector);
 
     bool IsOccupy(engine::Vector2Int cell) const;
     bool IsOccupy(int x, int y) const { return IsOccupy(engine::Vector2Int(x, y)); }
@@ -90,10 +90,13 @@ private:
         const LayerGrid& grid_;
     };
     void CheckNotWalking(const char* operation) const;
-    const UnitUidList* FindList(engine::Vector2Int cell) const;
+    LayerGridSector::Cell FindCell(engine::Vector2Int cell) const;
+    // Calls visit(sector, x0, y0, x1, y1) with the rectangle's block in each sector it covers.
+    template <class Visit>
+    void ForEachBlock(const GridRect& rect, Visit&& visit) const;
     Unit* LiveUnit(int32_t uid) const;
 
     UnitDictionary unitDictionary_;
-    std::unordered_map<engine::Vector2Int, Grid<UnitUidList>> gridDictionary_;
+    std::unordered_map<engine::Vector2Int, LayerGridSector> gridDictionary_;
     mutable int walkDepth_ = 0;
 };

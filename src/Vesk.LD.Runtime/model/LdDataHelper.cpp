@@ -122,7 +122,12 @@ bool LdDataHelper::MoveFolderTo(const std::string& folderPath, const std::string
 }
 
 bool LdDataHelper::DeleteFolder(const std::string& path) {
-    return Attempt("Deleting a folder", [&] { engine::save::DeleteTree(path); });
+    bool deleted = false;
+    if (!Attempt("Deleting a folder", [&] { deleted = engine::save::DeleteTree(path); }))
+        return false;
+    if (!deleted)
+        engine::Log::Error("Deleting a folder failed: \"{0}\" does not exist", path);
+    return deleted;
 }
 
 bool LdDataHelper::ClearFolder(const std::string& path) {

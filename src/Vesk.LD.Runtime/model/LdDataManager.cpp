@@ -369,11 +369,17 @@ bool LdDataManager::MoveFolder(const std::string& oldShortPath, const std::strin
         return false;
     const auto from = ResolveShort("Moving a folder", oldShortPath, true);
     const auto to = from ? ResolveShort("Moving a folder", newShortPath, true) : std::nullopt;
-    if (!to || !engine::save::FolderExists(*from))
+    if (!to)
         return false;
+    if (!engine::save::FolderExists(*from)) {
+        engine::Log::Error("Moving a folder refused: the folder \"{0}\" does not exist", oldShortPath);
+        return false;
+    }
     std::error_code error;
-    if (fs::exists(fs::symlink_status(*to, error)))
+    if (fs::exists(fs::symlink_status(*to, error))) {
+        engine::Log::Error("Moving a folder refused: \"{0}\" exists already", newShortPath);
         return false;
+    }
     CreateFolderRecursive(*to, false);
     try {
         engine::save::MoveTree(*from, *to);
@@ -395,8 +401,7 @@ bool LdDataManager::DeleteFolder(const std::string& fullPath) {
         engine::Log::Error("Deleting a folder refused: \"{0}\" is the level library itself", fullPath);
         return false;
     }
-    LdDataHelper::DeleteFolder(Normal(fullPath));
-    return true;
+    return LdDataHelper::DeleteFolder(Normal(fullPath));
 }
 
 std::string LdDataManager::ShortToFullPath(const std::string& shortPath) {

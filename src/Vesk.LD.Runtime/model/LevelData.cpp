@@ -12,7 +12,6 @@
 
 #include <fmt/format.h>
 
-#include <regex>
 #include <unordered_set>
 
 VersionNumber LevelData::LoadedVersion;
@@ -25,9 +24,27 @@ const bool kReset = engine::StaticReset::Register([] {
     LevelData::PlayingVersion.reset();
 });
 
-const std::regex& TagPattern() {
-    static const std::regex pattern(LevelData::SPRITE_PATTERN_SOURCE);
-    return pattern;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Calls `found(begin, end)` for each sprite tag ('#' and one or more digits), left to right and not
+// overlapping. A scanner, not a regular expression: names come from files and folders with no length
+// bound, and the standard library's matcher recurses once per character.
+template <class Found>
+void ForEachTag(const std::string& text, Found&& found) {
+    size_t at = text.find('#');
+    while (at != std::string::npos) {
+        size_t end = at + 1;
+        while (end < text.size() && IsDigit(text[end]))
+            ++end;
+        if (end > at + 1) {
+            found(at, end);
+            at = text.find('#', end);
+        } else {
+            at = text.find('#', at + 1);
+        }
+    }
 }
 
 } // namespace
@@ -58,22 +75,21 @@ std::string LevelData::BuildLevelName(int32_t uid, const std::tm& localDate) {
 
 std::string LevelData::GetDisplayLevelName(const std::string& levelName) {
     std::string out;
-    auto last = levelName.cbegin();
-    for (std::sregex_iterator it(levelName.begin(), levelName.end(), TagPattern()), end; it != end; ++it) {
-        const auto& match = (*it)[0];
-        out.append(last, match.first);
-        out += fmt::format(fmt::runtime(SPRITE_PATTERN_SHOW), std::string(match.first + 1, match.second));
-        last = match.second;
-    }
-    out.append(last, levelName.cend());
+    size_t last = 0;
+    ForEachTag(levelName, [&](size_t begin, size_t end) {
+        out.append(levelName, last, begin - last);
+        out += fmt::format(fmt::runtime(SPRITE_PATTERN_SHOW), levelName.substr(begin + 1, end - begin - 1));
+        last = end;
+    });
+    out.append(levelName, last, std::string::npos);
     return out;
 }
 
 bool LevelData::GetTagsFromLevelName(const std::string& levelName,
                                      std::optional<std::vector<std::string>>& tags) {
     std::vector<std::string> found;
-    for (std::sregex_iterator it(levelName.begin(), levelName.end(), TagPattern()), end; it != end; ++it)
-        found.push_back(it->str());
+    ForEachTag(levelName,
+               [&](size_t begin, size_t end) { found.push_back(levelName.substr(begin, end - begin)); });
     if (found.empty()) {
         tags.reset();
         return false;
@@ -149,15 +165,47 @@ Json SaveRecord<LevelData>::ToJson(const LevelData& level) {
     return out;
 }
 
+void SaveRecord<LevelData>::Write(JsonWriter& writer, const LevelData& level) {
+    writer.BeginObject();
+    writer.Key("uid");
+    writer.Int(level.uid);
+    writer.Key("timestamp");
+    writer.Int(level.timestamp);
+    writer.Key("name");
+    writer.String(level.name);
+    writer.Key("versionNumber");
+    writer.Value(SaveRecord<VersionNumber>::ToJson(level.versionNumber));
+    writer.Key("themeKey");
+    if (level.themeKey)
+        writer.String(*level.themeKey);
+    else
+        writer.Null();
+    writer.Key("unitDataList");
+    writer.BeginArray();
+    for (const UnitData& record : level.unitDataList)
+        SaveRecord<UnitData>::Write(writer, record);
+    writer.EndArray();
+    writer.Key("allUnitsbounds");
+    writer.Value(SaveCodec<engine::Bounds>::Encode(level.allUnitsbounds));
+    writer.EndObject();
+}
+
 namespace {
+
+constexpr const char* kUnitsProperty = "unitDataList";
+
+[[noreturn]] void FailTooManyUnits(const LevelDataReader& reader, std::size_t count) {
+    reader.Fail(kUnitsProperty,
+                fmt::format("{0} unit records, more than {1}", count, LevelLimits::kMaxUnitRecords));
+}
 
 std::vector<UnitData> ReadUnits(const LevelDataReader& reader, const std::string& property,
                                 const Json& value) {
     const Json& items = reader.Array(property, value);
-    // Counted before a single record is decoded, so that an absurd file costs no more than its parse.
+    // Counted before a single record is decoded; files read through ReadFile stop at the limit even
+    // before their parse is over.
     if (items.size() > size_t(LevelLimits::kMaxUnitRecords))
-        reader.Fail(property, fmt::format("{0} unit records, more than {1}", items.size(),
-                                          LevelLimits::kMaxUnitRecords));
+        FailTooManyUnits(reader, items.size());
     std::vector<UnitData> units;
     units.reserve(items.size());
     int64_t cells = 0;
@@ -208,7 +256,7 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
         } else if (name == "timestamp") {
             level.timestamp = reader.Int(name, value);
         } else if (name == "name") {
-            level.name = reader.String(name, value);
+            level.name = reader.NameText(name, value);
         } else if (name == "versionNumber") {
             level.versionNumber = SaveRecord<VersionNumber>::Read(LevelDataReader(value, reader, name));
         } else if (name == "themeKey") {
@@ -216,7 +264,7 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
                 level.themeKey.reset();
             else
                 level.themeKey = reader.String(name, value);
-        } else if (name == "unitDataList") {
+        } else if (name == kUnitsProperty) {
             level.unitDataList = ReadUnits(reader, name, value);
         } else if (name == "allUnitsbounds") {
             level.allUnitsbounds = reader.Box(name, value);
@@ -237,8 +285,23 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
 std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label,
                                                std::string& error) {
     using engine::save::SaveFile;
+    static const engine::save::JsonReader::ItemLimit kUnitLimit{
+        {std::string(SaveRecord<LevelData>::tag), "value", kUnitsProperty},
+        size_t(LevelLimits::kMaxUnitRecords)};
     try {
-        const SaveFile file = SaveFile::FromBytes(bytes, engine::save::SaveSettings::Raw(label));
+        const SaveFile file = [&] {
+            try {
+                return SaveFile::FromBytes(bytes, engine::save::SaveSettings::Raw(label), &kUnitLimit);
+            } catch (const engine::save::JsonReader::TooManyItems& many) {
+                // The same refusal as the record's own count gives once the file is parsed.
+                try {
+                    FailTooManyUnits(LevelDataReader(Json::object(), "LevelData"), many.count());
+                } catch (const engine::save::DecodeError& error) {
+                    throw engine::save::SaveReadError(label, engine::save::SaveReadReason::DamagedJson,
+                                                      "key 'LevelData': " + std::string(error.what()));
+                }
+            }
+        }();
         if (!file.KeyExists("LevelData")) {
             error = fmt::format("The level file \"{0}\" holds no level record", label);
             return nullptr;
@@ -261,6 +324,13 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
 }
 
 std::string LevelData::WriteFile() const {
+    // About 500 bytes per record in the typical mix; room the text does not use is never touched.
+    const size_t estimate = 1024 + 640 * unitDataList.size();
+    if (auto bytes = engine::save::SaveFile::SerializeOne(
+            "LevelData", SaveRecord<LevelData>::tag, estimate,
+            [&](engine::save::JsonWriter& writer) { SaveRecord<LevelData>::Write(writer, *this); }))
+        return std::move(*bytes);
+    // What the save library refuses to store is refused the usual way, with its usual error.
     engine::save::SaveFile file = engine::save::SaveFile::New(engine::save::SaveSettings::Raw("main.zlv"));
     file.Save("LevelData", *this);
     return file.Serialize();

@@ -87,5 +87,7 @@ template <>
 struct engine::save::SaveRecord<LevelData> {
     static constexpr std::string_view tag = "LevelData";
     static Json ToJson(const LevelData& level);
+    // The same text as ToJson's document gives, written without building it.
+    static void Write(JsonWriter& writer, const LevelData& level);
     static LevelData FromJson(const Json& json);
 };

@@ -1,5 +1,7 @@
 #include "Vesk.LD.Runtime/model/LevelDataReader.h"
 
+#include "Vesk.LD.Runtime/model/LevelLimits.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -101,6 +103,14 @@ const std::string& LevelDataReader::String(std::string_view property, const Json
     if (!value.is_string())
         WrongType(property, "a text", value);
     return value.get_ref<const std::string&>();
+}
+
+const std::string& LevelDataReader::NameText(std::string_view property, const Json& value) const {
+    const std::string& text = String(property, value);
+    if (text.size() > LevelLimits::kMaxNameBytes)
+        Fail(property, fmt::format("the name is {0} bytes long, more than {1}", text.size(),
+                                   LevelLimits::kMaxNameBytes));
+    return text;
 }
 
 const Json& LevelDataReader::Array(std::string_view property, const Json& value) const {

@@ -34,6 +34,8 @@ public:
     int32_t Int(std::string_view property, const Json& value) const;
     float Float(std::string_view property, const Json& value) const;
     const std::string& String(std::string_view property, const Json& value) const;
+    // A text that names a level or a folder: at most LevelLimits::kMaxNameBytes bytes.
+    const std::string& NameText(std::string_view property, const Json& value) const;
     // The tolerant readers of the engine's value types: missing members are 0.
     engine::Vector2Int Cell(std::string_view property, const Json& value) const;
     engine::Vector3 Point(std::string_view property, const Json& value) const;

@@ -47,7 +47,7 @@ LevelFolderData engine::save::SaveRecord<LevelFolderData>::FromJson(const Json& 
                 reader.WrongType(name, "a bool", value);
             head.isCart = value.get<bool>();
         } else if (name == "cartName") {
-            head.cartName = reader.String(name, value);
+            head.cartName = reader.NameText(name, value);
         } else if (name == "author") {
             head.author = reader.String(name, value);
         } else if (name == "note") {
@@ -55,7 +55,7 @@ LevelFolderData engine::save::SaveRecord<LevelFolderData>::FromJson(const Json& 
         } else if (name == "levelNameList") {
             head.levelNameList.clear();
             for (const Json& item : reader.Array(name, value))
-                head.levelNameList.push_back(reader.String(name, item));
+                head.levelNameList.push_back(reader.NameText(name, item));
         }
     });
     return head;

@@ -2,6 +2,7 @@
 // The bounds that level data from outside must keep. Within them every cell-rectangle sum, difference
 // and centre fits in 32 bits, and no rectangle walk can run away.
 
+#include <cstddef>
 #include <cstdint>
 
 struct LevelLimits {
@@ -12,6 +13,9 @@ struct LevelLimits {
     static constexpr int64_t kMaxLevelCells = 4000000;
     static constexpr int32_t kMaxUnitRecords = 20000;
     static constexpr int32_t kMaxPointsPerRecord = 4096;
+    // Bytes of a level's or a folder's name: far beyond any typed name, and short enough that every
+    // name scan and every list row stays cheap.
+    static constexpr size_t kMaxNameBytes = 1024;
 
     static constexpr bool CoordinateWithin(int32_t value) {
         return value >= -kMaxCellCoordinate && value <= kMaxCellCoordinate;

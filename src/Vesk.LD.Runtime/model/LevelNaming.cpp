@@ -6,36 +6,42 @@
 
 namespace {
 
-const std::regex& DuplicatePattern() {
-    static const std::regex pattern(".+ CP\\d{2}");
-    return pattern;
+// Scanners rather than regular expressions: names come from files and folders with no length bound,
+// and the standard library's matcher recurses once per character.
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-const std::regex& CopySuffixPattern() {
-    static const std::regex pattern("CP\\d{2}");
-    return pattern;
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
 }
 
-const std::regex& TwoDigitsPattern() {
-    static const std::regex pattern("\\d{2}");
-    return pattern;
+bool CopySuffixAt(const std::string& text, size_t at) {
+    return text.compare(at, 2, "CP") == 0 && at + 4 <= text.size() && IsDigit(text[at + 2]) &&
+           IsDigit(text[at + 3]);
 }
 
 } // namespace
 
 bool LevelNaming::IsDuplicateName(const std::string& text) {
-    return std::regex_search(text, DuplicatePattern());
+    // Some character of the same line, a blank, then the suffix.
+    for (size_t at = text.find(" CP", 1); at != std::string::npos; at = text.find(" CP", at + 1)) {
+        if (!IsLineEnd(text[at - 1]) && CopySuffixAt(text, at + 1))
+            return true;
+    }
+    return false;
 }
 
 std::string LevelNaming::GetUniqueName(const std::string& text) {
     if (!IsDuplicateName(text))
         return fmt::format(uniqueFormatStr, text, copyStr);
-    std::smatch suffix;
-    std::regex_search(text, suffix, CopySuffixPattern());
-    const std::string matched = suffix.str();
-    std::smatch digits;
-    std::regex_search(matched, digits, TwoDigitsPattern());
-    const int next = std::stoi(digits.str()) + 1;
+    // The first suffix anywhere, which need not be the one that made the name a copy name.
+    size_t first = text.find("CP");
+    while (!CopySuffixAt(text, first))
+        first = text.find("CP", first + 1);
+    const std::string matched = text.substr(first, 4);
+    const int next = (matched[2] - '0') * 10 + (matched[3] - '0') + 1;
     const std::string replacement = fmt::format(copyFormatStr, copyStr, next);
     std::string out;
     size_t from = 0;

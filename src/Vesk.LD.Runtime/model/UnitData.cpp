@@ -1,8 +1,11 @@
 #include "Vesk.LD.Runtime/model/UnitData.h"
 
+#include "engine/save/JsonWriter.h"
+
 #include "Vesk.LD.Runtime/model/LevelDataReader.h"
 #include "Vesk.LD.Runtime/model/LevelLimits.h"
 #include "engine/core/Log.h"
+#include "engine/save/JsonWriter.h"
 
 #include <fmt/format.h>
 
@@ -69,6 +72,35 @@ Json DictOrNone(const std::shared_ptr<Dict>& values) {
     return values ? SaveCodec<Dict>::Encode(*values) : Json();
 }
 
+// The written forms of ListOrNone's and DictOrNone's documents.
+template <class Container, class WriteItem>
+void WriteListOrNone(engine::save::JsonWriter& writer, const std::shared_ptr<Container>& values,
+                     WriteItem writeItem) {
+    if (!values) {
+        writer.Null();
+        return;
+    }
+    writer.BeginArray();
+    for (const auto& value : *values)
+        writeItem(value);
+    writer.EndArray();
+}
+
+template <class Dict, class WriteItem>
+void WriteDictOrNone(engine::save::JsonWriter& writer, const std::shared_ptr<Dict>& values,
+                     WriteItem writeItem) {
+    if (!values) {
+        writer.Null();
+        return;
+    }
+    writer.BeginObject();
+    for (const auto& [key, value] : *values) {
+        writer.Key(key);
+        writeItem(value);
+    }
+    writer.EndObject();
+}
+
 GridRect ReadGridRect(const LevelDataReader& owner, std::string_view property, const Json& value) {
     const LevelDataReader reader(value, owner, property);
     GridRect rect;
@@ -108,6 +140,34 @@ Json engine::save::SaveRecord<UnitData>::ToJson(const UnitData& record) {
                              return SaveCodec<engine::Vector3>::Encode(point);
                          }));
     return out;
+}
+
+void engine::save::SaveRecord<UnitData>::Write(JsonWriter& writer, const UnitData& record) {
+    using engine::save::SaveCodec;
+    writer.BeginObject();
+    writer.Key("uid");
+    writer.Int(record.uid);
+    writer.Key("parentUid");
+    writer.Int(record.parentUid);
+    writer.Key("type");
+    writer.Int(static_cast<int32_t>(record.type));
+    writer.Key("gridRect");
+    writer.BeginObject();
+    writer.Key("start");
+    SaveCodec<engine::Vector2Int>::Write(writer, record.gridRect.start);
+    writer.Key("end");
+    SaveCodec<engine::Vector2Int>::Write(writer, record.gridRect.end);
+    writer.EndObject();
+    writer.Key("refUIDs");
+    WriteListOrNone(writer, record.refUIDs, [&](int32_t uid) { writer.Int(uid); });
+    writer.Key("intDict");
+    WriteDictOrNone(writer, record.intDict, [&](int32_t value) { writer.Int(value); });
+    writer.Key("stringDict");
+    WriteDictOrNone(writer, record.stringDict, [&](const std::string& value) { writer.String(value); });
+    writer.Key("vector3s");
+    WriteListOrNone(writer, record.vector3s,
+                    [&](engine::Vector3 point) { SaveCodec<engine::Vector3>::Write(writer, point); });
+    writer.EndObject();
 }
 
 UnitData engine::save::SaveRecord<UnitData>::FromJson(const Json& json, int index) {

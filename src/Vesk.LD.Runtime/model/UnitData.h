@@ -43,6 +43,8 @@ template <>
 struct engine::save::SaveRecord<UnitData> {
     static constexpr std::string_view tag = "UnitData";
     static Json ToJson(const UnitData& record);
+    // The same text as ToJson's document gives, written without building it.
+    static void Write(JsonWriter& writer, const UnitData& record);
     // Members are matched by name in file order; unknown ones are skipped and missing ones keep the
     // values of a new record. Throws DecodeError naming the record (with its list index when not
     // negative) and the property for a member of the wrong type, a rectangle outside the level

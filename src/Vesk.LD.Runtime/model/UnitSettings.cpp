@@ -137,7 +137,8 @@ std::shared_ptr<UnitSettings> UnitSettings::Parse(std::string_view json, const s
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(json.begin(), json.end());
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // A number out of range is not a syntax error to the parser, but the file is damaged all the same.
         engine::Log::Error("The unit catalogue \"{}\" is damaged: {}", label, error.what());
         return nullptr;
     }

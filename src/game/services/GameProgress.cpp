@@ -60,11 +60,30 @@ std::optional<std::string> GameProgress::CurrentLevel() {
     return record ? record->currentLevel : std::nullopt;
 }
 
+bool GameProgress::IsCurrentSlotDamaged() {
+    const GameProgress& self = *instance();
+    return self.damagedSlot && *self.damagedSlot == GameSettings::instance()->SaveSlotIndex;
+}
+
 void GameProgress::ComponentInit() {
     // The index first: a slot file that cannot be read then leaves a singleton whose next LoadSave
     // (after a restore) is all that is missing.
     BuildMapIndex();
-    LoadSave();
+    try {
+        LoadSave();
+    } catch (const engine::save::SaveReadError& error) {
+        const std::string reason =
+            error.detail().empty()
+                ? std::string(engine::save::ToString(error.reason()))
+                : fmt::format("{} ({})", engine::save::ToString(error.reason()), error.detail());
+        engine::Log::Error("The progress file \"{}\" cannot be read: {}; it is kept as it is, and play goes "
+                           "on with a fresh record that is not saved",
+                           error.path(), reason);
+        // Without a file object nothing the record stores reaches the disk.
+        progressData = GameProgressData::New();
+        progressData->ReadSettings();
+        progressData->currentWorld = "W01";
+    }
 }
 
 void GameProgress::BuildMapIndex() {
@@ -98,15 +117,20 @@ void GameProgress::LoadSave(int slot) {
     cache.reset();
     progressData.reset();
     loadedMapData.reset();
-    cache = GetSaveFile(slot);
-    if (!cache)
-        return;
     try {
+        cache = GetSaveFile(slot);
+        if (!cache)
+            return;
         progressData = GameProgressData::LoadFromCache(*cache);
+    } catch (const engine::save::SaveReadError&) {
+        cache.reset();
+        damagedSlot = slot;
+        throw;
     } catch (...) {
         cache.reset();
         throw;
     }
+    damagedSlot.reset();
 }
 
 void GameProgress::StoreMapData() {

@@ -38,6 +38,9 @@ public:
     std::optional<GameProgressData> progressData;
     std::optional<LevelMapData> loadedMapData;
     std::shared_ptr<engine::save::SaveFile> cache;
+    // The slot whose file could not be read by the last load, so that the save-slot panel can offer
+    // its backup; none once a load succeeds. The file itself is left as it was.
+    std::optional<int> damagedSlot;
 
     static std::string GetDataPath(int slot);
     // The slot's file object, opened encrypted; every reader of a slot file opens it this way. Throws
@@ -48,9 +51,12 @@ public:
     static GameProgressData* ProgressData();
     static LevelMapData* LoadedMapData();
     static std::optional<std::string> CurrentLevel();
+    // Whether the current slot's file could not be read when it was last loaded.
+    static bool IsCurrentSlotDamaged();
 
     // Opens the slot's file (default: the settings' slot), drops the map record and loads the record.
-    // Throws as `GetSaveFile`; the singleton then has no record and no file.
+    // Throws as `GetSaveFile`; the singleton then has no record and no file, and marks the slot
+    // damaged.
     void LoadSave();
     void LoadSave(int slot);
 
@@ -102,6 +108,9 @@ public:
     // The completion from its counts, in single precision; a term whose denominator is 0 counts 0.
     static float ComputePercent(int nodes, int finished, int unlocked, int skins, int skinsUnlocked);
 
+    // Loads the current slot. A file that cannot be read is reported in one error; play then goes on
+    // with a fresh record that is never written over the file, until the player restores, replaces or
+    // deletes the slot.
     void ComponentInit() override;
 
 private:

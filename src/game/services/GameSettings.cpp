@@ -19,8 +19,6 @@ namespace {
 ISettingsSoundOutput* gSound = nullptr;
 ISettingsHapticsOutput* gHaptics = nullptr;
 
-constexpr int kMaxResolutionSide = 16384;
-
 const bool kReset = engine::StaticReset::Register([] {
     gSound = nullptr;
     gHaptics = nullptr;
@@ -206,6 +204,10 @@ void GameSettings::SetVibrationLevel(float level) {
 void GameSettings::SetLanguage(const std::string& key) {
     if (!engine::Localization::initialized())
         engine::Localization::Initialize();
+    // An empty table is a terms file that could not be read, which has been reported: the language
+    // stored stays for the next run, and the game goes on in English.
+    if (engine::Localization::Languages().empty())
+        return;
     if (!engine::Localization::HasLanguage(key)) {
         engine::Log::Error("GameSettings: SetLanguage: key not found: {}", key);
         return;

@@ -34,6 +34,8 @@ struct LanguageEntry {
 class GameSettings : public AutoSingleton<GameSettings> {
 public:
     static constexpr std::string_view FullName = "GameSettings";
+    // A stored window size with a side beyond this is the display's size instead.
+    static constexpr int kMaxResolutionSide = 16384;
     static constexpr const char* FILE_PATH = "Save V2/GameSettings Raw.es3";
     // Where a settings file that cannot be read is kept before a fresh one replaces it.
     static constexpr const char* DAMAGED_PATH = "Save V2/GameSettings Raw.es3.damaged";

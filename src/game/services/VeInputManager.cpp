@@ -98,7 +98,10 @@ void VeInputManager::InitializeButtons() {
 void VeInputManager::GetInputButtons() {
     if (!player)
         return;
-    for (auto& button : std::vector(ButtonList)) {
+    // By index, without a copy of the list: the pass runs every frame and must not allocate, and a
+    // callback that rebuilds the list only shortens what is left to poll.
+    for (size_t i = 0; i < ButtonList.size(); ++i) {
+        const std::shared_ptr<engine::platformer::InputButton> button = ButtonList[i];
         if (player->GetButton(button->ButtonID))
             button->TriggerButtonPressed();
         if (player->GetButtonDown(button->ButtonID))

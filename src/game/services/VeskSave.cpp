@@ -196,6 +196,14 @@ engine::save::SaveSettings VeskSave::NewEncryptedSettings(const std::string& pat
     return SaveSettings::Encrypted(path, VeskSaveSettings::Password());
 }
 
+void VeskSave::PrepareKeys(const std::vector<std::string>& paths) {
+    std::vector<SaveSettings> files;
+    files.reserve(paths.size());
+    for (const std::string& path : paths)
+        files.push_back(NewEncryptedSettings(path));
+    SaveFile::PrepareKeys(files);
+}
+
 bool VeskSave::KeyExists(const std::string& key, const std::string& path) {
     auto file = GetCache(path, false);
     return file && file->KeyExists(key);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The save layer's settings asset. The password only keeps casual editors out of the progress files;
 // it protects nothing against anyone who reads the program.
@@ -58,6 +59,10 @@ public:
     static SaveSettings GetSettings(const std::string& path, bool encrypted);
     static SaveSettings NewRawSettings(const std::string& path);
     static SaveSettings NewEncryptedSettings(const std::string& path);
+    // Starts deriving side by side the keys of these paths' files as if opened encrypted, so that
+    // opening them later waits at most for their own key; no mode is fixed, and files missing or not
+    // encrypted are passed over.
+    static void PrepareKeys(const std::vector<std::string>& paths);
     static bool KeyExists(const std::string& key, const std::string& path);
 
     template <engine::save::StorableType T>

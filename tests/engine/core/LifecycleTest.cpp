@@ -193,6 +193,59 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
     EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "a.Update", "b.Update", "late.Update"}));
 }
 
+std::vector<std::string> Updates() {
+    std::vector<std::string> updates;
+    for (auto& e : Journal())
+        if (e.find(".Update") != std::string::npos)
+            updates.push_back(e);
+    return updates;
+}
+
+std::vector<std::string> ChildNames(const GameObject& parent) {
+    std::vector<std::string> names;
+    for (int i = 0; i < parent.transform()->childCount(); ++i)
+        names.push_back(parent.transform()->GetChild(i)->gameObject()->name);
+    return names;
+}
+
+TEST_F(Lifecycle, RemovingInAnyOrderKeepsTheOthersInOrderAndTheirCallbacksInTheirs) {
+    GameObject* parent = GameObject::Create("parent");
+    std::vector<GameObject*> children;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* child = GameObject::Create("c" + std::to_string(i), parent->transform());
+        // c1, c4 and c7 run late, so that the callback list holds two orders.
+        if (i % 3 == 1)
+            child->AddComponent<LateRecorder>();
+        else
+            child->AddComponent<Recorder>();
+        children.push_back(child);
+    }
+    StepFrames(1);
+    GameObject::DestroyImmediate(children[2]);
+    GameObject::DestroyImmediate(children[4]);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"c0", "c1", "c3", "c5", "c6", "c7"}));
+    EXPECT_EQ(children[6]->transform()->GetSiblingIndex(), 4);
+    // A later order's entries move when an earlier order's are added before them.
+    GameObject::Create("c8", parent->transform())->AddComponent<Recorder>();
+    GameObject::Destroy(children[0]);
+    GameObject::Destroy(children[7]);
+    GameObject::Destroy(children[1]->GetComponent<LateRecorder>());
+    GameObject::DestroyImmediate(children[5]);
+    Journal().clear();
+    StepFrames(1);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"c1", "c3", "c6", "c8"}));
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"c0.Update", "c3.Update", "c6.Update", "c8.Update",
+                                                   "c1.Update", "c7.Update"}))
+        << "the late ones last; what is marked updates until the destroy step";
+    Journal().clear();
+    StepFrames(1);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"c3.Update", "c6.Update", "c8.Update"}));
+    GameObject::DestroyImmediate(parent);
+    Journal().clear();
+    StepFrames(1);
+    EXPECT_TRUE(Updates().empty());
+}
+
 class Adder : public Behaviour {
 public:
     void Update() override {

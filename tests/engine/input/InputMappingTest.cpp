@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <fstream>
+
 using namespace engine;
 using namespace engine::input;
 
@@ -277,6 +279,48 @@ TEST_F(InputMappingTest, ScriptErrorsGiveTheLine) {
     ASSERT_TRUE(events) << error;
     EXPECT_EQ(events->size(), 10u);
     EXPECT_EQ((*events)[1].name, "Test Pad");
+}
+
+// A device or a runaway file is refused at its bound with the line it reached, before it is held whole.
+TEST_F(InputMappingTest, ScriptFilesBeyondTheirBoundsAreRefusedWithTheLine) {
+    const auto file = dataDir() / "script.txt";
+    const auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+    const std::string longest(ScriptedInputBackend::kMaxLineBytes, '#');
+    std::string error;
+
+    write("1 key down Space\n" + longest + "\n\n" + longest);
+    auto events = ScriptedInputBackend::Load(file, error);
+    ASSERT_TRUE(events) << error;
+    EXPECT_EQ(events->size(), 1u);
+
+    const std::string tooLong = longest + "#";
+    struct Case {
+        std::filesystem::path path;
+        std::string text;
+        std::string where;
+    } cases[] = {
+        {file, "1 key down Space\n\n" + tooLong + "\n2 quit\n",
+         ":3: the line is too long (more than 4096 bytes)"},
+        {file, tooLong, ":1: the line is too long"},
+        {"/dev/zero", "", "/dev/zero:1: the line is too long"},
+    };
+    for (const Case& c : cases) {
+        if (!c.text.empty())
+            write(c.text);
+        EXPECT_FALSE(ScriptedInputBackend::Load(c.path, error)) << c.where;
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    }
+    EXPECT_FALSE(ScriptedInputBackend::Parse(tooLong, "s.txt", error));
+    EXPECT_EQ(error.rfind("s.txt:1: the line is too long", 0), 0u) << error;
+
+    // 4 KiB lines of comment: the bound is crossed on line 4097.
+    std::string big;
+    for (int i = 0; i < 4200; ++i)
+        big += std::string(4095, '#') + "\n";
+    write(big);
+    EXPECT_FALSE(ScriptedInputBackend::Load(file, error));
+    EXPECT_NE(error.find("script.txt:4097: the script is too long (more than 16 MiB)"), std::string::npos)
+        << error;
 }
 
 TEST_F(InputMappingTest, FocusLossReleasesKeysAndQuitEndsTheRun) {

@@ -37,8 +37,9 @@ TEST(SettingsCorpus, EveryInputIsReadOrRefusedWithItsName) {
             EXPECT_EQ(settings.LayerOf("Default"), 0);
             EXPECT_EQ(settings.collisionMatrix[8], ~1u);
         }
-        if (file.name == "bad-deep-layer-entry.json")
+        if (file.name == "bad-deep-layer-entry.json") {
             EXPECT_EQ(settings.LayerOf("Platforms"), 8);
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include "engine/render/Png.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/save/SaveWriteError.h"
 #include "support/EngineTest.h"
 
 #include <fstream>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -24,7 +26,7 @@ TEST_F(PngTest, WrittenPicturesReadBackPixelForPixel) {
         EXPECT_EQ(image->pixels[i].r, pixels[i].r);
         EXPECT_EQ(image->pixels[i].a, pixels[i].a);
     }
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(engine::save::TemporaryPathOf(file, ::getpid())));
 }
 
 TEST_F(PngTest, NoPictureIsNeitherEncodedNorWritten) {

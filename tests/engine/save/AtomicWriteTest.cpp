@@ -32,7 +32,8 @@ std::string Content(int version, size_t size) {
 class AtomicWriteTest : public engine::testing::EngineTest {
 protected:
     std::filesystem::path target() const { return dataDir() / "Save V2" / "big.json"; }
-    std::filesystem::path temporary() const { return dataDir() / "Save V2" / "big.json.tmp"; }
+    // This process's temporary of the target.
+    std::filesystem::path temporary() const { return engine::save::TemporaryPathOf(target(), ::getpid()); }
 };
 
 TEST_F(AtomicWriteTest, KilledBetweenFlushAndRenameLeavesTheOldFile) {
@@ -63,13 +64,74 @@ TEST_F(AtomicWriteTest, KilledBetweenFlushAndRenameLeavesTheOldFile) {
     ::close(ready[1]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
+    const auto stale = engine::save::TemporaryPathOf(target(), child);
     EXPECT_EQ(ReadBytes(target()), oldBytes);
-    EXPECT_EQ(ReadBytes(temporary()), newBytes) << "the temporary was flushed whole";
+    EXPECT_EQ(ReadBytes(stale), newBytes) << "the temporary was flushed whole";
+    // Opening the file removes what the dead writer left, before any write.
     EXPECT_EQ(SaveFile(SaveSettings::Raw("Save V2/big.json")).Load("version", 0), 1);
-    // The next write replaces the stale temporary.
-    WriteFileAtomic(target(), newBytes);
-    EXPECT_EQ(ReadBytes(target()), newBytes);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(ReadBytes(target()), oldBytes);
+}
+
+// Only the library's own leftovers go: the name must be exact, the file a regular file of this user,
+// and its writer gone or this process not writing it now.
+TEST_F(AtomicWriteTest, StaleTemporariesGoAndEverythingElseStays) {
+    WriteFileAtomic(target(), "old");
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const auto folder = target().parent_path();
+    const std::vector<std::filesystem::path> stale = {engine::save::TemporaryPathOf(target(), dead),
+                                                      temporary()};
+    const std::vector<std::filesystem::path> kept = {
+        engine::save::TemporaryPathOf(target(), ::getppid()), // a live writer
+        folder / "big.json.tmp",
+        folder / "big.json.zuri-tmp.",
+        folder / "big.json.zuri-tmp.12a",
+        folder / "big.json.zuri-tmp.0123",
+        folder / ("big.json.zuri-tmp." + std::to_string(dead) + ".bak"),
+        folder / ("big.jso.zuri-tmp." + std::to_string(dead)),
+        folder / ("other.json.zuri-tmp." + std::to_string(dead)),
+        folder / ("xbig.json.zuri-tmp." + std::to_string(dead)),
+    };
+    for (const auto& path : stale)
+        WriteBytes(path, "stale");
+    for (const auto& path : kept)
+        WriteBytes(path, "mine");
+    // A link or a folder with a stale name is not the library's either.
+    const auto linked = engine::save::TemporaryPathOf(folder / "linked.json", dead);
+    std::filesystem::create_symlink(folder / "big.json.tmp", linked);
+    const auto holder = engine::save::TemporaryPathOf(folder / "held.json", dead);
+    std::filesystem::create_directories(holder);
+
+    EXPECT_EQ(engine::save::RemoveStaleTemporaries(target()), 2u);
+    for (const auto& path : stale)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const auto& path : kept)
+        EXPECT_EQ(ReadBytes(path), "mine") << path;
+    EXPECT_EQ(engine::save::RemoveStaleTemporaries(folder / "linked.json"), 0u);
+    EXPECT_EQ(engine::save::RemoveStaleTemporaries(folder / "held.json"), 0u);
+    EXPECT_TRUE(std::filesystem::is_symlink(linked));
+    EXPECT_TRUE(std::filesystem::is_directory(holder));
+
+    // A write cleans up too, and leaves its own temporary nowhere.
+    WriteBytes(stale[0], "stale");
+    WriteFileAtomic(target(), "new");
+    EXPECT_FALSE(std::filesystem::exists(stale[0]));
     EXPECT_FALSE(std::filesystem::exists(temporary()));
+    EXPECT_EQ(ReadBytes(target()), "new");
+
+    // A temporary this process is writing at this moment stays.
+    engine::save::SetBeforeRenameHookForTesting([&](const std::filesystem::path& writing) {
+        EXPECT_EQ(writing, temporary());
+        EXPECT_EQ(engine::save::RemoveStaleTemporaries(target()), 0u);
+        EXPECT_TRUE(std::filesystem::exists(writing));
+    });
+    WriteFileAtomic(target(), "newer");
+    engine::save::SetBeforeRenameHookForTesting(nullptr);
+    EXPECT_EQ(ReadBytes(target()), "newer");
 }
 
 TEST_F(AtomicWriteTest, KilledAtRandomMomentsLeavesOldOrNewNeverAMixture) {
@@ -139,7 +201,8 @@ TEST_F(AtomicWriteTest, FailuresRemoveTheTemporaryAndKeepTheTarget) {
 
     // A link planted at the temporary's name is not followed.
     WriteBytes(dataDir() / "victim", "keep");
-    std::filesystem::create_symlink(dataDir() / "victim", dataDir() / "linked.json.tmp");
+    std::filesystem::create_symlink(dataDir() / "victim",
+                                    engine::save::TemporaryPathOf(dataDir() / "linked.json", ::getpid()));
     EXPECT_THROW(WriteFileAtomic(dataDir() / "linked.json", "data"), SaveWriteError);
     EXPECT_EQ(ReadBytes(dataDir() / "victim"), "keep");
 }

@@ -246,3 +246,35 @@ TEST(JsonReader, AgreesWithNlohmannOnMutatedSaveFiles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(JsonReader, ACappedArrayStopsTheReadAndCountsTheRestWithoutKeepingIt) {
+    const JsonReader::ItemLimit limit{{"a", "b"}, 3};
+    const auto count = [&](std::string_view text) -> std::optional<std::size_t> {
+        try {
+            JsonReader::Read(text, kNoLimit, &limit);
+            return std::nullopt;
+        } catch (const JsonReader::TooManyItems& many) {
+            return many.count();
+        }
+    };
+    EXPECT_EQ(count(R"({"a": {"b": [1, 2, 3]}})"), std::nullopt) << "at the cap";
+    EXPECT_EQ(count(R"({"a": {"b": []}})"), std::nullopt);
+    EXPECT_EQ(count(R"({"a": {"b": [1, "two", [3], {"four": [4, 4, 4, 4]}, null, 6.5]}})"), 6u);
+    EXPECT_EQ(count(R"({"x": 1, "a": {"y": [1, 2, 3, 4], "b": [{}, {}, {}, {}]}})"), 4u);
+    // Only the array at the path counts: the same names elsewhere are read as usual.
+    EXPECT_EQ(count(R"({"b": [1, 2, 3, 4], "a": {"c": {"b": [1, 2, 3, 4]}}, "z": {"a": {"b": 1}}})"),
+              std::nullopt);
+    EXPECT_EQ(count(R"([{"a": {"b": [1, 2, 3, 4]}}])"), std::nullopt);
+    EXPECT_EQ(count(R"({"a": [{"b": [1, 2, 3, 4]}]})"), std::nullopt);
+    // The rest is read by the same grammar.
+    EXPECT_THROW(JsonReader::Read(R"({"a": {"b": [1, 2, 3, 4, tru]}})", kNoLimit, &limit),
+                 JsonReader::SyntaxError);
+    EXPECT_THROW(JsonReader::Read(R"({"a": {"b": [1, 2, 3, 4, "\x"]}})", kNoLimit, &limit),
+                 JsonReader::SyntaxError);
+    EXPECT_THROW(JsonReader::Read(R"({"a": {"b": [1, 2, 3, [[[[1]]]]]}})", 5, &limit),
+                 JsonReader::NestingError);
+}
+
+} // namespace

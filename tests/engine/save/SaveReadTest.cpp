@@ -1,3 +1,4 @@
+#include "engine/save/AtomicFile.h"
 #include "engine/save/FileOperations.h"
 #include "engine/save/SaveCipher.h"
 #include "engine/save/SaveFile.h"
@@ -220,7 +221,8 @@ TEST_F(SaveReadTest, FileOperations) {
     DeleteFile(SaveSettings::Raw("a.json"));
     EXPECT_FALSE(FileExists("a.json"));
     EXPECT_TRUE(FileExists("a.json.bak"));
-    EXPECT_FALSE(std::filesystem::exists(dataDir() / "deeper/folder/c.json.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(
+        engine::save::TemporaryPathOf(dataDir() / "deeper/folder/c.json", ::getpid())));
 
     EXPECT_THROW(CopyFile("a.json.bak", "../outside.json"), SavePathError);
     EXPECT_THROW(FileExists("/etc/passwd"), SavePathError);

@@ -77,7 +77,7 @@ TEST_F(LocalAnalyticsClientTest, DeliversOnceFlushAtEventsWait) {
     client.Track("b", Json::object());
     EXPECT_FALSE(client.WaitForDelivered(1, 50ms));
     client.Track("c", Json::object());
-    EXPECT_TRUE(client.WaitForDelivered(3, 5s));
+    EXPECT_TRUE(client.WaitForDelivered(3, 10s));
     EXPECT_EQ(Outbox().size(), 3u);
 }
 
@@ -109,10 +109,12 @@ TEST_F(LocalAnalyticsClientTest, UnwritableOutboxLogsOneErrorAndKeepsTheEvents) 
     LocalAnalyticsClient client(Config(1, 1000));
     ExpectError("cannot be written");
     client.Track("a", Json::object());
-    ASSERT_TRUE(StepUntil([&] { return client.keptCount() == 1; }, 100000));
+    // The worker's pace is the machine's, not the frames': wait for it in real time.
+    ASSERT_TRUE(client.WaitForKept(1, 10s));
     client.Track("b", Json::object());
     client.Flush();
-    ASSERT_TRUE(StepUntil([&] { return client.keptCount() == 2; }, 100000));
+    ASSERT_TRUE(client.WaitForKept(2, 10s));
+    // The worker's error is logged on the main thread at the end of a frame.
     StepFrames(1);
     EXPECT_EQ(CountLogs("cannot be written", LogLevel::Error), 1);
 

@@ -55,7 +55,7 @@ TEST_F(LocalizationTest, ADamagedFileIsOneErrorAndAnEmptyTable) {
         ExpectError("terms.json\" is damaged at");
         Localization::Initialize(Write(text));
         EXPECT_TRUE(Localization::Languages().empty());
-        EXPECT_EQ(Localization::CurrentLanguage(), "");
+        EXPECT_EQ(Localization::CurrentLanguage(), "English");
         std::string out;
         EXPECT_FALSE(Localization::TryTranslate("Play", out));
     }

@@ -8,6 +8,8 @@
 #include "DrumelRunTime/Vibrator.h"
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/EngineTest.h"
@@ -258,6 +260,20 @@ TEST_F(SnapshotTest, WritesAPictureBelowTheDataFolder) {
     EXPECT_EQ(written->extension(), ".png");
     EXPECT_TRUE(std::filesystem::exists(*written));
     EXPECT_EQ(camera->targetTexture, nullptr);
+}
+
+TEST_F(SnapshotTest, AHeadlessRunRasterisesTheSnapshotItDoesNotDrawOtherwise) {
+    ASSERT_TRUE(RenderSystem::Get().UseHeadless(64, 32));
+    auto* camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0, 0.5f, 1, 1);
+    StepFrames(1);
+    const auto written = Snapshot::SaveTransparent(camera);
+    ASSERT_TRUE(written);
+    auto picture = Texture2D::LoadPNG(*written);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 64);
+    EXPECT_EQ(picture->GetPixel(32, 16).b, 255) << "the camera's picture, not an empty one";
 }
 
 } // namespace

@@ -132,9 +132,11 @@ TEST_F(LdDataManagerTest, MoveFolderRefusesEmptyTextsAMissingSourceAndAnExisting
     LdDataManager::ReadInitData();
     MakeLevel(main_ / "A");
     MakeLevel(main_ / "B");
+    ExpectError("Moving a folder refused: \"Main/B\" exists already");
     EXPECT_FALSE(LdDataManager::MoveFolder("Main/A", "Main/B"));
     EXPECT_FALSE(LdDataManager::MoveFolder("", "Main/C"));
     EXPECT_FALSE(LdDataManager::MoveFolder("Main/A", ""));
+    ExpectError("Moving a folder refused: the folder \"Main/Missing\" does not exist");
     EXPECT_FALSE(LdDataManager::MoveFolder("Main/Missing", "Main/C"));
     EXPECT_TRUE(fs::exists(main_ / "A" / "main.zlv"));
     EXPECT_TRUE(fs::exists(main_ / "B" / "main.zlv"));
@@ -422,6 +424,31 @@ TEST_F(LdDataManagerTest, FolderHeadsMarkCartridgesOnlyWhereAHeadExists) {
     EXPECT_EQ(engine::services::Clipboard::Get().text(), "Main");
     EXPECT_TRUE(LdDataManager::DeleteFolder((main_ / "Plain").string()));
     EXPECT_FALSE(LdDataManager::DeleteFolder((main_ / "Plain").string()));
+}
+
+// A delete the file layer refuses is a failure to the caller too, with the refusal's one message,
+// and leaves the folder and what it leads to in place.
+TEST_F(LdDataManagerTest, RefusedDeletesAnswerFalseAndKeepTheFolder) {
+    LdDataManager::ReadInitData();
+    const fs::path outside = dataDir().parent_path() / (dataDir().filename().string() + "-outside");
+    MakeLevel(outside / "Kept");
+    fs::create_symlink(outside, main_ / "Link");
+    ExpectError("Deleting a folder failed: ");
+    EXPECT_FALSE(LdDataManager::DeleteFolder((main_ / "Link").string()));
+    EXPECT_TRUE(fs::is_symlink(main_ / "Link"));
+    EXPECT_TRUE(fs::exists(outside / "Kept" / "main.zlv"));
+
+    ExpectError("Deleting a folder refused: ");
+    EXPECT_FALSE(LdDataManager::DeleteFolder(LdDataManager::levelsFullPath()));
+    ExpectError("Deleting a folder refused: ");
+    EXPECT_FALSE(LdDataManager::DeleteFolder(outside.string()));
+    EXPECT_TRUE(fs::exists(main_));
+
+    ExpectError("Deleting a folder failed: ");
+    EXPECT_FALSE(LdDataHelper::DeleteFolder((main_ / "Missing").string()));
+    ExpectError("Deleting a folder failed: ");
+    EXPECT_FALSE(LdDataHelper::DeleteFolder((main_ / "Link").string()));
+    fs::remove_all(outside);
 }
 
 class ShippedLevelsTest : public LdDataManagerTest {

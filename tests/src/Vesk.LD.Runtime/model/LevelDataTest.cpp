@@ -1,4 +1,5 @@
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/LevelLimits.h"
 #include "Vesk.LD.Runtime/model/LevelNaming.h"
 #include "engine/save/SaveFile.h"
 #include "engine/save/SaveReadError.h"
@@ -6,6 +7,8 @@
 #include "version/Version.h"
 
 #include <fmt/format.h>
+
+#include <functional>
 
 #include <limits>
 #include <memory>
@@ -339,6 +342,53 @@ TEST(LevelNames, TagsAndDisplayNames) {
     EXPECT_EQ(LevelData::GetDisplayLevelName("Cave"), "Cave");
 }
 
+// Names come from files and folders with no bound of their own: a million characters must scan in
+// one pass and give the same answers as a short name.
+TEST(LevelNames, NamesOfAMillionCharactersScanWithoutRecursion) {
+    const std::string filler(1000000, 'a');
+    EXPECT_FALSE(LevelNaming::IsDuplicateName(filler));
+    EXPECT_EQ(LevelNaming::GetUniqueName(filler), filler + " CP01");
+    EXPECT_TRUE(LevelNaming::IsDuplicateName(filler + " CP41"));
+    EXPECT_EQ(LevelNaming::GetUniqueName(filler + " CP41"), filler + " CP42");
+    EXPECT_FALSE(LevelNaming::IsDuplicateName(std::string(1000000, ' ') + "CP"));
+
+    std::optional<std::vector<std::string>> tags;
+    EXPECT_FALSE(LevelData::GetTagsFromLevelName(std::string(1000000, '#'), tags));
+    EXPECT_EQ(LevelData::GetDisplayLevelName(filler), filler);
+    const std::string digits = "#" + std::string(999999, '7');
+    ASSERT_TRUE(LevelData::GetTagsFromLevelName(digits, tags));
+    EXPECT_EQ(tags, std::vector<std::string>{digits});
+    EXPECT_EQ(LevelData::GetDisplayLevelName(digits), "<sprite=" + digits.substr(1) + ">");
+}
+
+// Cases where a careless scanner parts from the matcher it replaces.
+TEST(LevelNames, CopySuffixEdges) {
+    const std::pair<const char*, bool> duplicates[] = {
+        {"a CP12", true},  {" CP12", false},      {"\n CP12", false}, {"a\n CP12", false},
+        {"a CP1", false},  {"a CPx2", false},     {"a CP123", true},  {"\r\na CP00", true},
+        {"a  CP12", true}, {"CP12 b CP3", false},
+    };
+    for (const auto& [name, duplicate] : duplicates)
+        EXPECT_EQ(LevelNaming::IsDuplicateName(name), duplicate) << name;
+    // The first suffix is counted up, wherever the copy suffix stands.
+    EXPECT_EQ(LevelNaming::GetUniqueName("CPx CP3 CP09 a CP45"), "CPx CP3 CP10 a CP45");
+    EXPECT_EQ(LevelData::GetDisplayLevelName("##12#x#"), "#<sprite=12>#x#");
+}
+
+TEST_F(LevelDataTest, NamesLongerThanTheLimitAreRefusedNamingTheProperty) {
+    const std::string longest(LevelLimits::kMaxNameBytes, 'n');
+    EXPECT_EQ(FromBytes(FileWith(R"("name": ")" + longest + R"(")")).name, longest);
+    try {
+        FromBytes(FileWith(R"("name": ")" + std::string(1000000, 'n') + R"(")"));
+        ADD_FAILURE() << "accepted a name of a million bytes";
+    } catch (const SaveReadError& error) {
+        EXPECT_NE(std::string(error.what())
+                      .find("LevelData \"name\": the name is 1000000 bytes long, more than 1024"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
 TEST(LevelVersions, ComparedPartByPart) {
     struct Case {
         VersionNumber x, y;
@@ -416,6 +466,77 @@ TEST(LevelGeometry, OffsetMovesRectanglesAndOnlySplineBodyPoints) {
     EXPECT_EQ(*level.unitDataList[0].vector3s, (std::vector<Vector3>{{10, -2, 2}, {13, -1.5f, -1}}));
     EXPECT_EQ(level.unitDataList[1].vector3s->at(0), Vector3(1, 1, 1));
     EXPECT_EQ(level.unitDataList[2].gridRect.start, Vector2Int(14, 2));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelDataTest, TheFileIsWrittenWithTheBytesOfTheDocumentPath) {
+    LevelData level = SampleLevel();
+    UnitData odd = Record(18, UnitType::Note, GridRect({-7, -8}, {-7, -8}));
+    odd.stringDict = std::make_shared<UnitStringDict>(
+        UnitStringDict{{"te\"xt\n", "tab\there \\ \x01 \x7f end"}, {"", "\xE2\x82\xAC"}});
+    odd.vector3s = std::make_shared<std::vector<Vector3>>(
+        std::vector<Vector3>{{-0.0f, 1e-7f, 3.4e38f}, {0.1f, 123456.789f, -2}});
+    odd.intDict = std::make_shared<UnitIntDict>(UnitIntDict{{"min", std::numeric_limits<int32_t>::min()},
+                                                            {"max", std::numeric_limits<int32_t>::max()}});
+    level.AddUnit(odd);
+    EXPECT_EQ(level.WriteFile(), ToBytes(level));
+
+    level.themeKey.reset();
+    level.unitDataList.clear();
+    EXPECT_EQ(level.WriteFile(), ToBytes(level)) << "no theme, no units";
+
+    // What the library refuses to store is refused as before, with its error.
+    for (const auto& spoil : std::vector<std::function<void(LevelData&)>>{
+             [](LevelData& l) { l.name = "bad \xC3"; },
+             [](LevelData& l) {
+                 UnitData point = Record(30, UnitType::WireBody, GridRect(0, 0));
+                 point.vector3s = std::make_shared<std::vector<Vector3>>(
+                     std::vector<Vector3>{{std::numeric_limits<float>::infinity(), 0, 0}});
+                 l.AddUnit(point);
+             },
+             [](LevelData& l) {
+                 UnitData key = Record(31, UnitType::Note, GridRect(0, 0));
+                 key.stringDict = std::make_shared<UnitStringDict>(UnitStringDict{{"\xFF", "x"}});
+                 l.AddUnit(key);
+             },
+         }) {
+        LevelData spoilt = SampleLevel();
+        spoil(spoilt);
+        ExpectError("refused to store key 'LevelData'");
+        ExpectError("refused to store key 'LevelData'");
+        const std::string written = spoilt.WriteFile();
+        EXPECT_EQ(written, ToBytes(spoilt));
+        EXPECT_EQ(written, "{}\n");
+    }
+}
+
+TEST_F(LevelDataTest, AnOversizeFileIsRefusedWhileReadWithTheRecordCheckMessage) {
+    std::string many = R"("unitDataList": [)";
+    for (int i = 0; i < LevelLimits::kMaxUnitRecords + 500; ++i)
+        many += fmt::format("{}{{\"uid\": {}, \"vector3s\": [{{\"x\": 1}}]}}", i ? "," : "", i + 1);
+    const std::string bytes = FileWith(many + "]");
+    std::string late;
+    try {
+        FromBytes(bytes);
+    } catch (const SaveReadError& error) {
+        late = error.what();
+    }
+    ASSERT_NE(late.find("20500 unit records, more than 20000"), std::string::npos) << late;
+
+    ExpectError("is refused");
+    EXPECT_EQ(LevelData::ReadFile(bytes, "level.zlv"), nullptr);
+    const auto errors = Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "The level file \"level.zlv\" is refused: " + late);
+
+    // Damage past the limit is still found: the rest is read, not guessed.
+    std::string damaged = bytes;
+    damaged.insert(damaged.size() - 10, "}");
+    ExpectError("syntax error");
+    EXPECT_EQ(LevelData::ReadFile(damaged, "level.zlv"), nullptr);
 }
 
 } // namespace

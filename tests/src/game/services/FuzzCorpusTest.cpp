@@ -3,11 +3,16 @@
 // one is read without any.
 
 #include "support/FuzzCorpus.h"
+#include "Vesk.LD.Runtime/model/TilesThemePalette.h"
+#include "Vesk.LD.Runtime/model/TilesThemeSetting.h"
+#include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "game/services/GameProgressSettings.h"
 #include "game/services/KittySkinSettings.h"
 #include "game/services/LevelMapSetting.h"
 #include "game/services/PlayerSkinVendorSettings.h"
+#include "game/services/RateMeSettings.h"
 #include "game/services/ToastSkinSettings.h"
+#include "game/services/VeskSave.h"
 #include "support/EngineTest.h"
 
 #include <functional>
@@ -60,6 +65,42 @@ TEST_F(SettingsCorpusReplay, ProgressRawText) {
                settings.rawText = bytes;
                return settings.ParseRawTextUnlockables();
            });
+}
+
+TEST_F(SettingsCorpusReplay, TileThemeSettingPaletteAndUnitSettings) {
+    Replay("tiles_theme_setting", 1, "", [](const std::string& bytes, const std::string& name) {
+        return TilesThemeSetting::Parse(bytes, name) != nullptr;
+    });
+    Replay("tiles_theme_palette", 1, "", [](const std::string& bytes, const std::string& name) {
+        return TilesThemePalette::Parse(bytes, name) != nullptr;
+    });
+    Replay("unit_settings", 1, "", [](const std::string& bytes, const std::string& name) {
+        return UnitSettings::Parse(bytes, name) != nullptr;
+    });
+}
+
+// These two always answer with settings (the defaults for a damaged file), so only their one error
+// tells a damaged file from a sound one; the fixture fails on any error not expected here.
+TEST_F(SettingsCorpusReplay, SaveAndRateMeSettings) {
+    for (const auto& file : engine::testing::ReadFuzzCorpus("save_settings")) {
+        SCOPED_TRACE(file.name);
+        if (file.damaged)
+            ExpectError(file.name);
+        const VeskSaveSettings settings = VeskSaveSettings::Parse(file.bytes, file.name);
+        EXPECT_TRUE(VeskSaveSettings::IsValidPassword(settings.password));
+        if (file.damaged) {
+            EXPECT_EQ(settings.password, VeskSaveSettings::kDefaultPassword);
+        }
+    }
+    for (const auto& file : engine::testing::ReadFuzzCorpus("rate_me_settings")) {
+        SCOPED_TRACE(file.name);
+        if (file.damaged)
+            ExpectError(file.name);
+        const RateMeSettings settings = RateMeSettings::Parse(file.bytes, file.name);
+        if (file.damaged) {
+            EXPECT_EQ(settings.ShowRateMeAfterMinutes, RateMeSettings().ShowRateMeAfterMinutes);
+        }
+    }
 }
 
 } // namespace

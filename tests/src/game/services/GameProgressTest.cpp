@@ -414,15 +414,61 @@ TEST_F(GameProgressTest, BackUpDamageAndRestore) {
     EXPECT_FALSE(NodeOf("L02").isFinished) << "the record as backed up, before the second finish";
 }
 
-TEST_F(GameProgressTest, ADamagedSlotAtCreationLeavesASingletonWithoutARecordThatWritesNothing) {
-    savetest::WriteBytes(SlotPath(1), "damaged bytes");
-    EXPECT_THROW(GameProgress::instance(), save::SaveReadError);
-    EXPECT_EQ(GameProgress::ProgressData(), nullptr);
-    GameProgress::SetCurrentWorld("W01");
-    GameProgress::PlayLevel("L01");
-    GameProgress::Save();
-    EXPECT_TRUE(loads().empty());
-    EXPECT_EQ(savetest::ReadBytes(SlotPath(1)), "damaged bytes");
+// Whatever is wrong with the slot's file at start-up: one error naming it and why, the slot marked
+// damaged, play on a fresh record, and the file byte for byte as it was, whatever play stores.
+TEST_F(GameProgressTest, AnUnreadableSlotAtCreationIsReportedOnceKeptAndPlayGoesOnOnDefaults) {
+    auto settings = std::make_shared<GameProgressSettings>();
+    settings->unlockables = {Entry("Duvev Skin 0", true)};
+    InstallProgressSettings(settings);
+    WriteSlot(1, [](save::SaveFile& file) { file.Save("Kept", 5); });
+    const std::string sound = savetest::ReadBytes(SlotPath(1));
+    auto raw = save::SaveFile::New(save::SaveSettings::Raw(GameProgress::GetDataPath(1)));
+    raw.Save("Kept", 5);
+    auto other =
+        save::SaveFile::New(save::SaveSettings::Encrypted(GameProgress::GetDataPath(1), "OTHERPASS123"));
+    other.Save("Kept", 5);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"damaged", "damaged bytes", "not a save file"},
+        {"truncated", sound.substr(0, sound.size() / 2), "wrong password or damaged"},
+        {"empty", "", "not a save file"},
+        {"another password", other.Serialize(), "wrong password or damaged"},
+        {"unencrypted", raw.Serialize(), "raw file opened encrypted"},
+    };
+    const std::string path = GameProgress::GetDataPath(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (GameProgress::HasInstance())
+            DestroyImmediate(progress().gameObject());
+        VeskSave::RemoveCache(path);
+        savetest::WriteBytes(SlotPath(1), c.bytes);
+        ExpectError("The progress file \"" + path + "\" cannot be read: " + c.reason);
+        ASSERT_NO_THROW(GameProgress::instance());
+        EXPECT_TRUE(GameProgress::IsCurrentSlotDamaged());
+        EXPECT_EQ(progress().damagedSlot, 1);
+        ASSERT_NE(GameProgress::ProgressData(), nullptr);
+        EXPECT_TRUE(GameProgress::IsUnlock("Duvev Skin 0"));
+        EXPECT_EQ(GameProgress::Cache(), nullptr);
+
+        GameProgress::SetPassIntro();
+        At("W01", "L01");
+        GameProgress::FinishCurrentLevel();
+        GameProgress::Save();
+        VeskSave::SaveAllCache();
+        EXPECT_EQ(savetest::ReadBytes(SlotPath(1)), c.bytes);
+        // Continue still meets the damaged file, so that the panel can offer the backup.
+        EXPECT_THROW(GameProgress::GetSaveFile(1), save::SaveReadError);
+    }
+
+    // A load that succeeds clears the mark.
+    VeskSave::RemoveCache(path);
+    savetest::WriteBytes(SlotPath(1), sound);
+    progress().LoadSave(1);
+    EXPECT_FALSE(GameProgress::IsCurrentSlotDamaged());
+    EXPECT_NE(GameProgress::Cache(), nullptr);
 }
 
 TEST_F(GameProgressTest, AnUnknownWorldKeyLeavesEveryStoredRecordAsItWas) {

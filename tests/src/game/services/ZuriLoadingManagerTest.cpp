@@ -294,18 +294,19 @@ TEST_F(ZuriLoadingManagerTest, AFailedStepClearsTheFlagsAndFallsBackToTheTitleOn
     }
 }
 
-TEST_F(ZuriLoadingManagerTest, AFailingCheckSaveFallsBackToTheTitle) {
+// The progress is first opened by the pending save: its damaged file is one error, nothing is written
+// over it, and the scene change goes on.
+TEST_F(ZuriLoadingManagerTest, ADamagedSlotAtTheCheckSaveIsOneErrorAndTheSequenceGoesOn) {
     const auto file = dataDir() / GameProgress::GetDataPath(GameSettings::instance()->SaveSlotIndex);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "not a save file";
     GameProgress::ShouldSave = true;
-    ExpectError("Loading: the step \"check save\" failed: Cannot read save file");
+    ExpectError("The progress file \"Save V2/GameProgress1.es3\" cannot be read");
     LoadingManager::LoadScene("B", false);
     StepFrames(400);
     EXPECT_TRUE(SequenceOver());
-    EXPECT_EQ(CountLogs("Loading: open the title scenes instead"), 1);
-    EXPECT_EQ(LoadedScenes(),
-              (std::vector<std::string>{GameLauncher::LEVEL_OPEN_SCENE, GameLauncher::MAIN_MENU}));
+    EXPECT_EQ(CountLogs("Loading: open the title scenes instead"), 0);
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"B"});
     EXPECT_EQ(std::filesystem::file_size(file), 15u) << "the damaged file is not written over";
 }
 

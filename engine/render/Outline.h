@@ -1,0 +1,41 @@
+#pragma once
+// A border drawn around the shapes of a list of renderers: its front colour and whether it also
+// shows where geometry hides them. Drawn after the walls at the same sorting layer when the pass
+// behind geometry is on, so the border stays visible through them; else it sorts with its object.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/render/WorldDrawable.h"
+
+#include <climits>
+#include <vector>
+
+namespace engine {
+
+class Renderer;
+
+class Outline final : public Behaviour, public WorldDrawable {
+public:
+    Color frontColor = Color::black();
+    bool behindGeometry = false;
+    std::vector<Ref<Renderer>> renderers;
+    // The border's width in screen pixels.
+    float width = 1.0f;
+
+    // Adds `renderer` once; a renderer already listed or null is not added again.
+    void AddRenderer(Renderer* renderer);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    int drawSortingLayer() const override;
+    int drawSortingOrder() const override;
+    int64_t drawId() const override { return GetInstanceID(); }
+    Vector3 drawPosition() const override;
+    bool drawVisible() const override { return isActiveAndEnabled() && !renderers.empty(); }
+    const GameObject* drawObject() const override { return gameObject(); }
+    void DrawWorld(RenderContext& context) override;
+};
+
+} // namespace engine

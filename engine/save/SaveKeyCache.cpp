@@ -1,0 +1,141 @@
+#include "engine/save/SaveKeyCache.h"
+
+#include "engine/core/StaticReset.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <condition_variable>
+#include <future>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <tuple>
+#include <vector>
+
+namespace engine::save {
+
+namespace {
+
+using KeyId = std::tuple<std::string, std::array<uint8_t, 16>, uint32_t>;
+
+struct Slot {
+    bool ready = false;
+    SaveKey key;
+};
+
+struct Keys {
+    std::mutex mutex;
+    std::condition_variable derived;
+    std::map<KeyId, Slot> slots;
+    int pending = 0;
+    // Last, so that they are joined before the keys they fill are destroyed at exit.
+    std::vector<std::future<void>> workers;
+};
+
+Keys& Shared() {
+    static Keys keys;
+    return keys;
+}
+
+void Wipe(SaveKey& key) {
+    OPENSSL_cleanse(key.key.data(), key.key.size());
+    if (!key.password.empty())
+        OPENSSL_cleanse(key.password.data(), key.password.size());
+}
+
+const bool kReset = StaticReset::Register([] { SaveKeyCache::Clear(); });
+
+} // namespace
+
+SaveKey SaveKeyCache::Get(const std::string& password, const std::array<uint8_t, 16>& salt,
+                          uint32_t iterations) {
+    (void)kReset;
+    Keys& keys = Shared();
+    KeyId id{password, salt, iterations};
+    std::unique_lock lock(keys.mutex);
+    for (auto it = keys.slots.find(id); it != keys.slots.end(); it = keys.slots.find(id)) {
+        if (it->second.ready)
+            return it->second.key;
+        keys.derived.wait(lock);
+    }
+    keys.slots.emplace(id, Slot{});
+    ++keys.pending;
+    lock.unlock();
+    SaveKey key;
+    try {
+        key = SaveCipher::DeriveKey(password, salt, iterations);
+    } catch (...) {
+        lock.lock();
+        keys.slots.erase(id);
+        --keys.pending;
+        keys.derived.notify_all();
+        throw;
+    }
+    lock.lock();
+    Slot& slot = keys.slots[id];
+    slot.key = key;
+    slot.ready = true;
+    --keys.pending;
+    keys.derived.notify_all();
+    return key;
+}
+
+SaveKey SaveKeyCache::NewKey(const std::string& password) {
+    std::array<uint8_t, 16> salt{};
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+        throw std::runtime_error("no random bytes for a salt");
+    return Get(password, salt, SaveCipher::kIterations);
+}
+
+void SaveKeyCache::DeriveAll(std::span<const SaveKeyRequest> requests) {
+    Keys& keys = Shared();
+    std::lock_guard lock(keys.mutex);
+    std::erase_if(keys.workers, [](const std::future<void>& worker) {
+        return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    for (const SaveKeyRequest& request : requests) {
+        if (keys.slots.contains(KeyId{request.password, request.salt, request.iterations}))
+            continue;
+        try {
+            keys.workers.push_back(std::async(std::launch::async, [request] {
+                try {
+                    Get(request.password, request.salt, request.iterations);
+                } catch (const std::exception&) {
+                    // The file's own open derives again and reports the failure with the file's name.
+                }
+            }));
+        } catch (const std::system_error&) {
+            // No thread to spare: the open derives the key itself.
+        }
+    }
+}
+
+bool SaveKeyCache::WaitIdle(std::chrono::milliseconds bound) {
+    Keys& keys = Shared();
+    std::unique_lock lock(keys.mutex);
+    return keys.derived.wait_for(lock, bound, [&] { return keys.pending == 0; });
+}
+
+void SaveKeyCache::Clear() {
+    Keys& keys = Shared();
+    std::lock_guard lock(keys.mutex);
+    for (auto it = keys.slots.begin(); it != keys.slots.end();) {
+        // A derivation under way keeps its slot, so that its waiters are woken by it.
+        if (!it->second.ready) {
+            ++it;
+            continue;
+        }
+        auto next = std::next(it);
+        auto node = keys.slots.extract(it);
+        Wipe(node.mapped().key);
+        std::string& password = std::get<0>(node.key());
+        if (!password.empty())
+            OPENSSL_cleanse(password.data(), password.size());
+        it = next;
+    }
+}
+
+} // namespace engine::save
