@@ -70,6 +70,8 @@ std::string CommandLine::HelpText() {
            "  --check-content        check the shipped content, print one line per problem and exit\n"
            "  --seed N               seed the random generator (0..18446744073709551615)\n"
            "  --screenshot FILE      write the last frame as PNG to FILE at the end of the run\n"
+           "  --screenshot-dir DIR   write the input script's screenshots into DIR (default: the script's\n"
+           "                         folder)\n"
            "  --window WxH           window (or headless surface) size in pixels (default 1280x720)\n"
            "  --fullscreen           fill the desktop with the window\n"
            "  --log-level LEVEL      debug, info, warning or error (default info)\n"
@@ -162,6 +164,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (v.empty())
                 return bad(v, "expected a file name");
             line.screenshot = v;
+        } else if (flag == "--screenshot-dir") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return bad(v, "expected a folder");
+            line.screenshotDir = v;
         } else if (flag == "--window") {
             if (!value(v))
                 return std::nullopt;

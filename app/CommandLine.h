@@ -28,6 +28,8 @@ struct CommandLine {
     std::optional<std::string> inputScript;
     std::optional<uint64_t> seed;
     std::optional<std::string> screenshot;
+    // Where the input script's screenshot lines write (default: the script's folder).
+    std::optional<std::string> screenshotDir;
     // The window's size, also the headless surface's.
     int windowWidth = 1280;
     int windowHeight = 720;

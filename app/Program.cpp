@@ -77,6 +77,45 @@ int PrepareDataFolder(const CommandLine& line, std::filesystem::path& out) {
     return 0;
 }
 
+struct ScriptShot {
+    int64_t frame = 0;
+    std::filesystem::path file;
+};
+
+// The script's screenshot lines with their files; false with "SCRIPT:LINE: reason" when their folder
+// cannot be written.
+bool CollectScreenshots(const CommandLine& line,
+                        const std::vector<engine::input::ScriptedInputBackend::Event>& events,
+                        std::vector<ScriptShot>& out, std::string& error) {
+    using Verb = engine::input::ScriptedInputBackend::Verb;
+    std::filesystem::path folder = line.screenshotDir
+                                       ? std::filesystem::path(*line.screenshotDir)
+                                       : std::filesystem::path(*line.inputScript).parent_path();
+    if (folder.empty())
+        folder = ".";
+    bool checked = false;
+    for (const auto& e : events) {
+        if (e.verb != Verb::Screenshot)
+            continue;
+        if (!checked) {
+            checked = true;
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            const std::filesystem::path probe = folder / ".zuri-screenshot-probe";
+            std::FILE* f = std::fopen(probe.string().c_str(), "wb");
+            if (!f) {
+                error = fmt::format("{}:{}: the screenshot folder \"{}\" cannot be written",
+                                    *line.inputScript, e.line, folder.string());
+                return false;
+            }
+            std::fclose(f);
+            std::filesystem::remove(probe, ec);
+        }
+        out.push_back({e.frame, folder / e.name});
+    }
+    return true;
+}
+
 // The registered checks of the shipped content: one line per problem on standard output, then the
 // notes; exit 1 on any problem.
 int CheckContent() {
@@ -164,6 +203,11 @@ int Program::Run(const std::vector<std::string>& args) {
             std::fprintf(stderr, "zuri: %s\n", error.c_str());
             return 2;
         }
+    }
+    std::vector<ScriptShot> shots;
+    if (script && !CollectScreenshots(line, *script, shots, error)) {
+        std::fprintf(stderr, "zuri: %s\n", error.c_str());
+        return 2;
     }
 
     // Without a display a plain run goes on headless; a window asked for by its mode or size is refused.
@@ -256,6 +300,22 @@ int Program::Run(const std::vector<std::string>& args) {
             render.RequestLastPicture(line.frames);
         else if (line.screenshot)
             render.SetCapture(true);
+        // Each screenshot line asks for its frame's picture and writes it once the frame is drawn.
+        for (const ScriptShot& shot : shots) {
+            const bool asked = render.RequestPicture(
+                shot.frame, [&exitCode, file = shot.file](const engine::RenderSystem::Picture& picture) {
+                    std::string reason;
+                    if (picture.Save(file, reason)) {
+                        engine::Log::Info("Screenshot written to \"{}\"", file.string());
+                    } else {
+                        engine::Log::Error("The screenshot \"{}\" could not be written: {}", file.string(),
+                                           reason);
+                        exitCode = 1;
+                    }
+                });
+            if (!asked)
+                exitCode = 1;
+        }
         Version::LoadAtStart();
         const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);

@@ -3,6 +3,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "app/EngineCheck.h"
+#include "app/MenuKitCheck.h"
 #include "engine/core/Log.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/services/PublisherStartScene.h"
@@ -21,6 +22,7 @@ const std::vector<Definition>& All() {
         {GameLauncher::LEVEL_OPEN_SCENE, "Game", &ZuriScenes::BuildLevelOpenScene},
         {GameLauncher::MAIN_MENU, "Game", &ZuriScenes::BuildMainMenu},
         {"Engine Check", "Engine", &EngineCheck::Build},
+        {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
     };
     return table;
 }

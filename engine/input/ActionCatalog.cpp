@@ -56,6 +56,8 @@ std::optional<ActionCatalog> ActionCatalog::Parse(std::string_view text, const s
             catalog.timings_.shortPress = PositiveNumber(t, "shortPress", 0.5);
             catalog.timings_.longPress = PositiveNumber(t, "longPress", 1.0);
             catalog.timings_.doublePress = PositiveNumber(t, "doublePress", 0.3);
+            catalog.timings_.moveRepeatDelay = PositiveNumber(t, "moveRepeatDelay", 0.5);
+            catalog.timings_.moveRepeatRate = PositiveNumber(t, "moveRepeatRate", 0.1);
             catalog.timings_.digitalAxisSpeed = float(PositiveNumber(t, "digitalAxisSpeed", 4));
             double deadZone = t.contains("deadZone") ? t.at("deadZone").get<double>() : 0.1;
             if (!(deadZone >= 0 && deadZone < 1))

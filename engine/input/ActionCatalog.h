@@ -27,6 +27,9 @@ struct PressTimings {
     double doublePress = 0.3;
     float digitalAxisSpeed = 4;
     float deadZone = 0.1f;
+    // A held UI move repeats after the delay, then at the rate (unscaled seconds).
+    double moveRepeatDelay = 0.5;
+    double moveRepeatRate = 0.1;
 };
 
 struct DefaultMap {

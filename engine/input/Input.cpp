@@ -27,6 +27,7 @@ public:
     std::array<bool, Input::kMouseButtons> pressedSincePoll{};
     std::array<bool, Input::kMouseButtons> releasedSincePoll{};
     std::vector<RawTouch> rawTouches;
+    Vector2 rawScroll;
 
     // The frame's state.
     Vector2 position;
@@ -34,6 +35,7 @@ public:
     std::array<bool, Input::kMouseButtons> down{};
     std::array<bool, Input::kMouseButtons> up{};
     std::vector<Touch> touches;
+    Vector2 scroll;
 
     void SetButton(int button, bool isDown) {
         if (button < 0 || button >= Input::kMouseButtons)
@@ -48,6 +50,8 @@ public:
 private:
     void Poll() {
         position = rawPosition;
+        scroll = rawScroll;
+        rawScroll = {};
         for (int i = 0; i < Input::kMouseButtons; ++i) {
             down[i] = pressedSincePoll[i] || (rawHeld[i] && !held[i]);
             up[i] = releasedSincePoll[i] || (!rawHeld[i] && held[i]);
@@ -119,6 +123,10 @@ bool Input::GetMouseButtonUp(int button) {
     return ValidButton(button) && PointerModule::Get().up[button];
 }
 
+Vector2 Input::mouseScrollDelta() {
+    return PointerModule::Get().scroll;
+}
+
 int Input::touchCount() {
     return static_cast<int>(PointerModule::Get().touches.size());
 }
@@ -136,6 +144,11 @@ void Input::SetMousePosition(Vector2 position) {
 
 void Input::SetMouseButton(int button, bool down) {
     PointerModule::Get().SetButton(button, down);
+}
+
+void Input::AddMouseScroll(Vector2 notches) {
+    auto& module = PointerModule::Get();
+    module.rawScroll = module.rawScroll + notches;
 }
 
 void Input::SetTouches(std::vector<RawTouch> touches) {
@@ -156,6 +169,10 @@ void Input::HandleEvent(const SDL_Event& event, int windowWidth, int windowHeigh
             break;
         module.rawPosition = flip(float(event.button.x), float(event.button.y));
         module.SetButton(FromSdlButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID)
+            module.rawScroll = module.rawScroll + Vector2{float(event.wheel.x), float(event.wheel.y)};
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

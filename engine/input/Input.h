@@ -41,6 +41,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
+    // The wheel's turn since the last frame, in notches (y up: away from the user).
+    static Vector2 mouseScrollDelta();
 
     // Fingers down this frame, plus those lifted since the last frame (phase Ended), by finger id.
     static int touchCount();
@@ -50,6 +52,7 @@ public:
     // Device side. A press and release between two polls still gives both edges in the next frame.
     static void SetMousePosition(Vector2 position);
     static void SetMouseButton(int button, bool down);
+    static void AddMouseScroll(Vector2 notches);
     static void SetTouches(std::vector<RawTouch> touches);
     // The event pump's feed; the window size turns SDL's top-left coordinates into screen pixels.
     static void HandleEvent(const SDL_Event& event, int windowWidth, int windowHeight);

@@ -155,6 +155,29 @@ ScriptedInputBackend::Event ParseLine(const std::vector<std::string>& w) {
             Expect(w, 4);
             e.verb = Verb::TouchUp;
         }
+    } else if (verb == "mouse") {
+        // "mouse move X Y" (SDL's normalised window position, top-left origin) or
+        // "mouse down|up left|right|middle".
+        if (w.size() < 3)
+            Fail("expected \"mouse move X Y\" or \"mouse down|up BUTTON\"");
+        if (w[2] == "move") {
+            Expect(w, 5);
+            e.verb = Verb::MouseMove;
+            e.x = Number(w[3], "mouse x", 0, 1);
+            e.y = Number(w[4], "mouse y", 0, 1);
+        } else {
+            Expect(w, 4);
+            e.verb = Verb::MouseButton;
+            e.down = UpDown(w[2]);
+            if (w[3] == "left")
+                e.element = 0;
+            else if (w[3] == "right")
+                e.element = 1;
+            else if (w[3] == "middle")
+                e.element = 2;
+            else
+                Fail("unknown mouse button \"" + w[3] + "\"");
+        }
     } else if (verb == "focus") {
         Expect(w, 3);
         e.verb = Verb::Focus;
@@ -165,6 +188,16 @@ ScriptedInputBackend::Event ParseLine(const std::vector<std::string>& w) {
     } else if (verb == "quit") {
         Expect(w, 2);
         e.verb = Verb::Quit;
+    } else if (verb == "screenshot") {
+        Expect(w, 3);
+        e.verb = Verb::Screenshot;
+        e.name = w[2];
+        // A plain file name, so that a script cannot write outside its screenshot folder.
+        const std::string& name = e.name;
+        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+            name == ".." || name.size() <= 4 || name.compare(name.size() - 4, 4, ".png") != 0 ||
+            name.find("..") != std::string::npos)
+            Fail("expected \"screenshot NAME.png\" with a plain file name, found \"" + name + "\"");
     } else {
         Fail("unknown verb \"" + verb + "\"");
     }
@@ -194,6 +227,7 @@ ScriptedInputBackend::Parse(std::string_view text, const std::string& source, st
             auto words = Words(line);
             if (!words.empty()) {
                 Event e = ParseLine(words);
+                e.line = lineNumber;
                 if (!events.empty() && e.frame < events.back().frame)
                     Fail(fmt::format("frame {} comes before frame {}", e.frame, events.back().frame));
                 events.push_back(std::move(e));
@@ -411,6 +445,16 @@ void ScriptedInputBackend::Apply(const Event& e) {
         break;
     case Verb::Quit:
         Application::Quit();
+        break;
+    case Verb::MouseMove: {
+        const EngineConfig& config = Engine::Current().config();
+        Input::SetMousePosition({e.x * float(config.windowWidth), (1 - e.y) * float(config.windowHeight)});
+        break;
+    }
+    case Verb::MouseButton:
+        Input::SetMouseButton(e.element, e.down);
+        break;
+    case Verb::Screenshot:
         break;
     }
 }

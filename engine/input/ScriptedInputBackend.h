@@ -17,7 +17,22 @@ namespace engine::input {
 
 class ScriptedInputBackend final : public InputBackend {
 public:
-    enum class Verb { Key, PadAdd, PadButton, PadAxis, PadRemove, TouchDown, TouchUp, Focus, Quit };
+    // Screenshot is no device event: the program writes that frame's picture (`name`, a plain
+    // ".png" file name) at the end of the frame.
+    enum class Verb {
+        Key,
+        PadAdd,
+        PadButton,
+        PadAxis,
+        PadRemove,
+        TouchDown,
+        TouchUp,
+        MouseMove,
+        MouseButton,
+        Focus,
+        Quit,
+        Screenshot
+    };
     struct Event {
         int64_t frame = 0;
         Verb verb = Verb::Key;
@@ -28,6 +43,8 @@ public:
         float x = 0, y = 0;
         int motors = 0;
         std::string name;
+        // The script line it came from (0 for events built in code).
+        int line = 0;
     };
     struct RumbleCall {
         int64_t frame;
@@ -42,7 +59,8 @@ public:
     static constexpr size_t kMaxLineBytes = 4096;
 
     // Null with `error` as "SOURCE:LINE: reason" for an unknown verb, key or element, a bad number,
-    // a frame before the previous one or a line or a file beyond its bound.
+    // a frame before the previous one, a line or a file beyond its bound or a screenshot name that is
+    // not a plain ".png" file name.
     static std::optional<std::vector<Event>> Parse(std::string_view text, const std::string& source,
                                                    std::string& error);
     static std::optional<std::vector<Event>> Load(const std::filesystem::path& path, std::string& error);

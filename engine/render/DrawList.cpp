@@ -1,8 +1,40 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+
+DrawVertex Between(const DrawVertex& a, const DrawVertex& b, float t) {
+    auto mix = [t](std::uint8_t x, std::uint8_t y) {
+        return std::uint8_t(std::nearbyint(float(x) + (float(y) - float(x)) * t));
+    };
+    return {
+        {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+        {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+         mix(a.color.a, b.color.a)},
+        {a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t}};
+}
+
+// One Sutherland-Hodgman step: keeps the side where `inside` holds; `at` gives the crossing.
+template <class Inside, class At>
+int ClipEdge(const DrawVertex* in, int count, DrawVertex* out, Inside inside, At at) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const DrawVertex& a = in[i];
+        const DrawVertex& b = in[(i + 1) % count];
+        bool ina = inside(a), inb = inside(b);
+        if (ina)
+            out[n++] = a;
+        if (ina != inb)
+            out[n++] = Between(a, b, at(a, b));
+    }
+    return n;
+}
+
+} // namespace
 
 void DrawList::Clear() {
     vertexCount_ = 0;
@@ -44,6 +76,64 @@ uint32_t DrawList::Reserve(const Texture* texture, size_t vertexCount, size_t in
     if (indices_.size() < indexCount_ + indexCount)
         indices_.resize((indexCount_ + indexCount) * 2);
     return uint32_t(vertexCount_);
+}
+
+void DrawList::ClipSince(const Mark& mark, const Rect& clip) {
+    if (indexCount_ <= mark.indexCount)
+        return;
+    clipScratch_.clear();
+    for (const DrawBatch& batch : batches_) {
+        size_t begin = std::max<size_t>(batch.firstIndex, mark.indexCount);
+        size_t end = size_t(batch.firstIndex) + batch.indexCount;
+        for (size_t i = begin; i + 2 < end; i += 3)
+            clipScratch_.push_back(
+                {batch.texture,
+                 {vertices_[indices_[i]], vertices_[indices_[i + 1]], vertices_[indices_[i + 2]]}});
+    }
+    // Drop what was appended since the mark; the clipped pieces go back through Reserve.
+    vertexCount_ = mark.vertexCount;
+    indexCount_ = mark.indexCount;
+    DrawPass& pass = passes_.back();
+    while (pass.batchCount > 0 && batches_.back().firstIndex >= mark.indexCount) {
+        batches_.pop_back();
+        --pass.batchCount;
+    }
+    if (pass.batchCount > 0)
+        batches_.back().indexCount = uint32_t(mark.indexCount - batches_.back().firstIndex);
+
+    const float x0 = clip.xMin(), x1 = clip.xMax(), y0 = clip.yMin(), y1 = clip.yMax();
+    for (const ClipTriangle& triangle : clipScratch_) {
+        DrawVertex a[9], b[9];
+        int n = 3;
+        std::copy(triangle.v, triangle.v + 3, a);
+        n = ClipEdge(
+            a, n, b, [&](const DrawVertex& v) { return v.position.x >= x0; },
+            [&](const DrawVertex& p, const DrawVertex& q) {
+                return (x0 - p.position.x) / (q.position.x - p.position.x);
+            });
+        n = ClipEdge(
+            b, n, a, [&](const DrawVertex& v) { return v.position.x <= x1; },
+            [&](const DrawVertex& p, const DrawVertex& q) {
+                return (x1 - p.position.x) / (q.position.x - p.position.x);
+            });
+        n = ClipEdge(
+            a, n, b, [&](const DrawVertex& v) { return v.position.y >= y0; },
+            [&](const DrawVertex& p, const DrawVertex& q) {
+                return (y0 - p.position.y) / (q.position.y - p.position.y);
+            });
+        n = ClipEdge(
+            b, n, a, [&](const DrawVertex& v) { return v.position.y <= y1; },
+            [&](const DrawVertex& p, const DrawVertex& q) {
+                return (y1 - p.position.y) / (q.position.y - p.position.y);
+            });
+        if (n < 3)
+            continue;
+        uint32_t base = Reserve(triangle.texture, size_t(n), size_t(n - 2) * 3);
+        for (int i = 0; i < n; ++i)
+            *AppendVertices(1) = a[i];
+        for (int i = 1; i + 1 < n; ++i)
+            Triangle(base, base + uint32_t(i), base + uint32_t(i + 1));
+    }
 }
 
 bool DrawList::KeepSince(const Mark& mark, DrawRun& run) const {

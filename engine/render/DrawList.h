@@ -115,6 +115,11 @@ public:
     void Quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color32 color, const Texture* texture = nullptr,
               Vector2 uvA = {0, 0}, Vector2 uvB = {1, 0}, Vector2 uvC = {1, 1}, Vector2 uvD = {0, 1});
 
+    // Cuts every triangle appended since the mark (taken with Here) to the rect (in vertex space): the
+    // parts outside are dropped, colours and texture coordinates interpolated along the cut. The mark
+    // must lie in the current pass.
+    void ClipSince(const Mark& mark, const Rect& clip);
+
     std::span<const DrawVertex> vertices() const { return {vertices_.data(), vertexCount_}; }
     std::span<const uint32_t> indices() const { return {indices_.data(), indexCount_}; }
     const std::vector<DrawBatch>& batches() const { return batches_; }
@@ -132,6 +137,11 @@ private:
     std::vector<DrawBatch> batches_;
     std::vector<DrawPass> passes_;
     std::vector<DrawRecord> records_;
+    struct ClipTriangle {
+        const Texture* texture;
+        DrawVertex v[3];
+    };
+    std::vector<ClipTriangle> clipScratch_;
 };
 
 } // namespace engine

@@ -44,6 +44,28 @@ Resolution Screen::currentResolution() {
     return self.display_;
 }
 
+std::vector<Resolution> Screen::resolutions() {
+    Screen& self = Get();
+    if (SDL_Window* window = LiveWindow()) {
+        std::vector<Resolution> modes;
+        int display = SDL_GetWindowDisplayIndex(window);
+        int count = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(display, i, &mode) == 0)
+                modes.push_back({mode.w, mode.h, mode.refresh_rate});
+        }
+        return modes;
+    }
+    if (self.virtualModes_.empty())
+        return {self.display_};
+    return self.virtualModes_;
+}
+
+void Screen::SetVirtualResolutions(std::vector<Resolution> modes) {
+    Get().virtualModes_ = std::move(modes);
+}
+
 Resolution Screen::resolution() {
     return Get().resolution_;
 }

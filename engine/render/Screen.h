@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <vector>
+
 namespace engine {
 
 struct Resolution {
@@ -25,6 +27,10 @@ public:
     static Resolution resolution();
     static bool fullScreen();
     static ScreenOrientation orientation();
+    // The modes the display supports, in the platform's order (headless: the virtual display's
+    // list, its own size unless a test set another).
+    static std::vector<Resolution> resolutions();
+    static void SetVirtualResolutions(std::vector<Resolution> modes);
 
     // Sizes below 1 are refused with one error.
     static void SetResolution(int width, int height, bool fullScreen, int refreshRate);
@@ -37,6 +43,7 @@ private:
     void Apply();
 
     Resolution display_;
+    std::vector<Resolution> virtualModes_;
     Resolution resolution_;
     bool fullScreen_ = false;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;

@@ -17,7 +17,8 @@ bool EnsureTtf() {
 }
 } // namespace
 
-GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
+GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize, TTF_Font* fallback)
+    : font_(font), fallback_(fallback), pixelSize_(pixelSize) {
     name = "glyphs";
     Resize(kSize, kSize);
 }
@@ -30,7 +31,11 @@ const GlyphImage& GlyphAtlas::Get(char32_t codepoint) {
         return it->second;
     GlyphImage image;
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font_, Uint32(codepoint), white);
+    TTF_Font* source = font_;
+    if (fallback_ && !TTF_GlyphIsProvided32(font_, Uint32(codepoint)) &&
+        TTF_GlyphIsProvided32(fallback_, Uint32(codepoint)))
+        source = fallback_;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(source, Uint32(codepoint), white);
     SDL_Surface* glyph = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rendered)
         SDL_FreeSurface(rendered);
@@ -58,7 +63,7 @@ const GlyphImage& GlyphAtlas::Get(char32_t codepoint) {
         image.width = glyph->w;
         image.height = glyph->h;
         image.left = 0;
-        image.top = TTF_FontAscent(font_);
+        image.top = TTF_FontAscent(source);
         image.u0 = float(penX_) / kSize;
         image.u1 = float(penX_ + glyph->w) / kSize;
         image.v1 = 1.0f - float(penY_) / kSize;
@@ -88,11 +93,24 @@ std::unique_ptr<Font> Font::Open(const std::filesystem::path& file) {
     return font;
 }
 
+void Font::CloseAtlas(SizedAtlas& entry) {
+    entry.atlas.reset();
+    TTF_CloseFont(entry.font);
+    if (entry.fallbackFont)
+        TTF_CloseFont(entry.fallbackFont);
+}
+
+void Font::SetFallback(Font* fallback) {
+    fallback_ = fallback == this ? nullptr : fallback;
+    advances_.clear();
+    for (auto& entry : atlases_)
+        CloseAtlas(entry);
+    atlases_.clear();
+}
+
 Font::~Font() {
-    for (auto& entry : atlases_) {
-        entry.atlas.reset();
-        TTF_CloseFont(entry.font);
-    }
+    for (auto& entry : atlases_)
+        CloseAtlas(entry);
     if (reference_)
         TTF_CloseFont(reference_);
 }
@@ -102,7 +120,9 @@ float Font::Advance(char32_t codepoint, float size) const {
     if (it == advances_.end()) {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
         float a = 0.5f;
-        if (TTF_GlyphMetrics32(reference_, Uint32(codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0)
+        if (fallback_ && !HasGlyph(codepoint) && fallback_->HasGlyph(codepoint))
+            a = fallback_->Advance(codepoint, 1.0f);
+        else if (TTF_GlyphMetrics32(reference_, Uint32(codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0)
             a = float(advance) / kReferenceSize;
         it = advances_.emplace(codepoint, a).first;
     }
@@ -139,14 +159,14 @@ GlyphAtlas& Font::Atlas(float pixelSize) {
             return *atlases_.front().atlas;
         }
     if (atlases_.size() >= kMaxAtlases) {
-        atlases_.back().atlas.reset();
-        TTF_CloseFont(atlases_.back().font);
+        CloseAtlas(atlases_.back());
         atlases_.pop_back();
     }
     TTF_Font* sized = Sized(size);
     if (!sized)
         sized = TTF_OpenFont(file_.string().c_str(), kReferenceSize);
-    atlases_.push_front({size, sized, std::make_unique<GlyphAtlas>(sized, size)});
+    TTF_Font* fallback = fallback_ ? fallback_->Sized(size) : nullptr;
+    atlases_.push_front({size, sized, fallback, std::make_unique<GlyphAtlas>(sized, size, fallback)});
     return *atlases_.front().atlas;
 }
 

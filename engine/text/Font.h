@@ -25,7 +25,8 @@ struct GlyphImage {
 
 class GlyphAtlas final : public Texture {
 public:
-    GlyphAtlas(TTF_Font* font, int pixelSize);
+    // `fallback` (may be null) draws the code points `font` lacks.
+    GlyphAtlas(TTF_Font* font, int pixelSize, TTF_Font* fallback = nullptr);
     ~GlyphAtlas() override;
     int pixelSize() const { return pixelSize_; }
     const GlyphImage& Get(char32_t codepoint);
@@ -35,6 +36,7 @@ public:
 private:
     static constexpr int kSize = 512;
     TTF_Font* font_;
+    TTF_Font* fallback_;
     int pixelSize_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     uint64_t generation_ = 0;
@@ -53,6 +55,10 @@ public:
     float LineHeight(float size) const override;
     float Ascent(float size) const override;
     bool HasGlyph(char32_t codepoint) const;
+    // A font that measures and draws the code points this one lacks (the CJK menu languages);
+    // it must outlive this font's atlases.
+    void SetFallback(Font* fallback);
+    Font* fallback() const { return fallback_; }
 
     // The atlas for a pixel size, rounded up to one of a few steps so that the count stays small.
     GlyphAtlas& Atlas(float pixelSize);
@@ -65,13 +71,16 @@ private:
 
     std::filesystem::path file_;
     TTF_Font* reference_ = nullptr;
+    Font* fallback_ = nullptr;
     float lineHeight_ = 1.0f, ascent_ = 0.8f;
     mutable std::unordered_map<char32_t, float> advances_;
     struct SizedAtlas {
         int pixelSize;
         TTF_Font* font;
+        TTF_Font* fallbackFont;
         std::unique_ptr<GlyphAtlas> atlas;
     };
+    static void CloseAtlas(SizedAtlas& entry);
     std::list<SizedAtlas> atlases_;
 };
 

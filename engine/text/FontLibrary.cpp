@@ -13,6 +13,7 @@ struct Fonts {
     bool searched = false;
     std::unique_ptr<Font> regular;
     std::unique_ptr<Font> bold;
+    std::unique_ptr<Font> fallback;
 };
 
 Fonts& State() {
@@ -21,9 +22,13 @@ Fonts& State() {
 }
 
 std::filesystem::path FindFile(const char* name) {
-    static const std::array<const char*, 5> kFolders = {
-        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-        "/usr/local/share/fonts", "/usr/share/fonts/truetype"};
+    static const std::array<const char*, 7> kFolders = {"/usr/share/fonts/truetype/dejavu",
+                                                        "/usr/share/fonts/dejavu",
+                                                        "/usr/share/fonts/TTF",
+                                                        "/usr/local/share/fonts",
+                                                        "/usr/share/fonts/truetype",
+                                                        "/usr/share/fonts/truetype/droid",
+                                                        "/usr/share/fonts/droid"};
     for (const char* folder : kFolders) {
         std::filesystem::path candidate = std::filesystem::path(folder) / name;
         std::error_code ec;
@@ -44,6 +49,17 @@ void Search() {
         fonts.regular = Font::Open(regular);
     if (!bold.empty())
         fonts.bold = Font::Open(bold);
+    if (auto fallback = FindFile("DroidSansFallbackFull.ttf"); !fallback.empty())
+        fonts.fallback = Font::Open(fallback);
+    if (fonts.fallback) {
+        if (fonts.regular)
+            fonts.regular->SetFallback(fonts.fallback.get());
+        if (fonts.bold)
+            fonts.bold->SetFallback(fonts.fallback.get());
+    } else if (fonts.regular) {
+        Log::Warning("The font DroidSansFallbackFull.ttf was not found; install the package "
+                     "fonts-droid-fallback (Chinese and Japanese text draws as boxes)");
+    }
     if (!fonts.regular || !fonts.bold)
         Log::Error(
             "The fonts DejaVuSans.ttf and DejaVuSans-Bold.ttf were not found in the system font folders; "

@@ -190,6 +190,14 @@ bool Localization::TryTranslate(std::string_view term, std::string& out) {
     return true;
 }
 
+std::string Localization::TranslateOrTerm(std::string_view term) {
+    std::string out;
+    if (TryTranslate(term, out))
+        return out;
+    Log::Warning("Localization: no text for the term \"{}\" in {}", term, CurrentLanguage());
+    return std::string(term);
+}
+
 int Localization::AddChangedCallback(std::function<void()> callback) {
     Localization& self = Get();
     int id = self.nextId_++;

@@ -28,6 +28,9 @@ public:
     static bool SetLanguage(std::string_view language);
     // False for a missing term or an empty text in the current language: no other language is tried.
     static bool TryTranslate(std::string_view term, std::string& out);
+    // The translation, or the term itself with a warning naming it, so that a missing term shows
+    // on screen as its key.
+    static std::string TranslateOrTerm(std::string_view term);
 
     static int AddChangedCallback(std::function<void()> callback);
     static void RemoveChangedCallback(int id);

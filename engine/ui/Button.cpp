@@ -11,7 +11,7 @@ void Button::OnSubmit() {
 }
 
 void Button::Press() {
-    if (!interactable || !isActiveAndEnabled())
+    if (!IsInteractable() || !isActiveAndEnabled())
         return;
     onClick.Raise();
 }

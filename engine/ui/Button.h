@@ -1,17 +1,15 @@
 #pragma once
-// The least button: a click or a submit of the selected object raises `onClick` while the button
-// is interactable.
+// A button: a click, or a submit while it is the selected object, raises `onClick` while the button
+// is interactable; the pointer's press shows the Pressed state.
 
-#include "engine/core/Component.h"
 #include "engine/input/InputMapping.h"
-#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
-class Button : public Behaviour, public PointerClickHandler, public SubmitHandler {
+class Button : public Selectable, public PointerClickHandler, public SubmitHandler {
 public:
     input::Signal<> onClick;
-    bool interactable = true;
 
     void OnPointerClick(PointerEventData& data) override;
     void OnSubmit() override;

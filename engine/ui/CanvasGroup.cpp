@@ -21,6 +21,10 @@ void ForEachEnabledGroup(const GameObject& object, Visit visit) {
 
 float CanvasGroup::EffectiveAlpha(const GameObject& object) {
     float alpha = 1.0f;
+    if (live_ == 0) {
+        object.CheckAlive();
+        return alpha;
+    }
     ForEachEnabledGroup(object, [&](const CanvasGroup& group) {
         alpha *= group.alpha;
         return true;
@@ -29,12 +33,20 @@ float CanvasGroup::EffectiveAlpha(const GameObject& object) {
 }
 
 bool CanvasGroup::Interactable(const GameObject& object) {
+    if (live_ == 0) {
+        object.CheckAlive();
+        return true;
+    }
     bool interactable = true;
     ForEachEnabledGroup(object, [&](const CanvasGroup& group) { return interactable = group.interactable; });
     return interactable;
 }
 
 bool CanvasGroup::BlocksRaycasts(const GameObject& object) {
+    if (live_ == 0) {
+        object.CheckAlive();
+        return true;
+    }
     bool blocks = true;
     ForEachEnabledGroup(object, [&](const CanvasGroup& group) { return blocks = group.blocksRaycasts; });
     return blocks;

@@ -12,6 +12,9 @@ namespace engine::ui {
 
 class CanvasGroup final : public Behaviour {
 public:
+    CanvasGroup() { ++live_; }
+    ~CanvasGroup() override { --live_; }
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -20,6 +23,10 @@ public:
     static float EffectiveAlpha(const GameObject& object);
     static bool Interactable(const GameObject& object);
     static bool BlocksRaycasts(const GameObject& object);
+
+private:
+    // Groups in memory: with none, every query answers its default without walking the tree.
+    static inline int live_ = 0;
 };
 
 } // namespace engine::ui

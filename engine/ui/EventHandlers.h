@@ -6,17 +6,42 @@
 
 namespace engine::ui {
 
-struct PointerEventData {
+// What every notification carries; pointer notifications carry a PointerEventData.
+struct BaseEventData {
+    bool isPointer = false;
+    // Set by a handler that wants no other handler of the same notification to act on it.
+    bool used = false;
+};
+
+enum class MoveDirection { Up, Down, Left, Right, None };
+
+struct AxisEventData : BaseEventData {
+    MoveDirection moveDir = MoveDirection::None;
+};
+
+struct PointerEventData : BaseEventData {
+    PointerEventData() { isPointer = true; }
     // -1 for the mouse, the finger id for a touch.
     int pointerId = -1;
+    bool isTouch = false;
     Vector2 position;
+    // The position's change since the last frame.
+    Vector2 delta;
+    // The mouse wheel's turn this frame (y up).
+    Vector2 scrollDelta;
     Vector2 pressPosition;
     // The top-most hit under the pointer this frame.
     RaycastResult pointerCurrentRaycast;
     // What received the enter, and the down of the current press.
     Ref<GameObject> pointerEnter;
     Ref<GameObject> pointerPress;
+    Ref<GameObject> pointerDrag;
     bool pressed = false;
+    bool dragging = false;
+    // Seen in an earlier frame, so that `delta` means something.
+    bool tracked = false;
+
+    bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
 };
 
 struct PointerEnterHandler {
@@ -49,11 +74,35 @@ struct SubmitHandler {
 };
 struct SelectHandler {
     virtual ~SelectHandler() = default;
-    virtual void OnSelect() = 0;
+    virtual void OnSelect(BaseEventData& data) = 0;
 };
 struct DeselectHandler {
     virtual ~DeselectHandler() = default;
-    virtual void OnDeselect() = 0;
+    virtual void OnDeselect(BaseEventData& data) = 0;
+};
+struct MoveHandler {
+    virtual ~MoveHandler() = default;
+    virtual void OnMove(AxisEventData& data) = 0;
+};
+struct CancelHandler {
+    virtual ~CancelHandler() = default;
+    virtual void OnCancel(BaseEventData& data) = 0;
+};
+struct BeginDragHandler {
+    virtual ~BeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& data) = 0;
+};
+struct DragHandler {
+    virtual ~DragHandler() = default;
+    virtual void OnDrag(PointerEventData& data) = 0;
+};
+struct EndDragHandler {
+    virtual ~EndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+struct ScrollHandler {
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& data) = 0;
 };
 
 } // namespace engine::ui

@@ -1,7 +1,8 @@
 #pragma once
 // The UI's event system: turns the mouse and every touch into pointer notifications for the
 // nearest handler at or above the top-most hit, and keeps the one selected object, which receives
-// submit, select and deselect.
+// submit, cancel, moves, select and deselect. Moves come from the "UI Move ..." actions and repeat
+// while held; a move or submit with nothing selected hands the selection back to the pad.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -33,20 +34,44 @@ public:
         if (!object || object->removed() || !object->activeInHierarchy())
             return false;
         bool any = false;
-        for (H* handler : object->GetComponents<H>())
-            if (auto* component = dynamic_cast<Component*>(handler);
-                component && component->isActiveAndEnabled()) {
+        // Keeps the memory while a handler destroys the object; by index, as a handler may add
+        // components.
+        auto keep = object->shared_from_this();
+        for (size_t i = 0; i < object->components().size(); ++i) {
+            Component* component = object->components()[i].get();
+            auto* handler = dynamic_cast<H*>(component);
+            if (handler && !component->removed() && component->isActiveAndEnabled()) {
                 call(*handler);
                 any = true;
+                if (object->removed())
+                    break;
             }
+        }
         return any;
     }
 
-    GameObject* currentSelectedGameObject() const { return selected_.Get(); }
-    // The previous selection is deselected first; selecting the selected object does nothing.
+    // Moves, submit and cancel from the input actions.
+    bool sendNavigationEvents = true;
+    // Pointer events of a kind are dropped while its switch is off.
+    bool allowMouseInput = true;
+    bool allowTouchInput = true;
+    // Each press of a move action moves once, with no repeat while held.
+    bool moveOneElementPerAxisPress = false;
+    // What a move or submit selects when nothing is selected and the last selection is gone.
+    Ref<GameObject> firstSelectedGameObject;
+
+    // None once the object is removed or inactive.
+    GameObject* currentSelectedGameObject() const;
+    // The last object selected, while it still exists.
+    GameObject* lastSelectedGameObject() const { return lastSelected_.Get(); }
+    // Deselects the old object, then selects the new one, in this call. Selecting the selected
+    // object does nothing; a selection asked for from a deselect callback is refused.
+    void SetSelectedGameObject(GameObject* object, BaseEventData& data);
     void SetSelectedGameObject(GameObject* object);
     // Submits to the selected object (also done when "UI Submit" goes down).
     void Submit();
+    // Sends a move to the selected object.
+    void Move(MoveDirection direction);
 
     // Pointers seen this frame, the mouse first.
     const PointerEventData* GetPointer(int pointerId) const;
@@ -56,21 +81,33 @@ public:
 private:
     template <class H>
     static bool HasHandler(const GameObject& object) {
-        for (H* handler : object.GetComponents<H>())
-            if (auto* component = dynamic_cast<Component*>(handler);
-                component && component->isActiveAndEnabled())
+        for (const auto& component : object.components())
+            if (dynamic_cast<H*>(component.get()) && !component->removed() && component->isActiveAndEnabled())
                 return true;
         return false;
     }
     static GameObject* Parent(const GameObject& object);
     void ProcessPointer(PointerEventData& data, Vector2 position, bool down, bool up);
+    void ProcessDrag(PointerEventData& data);
     void UpdateEnter(PointerEventData& data, GameObject* hit);
+    void ProcessNavigation();
+    // Selects the last selection or the first selected object when nothing is selected; true when
+    // it did (the press is used up by that).
+    bool HandOverToPad();
 
     Engine* engine_;
     int slotId_ = 0;
     Ref<GameObject> selected_;
+    Ref<GameObject> lastSelected_;
+    bool deselecting_ = false;
     std::map<int, PointerEventData> pointers_;
+    std::vector<int> seen_;
     std::vector<RaycastResult> hits_;
+    // The held move and the unscaled time until its next repeat.
+    MoveDirection heldMove_ = MoveDirection::None;
+    double untilRepeat_ = 0;
+    double repeatDelay_ = 0.5;
+    double repeatRate_ = 0.1;
 };
 
 } // namespace engine::ui

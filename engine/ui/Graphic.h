@@ -21,6 +21,12 @@ class Graphic : public Behaviour {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
+    // The multiplier a control's state transition fades (kept apart from `color`, which the
+    // control's owner sets).
+    Color tintColor = Color::white();
+
+    // What draws: `color` under the transition's tint.
+    Color drawColor() const { return color * tintColor; }
 
     // The object's RectTransform, added when missing.
     RectTransform* rectTransform();

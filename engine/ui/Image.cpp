@@ -8,6 +8,7 @@ namespace engine::ui {
 void Image::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
     context.list->Record("Image", GetInstanceID());
     Tessellator shapes(context, localToWorld);
+    const Color color = drawColor();
     shapes.SetColor(color);
     const auto& shown = activeSprite();
     if (shown && shown->texture && shown->texture->width() > 0) {

@@ -24,11 +24,13 @@ Canvas* RectTransform::canvas() const {
 }
 
 Vector2 RectTransform::size() const {
-    if (auto* c = gameObject()->GetComponent<Canvas>(); c && !parentRect())
-        return c->canvasSize();
+    // Only a root rect can be a canvas's: the parent is looked up first, as most rects have one.
     RectTransform* parent = parentRect();
-    if (!parent)
+    if (!parent) {
+        if (auto* c = gameObject()->GetComponent<Canvas>())
+            return c->canvasSize();
         return sizeDelta;
+    }
     Vector2 parentSize = parent->size();
     return Vector2::Scale(parentSize, anchorMax - anchorMin) + sizeDelta;
 }
@@ -39,11 +41,12 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::localPivotPosition() const {
-    if (auto* c = gameObject()->GetComponent<Canvas>(); c && !parentRect())
-        return Vector2::Scale(pivot, c->canvasSize());
     RectTransform* parent = parentRect();
-    if (!parent)
+    if (!parent) {
+        if (auto* c = gameObject()->GetComponent<Canvas>())
+            return Vector2::Scale(pivot, c->canvasSize());
         return anchoredPosition;
+    }
     Rect p = parent->rect();
     Vector2 anchor{Mathf::LerpUnclamped(anchorMin.x, anchorMax.x, pivot.x),
                    Mathf::LerpUnclamped(anchorMin.y, anchorMax.y, pivot.y)};
@@ -52,9 +55,9 @@ Vector2 RectTransform::localPivotPosition() const {
 
 glm::mat4 RectTransform::localToWorld() const {
     const Transform* t = transform();
-    Canvas* own = gameObject()->GetComponent<Canvas>();
     RectTransform* parent = parentRect();
-    if (own && !parent) {
+    Canvas* own = parent ? nullptr : gameObject()->GetComponent<Canvas>();
+    if (own) {
         float scale = own->scaleFactor();
         Vector2 p = localPivotPosition();
         return glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f)) *

@@ -59,6 +59,7 @@ void RoundedImage::DrawGraphic(RenderContext& context, const glm::mat4& localToW
                 center + dir * RayToOutline(dir, half, r, -std::max(strokeWidth * pixel, soft));
         outer[size_t(i)] = edge[size_t(i)];
     }
+    const Color color = drawColor();
     shapes.SetColor(color);
     Color transparent = color;
     transparent.a = 0;

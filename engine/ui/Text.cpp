@@ -100,6 +100,9 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
     // Asked every frame, also when the glyphs are kept: it keeps the atlas among the font's recent
     // ones, and a different atlas means the kept glyphs point into one that may be gone.
     const GlyphAtlas* atlas = TextDrawing::AtlasFor(context, localToWorld, fontSize, bold);
+    const Color tint = drawColor();
+    const TextStyle* look = style.get();
+    auto put = [](float(&to)[4], const Color& c) { to[0] = c.r, to[1] = c.g, to[2] = c.b, to[3] = c.a; };
     RunInputs inputs;
     std::memcpy(inputs.toScreen, &context.worldToScreen[0][0], sizeof(inputs.toScreen));
     std::memcpy(inputs.toCamera, &context.worldToCamera[0][0], sizeof(inputs.toCamera));
@@ -107,8 +110,15 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
     inputs.unitsPerPixel = context.unitsPerPixel;
     inputs.nearClip = context.nearClip;
     inputs.alpha = context.alpha;
-    inputs.color[0] = color.r, inputs.color[1] = color.g, inputs.color[2] = color.b,
-    inputs.color[3] = color.a;
+    put(inputs.color, tint);
+    if (look) {
+        inputs.styled = true;
+        put(inputs.faceColor, look->faceColor);
+        put(inputs.outlineColor, look->outlineColor);
+        put(inputs.glowColor, look->glowColor);
+        inputs.outlineWidth = look->outlineWidth;
+        inputs.glowWidth = look->glowWidth;
+    }
     inputs.topLeft[0] = topLeft.x, inputs.topLeft[1] = topLeft.y;
     inputs.layoutVersion = layoutVersion_;
     inputs.atlasId = atlas ? atlas->id() : 0;
@@ -121,7 +131,28 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
         return;
     }
     const DrawList::Mark mark = context.list->Here();
-    TextDrawing::Draw(context, localToWorld, topLeft, layout, fontSize, bold, color, spriteSheet.get(),
+    Color face = tint;
+    if (look) {
+        // Glow, then outline, as copies of the glyphs pushed out in eight directions under the face.
+        auto ring = [&](float width, Color ringTint) {
+            if (width <= 0 || ringTint.a <= 0)
+                return;
+            ringTint.a *= face.a;
+            static constexpr float kDirections[8][2] = {
+                {1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+                {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+            for (const auto& d : kDirections) {
+                glm::mat4 shifted = localToWorld;
+                shifted[3] += localToWorld[0] * (d[0] * width) + localToWorld[1] * (d[1] * width);
+                TextDrawing::Draw(context, shifted, topLeft, layout, fontSize, bold, ringTint,
+                                  spriteSheet.get(), revealedElements);
+            }
+        };
+        ring(look->glowWidth, look->glowColor);
+        ring(look->outlineWidth, look->outlineColor);
+        face = face * look->faceColor;
+    }
+    TextDrawing::Draw(context, localToWorld, topLeft, layout, fontSize, bold, face, spriteSheet.get(),
                       revealedElements);
     // Drawing may have filled the atlas and started it over.
     inputs.atlasGeneration = atlas ? atlas->generation() : 0;

@@ -10,6 +10,7 @@
 #include "engine/text/RichText.h"
 #include "engine/text/TextDrawing.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextStyle.h"
 
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ public:
     TextMargins margins;
     bool richText = true;
     std::shared_ptr<SpriteSheet> spriteSheet;
+    // The label's look (face, outline, glow); plain glyphs in `color` when unset.
+    std::shared_ptr<const TextStyle> style;
     // Layout metrics; the DejaVu font's when unset.
     std::shared_ptr<const FontMetrics> metrics;
     int sortingLayer = 0;
@@ -89,10 +92,13 @@ private:
     struct RunInputs {
         float toScreen[16] = {}, toCamera[16] = {}, localToWorld[16] = {};
         float unitsPerPixel = 0, nearClip = 0, alpha = 0, revealed = 0;
+        // The tint (colour times tint colour) and the style's looks, which the outline and glow draw in.
         float color[4] = {};
+        float faceColor[4] = {}, outlineColor[4] = {}, glowColor[4] = {};
+        float outlineWidth = 0, glowWidth = 0;
         float topLeft[2] = {};
         uint64_t layoutVersion = 0, atlasId = 0, atlasGeneration = 0;
-        bool perspective = false, bold = false;
+        bool perspective = false, bold = false, styled = false;
         bool operator==(const RunInputs&) const = default;
     };
     RunInputs run_;

@@ -3,6 +3,7 @@
 // first), drawing the screen-space canvases, and hit testing them.
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -22,6 +23,12 @@ class RectTransform;
 
 struct RaycastResult {
     Ref<GameObject> gameObject;
+    // The nearest T on the hit object or above it, or null.
+    template <class T>
+    T* Find() const {
+        GameObject* object = gameObject.Get();
+        return object ? object->template GetComponentInParent<T>() : nullptr;
+    }
     Ref<Graphic> graphic;
     int sortingOrder = 0;
     // Position in the canvas's draw order (higher is drawn later).
@@ -47,15 +54,22 @@ public:
     // Whether the screen point lies in the rect (through its inverse world matrix).
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
 
+    // The layout of every canvas, then the size-change callbacks.
     void LayoutPass();
+    // Only the layout. The render step runs it before drawing, so that a row added during a frame
+    // is placed in that frame's picture and hit by the next frame's pointer.
+    void RunLayout();
     void DrawCanvases(RenderContext& context);
 
 private:
+    void DrawTree(const GameObject& object, RenderContext& context, const Rect* clip);
     // Enabled canvases sorted by sort order, ties in creation order.
     void SortedCanvases(std::vector<Canvas*>& out) const;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> sorted_;
     std::vector<GameObject*> walk_;
+    std::vector<Canvas*> raycastCanvases_;
+    std::vector<RaycastResult> raycastHits_;
 };
 
 } // namespace engine::ui

@@ -308,6 +308,11 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
                     throw LineError{"input takes a line of an input script"};
                 run.inputLines.push_back(rest);
                 run.inputLineNumbers.push_back(number);
+            } else if (directive == "screenshot") {
+                // The frame's picture, written by the program into the scenario's picture folder.
+                count(2);
+                run.inputLines.push_back(words[0] + " screenshot " + words[1]);
+                run.inputLineNumbers.push_back(number);
             } else if (directive == "restart") {
                 count(0);
                 run.writes.insert(run.writes.end(), pendingWrites.begin(), pendingWrites.end());
@@ -435,6 +440,10 @@ std::optional<std::vector<std::string>> ScenarioRunner::Play(const Scenario& sce
                 out << line << "\n";
             argv.insert(argv.end(), {"--input-script", script.string()});
         }
+        // Pictures are kept beside the program, one folder per scenario file.
+        argv.insert(argv.end(),
+                    {"--screenshot-dir",
+                     (program.parent_path() / "scenario-pictures" / scenario.file.stem()).string()});
         argv.insert(argv.end(), run.args.begin(), run.args.end());
         const fs::path root = fs::path(ZURI_SOURCE_DIR);
         const ProcessResult result = Process::Run(argv, root);

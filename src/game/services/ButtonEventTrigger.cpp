@@ -64,11 +64,11 @@ void ButtonEventTrigger::OnSubmit() {
     submitEvent.Raise();
 }
 
-void ButtonEventTrigger::OnSelect() {
+void ButtonEventTrigger::OnSelect(engine::ui::BaseEventData& /*data*/) {
     selectEvent.Raise();
 }
 
-void ButtonEventTrigger::OnDeselect() {
+void ButtonEventTrigger::OnDeselect(engine::ui::BaseEventData& /*data*/) {
     deselectEvent.Raise();
 }
 

@@ -39,8 +39,8 @@ public:
     void OnPointerClick(engine::ui::PointerEventData& data) override;
     void OnDrop(engine::ui::PointerEventData& data) override;
     void OnSubmit() override;
-    void OnSelect() override;
-    void OnDeselect() override;
+    void OnSelect(engine::ui::BaseEventData& data) override;
+    void OnDeselect(engine::ui::BaseEventData& data) override;
     void Update() override;
 
 private:

@@ -32,8 +32,8 @@ public:
     void OnPointerClick(PointerEventData& d) override { Add("click", d); }
     void OnDrop(PointerEventData& d) override { Add("drop", d); }
     void OnSubmit() override { gLog.push_back(gameObject()->name + " submit"); }
-    void OnSelect() override { gLog.push_back(gameObject()->name + " select"); }
-    void OnDeselect() override { gLog.push_back(gameObject()->name + " deselect"); }
+    void OnSelect(BaseEventData&) override { gLog.push_back(gameObject()->name + " select"); }
+    void OnDeselect(BaseEventData&) override { gLog.push_back(gameObject()->name + " deselect"); }
 
 private:
     void Add(const char* what, PointerEventData& d) {

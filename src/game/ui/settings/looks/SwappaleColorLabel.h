@@ -1,0 +1,17 @@
+#pragma once
+// Colours a label by selection: `selectedColor` while selected, else `unselectedColor`, whatever the
+// theme.
+
+#include "game/ui/settings/looks/SwappaleGui.h"
+
+#include "engine/math/Color.h"
+#include "engine/ui/Text.h"
+
+class SwappaleColorLabel : public SwappaleGui {
+public:
+    engine::Ref<engine::ui::Text> mainLabel;
+    engine::Color selectedColor = engine::Color::white();
+    engine::Color unselectedColor = engine::Color::white();
+
+    void SetSelected(bool isSelected, bool isDarkMode) override;
+};

@@ -1,0 +1,3 @@
+#include "game/ui/settings/looks/ThemeGui.h"
+
+void ThemeGui::SetTheme(bool /*isDarkMode*/) {}
