@@ -271,9 +271,9 @@ float GetLanguageSpeed(std::string_view languageKey, bool overrideLanguageSpeed)
     return 3.0f;
 }
 
-float GetTime(std::string_view raw) {
+float GetTime(std::string_view raw, std::string_view term) {
     std::string text(raw);
-    return NumberTag(text, "<time=", -1, raw.substr(0, 40));
+    return NumberTag(text, "<time=", -1, term);
 }
 
 std::string LevelSpecificKey(std::string_view key, bool playLevelMode, std::string_view containerLevelKey,

@@ -34,7 +34,7 @@ std::vector<DialogSingleEntry> BuildDataByInstructionString(std::string_view raw
 // The typing factor of a language; `overrideLanguageSpeed` types everything at once.
 float GetLanguageSpeed(std::string_view languageKey, bool overrideLanguageSpeed = false);
 // The value of the last time tag in the raw text, -1 without one.
-float GetTime(std::string_view raw);
+float GetTime(std::string_view raw, std::string_view term = {});
 // A source key of fewer than four characters belongs to the running level: "{levelKey}_{key}".
 // In PlayLevel the level key is the level container's, in every other mode the editor's.
 std::string LevelSpecificKey(std::string_view key, bool playLevelMode, std::string_view containerLevelKey,

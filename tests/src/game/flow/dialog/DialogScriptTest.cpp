@@ -79,6 +79,7 @@ const std::vector<ScriptCase> kCases = {
     {"plain text is one broadcast line per text line, blank lines skipped",
      "first\n\n  \nsecond",
      {{Kind::Text, "Broadcast", "first"}, {Kind::Text, "Broadcast", "second"}}},
+    {"CRLF plain text", "a\r\n\r\nb", {{Kind::Text, "Broadcast", "a"}, {Kind::Text, "Broadcast", "b"}}},
     {"plain text keeps its tags working", "wait<delay=2>", {{Kind::Text, "Broadcast", "wait", 2}}},
     {"nothing at all", "", {}},
     {"an at sign alone is a plain line", "@", {{Kind::Text, "Broadcast", "@"}}},
