@@ -7,7 +7,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "game/characters/ZuriInputManager.h"
-#include "game/flow/DialogEntrySet.h"
+#include "game/flow/dialog/DialogEntrySet.h"
 #include "game/services/GameSettings.h"
 
 #include <algorithm>

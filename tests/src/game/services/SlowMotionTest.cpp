@@ -5,7 +5,7 @@
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "game/characters/ZuriInputManager.h"
-#include "game/flow/DialogEntrySet.h"
+#include "game/flow/dialog/DialogEntrySet.h"
 #include "game/services/GameSettings.h"
 #include "game/services/SlowMotionToggleHandler.h"
 #include "support/EngineTest.h"
@@ -284,7 +284,8 @@ TEST_F(SlowMotionTest, OneArbiterIsRegisteredAndHitStopsNeedIt) {
     EXPECT_EQ(SlowMotion::instance.Get(), first);
     ToggleProbe* probe = MakeProbe();
     SlowMotion::InA11ySlowMotion = true;
-    DialogEntrySet dialog{DialogType::Dialog};
+    DialogEntrySet dialog;
+    dialog.type = DialogType::Dialog;
     GameUtil::Dispatch(nullptr, GameEvent::ShowDialog, &dialog);
     EXPECT_EQ(probe->seen.size(), 1u) << "the duplicate, until it goes, handles nothing";
     StepFrames(1);
