@@ -130,6 +130,11 @@ public:
     const std::vector<std::shared_ptr<GameObject>>& children() const { return children_.items(); }
     GameObject* parentObject() const { return parent_; }
 
+    // Grows whenever any object gains or loses a component or changes parent, so caches of
+    // hierarchy look-ups (a rect's parent rect and canvas) are checked with one compare.
+    static uint64_t structureVersion() { return structureChanges_; }
+    static void NoteStructureChange() { ++structureChanges_; }
+
     // The first active object of that name in any loaded scene or the holder.
     static GameObject* Find(std::string_view name);
 
@@ -178,6 +183,7 @@ private:
     // Component callbacks visited in creation order across every scene and the holder.
     static void ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit);
 
+    static inline uint64_t structureChanges_ = 1;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;

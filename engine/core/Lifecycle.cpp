@@ -105,6 +105,7 @@ void EngineInternals::SetSceneRecursive(GameObject& object, Scene* scene) {
 void EngineInternals::AttachRoot(std::shared_ptr<GameObject> object, Scene& scene) {
     GameObject& raw = *object;
     raw.parent_ = nullptr;
+    GameObject::NoteStructureChange();
     SetSceneRecursive(raw, &scene);
     scene.roots_.push_back(std::move(object));
 }
@@ -183,6 +184,7 @@ void EngineInternals::RemoveComponent(Component& component) {
         ReportCallbackException(component, "OnRemoved", &error);
     }
     component.removed_ = true;
+    GameObject::NoteStructureChange();
     if (component.behaviour_)
         if (auto& source = static_cast<Behaviour&>(component).destroySource_)
             source->Cancel();
@@ -241,6 +243,7 @@ void EngineInternals::RemoveObject(GameObject& object) {
     object.transform_->removed_ = true;
     Unregister(*object.transform_);
     object.removed_ = true;
+    GameObject::NoteStructureChange();
     object.removing_ = false;
     if (object.parent_ && !object.parent_->removing_)
         DetachFromContainer(object);

@@ -220,6 +220,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         self.parent_ = nullptr;
         scene->roots_.push_back(std::move(owned));
     }
+    GameObject::NoteStructureChange();
     MarkDirty();
     if (worldPositionStays) {
         if (target) {

@@ -9,7 +9,11 @@
 namespace engine::ui {
 
 float Canvas::scaleFactor() const {
-    auto* scaler = GetComponent<CanvasScaler>();
+    if (const uint64_t version = GameObject::structureVersion(); scalerVersion_ != version) {
+        scaler_ = GetComponent<CanvasScaler>();
+        scalerVersion_ = version;
+    }
+    CanvasScaler* scaler = scaler_;
     if (!scaler || !scaler->enabled())
         return 1.0f;
     auto& render = RenderSystem::Get();

@@ -7,6 +7,8 @@
 
 namespace engine::ui {
 
+class CanvasScaler;
+
 class Canvas final : public Behaviour {
 public:
     int sortingOrder = 0;
@@ -18,6 +20,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // Kept until the hierarchy's structure changes: the look-up is a walk of dynamic casts.
+    mutable uint64_t scalerVersion_ = 0;
+    mutable CanvasScaler* scaler_ = nullptr;
 };
 
 } // namespace engine::ui

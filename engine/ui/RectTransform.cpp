@@ -9,25 +9,39 @@
 
 namespace engine::ui {
 
-RectTransform* RectTransform::parentRect() const {
+void RectTransform::RefreshLinks() const {
+    const uint64_t version = GameObject::structureVersion();
+    if (linksVersion_ == version)
+        return;
+    parentRect_ = nullptr;
     for (GameObject* object = gameObject()->parentObject(); object; object = object->parentObject())
-        if (auto* rt = object->GetComponent<RectTransform>())
-            return rt;
-    return nullptr;
+        if (auto* rt = object->GetComponent<RectTransform>()) {
+            parentRect_ = rt;
+            break;
+        }
+    ownCanvas_ = gameObject()->GetComponent<Canvas>();
+    canvas_ = ownCanvas_;
+    for (const GameObject* object = gameObject()->parentObject(); object && !canvas_;
+         object = object->parentObject())
+        canvas_ = object->GetComponent<Canvas>();
+    linksVersion_ = version;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    RefreshLinks();
+    return parentRect_;
 }
 
 Canvas* RectTransform::canvas() const {
-    for (const GameObject* object = gameObject(); object; object = object->parentObject())
-        if (auto* c = object->GetComponent<Canvas>())
-            return c;
-    return nullptr;
+    RefreshLinks();
+    return canvas_;
 }
 
 Vector2 RectTransform::size() const {
     // Only a root rect can be a canvas's: the parent is looked up first, as most rects have one.
     RectTransform* parent = parentRect();
     if (!parent) {
-        if (auto* c = gameObject()->GetComponent<Canvas>())
+        if (auto* c = ownCanvas_)
             return c->canvasSize();
         return sizeDelta;
     }
@@ -43,7 +57,7 @@ Rect RectTransform::rect() const {
 Vector2 RectTransform::localPivotPosition() const {
     RectTransform* parent = parentRect();
     if (!parent) {
-        if (auto* c = gameObject()->GetComponent<Canvas>())
+        if (auto* c = ownCanvas_)
             return Vector2::Scale(pivot, c->canvasSize());
         return anchoredPosition;
     }
@@ -56,7 +70,7 @@ Vector2 RectTransform::localPivotPosition() const {
 glm::mat4 RectTransform::localToWorld() const {
     const Transform* t = transform();
     RectTransform* parent = parentRect();
-    Canvas* own = parent ? nullptr : gameObject()->GetComponent<Canvas>();
+    Canvas* own = parent ? nullptr : ownCanvas_;
     if (own) {
         float scale = own->scaleFactor();
         Vector2 p = localPivotPosition();

@@ -46,6 +46,15 @@ public:
     // The canvas pass's memory of the last size seen.
     bool hasRecordedSize = false;
     Vector2 recordedSize;
+
+private:
+    // The hierarchy look-ups are walks of dynamic casts; they are kept until the hierarchy's
+    // structure changes anywhere.
+    void RefreshLinks() const;
+    mutable uint64_t linksVersion_ = 0;
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable Canvas* canvas_ = nullptr;
+    mutable Canvas* ownCanvas_ = nullptr;
 };
 
 } // namespace engine::ui
