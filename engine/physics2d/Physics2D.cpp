@@ -107,6 +107,19 @@ std::vector<int32_t>& Candidates(PhysicsWorld2D& world, const b2AABB& box) {
     return candidates;
 }
 
+// Calls `take` with every accepted collider meeting `box` that passes `touches`, in tree order.
+template <class Touches, class Take>
+void ForEachTouching(PhysicsWorld2D& world, const b2AABB& box, LayerMask mask, Touches touches, Take take) {
+    const bool triggers = world.settings().queriesHitTriggers;
+    const auto& candidates = Candidates(world, box);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
+        if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
+            take(collider);
+    }
+}
+
 // The accepted colliders meeting `box` that pass `touches`, sorted by id.
 template <class Touches>
 int OverlapIn(const b2AABB& box, LayerMask mask, std::span<Collider2D*> results, Touches touches) {
@@ -114,14 +127,7 @@ int OverlapIn(const b2AABB& box, LayerMask mask, std::span<Collider2D*> results,
     world.Sync();
     auto& found = world.colliderScratch();
     found.clear();
-    const bool triggers = world.settings().queriesHitTriggers;
-    const auto& candidates = Candidates(world, box);
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        PrefetchAhead(world.tree(), candidates, i);
-        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
-        if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
-            found.push_back(collider);
-    }
+    ForEachTouching(world, box, mask, touches, [&](Collider2D* collider) { found.push_back(collider); });
     return FinishOverlaps(found, results);
 }
 
@@ -260,14 +266,9 @@ int CastInPlace(const b2AABB& box, Vector2 origin, LayerMask mask, std::span<Ray
     world.Sync();
     auto& found = world.hitScratch();
     found.clear();
-    const bool triggers = world.settings().queriesHitTriggers;
-    const auto& candidates = Candidates(world, box);
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        PrefetchAhead(world.tree(), candidates, i);
-        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
-        if (Accept(*collider, mask, triggers) && touches(collider->worldShape()))
-            found.push_back({collider, origin, Vector2::zero(), 0, 0, origin});
-    }
+    ForEachTouching(world, box, mask, touches, [&](Collider2D* collider) {
+        found.push_back({collider, origin, Vector2::zero(), 0, 0, origin});
+    });
     return FinishCasts(found, results);
 }
 

@@ -76,32 +76,32 @@ bool ParseTolerance(const std::string& token, double& value, double& tolerance) 
     return false;
 }
 
-bool FrameMatches(const std::string& spec, const std::string& frame) {
-    if (spec == "*")
+bool FrameMatches(const std::string& pattern, const std::string& frame) {
+    if (pattern == "*")
         return true;
-    if (spec == "end")
+    if (pattern == "end")
         return frame == "end";
     int64_t at = 0;
     if (!ParseInteger(frame, at))
         return false;
-    if (const size_t dots = spec.find(".."); dots != std::string::npos) {
+    if (const size_t dots = pattern.find(".."); dots != std::string::npos) {
         int64_t from = 0;
         int64_t to = 0;
-        return ParseInteger(spec.substr(0, dots), from) && ParseInteger(spec.substr(dots + 2), to) &&
+        return ParseInteger(pattern.substr(0, dots), from) && ParseInteger(pattern.substr(dots + 2), to) &&
                at >= from && at <= to;
     }
     int64_t exact = 0;
-    return ParseInteger(spec, exact) && exact == at;
+    return ParseInteger(pattern, exact) && exact == at;
 }
 
-bool ValidFrameSpec(const std::string& spec) {
+bool ValidFramePattern(const std::string& pattern) {
     int64_t value = 0;
-    if (spec == "*" || spec == "end" || ParseInteger(spec, value))
+    if (pattern == "*" || pattern == "end" || ParseInteger(pattern, value))
         return true;
-    const size_t dots = spec.find("..");
+    const size_t dots = pattern.find("..");
     int64_t to = 0;
-    return dots != std::string::npos && ParseInteger(spec.substr(0, dots), value) &&
-           ParseInteger(spec.substr(dots + 2), to) && value <= to;
+    return dots != std::string::npos && ParseInteger(pattern.substr(0, dots), value) &&
+           ParseInteger(pattern.substr(dots + 2), to) && value <= to;
 }
 
 bool TokenMatches(const std::string& expect, const std::string& token) {
@@ -327,7 +327,7 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
                 scenario.dumps.emplace_back(DataPath(words[0]), words[1]);
             } else if (directive == "expect" || directive == "expect-none") {
                 std::vector<std::string> tokens = Tokens(rest);
-                if (tokens.empty() || !ValidFrameSpec(tokens[0]))
+                if (tokens.empty() || !ValidFramePattern(tokens[0]))
                     throw LineError{
                         fmt::format("{} starts with a frame: a number, *, A..B or end", directive)};
                 scenario.expects.push_back({number, directive == "expect-none", std::move(tokens)});

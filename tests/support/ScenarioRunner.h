@@ -35,7 +35,7 @@ namespace engine::testing {
 struct ScenarioExpect {
     int line = 0;
     bool none = false;
-    // The frame spec and the tokens.
+    // The frame pattern and the tokens.
     std::vector<std::string> words;
 };
 
@@ -73,7 +73,7 @@ public:
 
     // Splits a trace line into tokens; quoted strings (with their escapes) are one token.
     static std::vector<std::string> Tokens(const std::string& line);
-    // Whether the trace line matches the expectation's frame spec and tokens.
+    // Whether the trace line matches the expectation's frame pattern and tokens.
     static bool Matches(const std::vector<std::string>& expect, const std::string& line);
     // Empty when the expectations hold over the trace; else "FILE:LINE: reason".
     static std::string Check(const Scenario& scenario, const std::vector<std::string>& trace);
