@@ -8,6 +8,7 @@
 #include "game/characters/ZuriAbilitySetting.h"
 #include "game/characters/ZuriAbilitySettingManager.h"
 #include "game/services/SettingsAsset.h"
+#include "support/FuzzCorpus.h"
 #include "support/LevelPlay.h"
 
 #include <nlohmann/json.hpp>
@@ -99,6 +100,21 @@ TEST_F(AbilitySetting, BadValuesKeepTheirDefaultsWithOneMessageEach) {
     EXPECT_FLOAT_EQ(mixed.data.jumpChargeCurve->Evaluate(1), 2.0f);
     EXPECT_EQ(CountLogs("is not a tunable", LogLevel::Warning), 2);
     EXPECT_EQ(CountLogs("\"kittyWalkSpeed\" must be a finite number", LogLevel::Error), 1);
+}
+
+TEST_F(AbilitySetting, TheFuzzCorpusReplays) {
+    const auto files = engine::testing::ReadFuzzCorpus("ability_setting");
+    ASSERT_GE(files.size(), 8u);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ClearLogs();
+        if (file.damaged)
+            ExpectError(file.name);
+        const ZuriAbilitySetting setting = ZuriAbilitySetting::Parse(file.bytes, file.name);
+        EXPECT_LT(setting.data.zuriGravity, 0.0f);
+        EXPECT_GE(setting.data.toastNormalMaxVelocity.x, 0.0f);
+        EXPECT_EQ(CountLogs(file.name, LogLevel::Error), file.damaged ? 1 : 0);
+    }
 }
 
 TEST_F(AbilitySetting, AMissingAssetGivesTheDefaultsWithOneWarning) {
