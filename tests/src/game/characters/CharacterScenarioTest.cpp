@@ -2,15 +2,20 @@
 // input script), placement before the first frame, each scenario run twice with one trace, every
 // position finite every frame.
 
+#include "Vesk.LD.Runtime/model/TriggerTarget.h"
 #include "Vesk.LD.Runtime/model/UnitType.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/platformer/GravityZone.h"
 #include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerToastState.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/PlayerZuriState.h"
+#include "game/characters/ZuriCharacterCrushDetection.h"
 #include "game/characters/ZuriCharacterGravity.h"
+#include "game/characters/ZuriCharacterWallDeathDetection.h"
+#include "game/gadgets/MovingMotion.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
 
@@ -198,6 +203,152 @@ TEST_F(DeadlyScenario, TheCatWalksIntoADeadlyStripAndDiesOnce) {
     EXPECT_EQ(Lines(trace, "event GameEvent.KillPlayer"), 1);
     EXPECT_EQ(Lines(trace, "event GameEvent.MiniGameGameOver"), 1);
     EXPECT_EQ(Lines(trace, "sound Play_sfx_die"), 1);
+}
+
+class CrushScenario : public engine::testing::LevelPlayTest {
+protected:
+    static MovingMotion* Mover(Vector2 center, Vector3 speed) {
+        GameObject* object =
+            engine::testing::MakeBlock("Mover", center, {2, 0.5f}, PlatformerLayers::MovingPlatforms)
+                ->gameObject();
+        auto* motion = object->AddComponent<MovingMotion>();
+        SetMotion(*motion, speed);
+        return motion;
+    }
+    static void SetMotion(MovingMotion& motion, Vector3 speed) {
+        motion.CurrentSpeed = speed;
+        motion.InMotion = speed.sqrMagnitude() > 0;
+        motion.SetDirection(speed);
+    }
+};
+
+class CancelCount : public TriggerTarget {
+public:
+    int cancels = 0;
+    void Cancel() override {
+        ++cancels;
+        TriggerTarget::Cancel();
+    }
+};
+
+TEST_F(CrushScenario, AMoverDescendingOntoTheCatKillsItAndStops) {
+    int cancels = 0;
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {10, -1}));
+        PlayerZuri* cat = SpawnCat(Vector3(0, kCatHalf, 0));
+        TraceCat(cat);
+        MovingMotion* mover = Mover({0, 3}, Vector3(0, -2, 0));
+        auto* target = mover->gameObject()->AddComponent<CancelCount>();
+        for (int frame = 0; frame < 100; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+        }
+        EXPECT_EQ(cat->ConditionState.CurrentState, CharacterConditions::Dead);
+        cancels = target->cancels;
+    });
+    EXPECT_EQ(Lines(trace, "event GameEvent.KillPlayer"), 1);
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(CrushScenario, AContainerToastUnderTheMoverRecoversOnceFreeAndLate) {
+    RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {10, -1}));
+        PlayerToast* toast = SpawnToast(Vector3(0, 0.3f, 0));
+        toast->SetVisible(true);
+        toast->SetInControl(false);
+        MovingMotion* mover = Mover({0, 2}, Vector3(0, -2, 0));
+        auto* crush = toast->GetComponent<ZuriCharacterCrushDetection>();
+        float frozenAt = -1;
+        int64_t recovered = -1;
+        for (int frame = 0; frame < 200; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(toast));
+            if (frozenAt < 0 && crush->IsCrushed()) {
+                frozenAt = Time::time();
+                EXPECT_EQ(toast->ConditionState.CurrentState, CharacterConditions::Frozen);
+                EXPECT_FALSE(toast->controller()->enabled());
+            }
+            // The mover presses on for ten frames, then leaves upwards.
+            if (frozenAt >= 0 && mover->CurrentSpeed.y < 0 && Time::time() >= frozenAt + 10.0f / 64)
+                SetMotion(*mover, Vector3(0, 4, 0));
+            if (frozenAt >= 0 && recovered < 0 && !crush->IsCrushed()) {
+                recovered = Time::frameCount();
+                EXPECT_GE(Time::time() - frozenAt, 0.5f - 1e-6f);
+                EXPECT_EQ(toast->ConditionState.CurrentState, CharacterConditions::Normal);
+            }
+            if (recovered >= 0 && Time::frameCount() <= recovered + 1) {
+                EXPECT_FALSE(crush->CrushedThisFrame) << "no crush in the recovery frame and the next";
+            }
+        }
+        EXPECT_GE(frozenAt, 0.0f);
+        EXPECT_GE(recovered, 0);
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+    });
+}
+
+class WallDeathScenario : public engine::testing::LevelPlayTest {};
+
+TEST_F(WallDeathScenario, ACatStartedInsideAWallDiesAtTheThirdCheck) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {10, 5}));
+        PlayerZuri* cat = SpawnCat(Vector3(0, 2, 0));
+        // Wedged: its controller cannot move it out.
+        cat->SetControllerEnable(false);
+        TraceCat(cat);
+        auto* check = cat->FindAbility<ZuriCharacterWallDeathDetection>();
+        int counts[3] = {0, 0, 0};
+        float deathAt = -1;
+        for (int frame = 0; frame < 120 && deathAt < 0; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+            if (check->checkCounter() >= 1 && check->checkCounter() <= 2)
+                counts[check->checkCounter()] = 1;
+            if (cat->ConditionState.CurrentState == CharacterConditions::Dead)
+                deathAt = Time::time();
+        }
+        EXPECT_EQ(counts[1] + counts[2], 2) << "two positive checks before the third";
+        EXPECT_GT(deathAt, 3 * 0.4f);
+    });
+    EXPECT_EQ(Lines(trace, "event GameEvent.KillPlayer"), 1);
+}
+
+class ToastWallScenario : public engine::testing::LevelPlayTest {};
+
+TEST_F(ToastWallScenario, TheToastInControlSlapsIntoAWallHangsAndLandsClear) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {10, -1}));
+        PlaceWall(GridRect({4, 0}, {5, 9}));
+        PlayerToast* toast = SpawnToast(Vector3(0, 6, 0));
+        toast->SetVisible(true);
+        toast->SetInControl(true);
+        toast->controller()->SetForce(Vector2(10, 0));
+        PlayerToastState* record = toast->ToastState();
+        int hitFrame = -1, off = 0;
+        float beforeLanding = 0;
+        bool landed = false;
+        for (int frame = 0; frame < 200 && !landed; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(toast));
+            if (hitFrame < 0 && record->HitObstacleThisFrame) {
+                hitFrame = frame;
+                EXPECT_FALSE(toast->IsFacingRight);
+                EXPECT_EQ(toast->controller()->Speed().x, 0);
+                beforeLanding = toast->transform()->position().x;
+            }
+            if (hitFrame >= 0 && !toast->controller()->GravityActive())
+                ++off;
+            if (hitFrame >= 0 && toast->controller()->State.JustGotGrounded) {
+                StepFrames(1);
+                landed = true;
+            }
+        }
+        ASSERT_TRUE(landed);
+        EXPECT_EQ(off, 13) << "0.2 s without gravity";
+        EXPECT_EQ(toast->MovementState.CurrentState, MovementStates::Idle);
+        EXPECT_NEAR(toast->transform()->position().x, beforeLanding - 0.6f, 1e-3f)
+            << "pushed clear by its width";
+    });
+    EXPECT_EQ(Lines(trace, "sound Play_sfx_toast_slap_into_wall"), 1);
 }
 
 } // namespace
