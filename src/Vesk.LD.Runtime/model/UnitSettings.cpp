@@ -35,6 +35,11 @@ struct Tables {
     std::vector<ToolCatalogueEntry> toolCatalogueList;
 };
 
+std::unordered_map<UnitType, std::string>& GameTemplates() {
+    static std::unordered_map<UnitType, std::string> templates;
+    return templates;
+}
+
 Tables& Current() {
     static Tables tables;
     return tables;
@@ -57,6 +62,7 @@ void RegisterAsset() {
 
 const bool kRegistered = (RegisterAsset(), engine::StaticReset::Register([] {
                               Current() = Tables{};
+                              GameTemplates().clear();
                               RegisterAsset();
                           }));
 
@@ -199,6 +205,10 @@ std::shared_ptr<UnitSettings> UnitSettings::Parse(std::string_view json, const s
     return asset;
 }
 
+void UnitSettings::RegisterGameTemplate(UnitType type, std::string path) {
+    GameTemplates()[type] = std::move(path);
+}
+
 void UnitSettings::InitSingleton() {
     const std::shared_ptr<UnitSettings> asset = ReadFromDisk();
     if (!asset)
@@ -211,6 +221,9 @@ void UnitSettings::InitSingleton() {
     };
     for (const LdUnitPrefabEntry& source : asset->prefabList) {
         LdUnitPrefabEntry entry = source;
+        if (auto game = GameTemplates().find(entry.type);
+            entry.prefab.empty() && game != GameTemplates().end())
+            entry.prefab = game->second;
         if (!entry.prefab.empty()) {
             if (engine::Resources::Exists(entry.prefab))
                 entry.prefabTemplate = engine::Template::Load(entry.prefab);

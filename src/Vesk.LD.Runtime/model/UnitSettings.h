@@ -78,6 +78,10 @@ struct UnitSettings {
     // Builds the tables aside and swaps them in; without an asset, or on a repeated key or a template
     // path without a template, the tables stay as they were (with one error naming list and key).
     static void InitSingleton();
+    // A template of the game's own for a catalogue kind that names none: the game's gadgets live
+    // above the model, so they hand their templates in before the catalogue is built. Kept until the
+    // statics are reset.
+    static void RegisterGameTemplate(UnitType type, std::string path);
 
     static UnitLayer GetLayer(UnitType type);
     static UnitLayerMask GetCollision(UnitType type);

@@ -17,6 +17,8 @@
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
+#include "game/gadgets/exits/ExitPortalUnit.h"
+#include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 
 #include <algorithm>
 #include <map>
@@ -58,7 +60,10 @@ std::shared_ptr<LevelData> ReadLevel(const std::filesystem::path& file) {
 }
 
 void BuildRuntime(LevelScene::Context& context) {
-    // The catalogue links the unit kinds to their templates; the bake needs it.
+    // The catalogue links the unit kinds to their templates; the bake needs it, and the game's own
+    // gadgets hand theirs in first.
+    ExitPortalUnit::RegisterTemplate();
+    LevelEntranceTubeUnit::RegisterTemplate();
     UnitSettings::InitSingleton();
     GameObject* eye = GameObject::Create("Main Camera");
     eye->tag = "MainCamera";
@@ -74,6 +79,12 @@ void BuildRuntime(LevelScene::Context& context) {
     auto* pixel = pixelObject->AddComponent<PixelCamera>();
     pixel->sourceCamera = camera;
     context.pixelCamera = pixel;
+    GameObject* outliner = GameObject::Create("Outliner", pixelObject->transform());
+    context.outliner = outliner;
+    auto* pixelControl = pixelObject->AddComponent<PixelCameraControl>();
+    pixelControl->outlinerGO = outliner;
+    pixelControl->pixelCamera = pixel;
+    context.pixelCameraControl = pixelControl;
 
     GameObject* root = GameObject::Create("Ld Tool");
     auto* tool = root->AddComponent<LdToolControl>();
@@ -97,6 +108,27 @@ void BuildRuntime(LevelScene::Context& context) {
     context.tileTheme = theme;
     context.data = data;
     context.editFlow = flow;
+
+    // Alone on its object: the token keys are shared by every behaviour of an object.
+    auto* gameFlow = GameObject::Create("Level Flow")->AddComponent<ZuriLdGameFlowControl>();
+    gameFlow->tool = tool;
+    gameFlow->pixelCameraControl = pixelControl;
+    gameFlow->resetDelay = context.source->settings.resetDelay;
+    context.gameFlow = gameFlow;
+
+    const LevelSceneSettings& settings = context.source->settings;
+    auto* containerFlow = GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
+    containerFlow->sceneName = context.source->name;
+    containerFlow->playBGM = settings.playBGM;
+    containerFlow->stopBGM = settings.stopBGM;
+    containerFlow->playTestRecord = settings.playTestRecord;
+    containerFlow->forceDirectSpawn = settings.forceDirectSpawn;
+    containerFlow->useCameraBoundsOnAwake = settings.useCameraBoundsOnAwake;
+    containerFlow->levelKey = settings.levelKey;
+    containerFlow->extraLevelKey = settings.extraLevelKey;
+    // The room units start with the bake; a room manager of the scene takes this over.
+    containerFlow->cameraBoundsManager = [] {};
+    context.containerFlow = containerFlow;
 
     context.visual = GameObject::Create("Visual");
 
