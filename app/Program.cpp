@@ -18,6 +18,7 @@
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/gadgets/GadgetTemplates.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
@@ -289,6 +290,7 @@ int Program::Run(const std::vector<std::string>& args) {
             scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*script));
         SceneTable::RegisterAll();
         engine::platformer::CharacterFile::RegisterAll();
+        GadgetTemplates::Install();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
             return 2;

@@ -17,6 +17,11 @@ using engine::Vector3;
 using engine::phys2d::PhysicsLayers;
 
 CarriableObject* CarriableObject::AddBody(engine::GameObject& object, Vector2 size) {
+    AddBodyParts(object, size);
+    return object.AddComponent<CarriableObject>();
+}
+
+void CarriableObject::AddBodyParts(engine::GameObject& object, Vector2 size) {
     object.tag = PICK_UP_TAG;
     object.SetLayer(PhysicsLayers::Pushables);
     auto* box = object.AddComponent<engine::phys2d::BoxCollider2D>();
@@ -36,7 +41,6 @@ CarriableObject* CarriableObject::AddBody(engine::GameObject& object, Vector2 si
     character->PlayerID.clear();
     character->CharacterType = engine::platformer::Character::CharacterTypes::AI;
     object.AddComponent<engine::platformer::CharacterGravity>();
-    return object.AddComponent<CarriableObject>();
 }
 
 void CarriableObject::Awake() {

@@ -36,6 +36,8 @@ public:
     // stands on platforms, pushables and moving platforms, an AI framework character with a gravity
     // ability) and this component, linked to them.
     static CarriableObject* AddBody(engine::GameObject& object, engine::Vector2 size = {1, 1});
+    // The body's parts without the component, for kinds of crate that add their own.
+    static void AddBodyParts(engine::GameObject& object, engine::Vector2 size);
 
     // Finds the body's parts on its own object where they were not linked.
     void Awake() override;
