@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -35,9 +36,9 @@ struct Tables {
     std::vector<ToolCatalogueEntry> toolCatalogueList;
 };
 
-std::unordered_map<UnitType, std::string>& GameTemplates() {
-    static std::unordered_map<UnitType, std::string> templates;
-    return templates;
+std::vector<UnitSettings::TemplateRegistrar>& Registrars() {
+    static std::vector<UnitSettings::TemplateRegistrar> registrars;
+    return registrars;
 }
 
 Tables& Current() {
@@ -62,7 +63,6 @@ void RegisterAsset() {
 
 const bool kRegistered = (RegisterAsset(), engine::StaticReset::Register([] {
                               Current() = Tables{};
-                              GameTemplates().clear();
                               RegisterAsset();
                           }));
 
@@ -205,11 +205,15 @@ std::shared_ptr<UnitSettings> UnitSettings::Parse(std::string_view json, const s
     return asset;
 }
 
-void UnitSettings::RegisterGameTemplate(UnitType type, std::string path) {
-    GameTemplates()[type] = std::move(path);
+void UnitSettings::AddTemplateRegistrar(TemplateRegistrar registrar) {
+    auto& registrars = Registrars();
+    if (registrar && std::find(registrars.begin(), registrars.end(), registrar) == registrars.end())
+        registrars.push_back(registrar);
 }
 
 void UnitSettings::InitSingleton() {
+    for (TemplateRegistrar registrar : Registrars())
+        registrar();
     const std::shared_ptr<UnitSettings> asset = ReadFromDisk();
     if (!asset)
         return;
@@ -221,9 +225,6 @@ void UnitSettings::InitSingleton() {
     };
     for (const LdUnitPrefabEntry& source : asset->prefabList) {
         LdUnitPrefabEntry entry = source;
-        if (auto game = GameTemplates().find(entry.type);
-            entry.prefab.empty() && game != GameTemplates().end())
-            entry.prefab = game->second;
         if (!entry.prefab.empty()) {
             if (engine::Resources::Exists(entry.prefab))
                 entry.prefabTemplate = engine::Template::Load(entry.prefab);

@@ -17,8 +17,6 @@
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
-#include "game/gadgets/exits/ExitPortalUnit.h"
-#include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 
 #include <algorithm>
 #include <map>
@@ -60,10 +58,7 @@ std::shared_ptr<LevelData> ReadLevel(const std::filesystem::path& file) {
 }
 
 void BuildRuntime(LevelScene::Context& context) {
-    // The catalogue links the unit kinds to their templates; the bake needs it, and the game's own
-    // gadgets hand theirs in first.
-    ExitPortalUnit::RegisterTemplate();
-    LevelEntranceTubeUnit::RegisterTemplate();
+    // The catalogue links the unit kinds to their templates; the bake needs it.
     UnitSettings::InitSingleton();
     GameObject* eye = GameObject::Create("Main Camera");
     eye->tag = "MainCamera";

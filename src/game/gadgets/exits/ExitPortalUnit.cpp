@@ -1,6 +1,5 @@
 #include "game/gadgets/exits/ExitPortalUnit.h"
 
-#include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -61,5 +60,4 @@ void ExitPortalUnit::RegisterTemplate() {
         portal->unopenVisuals = {closed};
         unit->exitPortal = portal;
     });
-    UnitSettings::RegisterGameTemplate(UnitType::ExitPortal, kTemplatePath);
 }

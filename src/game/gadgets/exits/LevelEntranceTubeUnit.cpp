@@ -1,6 +1,5 @@
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 
-#include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -50,5 +49,4 @@ void LevelEntranceTubeUnit::RegisterTemplate() {
         unit->menuData = std::make_shared<UnitMenuData>();
         unit->menuData->toggleButtonData = {{TOGGLE_IS_ENTRANCE, "Is Entrance", {"Exit", "Entrance"}}};
     });
-    UnitSettings::RegisterGameTemplate(UnitType::LevelEntranceTube, kTemplatePath);
 }
