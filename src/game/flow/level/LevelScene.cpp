@@ -16,6 +16,7 @@
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
+#include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
 
 #include <algorithm>
@@ -104,10 +105,15 @@ void BuildRuntime(LevelScene::Context& context) {
     context.data = data;
     context.editFlow = flow;
 
+    // The players' input: the restart, zoom and character buttons.
+    auto* input = GameObject::Create("Player Input")->AddComponent<ZuriInputManager>();
+    context.input = input;
+
     // Alone on its object: the token keys are shared by every behaviour of an object.
     auto* gameFlow = GameObject::Create("Level Flow")->AddComponent<ZuriLdGameFlowControl>();
     gameFlow->tool = tool;
     gameFlow->pixelCameraControl = pixelControl;
+    gameFlow->input = input;
     gameFlow->resetDelay = context.source->settings.resetDelay;
     context.gameFlow = gameFlow;
 

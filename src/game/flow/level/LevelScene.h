@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/LevelContainerFlow.h"
 #include "game/flow/level/LevelSceneSettings.h"
 #include "game/flow/level/PixelCameraControl.h"
@@ -59,6 +60,7 @@ public:
         engine::Ref<TextNotification> notifications;
         engine::Ref<PixelCameraControl> pixelCameraControl;
         engine::Ref<engine::GameObject> outliner;
+        engine::Ref<ZuriInputManager> input;
         engine::Ref<ZuriLdGameFlowControl> gameFlow;
         engine::Ref<LevelContainerFlow> containerFlow;
     };
