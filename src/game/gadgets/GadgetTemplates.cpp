@@ -4,11 +4,13 @@
 #include "game/gadgets/PlayerButtonUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
+#include "game/gadgets/exits/SpawnPortalManager.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
     ExitPortalUnit::RegisterTemplate();
     LevelEntranceTubeUnit::RegisterTemplate();
+    SpawnPortalManager::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {

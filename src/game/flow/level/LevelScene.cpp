@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
+#include "game/gadgets/exits/SpawnPortalManager.h"
 
 #include <algorithm>
 #include <map>
@@ -130,6 +131,8 @@ void BuildRuntime(LevelScene::Context& context) {
     // The room units start with the bake; a room manager of the scene takes this over.
     containerFlow->cameraBoundsManager = [] {};
     context.containerFlow = containerFlow;
+
+    GameObject::Create("Spawn Portals")->AddComponent<SpawnPortalManager>();
 
     context.visual = GameObject::Create("Visual");
 

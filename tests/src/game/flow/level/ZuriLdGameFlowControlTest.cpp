@@ -12,16 +12,20 @@
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
+#include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/PlayTrace.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/events/BusObserver.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Outline.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/PixelCameraControl.h"
 #include "game/gadgets/ICollectibleUnit.h"
 #include "game/gadgets/exits/ExitPortal.h"
+#include "game/gadgets/exits/LevelEntranceTube.h"
 #include "game/services/GameProgress.h"
 #include "game/ui/menus/InGameUIManager.h"
 #include "src/Vesk.LD.Runtime/model/ModelTestSupport.h"
@@ -48,6 +52,8 @@ constexpr const char* kCatalogue = R"({
   "prefabList": [
     {"type": "Wall", "layer": "Wall"},
     {"type": "Collectible", "layer": "Base"},
+    {"type": "ExitPortal", "layer": "Base", "prefab": "Units/Exit Portal"},
+    {"type": "LevelEntranceTube", "layer": "Base", "prefab": "Units/Level Entrance Tube"},
     {"type": "PlayerKitty", "layer": "Player"},
     {"type": "PlayerToast", "layer": "Player"}
   ],
@@ -308,6 +314,35 @@ TEST_F(ZuriLdGameFlowControlTest, ContainerInitResetsEveryFlaggedUnitBeforeAnyRe
     b->reloadWhenContaineInit = true;
     GameUtil::Dispatch(nullptr, GameEvent::ContainerFlowInit);
     EXPECT_EQ(log, (std::vector<std::string>{"reset A", "reset B", "enter A", "enter B"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZuriLdGameFlowControlTest, PortalAndTubeExitsRunTheirTimelinesThenLeaveByMode) {
+    GameLauncher::GameMode = GameMode::LdPlayLevel;
+    GameObject* portalObject = engine::Instantiate(*UnitSettings::GetPrefab(UnitType::ExitPortal));
+    auto* portal = portalObject->GetComponent<ExitPortal>();
+    StepFrames(1);
+    const int64_t enter = engine::Time::frameCount();
+    GameUtil::Dispatch(nullptr, GameEvent::PlayerEnterExitPortal, portal);
+    EXPECT_TRUE(ZuriLdGameFlowControl::IsPlayerExiting);
+    EXPECT_FALSE(portal->mainCollider->enabled());
+    ASSERT_TRUE(StepUntil([&] { return FrameOf("LDEvent.ExitPlayLevel") >= 0; }, 200));
+    // 0.5 s, the sound, 0.5 s, the cat's 0.4 s shrink, then the portal's 0.15 s.
+    EXPECT_EQ(FrameOf("LDEvent.ExitPlayLevel") - enter, 32 + 32 + 26 + 10);
+    EXPECT_NEAR(portalObject->transform()->localScale().x, 0.0f, 1e-4f);
+
+    GameObject* tubeObject = engine::Instantiate(*UnitSettings::GetPrefab(UnitType::LevelEntranceTube));
+    ZuriLdGameFlowControl::IsPlayerExiting = false;
+    events.clear();
+    const int64_t suck = engine::Time::frameCount();
+    GameUtil::Dispatch(nullptr, GameEvent::PlayerEnterEntranceTube,
+                       tubeObject->GetComponent<LevelEntranceTube>());
+    EXPECT_FALSE(ZuriLdGameFlowControl::IsPlayerExiting);
+    ASSERT_TRUE(StepUntil([&] { return FrameOf("LDEvent.ExitPlayLevel") >= 0; }, 100));
+    EXPECT_EQ(FrameOf("LDEvent.ExitPlayLevel") - suck, 32);
 }
 
 } // namespace
