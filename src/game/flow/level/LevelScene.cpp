@@ -1,5 +1,6 @@
 #include "game/flow/level/LevelScene.h"
 
+#include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
@@ -19,6 +20,7 @@
 #include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/services/GameProgress.h"
 
 #include <algorithm>
 #include <map>
@@ -178,6 +180,13 @@ void LevelScene::Build(engine::Scene& scene, const Source& source) {
     context.scene = &scene;
     context.source = &source;
     context.level = ReadLevel(source.levelFile);
+    // Started without the launcher (the program's first scene), a level that names its map node makes
+    // it current, so that its exit goes on as from the map.
+    const LevelSceneSettings& settings = source.settings;
+    if (GameLauncher::notLoaded() && !settings.world.empty() && !settings.node.empty()) {
+        GameProgress::SetCurrentWorld(settings.world);
+        GameProgress::SetCurrentLevel(settings.node);
+    }
     BuildRuntime(context);
     // A copy: a part may register another part.
     const std::vector<Part> parts = Parts();

@@ -338,6 +338,10 @@ void ZuriLdGameFlowControl::CheckCollectible() {
 void ZuriLdGameFlowControl::PostExitLevelAction(bool toBranch) {
     switch (GameLauncher::GameMode) {
     case GameMode::PlayLevel:
+        if (!GameProgress::CurrentLevel()) {
+            engine::Log::Warning("Level finished: no world node follows");
+            break;
+        }
         if (toBranch)
             GameProgress::SetCurrentLevelHiddenReveal();
         GameProgress::PlayNextLevel(toBranch, false);

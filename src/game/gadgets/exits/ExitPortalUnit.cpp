@@ -61,3 +61,12 @@ void ExitPortalUnit::RegisterTemplate() {
         unit->exitPortal = portal;
     });
 }
+
+std::optional<std::string> ExitPortalUnit::NamedScene(const UnitData& record) {
+    if (!record.stringDict)
+        return std::nullopt;
+    auto it = record.stringDict->find(TARGET_SCENE);
+    if (it == record.stringDict->end() || it->second.empty())
+        return std::nullopt;
+    return it->second;
+}

@@ -25,4 +25,6 @@ public:
     void EnterPlayState() override;
 
     static void RegisterTemplate();
+    // The scene a stored portal names, for the content check; none when it names none.
+    static std::optional<std::string> NamedScene(const UnitData& record);
 };
