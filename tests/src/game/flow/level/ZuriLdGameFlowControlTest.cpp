@@ -21,12 +21,14 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Outline.h"
+#include "engine/services/LogConsole.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/PixelCameraControl.h"
 #include "game/gadgets/ICollectibleUnit.h"
 #include "game/gadgets/exits/ExitPortal.h"
 #include "game/gadgets/exits/LevelEntranceTube.h"
 #include "game/services/GameProgress.h"
+#include "game/services/LdInputManager.h"
 #include "game/ui/menus/InGameUIManager.h"
 #include "src/Vesk.LD.Runtime/model/ModelTestSupport.h"
 #include "support/EngineTest.h"
@@ -343,6 +345,27 @@ TEST_F(ZuriLdGameFlowControlTest, PortalAndTubeExitsRunTheirTimelinesThenLeaveBy
     EXPECT_FALSE(ZuriLdGameFlowControl::IsPlayerExiting);
     ASSERT_TRUE(StepUntil([&] { return FrameOf("LDEvent.ExitPlayLevel") >= 0; }, 100));
     EXPECT_EQ(FrameOf("LDEvent.ExitPlayLevel") - suck, 32);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZuriLdGameFlowControlTest, EnterPlayLeavesAnEditorPlayTestUnlessTheConsoleWindowIsShown) {
+    GameLauncher::GameMode = GameMode::LdPlayLevel;
+    flow->ldInput = GameObject::Create("Ld Input")->AddComponent<LdInputManager>();
+    engine::LogConsole::SetExists(true);
+    for (bool shown : {false, true}) {
+        if (shown)
+            engine::LogConsole::NotifyShown();
+        engine::input::ScriptedInputBackend script;
+        const int64_t start = engine::Time::frameCount();
+        script.Key(start + 2, "F5", true);
+        script.Key(start + 4, "F5", false);
+        events.clear();
+        StepFrames(6);
+        EXPECT_EQ(Count("LDEvent.ExitPlayLevel"), shown ? 0 : 1) << shown;
+    }
 }
 
 } // namespace
