@@ -18,6 +18,7 @@
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/flow/worldmap/LevelMapScene.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
@@ -120,6 +121,7 @@ bool CollectScreenshots(const CommandLine& line,
 // notes; exit 1 on any problem.
 int CheckContent() {
     LevelSceneTable::RegisterChecks();
+    LevelMapScene::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());
