@@ -1,6 +1,7 @@
 #include "game/flow/worldmap/LevelMapInput.h"
 
 #include "engine/input/Controller.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
 #include "engine/input/InputPlayer.h"
 #include "game/characters/ZuriInputManager.h"
@@ -16,7 +17,9 @@ bool LevelMapInput::Down(const char* action) const {
 }
 
 bool LevelMapInput::IsEnterButtonDown() const {
-    return Down(VeInputManager::BUTTON_UI_SUBMMIT);
+    // The mouse's left button is also bound to "UI Submit"; on the map it is the pointer, which
+    // drags and clicks nodes, so its press does not enter the marker's level.
+    return Down(VeInputManager::BUTTON_UI_SUBMMIT) && !engine::Input::GetMouseButtonDown(0);
 }
 
 bool LevelMapInput::HaveDirection() const {

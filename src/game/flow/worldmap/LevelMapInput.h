@@ -1,6 +1,6 @@
 #pragma once
 // The map's reading of the menu actions: presses only (holding a direction does not repeat), Up over
-// Down and Left over Right, as a unit direction.
+// Down and Left over Right, as a unit direction. A press of the pointer's button is no Submit here.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -6,6 +6,7 @@
 #include "Drumel.Common/LoadingManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -31,6 +32,10 @@ const engine::ListenerTable& LevelMapManager::Listeners() const {
 }
 
 void LevelMapManager::Start() {
+    // Scripted runs see the map's scrolling through the camera agent's position.
+    if (engine::PlayTrace::IsOpen())
+        if (engine::Transform* agent = camAgent.Get())
+            engine::PlayTrace::TrackPosition("camAgent", agent->gameObject());
     camPosYRange = {MAP_SIZE_Y * 0.5f - mapSize.y, -MAP_SIZE_Y * 0.5f};
     GameLauncher::GameMode = GameMode::LevelMap;
     input = ZuriInputManager::GetInstance();
