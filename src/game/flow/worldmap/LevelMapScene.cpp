@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -139,6 +140,10 @@ void MakeMenu(LevelMapManager* manager) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<ui::Canvas>()->sortingOrder = 1;
     canvas->AddComponent<ui::RectTransform>();
+    auto* scaler = canvas->AddComponent<ui::CanvasScaler>();
+    scaler->uiScaleMode = ui::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 1;
 
     GameObject* root = GameObject::Create("levelLabel", canvas->transform());
     Place(root, {0.5f, 0}, {0, 60}, {420, 64});
