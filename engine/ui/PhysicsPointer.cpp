@@ -1,6 +1,5 @@
 #include "engine/ui/PhysicsPointer.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics3d/Collider.h"
@@ -36,28 +35,10 @@ phys3d::Collider* PhysicsPointer::Cast(Vector2 screenPoint) const {
 }
 
 void PhysicsPointer::Poll() {
-    bool down = false;
-    bool up = false;
-    Vector2 position;
-    if (Application::isPhone()) {
-        for (int i = 0; i < Input::touchCount(); ++i) {
-            const Touch touch = Input::GetTouch(i);
-            if (!pressed_ && !down && touch.phase == TouchPhase::Began) {
-                down = true;
-                fingerId_ = touch.fingerId;
-                position = touch.position;
-            } else if (pressed_ && touch.fingerId == fingerId_ &&
-                       (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)) {
-                up = true;
-                position = touch.position;
-            }
-        }
-    } else {
-        const Vector3 mouse = Input::mousePosition();
-        position = {mouse.x, mouse.y};
-        down = Input::GetMouseButtonDown(0);
-        up = Input::GetMouseButtonUp(0) && (pressed_ || down);
-    }
+    const PrimaryPointer pointer = Input::primaryPointer();
+    const Vector2 position = pointer.position;
+    const bool down = pointer.down;
+    const bool up = pointer.up && (pressed_ || down);
     if (down) {
         pressed_ = true;
         pressedOn_ = nullptr;

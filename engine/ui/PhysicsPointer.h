@@ -42,8 +42,6 @@ private:
     Engine* engine_;
     int pollId_ = 0;
     bool pressed_ = false;
-    // The finger of the press on the phone.
-    int fingerId_ = 0;
     Ref<phys3d::Collider> pressedOn_;
     std::vector<RaycastResult> uiHits_;
 };

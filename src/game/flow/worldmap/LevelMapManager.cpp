@@ -163,20 +163,22 @@ void LevelMapManager::Update() {
 }
 
 void LevelMapManager::Scroll() {
-    if (engine::Input::GetMouseButtonDown(0)) {
-        inputStartPos = ScreenPointToWorldPos(engine::Input::mousePosition());
+    const engine::PrimaryPointer pointer = engine::Input::primaryPointer();
+    const engine::Vector3 at{pointer.position.x, pointer.position.y, 0};
+    if (pointer.down) {
+        inputStartPos = ScreenPointToWorldPos(at);
         if (engine::GameObject* shown = scrollCam.Get())
             shown->SetActive(true);
         isScrolling = false;
-    } else if (engine::Input::GetMouseButton(0)) {
-        const engine::Vector3 delta = inputStartPos - ScreenPointToWorldPos(engine::Input::mousePosition());
+    } else if (pointer.held) {
+        const engine::Vector3 delta = inputStartPos - ScreenPointToWorldPos(at);
         if (delta.sqrMagnitude() > kDragThreshold) {
             isScrolling = true;
             if (engine::Transform* agent = camAgent.Get())
                 LookAt(agent->position() + delta);
         }
     }
-    if (engine::Input::GetMouseButtonUp(0))
+    if (pointer.up)
         if (engine::GameObject* shown = scrollCam.Get())
             shown->SetActive(false);
 }
