@@ -8,14 +8,24 @@
 
 #include <memory>
 
-namespace {
-std::shared_ptr<engine::Material> Plain(const char* name, engine::Color color) {
-    auto material =
-        std::make_shared<engine::Material>(engine::Material("Universal Render Pipeline/Unlit", name));
+std::shared_ptr<engine::Material> GadgetLook::PlainMaterial(const char* name, engine::Color color) {
+    auto material = std::make_shared<engine::Material>("Universal Render Pipeline/Unlit", name);
     material->SetColor(color);
     return material;
 }
-} // namespace
+
+engine::GameObject* GadgetLook::AddSignMark(engine::Transform& parent) {
+    const auto bar = [&](const char* name, engine::Vector2 size) {
+        engine::GameObject* mark = engine::GameObject::Create(name, &parent);
+        mark->transform()->SetLocalPosition({0, 0, -0.01f});
+        auto* look = mark->AddComponent<engine::SpriteRenderer>();
+        look->size = size;
+        look->color = engine::Color(0.1f, 0.1f, 0.1f, 1);
+        return mark;
+    };
+    bar("Minus", {0.5f, 0.1f});
+    return bar("Plus", {0.1f, 0.5f});
+}
 
 ButtonLED* GadgetLook::AddLamp(engine::Transform& parent, engine::Vector2 at, float size) {
     engine::GameObject* lamp = engine::GameObject::Create("Lamp", &parent);
@@ -24,8 +34,8 @@ ButtonLED* GadgetLook::AddLamp(engine::Transform& parent, engine::Vector2 at, fl
     look->size = {size, size};
     auto* led = lamp->AddComponent<ButtonLED>();
     led->renderer = look;
-    led->onMat = Plain("Lamp On", kLampOn);
-    led->offMat = Plain("Lamp Off", kLampOff);
+    led->onMat = PlainMaterial("Lamp On", kLampOn);
+    led->offMat = PlainMaterial("Lamp Off", kLampOff);
     look->SetSharedMaterial(led->offMat);
     return led;
 }
