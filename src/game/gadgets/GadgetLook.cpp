@@ -27,12 +27,19 @@ engine::GameObject* GadgetLook::AddSignMark(engine::Transform& parent) {
     return bar("Plus", {0.1f, 0.5f});
 }
 
-ButtonLED* GadgetLook::AddLamp(engine::Transform& parent, engine::Vector2 at, float size) {
+engine::SpriteRenderer* GadgetLook::AddLampLook(engine::Transform& parent, engine::Vector2 at, float size) {
     engine::GameObject* lamp = engine::GameObject::Create("Lamp", &parent);
-    lamp->transform()->SetLocalPosition({at.x, at.y, 0});
+    lamp->transform()->SetLocalPosition({at.x, at.y, -0.01f});
     auto* look = lamp->AddComponent<engine::SpriteRenderer>();
     look->size = {size, size};
-    auto* led = lamp->AddComponent<ButtonLED>();
+    look->color = kLampOff;
+    return look;
+}
+
+ButtonLED* GadgetLook::AddLamp(engine::Transform& parent, engine::Vector2 at, float size) {
+    engine::SpriteRenderer* look = AddLampLook(parent, at, size);
+    look->color = engine::Color::white();
+    auto* led = look->gameObject()->AddComponent<ButtonLED>();
     led->renderer = look;
     led->onMat = PlainMaterial("Lamp On", kLampOn);
     led->offMat = PlainMaterial("Lamp Off", kLampOff);

@@ -13,6 +13,7 @@ class ButtonLED;
 namespace engine {
 class GameObject;
 class Material;
+class SpriteRenderer;
 class Transform;
 } // namespace engine
 
@@ -37,5 +38,7 @@ struct GadgetLook {
     static std::shared_ptr<engine::Material> PlainMaterial(const char* name, engine::Color color);
     // A "+" drawn in dark bars under `parent`; hiding the returned vertical bar leaves a "−".
     static engine::GameObject* AddSignMark(engine::Transform& parent);
+    // The lamp's square alone, dark.
+    static engine::SpriteRenderer* AddLampLook(engine::Transform& parent, engine::Vector2 at, float size);
     static ButtonLED* AddLamp(engine::Transform& parent, engine::Vector2 at, float size = 0.2f);
 };

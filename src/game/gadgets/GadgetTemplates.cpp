@@ -4,6 +4,8 @@
 #include "game/gadgets/BinaryCrateButtonUnit.h"
 #include "game/gadgets/BinaryCrateUnit.h"
 #include "game/gadgets/CrateUnit.h"
+#include "game/gadgets/KeyOrbUnit.h"
+#include "game/gadgets/KittyHoldSwitchUnit.h"
 #include "game/gadgets/PlayerButtonUnit.h"
 #include "game/gadgets/WeightSenseBoxUnit.h"
 
@@ -13,6 +15,8 @@ void GadgetTemplates::RegisterAll() {
     BinaryCrateUnit::RegisterTemplate();
     BinaryCrateButtonUnit::RegisterTemplate();
     WeightSenseBoxUnit::RegisterTemplate();
+    KeyOrbUnit::RegisterTemplate();
+    KittyHoldSwitchUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
