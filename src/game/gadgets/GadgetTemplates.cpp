@@ -4,9 +4,11 @@
 #include "game/gadgets/BinaryCrateButtonUnit.h"
 #include "game/gadgets/BinaryCrateUnit.h"
 #include "game/gadgets/CrateUnit.h"
+#include "game/gadgets/GeneralTriggerAreaUnit.h"
 #include "game/gadgets/KeyOrbUnit.h"
 #include "game/gadgets/KittyHoldSwitchUnit.h"
 #include "game/gadgets/PlayerButtonUnit.h"
+#include "game/gadgets/SceneEventTriggerUnit.h"
 #include "game/gadgets/WeightSenseBoxUnit.h"
 
 void GadgetTemplates::RegisterAll() {
@@ -17,6 +19,8 @@ void GadgetTemplates::RegisterAll() {
     WeightSenseBoxUnit::RegisterTemplate();
     KeyOrbUnit::RegisterTemplate();
     KittyHoldSwitchUnit::RegisterTemplate();
+    GeneralTriggerAreaUnit::RegisterTemplate();
+    SceneEventTriggerUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
