@@ -151,10 +151,13 @@ void CameraBoundsManager::RestartPulse() {
 }
 
 engine::Task<void> CameraBoundsManager::PulsePeriod() {
-    co_await GameUtil::WaitForNextFrame(this, GameUtil::GetToken(this, periodTask));
-    Pulse();
-    co_await GameUtil::TaskDelay(pulseGap, GameUtil::GetToken(this, periodTask));
-    GameUtil::Run(PulsePeriod());
+    // One coroutine that goes round, rather than a new one per pulse, so a pulse allocates nothing;
+    // each wait reads the token afresh, so a renewed token ends this loop at its next wait.
+    while (true) {
+        co_await GameUtil::WaitForNextFrame(this, GameUtil::GetToken(this, periodTask));
+        Pulse();
+        co_await GameUtil::TaskDelay(pulseGap, GameUtil::GetToken(this, periodTask));
+    }
 }
 
 void CameraBoundsManager::ResetTask() {
