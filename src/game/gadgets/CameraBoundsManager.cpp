@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
+#include "game/characters/ZuriPlayerManager.h"
 #include "tween/EaseType.h"
 
 #include <algorithm>
@@ -90,12 +91,19 @@ void CameraBoundsManager::Awake() {
 
 void CameraBoundsManager::TrackPlayers() {
     zuri_ = nullptr;
-    for (PlayerZuri* cat : engine::GameObject::FindObjectsOfType<PlayerZuri>())
-        if (cat->IsPlayer()) {
-            zuri_ = cat;
-            break;
-        }
-    PlayerToast* toast = zuri_ ? zuri_->playerToast.Get() : nullptr;
+    PlayerToast* toast = nullptr;
+    if (const ZuriPlayerManager* registry = zuriPlayerManager.Get()) {
+        zuri_ = registry->playerZuri();
+        toast = registry->playerToast();
+    } else {
+        for (PlayerZuri* cat : engine::GameObject::FindObjectsOfType<PlayerZuri>())
+            if (cat->IsPlayer()) {
+                zuri_ = cat;
+                break;
+            }
+    }
+    if (!toast && zuri_)
+        toast = zuri_->playerToast.Get();
     if (!toast)
         for (PlayerToast* candidate : engine::GameObject::FindObjectsOfType<PlayerToast>())
             if (candidate->inControl) {

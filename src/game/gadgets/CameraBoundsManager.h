@@ -19,6 +19,7 @@
 class CameraBounds;
 struct CameraBoundsSettings;
 class PlayerToast;
+class ZuriPlayerManager;
 class PlayerZuri;
 namespace engine {
 class Transform;
@@ -33,6 +34,8 @@ public:
     float pulseGap = 0.5f;
     bool checkToast = true;
     bool checkKitty = true;
+    // The scene's player registry; without one the player's cat is looked up in the scene.
+    engine::Ref<ZuriPlayerManager> zuriPlayerManager;
     engine::Ref<engine::Transform> orgZuriTF;
     engine::Ref<engine::Transform> orgToastTF;
     engine::Ref<PlayerToast> orgPlayerToast;

@@ -13,6 +13,7 @@
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/gadgets/players/PlayerUnit.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
@@ -27,6 +28,8 @@ void GadgetTemplates::RegisterAll() {
     ExitPortalUnit::RegisterTemplate();
     LevelEntranceTubeUnit::RegisterTemplate();
     SpawnPortalManager::RegisterTemplate();
+    PlayerZuriUnit::RegisterTemplate();
+    PlayerToastUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {

@@ -12,14 +12,22 @@
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
+#include "game/characters/ZuriAbilitySettingManager.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/ZuriPlayerManager.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
+#include "game/gadgets/CameraBoundsManager.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/gadgets/players/PlayerUnit.h"
 #include "game/services/GameProgress.h"
 
 #include <algorithm>
@@ -59,6 +67,16 @@ std::shared_ptr<LevelData> ReadLevel(const std::filesystem::path& file) {
         engine::Log::Error("The level file \"{}\" cannot be read: {}", file.string(), error.what());
         return nullptr;
     }
+}
+
+template <typename T>
+T* AddPlayerUnit(const char* path, GameObject& root) {
+    std::shared_ptr<engine::Template> source = engine::Template::Load(path);
+    if (!source) {
+        engine::Log::Error("The level scene has no player unit \"{}\"", path);
+        return nullptr;
+    }
+    return engine::Instantiate(*source, root.transform())->GetComponent<T>();
 }
 
 void BuildRuntime(LevelScene::Context& context) {
@@ -112,11 +130,34 @@ void BuildRuntime(LevelScene::Context& context) {
     auto* input = GameObject::Create("Player Input")->AddComponent<ZuriInputManager>();
     context.input = input;
 
+    // The level's cat and toast: the scene's own units, which the file's records are copied into.
+    auto* catUnit = AddPlayerUnit<PlayerZuriUnit>("Units/PlayerKitty", *root);
+    auto* toastUnit = AddPlayerUnit<PlayerToastUnit>("Units/PlayerToast", *root);
+    if (catUnit && toastUnit)
+        catUnit->originPlayerToast = toastUnit->playerToast;
+    flow->kittyUnit = catUnit;
+    flow->toastUnit = toastUnit;
+    GameObject* playersObject = GameObject::Create("Player Manager");
+    auto* players = playersObject->AddComponent<ZuriPlayerManager>();
+    players->mainPlayerUnit = catUnit;
+    players->toastPlayerUnit = toastUnit;
+    players->abilityManager = playersObject->AddComponent<ZuriAbilitySettingManager>();
+    players->input = input;
+    // Scripted runs follow the player's characters.
+    if (PlayerZuri* cat = players->playerZuri())
+        engine::PlayTrace::TrackPosition("cat", cat->gameObject());
+    if (PlayerToast* toast = players->playerToast())
+        engine::PlayTrace::TrackPosition("toast", toast->gameObject());
+
     // Alone on its object: the token keys are shared by every behaviour of an object.
     auto* gameFlow = GameObject::Create("Level Flow")->AddComponent<ZuriLdGameFlowControl>();
     gameFlow->tool = tool;
     gameFlow->pixelCameraControl = pixelControl;
     gameFlow->input = input;
+    gameFlow->mainPlayerUnit = catUnit;
+    gameFlow->toastPlayerUnit = toastUnit;
+    gameFlow->playerZuri = players->playerZuri();
+    gameFlow->playerToast = players->playerToast();
     gameFlow->resetDelay = context.source->settings.resetDelay;
     context.gameFlow = gameFlow;
 
@@ -130,8 +171,21 @@ void BuildRuntime(LevelScene::Context& context) {
     containerFlow->useCameraBoundsOnAwake = settings.useCameraBoundsOnAwake;
     containerFlow->levelKey = settings.levelKey;
     containerFlow->extraLevelKey = settings.extraLevelKey;
-    // The room units start with the bake; a room manager of the scene takes this over.
-    containerFlow->cameraBoundsManager = [] {};
+    containerFlow->playerManager.ExitPlayMode = [players = engine::Ref<ZuriPlayerManager>(players)] {
+        if (ZuriPlayerManager* registry = players.Get())
+            registry->ExitPlayMode();
+    };
+    containerFlow->playerManager.EnterPlayMode = [players =
+                                                      engine::Ref<ZuriPlayerManager>(players)](bool direct) {
+        if (ZuriPlayerManager* registry = players.Get())
+            registry->EnterPlayMode(direct);
+    };
+    auto* rooms = GameObject::Create("Camera Bounds Manager")->AddComponent<CameraBoundsManager>();
+    rooms->zuriPlayerManager = players;
+    containerFlow->cameraBoundsManager = [rooms = engine::Ref<CameraBoundsManager>(rooms)] {
+        if (CameraBoundsManager* manager = rooms.Get())
+            manager->Init();
+    };
     context.containerFlow = containerFlow;
 
     GameObject::Create("Spawn Portals")->AddComponent<SpawnPortalManager>();

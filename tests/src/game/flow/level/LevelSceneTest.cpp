@@ -221,8 +221,9 @@ TEST_F(LevelSceneTest, TheBuilderMakesTheRuntimeThenThePartsThenTheBakeThenTheCo
 
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(order[0], "first: Built");
-    EXPECT_EQ(order[1], "second: 0 units");
-    EXPECT_NE(order[2], "component a: 0 units");
+    // Only the scene's own cat and toast units exist before the bake.
+    EXPECT_EQ(order[1], "second: 2 units");
+    EXPECT_NE(order[2], "component a: 2 units");
     std::vector<std::string> roots;
     for (engine::GameObject* root : scene->GetRootGameObjects())
         roots.push_back(root->name);

@@ -1,0 +1,103 @@
+#include "game/characters/ZuriPlayerManager.h"
+
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
+#include "game/characters/ZuriAbilitySettingManager.h"
+#include "game/characters/ZuriInputManager.h"
+#include "game/gadgets/exits/LevelEntranceTube.h"
+#include "game/gadgets/players/PlayerUnit.h"
+
+const engine::ListenerTable& ZuriPlayerManager::Listeners() const {
+    static const engine::ListenerTable table{};
+    return table;
+}
+
+PlayerZuri* ZuriPlayerManager::playerZuri() const {
+    const PlayerZuriUnit* unit = mainPlayerUnit.Get();
+    return unit ? unit->playerZuri.Get() : nullptr;
+}
+
+PlayerToast* ZuriPlayerManager::playerToast() const {
+    const PlayerToastUnit* unit = toastPlayerUnit.Get();
+    return unit ? unit->playerToast.Get() : nullptr;
+}
+
+void ZuriPlayerManager::Start() {
+    if (!input)
+        input = ZuriInputManager::GetInstance();
+    LoadCheating();
+}
+
+void ZuriPlayerManager::SetInputActive(bool state) {
+    ZuriInputManager* manager = input ? input.Get() : ZuriInputManager::GetInstance();
+    if (!manager)
+        return;
+    if (state)
+        manager->Active();
+    else
+        manager->DeActive();
+}
+
+void ZuriPlayerManager::EnterPlayMode(bool forceDirectSpawn) {
+    PlayerZuriUnit* catUnit = mainPlayerUnit.Get();
+    PlayerZuri* cat = playerZuri();
+    bool direct = false;
+    engine::Vector3 tubePoint;
+    if (cat && cat->HaveCheckPoint()) {
+        catUnit->UpdateByCheckPoint();
+        direct = true;
+    } else if (cat && LevelEntranceTube::GetEntracePoint(tubePoint)) {
+        // The tube exit animation waits for the cat's presentation; the placement is what play needs.
+        cat->transform()->SetPosition(tubePoint);
+        direct = true;
+    }
+    if (PlayerToastUnit* toastUnit = toastPlayerUnit.Get())
+        toastUnit->UpdateByCheckPoint();
+    GameUtil::Dispatch(this, GameEvent::PlayerSetAssembleState, cat ? cat->IsAssembled : false);
+    if (catUnit)
+        catUnit->UpdateTouchControlSchemeByState();
+    if (direct || forceDirectSpawn)
+        EnterUnits();
+    else
+        GameUtil::Run(DelaySpawn());
+    if (ZuriAbilitySettingManager* abilities = abilityManager.Get())
+        abilities->ApplyDataToCharacter();
+}
+
+void ZuriPlayerManager::EnterUnits() {
+    if (PlayerZuriUnit* catUnit = mainPlayerUnit.Get())
+        catUnit->SetPlayMode(true);
+    if (PlayerToastUnit* toastUnit = toastPlayerUnit.Get())
+        toastUnit->SetPlayMode(true);
+}
+
+engine::Task<void> ZuriPlayerManager::DelaySpawn() {
+    // The spawn scale-in waits for the characters' presentation; the delay and the portals do not.
+    // A cancelled wait ends the task here, so the units never enter play from it.
+    co_await GameUtil::TaskDelay(kSpawnDelay, GameUtil::GetToken(this, DELAY_SPAWN_TASK));
+    EnterUnits();
+    if (const PlayerZuri* cat = playerZuri())
+        GameUtil::Dispatch(this, GameEvent::ShowSpawnPortal, cat->transform()->position());
+    if (const PlayerToast* toast = playerToast(); toast && toast->isVisible)
+        GameUtil::Dispatch(this, GameEvent::ShowSpawnPortal, toast->transform()->position());
+}
+
+void ZuriPlayerManager::ExitPlayMode() {
+    GameUtil::CancelToken(this, DELAY_SPAWN_TASK);
+    GameUtil::Dispatch(this, GameEvent::HideAllSpawnPortal);
+    if (PlayerZuriUnit* catUnit = mainPlayerUnit.Get())
+        catUnit->SetPlayMode(false);
+    if (PlayerToastUnit* toastUnit = toastPlayerUnit.Get())
+        toastUnit->SetPlayMode(false);
+    const PlayerZuri* cat = playerZuri();
+    GameUtil::Dispatch(this, GameEvent::PlayerSetAssembleState, cat ? cat->IsAssembled : false);
+}
+
+void ZuriPlayerManager::ApplyAbility() {
+    if (ZuriAbilitySettingManager* abilities = abilityManager.Get())
+        abilities->ApplyDataToCharacter();
+}
