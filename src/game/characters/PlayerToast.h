@@ -16,6 +16,28 @@ public:
     float freezeOnWallDuration = 0.2f;
     float freezeOnCeilingDuration = 0.4f;
 
+    // The least of the toast's operations that the cat calls; the toast completes them.
+    float weight = 2;
+    bool isDeadBody = false;
+    float pickUpCD = 0.2f;
+    bool isVisible = true;
+    bool CanProssess() const { return !isDeadBody; }
+    bool InPickUpCD() const;
+    void ResetPickUpCD();
+    void ResetEnterToasterCD();
+    bool InEnterToasterCD() const;
+    void SetVisible(bool state);
+    void SetPlayable(bool state);
+    void SetInControl(bool state);
+    void UpdateGravityWhenControlChanged();
+    bool CheckInJelly(engine::Vector3 position);
+    bool TestOverlaping(engine::Vector3 position);
+    void SetJellyBlockPassEnabled(bool enabled);
+    void EnterJelly();
+    void ThrowOut(engine::Vector2 launchDirection);
+    void SwapFreeze() {}
+    void SwapUnFreeze() {}
+
     void Initialization() override;
 
     PlayerToastState* ToastState() const;
@@ -23,4 +45,6 @@ public:
 
 private:
     engine::Ref<ToastController> _toastController;
+    float _pickUpTimeStamp = 0;
+    int64_t _enterToasterFrameCount = 0;
 };
