@@ -54,7 +54,6 @@ constexpr ListenerRow kListeners[] = {
     {GameEvent::KillPlayer, "OnResetPlayer"},
 };
 
-constexpr float kCopyCatPickUpCD = 0.35f;
 constexpr float kCloudWallTestScale = 0.9f;
 
 } // namespace
@@ -85,7 +84,7 @@ void PlayerZuri::Initialization() {
         sfx = GetComponentInChildren<ZuriSFX>(true);
     _kittyController = dynamic_cast<KittyController*>(controller());
     _playerState = std::make_unique<PlayerZuriState>(*this);
-    _orgToast = playerToast;
+    orgToast = playerToast;
 }
 
 void PlayerZuri::CacheAbilities() {
@@ -109,12 +108,12 @@ PlayerZuriState* PlayerZuri::ZuriState() const {
 }
 
 bool PlayerZuri::InCopyCatPickUpCD() const {
-    return engine::Time::time() < _copyCatPickUpTimeStamp;
+    return engine::Time::time() < copyCatPickUpTimeStamp;
 }
 
 float PlayerZuri::Weight() const {
     const PlayerToast* toast = playerToast.Get();
-    return IsAssembled && toast ? weight + toast->weight : weight;
+    return IsAssembled && toast ? weight + toast->Weight() : weight;
 }
 
 bool PlayerZuri::SwapConditionMatched() const {
@@ -125,7 +124,7 @@ bool PlayerZuri::SwapConditionMatched() const {
 
 PlayerToast* PlayerZuri::SwappableToast() const {
     if (IsMainToastUnique)
-        return _orgToast.Get();
+        return orgToast.Get();
     PlayerToast* toast = playerToast.Get();
     return toast && !toast->IsImmutable ? toast : nullptr;
 }
@@ -198,7 +197,7 @@ void PlayerZuri::TryAssemble(PlayerToast* newToast) {
     cloneToastList.emplace_back(newToast);
     newToast->SetPlayable(false);
     PlayCatchFeedback(ToastGrounded(playerToast.Get()));
-    if (!IsMainToastUnique || newToast == _orgToast.Get())
+    if (!IsMainToastUnique || newToast == orgToast.Get())
         GameUtil::Dispatch(this, GameEvent::CloudWallOff);
 }
 
@@ -249,7 +248,7 @@ void PlayerZuri::Assemble(bool soulTransfer) {
     UpdateWalkSpeed();
     UpdateInAirSpeed();
     GameUtil::Dispatch(this, GameEvent::PlayerAssemble);
-    if (!IsMainToastUnique || toast == _orgToast.Get())
+    if (!IsMainToastUnique || toast == orgToast.Get())
         GameUtil::Dispatch(this, GameEvent::CloudWallOff);
 }
 
@@ -313,7 +312,7 @@ void PlayerZuri::DisAssembleMainToast() {
     UpdateWalkSpeed();
     UpdateInAirSpeed();
     GameUtil::Dispatch(this, GameEvent::PlayerDisassemble, true);
-    if (!IsMainToastUnique || playerToast.Get() == _orgToast.Get())
+    if (!IsMainToastUnique || playerToast.Get() == orgToast.Get())
         GameUtil::Dispatch(this, GameEvent::CloudWallOn);
 }
 
@@ -327,7 +326,7 @@ void PlayerZuri::DisAssembleCloneToast() {
         if (clone) {
             PlaceThrownToast(*clone, state->GetCharacterUp(), state->GetBoundsTop());
             state->DisassembleThisFrame = true;
-            if (IsMainToastUnique && clone == _orgToast.Get())
+            if (IsMainToastUnique && clone == orgToast.Get())
                 GameUtil::Dispatch(this, GameEvent::CloudWallOn);
         }
     }
@@ -387,6 +386,24 @@ void PlayerZuri::Disable() {
     cloneToastList.clear();
 }
 
+void PlayerZuri::SetGravityZone(engine::platformer::GravityZone* zone) {
+    if (PlayerToast* toast = playerToast.Get(); IsAssembled && toast)
+        toast->SetGravityZone(zone);
+    if (KittyCharacterCarry* carry = _carry.Get(); IsCarrying && carry)
+        carry->SetGravityZone(zone);
+    if (ZuriCharacterFloat* floatJump = _zuriFloat.Get())
+        floatJump->TriggerGravitySwitchCD();
+}
+
+void PlayerZuri::ExitGravityZone(engine::platformer::GravityZone* zone) {
+    if (PlayerToast* toast = playerToast.Get(); IsAssembled && toast)
+        toast->ExitGravityZone(zone);
+    if (KittyCharacterCarry* carry = _carry.Get(); IsCarrying && carry)
+        carry->ExitGravityZone(zone);
+    if (ZuriCharacterFloat* floatJump = _zuriFloat.Get())
+        floatJump->TriggerGravitySwitchCD();
+}
+
 void PlayerZuri::Respawn() {
     ZuriCharacter::Respawn();
     if (KittyCharacterEnterTube* tube = _enterTube.Get())
@@ -411,7 +428,7 @@ void PlayerZuri::Kill() {
 }
 
 void PlayerZuri::ResetCopyCatPickUpCD() {
-    _copyCatPickUpTimeStamp = engine::Time::time() + kCopyCatPickUpCD;
+    copyCatPickUpTimeStamp = engine::Time::time() + kCopyCatPickUpCD;
 }
 
 void PlayerZuri::ResetSFX() {
@@ -590,10 +607,6 @@ void PlayerZuri::UpdateAnimators() {
     if (ConditionState.CurrentState == CharacterConditions::Frozen)
         return;
     ZuriCharacter::UpdateAnimators();
-}
-
-PlayerToast* PlayerZuri::orgToast() const {
-    return _orgToast.Get();
 }
 
 ZuriCharacterFloat* PlayerZuri::zuriFloat() const {

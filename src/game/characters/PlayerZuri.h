@@ -10,6 +10,7 @@
 #include "engine/platformer/CharacterHorizontalMovement.h"
 #include "game/characters/KittyController.h"
 #include "game/characters/ZuriCharacter.h"
+#include "game/gadgets/IObjectWeight.h"
 
 #include <string>
 #include <vector>
@@ -28,10 +29,12 @@ class ZuriCharacterFloat;
 class ZuriCharacterSwim;
 class ZuriSFX;
 
-class PlayerZuri : public ZuriCharacter, public engine::PublishesHandlers {
+class PlayerZuri : public ZuriCharacter, public IObjectWeight, public engine::PublishesHandlers {
 public:
     static constexpr const char* PLAYER_ID = "Player1";
     static constexpr const char* CLOUD_WALL_TAG = "Cloud Wall";
+    // Seconds after a copy-cat pick-up before the next one.
+    static constexpr float kCopyCatPickUpCD = 0.35f;
 
     engine::Ref<PlayerToast> playerToast;
     engine::Ref<ZuriSFX> sfx;
@@ -55,6 +58,11 @@ public:
     float weight = 3;
     std::vector<engine::Ref<PlayerToast>> cloneToastList;
 
+    // The toast paired at initialisation: the level's starting toast.
+    engine::Ref<PlayerToast> orgToast;
+    // Game time until which the copy cat cannot be picked up again.
+    float copyCatPickUpTimeStamp = 0;
+
     void Initialization() override;
     void CacheAbilities() override;
     void Disable() override;
@@ -65,10 +73,10 @@ public:
     bool IsPlayer() const { return PlayerID == PLAYER_ID; }
     bool HaveCloneToast() const { return !cloneToastList.empty(); }
     bool InCopyCatPickUpCD() const;
-    float Weight() const;
+    // Its own weight, plus the riding toast's while assembled.
+    float Weight() const override;
     bool SwapConditionMatched() const;
     PlayerToast* SwappableToast() const;
-    PlayerToast* orgToast() const;
 
     // 1 assembled; 0 separate with the toast shown; any other value separate with the toast hidden.
     // No sound, effect or event.
@@ -87,7 +95,10 @@ public:
     void UpdateMaxVelocity();
     void SetWallClimb(bool state);
 
+    void SetGravityZone(engine::platformer::GravityZone* zone) override;
+    void ExitGravityZone(engine::platformer::GravityZone* zone) override;
     void Respawn() override;
+    // Once: a dead cat ignores further kills.
     void Kill() override;
     void CarryPickUp(CarriableObject* carriable);
     void DetatchPickUp();
@@ -146,7 +157,5 @@ private:
     engine::Ref<KittyCharacterSwapPos> _swapPos;
     engine::Ref<ZuriCharacterSwim> _swim;
     engine::Ref<ZuriCharacterCarryCopyCat> _carryCopyCat;
-    engine::Ref<PlayerToast> _orgToast;
-    float _copyCatPickUpTimeStamp = 0;
     bool _listening = false;
 };
