@@ -1,0 +1,5 @@
+#include "game/characters/ToastCharacterFlipJumpPreview.h"
+
+void ToastCharacterFlipJumpPreview::SetLineVisible(bool state, bool /*instant*/) {
+    _lineVisible = state;
+}
