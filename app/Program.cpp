@@ -17,6 +17,7 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
@@ -288,6 +289,8 @@ int Program::Run(const std::vector<std::string>& args) {
         if (script)
             scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*script));
         SceneTable::RegisterAll();
+        // The character files name the game's classes, so those are known before the files are read.
+        ZuriCharacterClasses::Register();
         engine::platformer::CharacterFile::RegisterAll();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
