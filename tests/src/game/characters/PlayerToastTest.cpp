@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "game/characters/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/PlayerToastState.h"
 #include "game/characters/ToastCharacterFlipJump.h"
 #include "game/characters/ToastCharacterFlipJumpPreview.h"
@@ -42,6 +43,7 @@ Template ToastTemplate() {
                         sfx->toastChargeCancel.eventName = "Stop_sfx_toast_charge_begin";
                         sfx->toastLandOnWall.eventName = "Play_sfx_toast_land_on_wall";
                         root.AddComponent<ToastCharacterFlipJump>();
+                        root.AddComponent<FlipJumpPreviewLineDrawer>();
                         root.AddComponent<ToastCharacterFlipJumpPreview>();
                         root.AddComponent<ToastCharacterStickToButter>();
                         root.AddComponent<PlayerToast>()->inControl = true;
@@ -268,6 +270,72 @@ TEST_F(PlayerToastTest, SwapFreezeAndJellyTouchOnlyWhatTheyShould) {
     EXPECT_FALSE(toast->IsFacingRight);
     toast->SetJumpDirection(2);
     EXPECT_TRUE(toast->IsFacingRight);
+}
+
+TEST_F(PlayerToastTest, ThePreviewSamplesTheArcAndMarksWhatLiesBehindTheFirstObstacle) {
+    PlayerToast* toast = Grounded();
+    ToastCharacterFlipJumpPreview* preview = toast->FlipJumpAbilityPreview();
+    FlipJumpPreviewLineDrawer* drawer = preview->lineDrawer();
+    ASSERT_NE(drawer, nullptr);
+    preview->CollectCastPoint(Vector2(10, 4));
+    const int r = preview->risingCount();
+    EXPECT_EQ(r, preview->_resolution + 1);
+    EXPECT_EQ(drawer->drawCount1, r - 4) << "the loop ends at the segment five before the apex";
+    const int before2 = drawer->drawCount2;
+    // The apex sample is overwritten by the first falling one, at the same point.
+    const Vector2 c = toast->controller()->BoundsCenter();
+    EXPECT_NEAR(preview->trajectorySamples[size_t(r - 1)].y - c.y, 4, 1e-3f);
+    EXPECT_EQ(drawer->lineDatas[0].offset, Vector3(-c.x, -c.y, 0));
+
+    // A wall across the arc at segment 4.
+    MakeBlock("Wall", Vector2(1.9f, 5), Vector2(1, 10));
+    preview->CollectCastPoint(Vector2(10, 4));
+    EXPECT_EQ(drawer->drawCount1, 5);
+    EXPECT_EQ(drawer->drawCount2, r - 4);
+    EXPECT_NE(drawer->drawCount2, before2);
+
+    // No height: nothing is sampled and the drawer keeps what it had.
+    preview->CollectCastPoint(Vector2(10, 0));
+    EXPECT_EQ(drawer->drawCount1, 5);
+    EXPECT_EQ(drawer->drawCount2, r - 4);
+}
+
+TEST_F(PlayerToastTest, ThePreviewSamplesEveryTwoFramesAfterAChargeStartAndHidesOnTheJump) {
+    PlayerToast* toast = Grounded();
+    ToastCharacterFlipJumpPreview* preview = toast->FlipJumpAbilityPreview();
+    FlipJumpPreviewLineDrawer* drawer = preview->lineDrawer();
+    auto sampledFrames = [&](int frames) {
+        std::vector<int64_t> seen;
+        Vector3 last = drawer->lineDatas[0].offset;
+        const float y = Y(toast);
+        for (int i = 0; i < frames; ++i) {
+            toast->controller()->SetTransformPosition(Vector2(X(toast) + 0.001f, y));
+            StepFrames(1);
+            if (drawer->lineDatas[0].offset != last)
+                seen.push_back(Time::frameCount());
+            last = drawer->lineDatas[0].offset;
+        }
+        return seen;
+    };
+    toast->ToastState()->JumpChargeBeginThisFrame = true;
+    preview->SetLineVisible(true, true);
+    toast->ToastState()->JumpChargeBeginThisFrame = false;
+    std::vector<int64_t> active = sampledFrames(9);
+    ASSERT_GE(active.size(), 3u);
+    EXPECT_EQ(active[1] - active[0], 2);
+    EXPECT_EQ(drawer->lineThickMultiplier0, 1);
+
+    preview->SetLineVisible(true, true);
+    std::vector<int64_t> still = sampledFrames(30);
+    ASSERT_GE(still.size(), 2u);
+    EXPECT_EQ(still[1] - still[0], 12);
+
+    toast->FlipJumpAbility()->OnButtonDown(1);
+    toast->FlipJumpAbility()->OnButtonTrigger(1);
+    StepFrames(1);
+    EXPECT_FALSE(preview->lineVisible());
+    EXPECT_EQ(drawer->drawCount1, 0);
+    EXPECT_EQ(drawer->lineThickMultiplier0, 0);
 }
 
 } // namespace
