@@ -99,3 +99,7 @@ void KittyCharacterCarry::Configure(engine::platformer::CharacterSettings& setti
 CarriableObject* KittyCharacterCarry::pickUpObject() const {
     return pickUpObject_.Get();
 }
+
+engine::phys2d::Collider2D* KittyCharacterCarry::castCollider() const {
+    return castCollider_.Get();
+}

@@ -38,7 +38,7 @@ public:
     void ExitGravityZone(engine::platformer::GravityZone* zone);
 
     CarriableObject* pickUpObject() const;
-    engine::phys2d::Collider2D* castCollider() const { return castCollider_.Get(); }
+    engine::phys2d::Collider2D* castCollider() const;
 
 private:
     engine::Transform* Anchor() const;
