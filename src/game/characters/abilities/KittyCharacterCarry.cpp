@@ -14,6 +14,7 @@ using engine::platformer::CharacterConditions;
 
 void KittyCharacterCarry::Initialization() {
     CharacterAbility::Initialization();
+    zuriInput_ = dynamic_cast<ZuriInputManager*>(inputManager());
     cat_ = dynamic_cast<PlayerZuri*>(character());
 }
 

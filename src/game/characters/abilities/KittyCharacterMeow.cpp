@@ -9,6 +9,7 @@
 
 void KittyCharacterMeow::Initialization() {
     CharacterAbility::Initialization();
+    zuriInput_ = dynamic_cast<ZuriInputManager*>(inputManager());
     cat_ = dynamic_cast<PlayerZuri*>(character());
 }
 

@@ -25,6 +25,7 @@ using ButtonStates = engine::platformer::InputButton::ButtonStates;
 
 void KittyCharacterSwapPos::Initialization() {
     CharacterAbility::Initialization();
+    zuriInput_ = dynamic_cast<ZuriInputManager*>(inputManager());
     cat_ = dynamic_cast<PlayerZuri*>(character());
     kittyController_ = dynamic_cast<KittyController*>(controller());
 }

@@ -12,6 +12,7 @@ using engine::platformer::MovementStates;
 
 void ZuriAbilitySwap::Initialization() {
     CharacterAbility::Initialization();
+    zuriInput_ = dynamic_cast<ZuriInputManager*>(inputManager());
     cat_ = dynamic_cast<PlayerZuri*>(character());
     kittyController_ = dynamic_cast<KittyController*>(controller());
 }

@@ -15,6 +15,7 @@ using engine::platformer::MovementStates;
 
 void ZuriCharacterCarryCopyCat::Initialization() {
     CharacterAbility::Initialization();
+    zuriInput_ = dynamic_cast<ZuriInputManager*>(inputManager());
     cat_ = dynamic_cast<PlayerZuri*>(character());
 }
 

@@ -18,6 +18,7 @@
 
 void ZuriCharacterFloat::Initialization() {
     CharacterJump::Initialization();
+    zuriInput_ = dynamic_cast<ZuriInputManager*>(inputManager());
     cat_ = dynamic_cast<PlayerZuri*>(character());
     floatPitch_ = floatPitchMin;
     SetPitchParameter();
