@@ -192,7 +192,7 @@ TEST_F(CatModesTest, MainToastUniqueSendsNoCloudWallEventsForOtherToasts) {
     size_t mark = events().size();
     cat->TryAssemble(other);
     EXPECT_EQ(EventsSince(mark),
-              (std::vector<std::string>{R"(GameEvent.ToastSoulTransfer "Toast(Clone)" "Toast(Clone)" none)",
+              (std::vector<std::string>{"GameEvent.ToastSoulTransfer \"Toast(Clone)\" \"Toast(Clone)\" none",
                                         "GameEvent.PlayerAssemble"}));
     mark = events().size();
     cat->TryDisAssemble();
