@@ -30,10 +30,11 @@ void ZuriCharacterPush::PushAlong(float side) {
     if (!body)
         return;
     const engine::Transform* tf = character()->transform();
-    const engine::Vector3 p = tf->position();
     const engine::Vector3 right3 = tf->right();
     const engine::Vector2 right = engine::Vector2(right3.x, right3.y) * side;
-    const engine::Vector2 origin = engine::Vector2(p.x, p.y) + right * (body->Width() * 0.5f);
+    // From the middle of the body's side: the character's pivot sits at its feet, where a ray would
+    // run along the floor under every crate standing on it.
+    const engine::Vector2 origin = body->BoundsCenter() + right * (body->Width() * 0.5f);
     wallCastHit_ = engine::phys2d::Physics2D::Raycast(
         origin, right, pushTolerance, engine::LayerMask::Of(engine::phys2d::PhysicsLayers::Pushables));
     if (!wallCastHit_)
