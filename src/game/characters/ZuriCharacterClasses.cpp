@@ -7,6 +7,7 @@
 #include "game/characters/ToastController.h"
 #include "game/characters/ZuriCharacterGravity.h"
 #include "game/characters/ZuriCharacterLevelBounds.h"
+#include "game/services/ZuriSFX.h"
 
 void ZuriCharacterClasses::Register() {
     using engine::platformer::CharacterComponentRegistry;
@@ -18,4 +19,5 @@ void ZuriCharacterClasses::Register() {
     // Shared abilities and components.
     CharacterComponentRegistry::Register<ZuriCharacterGravity>("ZuriCharacterGravity");
     CharacterComponentRegistry::Register<ZuriCharacterLevelBounds>("ZuriCharacterLevelBounds");
+    CharacterComponentRegistry::Register<ZuriSFX>("ZuriSFX");
 }

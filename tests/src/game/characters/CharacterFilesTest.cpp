@@ -1,5 +1,6 @@
 // The shipped character files build the game's characters: the cat and the copy cat on the cat's
-// controller, the toast on its own, each with the game's gravity and level bounds on the root.
+// controller, the toast on its own, each with the game's gravity, level bounds and sound names on
+// the root.
 
 #include "engine/core/Template.h"
 #include "engine/platformer/CharacterFile.h"
@@ -11,6 +12,7 @@
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/characters/ZuriCharacterGravity.h"
 #include "game/characters/ZuriCharacterLevelBounds.h"
+#include "game/services/ZuriSFX.h"
 #include "support/EngineTest.h"
 #include "support/PlatformerLevel.h"
 
@@ -53,6 +55,15 @@ TEST_F(ShippedCharacterFiles, BuildTheGameCharactersOnTheirControllers) {
         EXPECT_EQ(gravity->ReverseHorizontalInputWhenUpsideDown, !expected.toast) << expected.path;
         ASSERT_NE(character->characterLevelBounds(), nullptr) << expected.path;
         EXPECT_EQ(character->characterLevelBounds()->gameObject(), object);
+        EXPECT_EQ(character->abilityNode.Get(), object->transform()->Find("Abilities")->gameObject());
+        const ZuriSFX* sfx = object->GetComponent<ZuriSFX>();
+        ASSERT_NE(sfx, nullptr);
+        EXPECT_EQ(sfx->zuriJump.eventName, "Play_sfx_zuri_jump");
+        EXPECT_EQ(sfx->kittyLand.eventName, "Play_sfx_kitty_land");
+        EXPECT_EQ(sfx->die.eventName, "Play_sfx_die");
+        EXPECT_EQ(sfx->toastSlapIntoWall.eventName, "Play_sfx_toast_slap_into_wall");
+        EXPECT_EQ(sfx->kittyLoopTubeEnd.eventName, "Stop_sfx_kitty_loop_tube");
+        EXPECT_EQ(sfx->toastChargeCancel.eventName, "Stop_sfx_toast_charge_begin");
         if (expected.toast) {
             auto* toast = dynamic_cast<PlayerToast*>(character);
             ASSERT_NE(toast, nullptr);
