@@ -11,12 +11,14 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/platformer/CharacterEvents.h"
+#include "engine/platformer/CharacterFile.h"
 #include "engine/platformer/WallClingingOverride.h"
 #include "game/characters/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/PlayerToastState.h"
 #include "game/characters/ToastCharacterFlipJump.h"
 #include "game/characters/ToastCharacterFlipJumpPreview.h"
 #include "game/characters/ToastCharacterStickToButter.h"
+#include "game/characters/ZuriCharacterClasses.h"
 #include "game/characters/ZuriCharacterSpinAttack.h"
 #include "game/characters/ZuriCharacterWallClinging.h"
 #include "game/gadgets/Damagable.h"
@@ -24,8 +26,10 @@
 #include "support/EngineTest.h"
 #include "support/PlatformerLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 using namespace engine;
 using namespace engine::platformer;
@@ -419,6 +423,45 @@ TEST_F(PlayerToastTest, TheFlyingToastDamagesWhatItsSweepMeetsEveryFrame) {
     toast->ToastState()->InAttack = true;
     StepFrames(4);
     EXPECT_EQ(damagable->damageCount(), 4) << "once a frame while the sweep meets it";
+}
+
+class ShippedToastFile : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ZuriCharacterClasses::Register();
+        platformer::CharacterFile::RegisterAll();
+    }
+};
+
+TEST_F(ShippedToastFile, CarriesItsAbilitiesInOrderWithTheFlipJumpBeforeTheButterStick) {
+    std::shared_ptr<Template> source = Template::Load("Characters/Toast");
+    ASSERT_NE(source, nullptr);
+    MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1));
+    GameObject* object = Instantiate(*source, Vector3(0, 0.2f, 0), Quaternion::identity());
+    auto* toast = object->GetComponent<PlayerToast>();
+    StepFrames(30);
+    std::vector<std::string> order;
+    for (CharacterAbility* ability : toast->abilities())
+        order.push_back(typeid(*ability).name());
+    auto at = [&](const std::type_info& type) {
+        return std::find(order.begin(), order.end(), std::string(type.name())) - order.begin();
+    };
+    const auto jump = at(typeid(ToastCharacterFlipJump));
+    EXPECT_LT(jump, at(typeid(ToastCharacterFlipJumpPreview)));
+    EXPECT_LT(at(typeid(ToastCharacterFlipJumpPreview)), at(typeid(ToastCharacterStickToButter)));
+    EXPECT_LT(at(typeid(ToastCharacterStickToButter)), at(typeid(ZuriCharacterWallClinging)));
+    EXPECT_LT(at(typeid(ZuriCharacterWallClinging)), at(typeid(ZuriCharacterSpinAttack)));
+    EXPECT_LT(at(typeid(ZuriCharacterSpinAttack)), static_cast<std::ptrdiff_t>(order.size()));
+    ASSERT_NE(toast->FlipJumpAbility(), nullptr);
+    EXPECT_FLOAT_EQ(toast->FlipJumpAbility()->jumpChargeCurve.Evaluate(0.5f), 0.5f);
+    ASSERT_NE(toast->FlipJumpAbilityPreview()->lineDrawer(), nullptr);
+
+    ASSERT_TRUE(toast->controller()->State.IsGrounded());
+    toast->FlipJumpAbility()->OnButtonDown(1);
+    toast->FlipJumpAbility()->OnButtonTrigger(1);
+    EXPECT_NEAR(toast->controller()->Speed().x, 10, 1e-4f);
+    EXPECT_NEAR(toast->controller()->Speed().y, 15.4919f, 1e-4f);
 }
 
 } // namespace
