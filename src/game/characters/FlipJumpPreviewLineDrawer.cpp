@@ -1,6 +1,7 @@
 #include "game/characters/FlipJumpPreviewLineDrawer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/platformer/CharacterSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/tween/TweenEngine.h"
@@ -8,6 +9,17 @@
 #include <algorithm>
 
 using engine::Vector3;
+
+void FlipJumpPreviewLineDrawer::Configure(engine::platformer::CharacterSettings& settings) {
+    settings.Read("defaultLineColor", defaultLineColor);
+    settings.Read("chargeLineColor", chargeLineColor);
+    settings.Read("forbitLineColor", forbitLineColor);
+    settings.Read("defaultLineThick", defaultLineThick);
+    settings.Read("chargeLineThick", chargeLineThick);
+    settings.Read("chargeLineOutlineThick", chargeLineOutlineThick);
+    for (const float thick : {defaultLineThick, chargeLineThick, chargeLineOutlineThick})
+        settings.Require("thickness", thick >= 0, "must not be negative");
+}
 
 void FlipJumpPreviewLineDrawer::Awake() {
     if (lineDatas.empty())

@@ -15,6 +15,9 @@
 namespace engine {
 class Camera;
 }
+namespace engine::platformer {
+class CharacterSettings;
+}
 
 class FlipJumpPreviewLineDrawer : public engine::Behaviour {
 public:
@@ -36,6 +39,7 @@ public:
     float sampleOffset = 0;
     TweenID sampleTween;
 
+    void Configure(engine::platformer::CharacterSettings& settings);
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,5 @@
 #include "game/characters/PlayerToast.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/platformer/CharacterAbility.h"
@@ -10,10 +9,8 @@
 #include "game/characters/ToastCharacterFlipJump.h"
 #include "game/characters/ToastCharacterFlipJumpPreview.h"
 #include "game/characters/ToastCharacterStickToButter.h"
-#include "game/characters/ZuriCharacterGravity.h"
 #include "game/services/ZuriSFX.h"
 
-using engine::Vector2;
 using engine::platformer::CharacterConditions;
 using engine::platformer::MovementStates;
 
@@ -40,6 +37,18 @@ PlayerToastState* PlayerToast::ToastState() const {
     return static_cast<PlayerToastState*>(_playerState.get());
 }
 
+ToastCharacterFlipJump* PlayerToast::FlipJumpAbility() const {
+    return _flipJumpAbility.Get();
+}
+
+ToastCharacterFlipJumpPreview* PlayerToast::FlipJumpAbilityPreview() const {
+    return _flipJumpAbilityPreview.Get();
+}
+
+ToastCharacterStickToButter* PlayerToast::StickToButterAbility() const {
+    return _stickToButterAbility.Get();
+}
+
 bool PlayerToast::InPickUpCD() const {
     return engine::Time::time() < _pickUpTimeStamp;
 }
@@ -48,10 +57,19 @@ bool PlayerToast::InEnterToasterCD() const {
     return engine::Time::frameCount() < _enterToasterFrameCount;
 }
 
+void PlayerToast::Freeze() {
+    ZuriCharacter::Freeze();
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->ResetJumpState();
+}
+
 void PlayerToast::Disable() {
     ZuriCharacter::Disable();
     if (PlayerToastState* state = ToastState())
         state->CancelFreezeToken();
+    ResetAnimation();
+    SetPreviewLine(false);
+    SetTrailVisible(false);
 }
 
 void PlayerToast::Reset() {
@@ -62,6 +80,7 @@ void PlayerToast::Reset() {
 
 void PlayerToast::Respawn() {
     ZuriCharacter::Respawn();
+    SetTrailVisible(true);
     SetJellyBlockPassEnabled(false);
 }
 
@@ -118,6 +137,16 @@ void PlayerToast::SetPlayable(bool state) {
 void PlayerToast::SetInControl(bool state) {
     inControl = state;
     IsImmutable = !state;
+    ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get();
+    ToastCharacterFlipJump* jump = _flipJumpAbility.Get();
+    if (preview) {
+        preview->SetLineVisible(state, false);
+        preview->PermitAbility(state);
+    }
+    if (jump)
+        jump->PermitAbility(state);
+    if (!state && jump)
+        jump->DisableOnLostControl();
 }
 
 void PlayerToast::UpdateGravityWhenControlChanged() {
@@ -172,16 +201,13 @@ void PlayerToast::SetJellyBlockPassEnabled(bool state) {
     if (ZuriBodyController* body = zuriController())
         body->SetJellyBlockPassEnabled(state);
 }
-ToastCharacterFlipJump* PlayerToast::FlipJumpAbility() const {
-    return _flipJumpAbility.Get();
-}
 
-ToastCharacterFlipJumpPreview* PlayerToast::FlipJumpAbilityPreview() const {
-    return _flipJumpAbilityPreview.Get();
-}
-
-ToastCharacterStickToButter* PlayerToast::StickToButterAbility() const {
-    return _stickToButterAbility.Get();
+void PlayerToast::SoulTransferToThis() {
+    SetInControl(true);
+    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get())
+        preview->SetLineVisible(true, false);
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->CalculateJumpForce();
 }
 
 void PlayerToast::SwapFreeze() {
@@ -220,7 +246,7 @@ void PlayerToast::SetTrailVisible(bool state) {
     }
 }
 
-void PlayerToast::ThrowOut(Vector2 launchDirection) {
+void PlayerToast::ThrowOut(engine::Vector2 launchDirection) {
     if (ZuriCharacterGravity* gravity = characterGravity())
         gravity->ProcessAbility();
     SetTrailVisible(true);
@@ -254,17 +280,4 @@ void PlayerToast::ExitSticky() {
 void PlayerToast::ResetAnimation() {
     // The presentation's tweens, top facing, death and front rendering reset here once the toast
     // has a presentation of its own.
-}
-
-void PlayerToast::SoulTransferToThis() {
-    inControl = true;
-    IsImmutable = false;
-    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get()) {
-        preview->PermitAbility(true);
-        preview->SetLineVisible(true, false);
-    }
-    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get()) {
-        jump->PermitAbility(true);
-        jump->CalculateJumpForce();
-    }
 }

@@ -6,7 +6,6 @@
 // sticks to butter. The cat, the swap and the gadgets reach its abilities through the services below.
 
 #include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
 #include "game/characters/ToastController.h"
 #include "game/characters/ZuriCharacter.h"
 #include "game/gadgets/IObjectWeight.h"
@@ -54,6 +53,8 @@ public:
 
     void Initialization() override;
     void CacheAbilities() override;
+    // The base freeze, and any charge in progress ends without a jump.
+    void Freeze() override;
     void Disable() override;
     void Reset() override;
     void Respawn() override;
@@ -88,6 +89,8 @@ public:
     bool TestOverlaping(engine::Vector3 position);
     void SetJellyBlockPassEnabled(bool state);
 
+    // Takes control after a soul transfer, with the jump recomputed for where this toast stands.
+    void SoulTransferToThis();
     // Suspend and restore the jump and preview of the toast in control during a position swap.
     void SwapFreeze();
     void SwapUnFreeze();
@@ -103,8 +106,6 @@ public:
     void EnterJelly();
     void ExitSticky();
     void ResetAnimation();
-    // Takes control after a soul transfer, with the jump recomputed for where this toast stands.
-    void SoulTransferToThis();
 
 private:
     engine::Ref<ToastController> _toastController;

@@ -81,6 +81,7 @@ void ToastCharacterFlipJump::Configure(engine::platformer::CharacterSettings& se
     settings.Read("jumpChargeCD", jumpChargeCD);
     settings.Read("jumpChargeMaxDistance", jumpChargeMaxDistance);
     settings.Read("jumpChargeMaxTime", jumpChargeMaxTime);
+    settings.Read("jumpChargeCurve", jumpChargeCurve);
     settings.Read("jumpCancelTime", jumpCancelTime);
     settings.Read("jumpCancelWarnTime", jumpCancelWarnTime);
     int mode = static_cast<int>(ForceMode);

@@ -56,6 +56,8 @@ void ToastCharacterFlipJumpPreview::Configure(engine::platformer::CharacterSetti
     settings.Read("_resolution", _resolution);
     settings.Read("_staticUpdateFrame", _staticUpdateFrame);
     settings.Read("_activeUpdateFrame", _activeUpdateFrame);
+    settings.Read("_lineChargeCurve", _lineChargeCurve);
+    settings.Read("_lineThickCurve", _lineThickCurve);
     settings.Require("_sampleTimePeriod", _sampleTimePeriod > 0, "must be positive");
     settings.Require("_resolution", _resolution >= 1, "must be at least 1");
     settings.Require("_staticUpdateFrame", _staticUpdateFrame >= 1, "must be at least 1");

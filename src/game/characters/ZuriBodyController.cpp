@@ -63,10 +63,7 @@ bool ZuriBodyController::Overlap(Vector3 orgPos, LayerMask mask, int& hitCount,
 
 bool ZuriBodyController::SmallerBoundOverlap(Vector3 orgPos, LayerMask mask, int& hitCount,
                                              std::span<Collider2D*>& results, float scale) {
-    // The box stands where the collider would: the character files put the pivot at the feet.
-    const Vector2 offset = ColliderOffset();
-    const Vector2 center = Vector2(orgPos.x, orgPos.y) + Right() * offset.x + Up() * offset.y;
-    hitCount = OverlapInto(center, BoundsSize() * scale, mask);
+    hitCount = OverlapInto(Vector2(orgPos.x, orgPos.y), BoundsSize() * scale, mask);
     results = std::span<Collider2D*>(collider2Ds.data(), size_t(hitCount));
     return hitCount > 0;
 }

@@ -1,12 +1,21 @@
 #include "game/characters/ZuriCharacterClasses.h"
 
 #include "engine/platformer/CharacterComponentRegistry.h"
+#include "game/characters/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/KittyController.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
+#include "game/characters/ToastCharacterFlipJump.h"
+#include "game/characters/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ToastController.h"
+#include "game/characters/ZuriCharacterCrushDetection.h"
+#include "game/characters/ZuriCharacterDeadlyDetection.h"
 #include "game/characters/ZuriCharacterGravity.h"
 #include "game/characters/ZuriCharacterLevelBounds.h"
+#include "game/characters/ZuriCharacterSpinAttack.h"
+#include "game/characters/ZuriCharacterWallClinging.h"
+#include "game/characters/ZuriCharacterWallDeathDetection.h"
 #include "game/characters/abilities/KittyCharacterBounce.h"
 #include "game/characters/abilities/KittyCharacterCarry.h"
 #include "game/characters/abilities/KittyCharacterDanglingGrabing.h"
@@ -34,6 +43,9 @@ void ZuriCharacterClasses::Register() {
     // Shared abilities and components.
     CharacterComponentRegistry::Register<ZuriCharacterGravity>("ZuriCharacterGravity");
     CharacterComponentRegistry::Register<ZuriCharacterLevelBounds>("ZuriCharacterLevelBounds");
+    CharacterComponentRegistry::Register<ZuriCharacterCrushDetection>("ZuriCharacterCrushDetection");
+    CharacterComponentRegistry::Register<ZuriCharacterDeadlyDetection>("ZuriCharacterDeadlyDetection");
+    CharacterComponentRegistry::Register<ZuriCharacterWallDeathDetection>("ZuriCharacterWallDeathDetection");
     CharacterComponentRegistry::Register<ZuriSFX>("ZuriSFX");
     // The cat's abilities.
     CharacterComponentRegistry::Register<ZuriAbilitySwap>("ZuriAbilitySwap");
@@ -51,4 +63,11 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<KittyCharacterEatToast>("KittyCharacterEatToast");
     CharacterComponentRegistry::Register<KittyCharacterFollowTarget>("KittyCharacterFollowTarget");
     CharacterComponentRegistry::Register<ZuriCharacterFloat>("ZuriCharacterFloat");
+    // The toast's abilities.
+    CharacterComponentRegistry::Register<ToastCharacterFlipJump>("ToastCharacterFlipJump");
+    CharacterComponentRegistry::Register<FlipJumpPreviewLineDrawer>("FlipJumpPreviewLineDrawer");
+    CharacterComponentRegistry::Register<ToastCharacterFlipJumpPreview>("ToastCharacterFlipJumpPreview");
+    CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");
+    CharacterComponentRegistry::Register<ZuriCharacterWallClinging>("ZuriCharacterWallClinging");
+    CharacterComponentRegistry::Register<ZuriCharacterSpinAttack>("ZuriCharacterSpinAttack");
 }

@@ -50,7 +50,7 @@ protected:
 
     PlayerZuri* Cat(Vector3 at, bool assembled) {
         cat = SpawnCat(at);
-        toast = SpawnToast(at + Vector3(30, 0, 0));
+        toast = SpawnToast(Vector3(at.x + 30, 0.3f, 0));
         cat->playerToast = toast;
         StepFrames(1);
         toast->SetInControl(true);
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(CatAbilitiesTest, TheAssembledCatJumpsThreeUnitsAndThenFloatsWithARisingPitch) {
     MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1));
-    Cat(Vector3(0, 0, 0), true);
+    Cat(Vector3(0, 0.45f, 0), true);
     StepFrames(10);
     const float startY = Y();
     const int jumpsBefore = GameStats::ZuriJumpTimes;
@@ -114,7 +114,7 @@ TEST_F(CatAbilitiesTest, TheAssembledCatJumpsThreeUnitsAndThenFloatsWithARisingP
 
 TEST_F(CatAbilitiesTest, TheSeparateCatCannotJump) {
     MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1));
-    Cat(Vector3(0, 0, 0), false);
+    Cat(Vector3(0, 0.45f, 0), false);
     StepFrames(10);
     const float startY = Y();
     script().Key(Now() + 1, "Space", true);
@@ -127,7 +127,7 @@ TEST_F(CatAbilitiesTest, PushingIntoAScratcherWallClimbsItAndHopsOverItsTop) {
     MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1));
     phys2d::BoxCollider2D* wall = MakeBlock("Scracher", Vector2(1.5f, 2), Vector2(1, 4));
     wall->gameObject()->tag = "Scracher";
-    Cat(Vector3(0, 0, 0), false);
+    Cat(Vector3(0, 0.45f, 0), false);
     StepFrames(5);
     script().Key(Now() + 1, "D", true);
     PlayerZuriState* state = cat->ZuriState();
@@ -166,7 +166,7 @@ TEST_F(CatAbilitiesTest, HoldingAwayForNineteenFramesKeepsTheClimbAndTheTwentiet
     MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1));
     phys2d::BoxCollider2D* wall = MakeBlock("Scracher", Vector2(1.5f, 15), Vector2(1, 30));
     wall->gameObject()->tag = "Scracher";
-    Cat(Vector3(0, 0, 0), false);
+    Cat(Vector3(0, 0.45f, 0), false);
     script().Key(Now() + 1, "D", true);
     for (int i = 0; i < 40 && !cat->ZuriState()->IsWallClimbing; ++i)
         StepFrames(1);
@@ -183,7 +183,7 @@ TEST_F(CatAbilitiesTest, HoldingAwayForNineteenFramesKeepsTheClimbAndTheTwentiet
 TEST_F(CatAbilitiesTest, APlainWallStartsNoClimb) {
     MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1));
     MakeBlock("Wall", Vector2(1.5f, 2), Vector2(1, 4));
-    Cat(Vector3(0, 0, 0), false);
+    Cat(Vector3(0, 0.45f, 0), false);
     script().Key(Now() + 1, "D", true);
     StepFrames(40);
     EXPECT_FALSE(cat->ZuriState()->IsWallClimbing);
@@ -210,7 +210,7 @@ TEST_F(CatAbilitiesTest, AFloorPaddleBouncesTheCatToTheEstimatedHeightOfItsFall)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dropHeight);
         FloorPaddle(1);
-        Cat(Vector3(0, c.dropHeight, 0), false);
+        Cat(Vector3(0, c.dropHeight + 0.45f, 0), false);
         bool landed = false;
         float contactY = 0, apex = -1e9f;
         for (int i = 0; i < 400; ++i) {
@@ -265,7 +265,7 @@ TEST_F(CatAbilitiesTest, PushingIntoACatEntranceEntersOnThe52ndFrameAndTheExitPu
     mouth->transform()->SetEulerAngles(Vector3(0, 0, 180));
     auto* entrance = mouth->gameObject()->AddComponent<KittyEntrance>();
     ASSERT_EQ(entrance->enterDirection(), Direction::RIGHT);
-    Cat(Vector3(0, 0, 0), false);
+    Cat(Vector3(0, 0.45f, 0), false);
     KittyCharacterEnterTube* tube = cat->enterTube();
     ASSERT_NE(tube, nullptr);
 
@@ -303,7 +303,7 @@ TEST_F(CatAbilitiesTest, PushingIntoACatEntranceEntersOnThe52ndFrameAndTheExitPu
 
 TEST_F(CatAbilitiesTest, MeowPlaysOneOfThreeAndSendsKittyMeow) {
     MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1));
-    Cat(Vector3(0, 0, 0), false);
+    Cat(Vector3(0, 0.45f, 0), false);
     script().Key(Now() + 1, "M", true);
     StepFrames(3);
     EXPECT_EQ(EventCount("GameEvent.KittyMeow"), 1);
@@ -314,7 +314,7 @@ TEST_F(CatAbilitiesTest, MeowPlaysOneOfThreeAndSendsKittyMeow) {
 
 TEST_F(CatAbilitiesTest, TheAssembledCatPushesACrateByTenTimesTheFrameTime) {
     MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1));
-    Cat(Vector3(0, 0, 0), true);
+    Cat(Vector3(0, 0.45f, 0), true);
     GameObject* crateObject = GameObject::Create("Crate");
     crateObject->transform()->SetPosition(Vector3(3, 0.25f, 0));
     CarriableObject* crate = CarriableObject::AddBody(*crateObject, Vector2(0.5f, 0.5f));

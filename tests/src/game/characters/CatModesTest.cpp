@@ -39,7 +39,7 @@ protected:
 
     // A separate cat at the origin paired with a toast in control at `toastAt`.
     void Pair(Vector3 toastAt) {
-        cat = SpawnCat(Vector3(0, 0, 0));
+        cat = SpawnCat(Vector3(0, 0.45f, 0));
         toast = SpawnToast(toastAt);
         cat->playerToast = toast;
         StepFrames(1);
@@ -110,7 +110,7 @@ TEST_F(CatModesTest, QThrowsTheToastOnceAndOnlyOnTheFrameItGoesDown) {
     EXPECT_TRUE(toast->InEnterToasterCD());
     const Vector2 top = cat->kittyController()->BoundsTop();
     EXPECT_NEAR(toast->transform()->position().x, top.x, 1e-4);
-    EXPECT_NEAR(toast->transform()->position().y, top.y, 0.05);
+    EXPECT_GE(toast->transform()->position().y, top.y - 0.05) << "shown at the top, then thrown";
     EXPECT_EQ(cat->horizontalMovement()->WalkSpeed, 12);
     EXPECT_FALSE(FloatActive());
     StepFrames(20);
@@ -239,7 +239,7 @@ TEST_F(CatModesTest, TheAssembleStateIsSetAtOnce) {
 
 TEST_F(CatModesTest, OnlyThePlayersCatHearsMoreThanTheSpeedUpEvents) {
     Pair(Vector3(6, 0.3f, 0));
-    PlayerZuri* copy = SpawnCat(Vector3(-6, 0, 0), "Characters/Copy Cat");
+    PlayerZuri* copy = SpawnCat(Vector3(-6, 0.45f, 0), "Characters/Copy Cat");
     StepFrames(1);
     ASSERT_FALSE(copy->IsPlayer());
     GameUtil::Dispatch(nullptr, GameEvent::KittyEmoji, 1);

@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(CatSwapAndCopyCatTest, TheSwapAimsInSlowMotionAndGlidesBothIntoEachOthersPlace) {
-    Pair(Vector3(0, 0, 0), Vector3(5, 0, 0));
+    Pair(Vector3(0, 0.45f, 0), Vector3(5, 0.3f, 0));
     StepFrames(30);
     GameUtil::Dispatch(nullptr, GameEvent::SwapAreaEnter);
     ASSERT_TRUE(cat->swapPos()->AbilityPermitted);
@@ -120,7 +120,7 @@ TEST_F(CatSwapAndCopyCatTest, TheSwapAimsInSlowMotionAndGlidesBothIntoEachOthers
 }
 
 TEST_F(CatSwapAndCopyCatTest, APressOutsideTheDroidsAreaOnlyRefuses) {
-    Pair(Vector3(0, 0, 0), Vector3(5, 0, 0));
+    Pair(Vector3(0, 0.45f, 0), Vector3(5, 0.3f, 0));
     StepFrames(30);
     GameUtil::Dispatch(nullptr, GameEvent::SwapAreaEnter);
     GameUtil::Dispatch(nullptr, GameEvent::SwapAreaExit);
@@ -138,7 +138,7 @@ TEST_F(CatSwapAndCopyCatTest, APressOutsideTheDroidsAreaOnlyRefuses) {
 }
 
 TEST_F(CatSwapAndCopyCatTest, DestroyingTheCatMidSwapGivesTheTimeScaleBack) {
-    Pair(Vector3(0, 0, 0), Vector3(5, 0, 0));
+    Pair(Vector3(0, 0.45f, 0), Vector3(5, 0.3f, 0));
     StepFrames(30);
     GameUtil::Dispatch(nullptr, GameEvent::SwapAreaEnter);
     script().Key(Now() + 1, "Tab", true);
@@ -154,14 +154,14 @@ TEST_F(CatSwapAndCopyCatTest, DestroyingTheCatMidSwapGivesTheTimeScaleBack) {
 }
 
 TEST_F(CatSwapAndCopyCatTest, TheCopyCatNoticesThenWalksToASettledToastAndStopsNearIt) {
-    Pair(Vector3(-20, 0, 0), Vector3(5, 0, 0));
-    PlayerZuri* copy = SpawnCat(Vector3(0, 0, 0), "Characters/Copy Cat");
+    Pair(Vector3(-20, 0.45f, 0), Vector3(5, 0.3f, 0));
+    PlayerZuri* copy = SpawnCat(Vector3(0, 0.45f, 0), "Characters/Copy Cat");
     StepFrames(1);
     auto* follow = copy->FindAbility<KittyCharacterFollowTarget>();
     ASSERT_NE(follow, nullptr);
     follow->followToast = toast;
     StepFrames(20);
-    copy->transform()->SetPosition(Vector3(0, 0, 0));
+    copy->transform()->SetPosition(Vector3(0, 0.45f, 0));
     follow->ResetAbility();
     copy->ConditionState.ChangeState(CharacterConditions::Normal);
     std::vector<CharacterConditions> conditions;
@@ -191,10 +191,10 @@ TEST_F(CatSwapAndCopyCatTest, TheCopyCatNoticesThenWalksToASettledToastAndStopsN
 }
 
 TEST_F(CatSwapAndCopyCatTest, AToastRidingOnTheCatIsNotFollowed) {
-    Pair(Vector3(5, 0, 0), Vector3(5, 0, 0));
+    Pair(Vector3(5, 0.45f, 0), Vector3(5, 0.3f, 0));
     cat->TryAssemble(toast);
     ASSERT_TRUE(cat->IsAssembled);
-    PlayerZuri* copy = SpawnCat(Vector3(-5, 0, 0), "Characters/Copy Cat");
+    PlayerZuri* copy = SpawnCat(Vector3(-5, 0.45f, 0), "Characters/Copy Cat");
     StepFrames(1);
     auto* follow = copy->FindAbility<KittyCharacterFollowTarget>();
     follow->followToast = toast;
@@ -204,9 +204,9 @@ TEST_F(CatSwapAndCopyCatTest, AToastRidingOnTheCatIsNotFollowed) {
 }
 
 TEST_F(CatSwapAndCopyCatTest, TheAssembledCatCarriesTheCopyCatAndDropsItAboveWithAPause) {
-    Pair(Vector3(0, 0, 0), Vector3(20, 0, 0));
+    Pair(Vector3(0, 0.45f, 0), Vector3(20, 0.3f, 0));
     cat->TryAssemble(toast);
-    PlayerZuri* copy = SpawnCat(Vector3(0.3f, 0, 0), "Characters/Copy Cat");
+    PlayerZuri* copy = SpawnCat(Vector3(0.3f, 0.45f, 0), "Characters/Copy Cat");
     StepFrames(3);
     ASSERT_TRUE(cat->IsDurezoFollow);
     EXPECT_FALSE(copy->gameObject()->activeSelf());
@@ -231,7 +231,7 @@ TEST_F(CatSwapAndCopyCatTest, TheAssembledCatCarriesTheCopyCatAndDropsItAboveWit
 }
 
 TEST_F(CatSwapAndCopyCatTest, TheSeparateCatPicksACrateUpAndPutsItDownWithAPause) {
-    Pair(Vector3(0, 0, 0), Vector3(20, 0, 0));
+    Pair(Vector3(0, 0.45f, 0), Vector3(20, 0.3f, 0));
     GameObject* crateObject = GameObject::Create("Crate");
     crateObject->transform()->SetPosition(Vector3(0.8f, 0.25f, 0));
     CarriableObject* crate = CarriableObject::AddBody(*crateObject, Vector2(0.5f, 0.5f));

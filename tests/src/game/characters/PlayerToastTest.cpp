@@ -6,22 +6,35 @@
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/events/BusObserver.h"
+#include "engine/events/EventArgs.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/platformer/CharacterEvents.h"
+#include "engine/platformer/CharacterFile.h"
+#include "engine/platformer/WallClingingOverride.h"
 #include "game/characters/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/PlayerToastState.h"
 #include "game/characters/ToastCharacterFlipJump.h"
 #include "game/characters/ToastCharacterFlipJumpPreview.h"
 #include "game/characters/ToastCharacterStickToButter.h"
+#include "game/characters/ZuriCharacterClasses.h"
+#include "game/characters/ZuriCharacterSpinAttack.h"
+#include "game/characters/ZuriCharacterWallClinging.h"
+#include "game/gadgets/Damagable.h"
 #include "game/services/ZuriSFX.h"
 #include "support/EngineTest.h"
 #include "support/PlatformerLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 using namespace engine;
 using namespace engine::platformer;
+using engine::platformer::CharacterEventMoments;
+using engine::platformer::CharacterEventTypes;
 using engine::testing::MakeBlock;
 using engine::testing::PlatformerLayers;
 
@@ -42,11 +55,20 @@ Template ToastTemplate() {
                         sfx->toastChargeBegin.eventName = "Play_sfx_toast_charge_begin";
                         sfx->toastChargeCancel.eventName = "Stop_sfx_toast_charge_begin";
                         sfx->toastLandOnWall.eventName = "Play_sfx_toast_land_on_wall";
-                        root.AddComponent<ToastCharacterFlipJump>();
-                        root.AddComponent<FlipJumpPreviewLineDrawer>();
-                        root.AddComponent<ToastCharacterFlipJumpPreview>();
-                        root.AddComponent<ToastCharacterStickToButter>();
-                        root.AddComponent<PlayerToast>()->inControl = true;
+                        // As in the character file: the abilities on their own node, whose keyed
+                        // tokens are apart from the root's.
+                        GameObject* node = GameObject::Create("Abilities", root.transform());
+                        node->AddComponent<ToastCharacterFlipJump>();
+                        node->AddComponent<FlipJumpPreviewLineDrawer>();
+                        node->AddComponent<ToastCharacterFlipJumpPreview>();
+                        node->AddComponent<ToastCharacterStickToButter>();
+                        node->AddComponent<ZuriCharacterWallClinging>();
+                        node->AddComponent<ZuriCharacterSpinAttack>()->attackLayers =
+                            LayerMask::Of(PlatformerLayers::Default);
+                        auto* toast = root.AddComponent<PlayerToast>();
+                        toast->inControl = true;
+                        toast->abilityNode = node;
+                        toast->AdditionalAbilityNodes.push_back(node);
                     }};
 }
 
@@ -336,6 +358,110 @@ TEST_F(PlayerToastTest, ThePreviewSamplesEveryTwoFramesAfterAChargeStartAndHides
     EXPECT_FALSE(preview->lineVisible());
     EXPECT_EQ(drawer->drawCount1, 0);
     EXPECT_EQ(drawer->lineThickMultiplier0, 0);
+}
+
+TEST_F(PlayerToastTest, FallingBesideAWallItFacesAwayFromItClingsUntilItLands) {
+    std::vector<std::pair<int64_t, CharacterEventMoments>> cling;
+    const int observer = BusObserver::Add([&](EventKey key, const EventArgs& args) {
+        if (key.type == EventKey(CharacterEventTypes::WallCling).type &&
+            key.value == int32_t(CharacterEventTypes::WallCling) && args.size() == 2)
+            cling.emplace_back(Time::frameCount(), *std::any_cast<CharacterEventMoments>(&args[1]));
+    });
+    struct Case {
+        const char* name;
+        bool facingRight;
+        bool forbid;
+        bool clings;
+    };
+    for (const Case& c : {Case{"facing away", true, false, true}, Case{"facing it", false, false, false},
+                          Case{"forbidding wall", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        cling.clear();
+        GameObject* floor = MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1))->gameObject();
+        GameObject* wall = MakeBlock("Wall", Vector2(-1, 10), Vector2(1, 20))->gameObject();
+        if (c.forbid)
+            wall->AddComponent<WallClingingOverride>()->CanWallClingToThis = false;
+        // Flush against the wall on its left, as after a slide or a charge on it.
+        PlayerToast* toast = Spawn(Vector3(0.05f, 2, 0));
+        if (toast->IsFacingRight != c.facingRight)
+            toast->InstantFlip();
+        bool clung = false;
+        for (int i = 0; i < 400 && !toast->controller()->State.IsGrounded(); ++i) {
+            StepFrames(1);
+            if (toast->MovementState.CurrentState == MovementStates::WallClinging) {
+                clung = true;
+                EXPECT_FLOAT_EQ(toast->controller()->SlowFallFactor, 0.6f);
+            }
+        }
+        StepFrames(2);
+        EXPECT_EQ(clung, c.clings);
+        if (c.clings) {
+            ASSERT_EQ(cling.size(), 2u);
+            EXPECT_EQ(cling[0].second, CharacterEventMoments::Start);
+            EXPECT_EQ(cling[1].second, CharacterEventMoments::End);
+            EXPECT_NE(toast->MovementState.CurrentState, MovementStates::WallClinging);
+        } else {
+            EXPECT_TRUE(cling.empty());
+        }
+        GameObject::DestroyImmediate(floor);
+        GameObject::DestroyImmediate(wall);
+        GameObject::DestroyImmediate(toast->gameObject());
+    }
+    BusObserver::Remove(observer);
+}
+
+TEST_F(PlayerToastTest, TheFlyingToastDamagesWhatItsSweepMeetsEveryFrame) {
+    PlayerToast* toast = Spawn(Vector3(0, 5, 0));
+    GameObject* target =
+        MakeBlock("Crate", Vector2(3, 5), Vector2(4, 1), PlatformerLayers::Default)->gameObject();
+    target->GetComponent<phys2d::BoxCollider2D>()->SetIsTrigger(true);
+    auto* damagable = target->AddComponent<Damagable>();
+    toast->controller()->GravityActive(false);
+    toast->controller()->SetForce(Vector2(10, 0));
+    StepFrames(3);
+    EXPECT_EQ(damagable->damageCount(), 0) << "not in attack";
+    toast->ToastState()->InAttack = true;
+    StepFrames(4);
+    EXPECT_EQ(damagable->damageCount(), 4) << "once a frame while the sweep meets it";
+}
+
+class ShippedToastFile : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ZuriCharacterClasses::Register();
+        platformer::CharacterFile::RegisterAll();
+    }
+};
+
+TEST_F(ShippedToastFile, CarriesItsAbilitiesInOrderWithTheFlipJumpBeforeTheButterStick) {
+    std::shared_ptr<Template> source = Template::Load("Characters/Toast");
+    ASSERT_NE(source, nullptr);
+    MakeBlock("Floor", Vector2(0, -0.5f), Vector2(40, 1));
+    GameObject* object = Instantiate(*source, Vector3(0, 0.2f, 0), Quaternion::identity());
+    auto* toast = object->GetComponent<PlayerToast>();
+    StepFrames(30);
+    std::vector<std::string> order;
+    for (CharacterAbility* ability : toast->abilities())
+        order.push_back(typeid(*ability).name());
+    auto at = [&](const std::type_info& type) {
+        return std::find(order.begin(), order.end(), std::string(type.name())) - order.begin();
+    };
+    const auto jump = at(typeid(ToastCharacterFlipJump));
+    EXPECT_LT(jump, at(typeid(ToastCharacterFlipJumpPreview)));
+    EXPECT_LT(at(typeid(ToastCharacterFlipJumpPreview)), at(typeid(ToastCharacterStickToButter)));
+    EXPECT_LT(at(typeid(ToastCharacterStickToButter)), at(typeid(ZuriCharacterWallClinging)));
+    EXPECT_LT(at(typeid(ZuriCharacterWallClinging)), at(typeid(ZuriCharacterSpinAttack)));
+    EXPECT_LT(at(typeid(ZuriCharacterSpinAttack)), static_cast<std::ptrdiff_t>(order.size()));
+    ASSERT_NE(toast->FlipJumpAbility(), nullptr);
+    EXPECT_FLOAT_EQ(toast->FlipJumpAbility()->jumpChargeCurve.Evaluate(0.5f), 0.5f);
+    ASSERT_NE(toast->FlipJumpAbilityPreview()->lineDrawer(), nullptr);
+
+    ASSERT_TRUE(toast->controller()->State.IsGrounded());
+    toast->FlipJumpAbility()->OnButtonDown(1);
+    toast->FlipJumpAbility()->OnButtonTrigger(1);
+    EXPECT_NEAR(toast->controller()->Speed().x, 10, 1e-4f);
+    EXPECT_NEAR(toast->controller()->Speed().y, 15.4919f, 1e-4f);
 }
 
 } // namespace
