@@ -17,6 +17,13 @@ using engine::Vector3;
 using engine::phys2d::PhysicsLayers;
 
 CarriableObject* CarriableObject::AddBody(engine::GameObject& object, Vector2 size) {
+    AddBodyParts(object, size);
+    auto* carriable = object.AddComponent<CarriableObject>();
+    carriable->LinkParts();
+    return carriable;
+}
+
+void CarriableObject::AddBodyParts(engine::GameObject& object, Vector2 size) {
     object.tag = PICK_UP_TAG;
     object.SetLayer(PhysicsLayers::Pushables);
     auto* box = object.AddComponent<engine::phys2d::BoxCollider2D>();
@@ -36,10 +43,13 @@ CarriableObject* CarriableObject::AddBody(engine::GameObject& object, Vector2 si
     character->PlayerID.clear();
     character->CharacterType = engine::platformer::Character::CharacterTypes::AI;
     object.AddComponent<engine::platformer::CharacterGravity>();
-    return object.AddComponent<CarriableObject>();
 }
 
 void CarriableObject::Awake() {
+    LinkParts();
+}
+
+void CarriableObject::LinkParts() {
     if (!rigidbody2D)
         rigidbody2D = GetComponent<engine::phys2d::Rigidbody2D>();
     if (!collider2D)
