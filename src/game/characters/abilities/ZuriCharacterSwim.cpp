@@ -20,7 +20,8 @@ void ZuriCharacterSwim::ProcessAbility() {
     CharacterAbility::ProcessAbility();
     PlayerZuri* cat = cat_.Get();
     KittyController* body = kittyController_.Get();
-    if (!cat || !body || cat->MovementState.CurrentState != MovementStates::SwimmingIdle)
+    if (!cat || !body || !AbilityAuthorized() ||
+        cat->MovementState.CurrentState != MovementStates::SwimmingIdle)
         return;
     const engine::platformer::InputManager* input = inputManager();
     const engine::Vector2 move = input ? input->PrimaryMovement : engine::Vector2();
