@@ -12,10 +12,14 @@
 #include "game/characters/PlayerToastState.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/PlayerZuriState.h"
+#include "game/characters/ToastCharacterFlipJump.h"
+#include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/characters/abilities/AbilitySettings.h"
 #include "game/characters/abilities/KittyCharacterBounce.h"
 #include "game/services/SlowMotion.h"
+
+#include <cmath>
 
 using engine::Vector2;
 using engine::Vector3;
@@ -151,17 +155,22 @@ engine::Task<void> KittyCharacterSwapPos::SwapAsync() {
     auto* toastCrush = toast->FindAbility<engine::platformer::CharacterCrushDetection>();
     auto* catCrush = cat->FindAbility<engine::platformer::CharacterCrushDetection>();
     auto* bounce = cat->FindAbility<KittyCharacterBounce>();
+    ToastCharacterStickToButter* stickToButter = toast->StickToButterAbility();
+    ToastCharacterFlipJump* flipJump = toast->FlipJumpAbility();
     GameUtil::Dispatch(this, GameEvent::SwapDroidTrigger);
 
     kittyBody->ClearIgnoreCollider();
     toastBody->ClearIgnoreCollider();
     kittyBody->ForceDetachFromMovingPlatform();
     toastBody->ForceDetachFromMovingPlatform();
+    if (flipJump)
+        flipJump->StopLoop();
 
     const Vector3 pc = Position(kittyBody);
     const Vector3 pt = Position(toastBody);
     const Vector2 kittyForce = kittyBody->ForcesApplied;
     const Vector2 toastForce = toastBody->ForcesApplied;
+    const bool toastFacingRight = toast->IsFacingRight;
     const MovementStates catMove = cat->MovementState.CurrentState;
     const MovementStates toastMove = toast->MovementState.CurrentState;
     const CharacterConditions toastCondition = toast->ConditionState.CurrentState;
@@ -210,7 +219,7 @@ engine::Task<void> KittyCharacterSwapPos::SwapAsync() {
         restoreToastGravity = !isKittyInSwimmingIdle;
         break;
     case MovementStates::LedgeHanging:
-        // Leaving the butter comes with the toast's butter stick.
+        toast->ExitSticky();
         restoreToastGravity = true;
         break;
     default:
@@ -228,6 +237,7 @@ engine::Task<void> KittyCharacterSwapPos::SwapAsync() {
     Permit(toastCrush, false);
     Permit(catCrush, false);
     Permit(bounce, false);
+    Permit(stickToButter, false);
     GameUtil::Dispatch(this, GameEvent::SwapDroidWorking, toastTargetPos, kittyTargetPos);
 
     engine::TweenEngine& tweens = engine::TweenEngine::Get();
@@ -251,6 +261,7 @@ engine::Task<void> KittyCharacterSwapPos::SwapAsync() {
     Permit(toastCrush, true);
     Permit(catCrush, true);
     Permit(bounce, true);
+    Permit(stickToButter, true);
 
     if (toastPrepareEnterJelly) {
         toast->UnFreeze();
@@ -259,13 +270,18 @@ engine::Task<void> KittyCharacterSwapPos::SwapAsync() {
     } else {
         if (isToastInSwimmingIdle && !isKittyInSwimmingIdle)
             toast->MovementState.ChangeState(MovementStates::Idle);
-        else if (isToastDashing)
+        else if (isToastDashing) {
             toast->MovementState.ChangeState(MovementStates::Dashing);
-        else if (toastIsJumping)
+            toast->ResetAnimation();
+            toast->SetJumpDirection(1);
+        } else if (toastIsJumping) {
             toastBody->CollisionsOn();
+        }
         toast->UnFreeze();
-        // Continuing a jump as a flip jump comes with the toast's flip jump; the force is kept here.
-        toastBody->SetForce(toastForce);
+        if (toastIsJumping && std::fabs(toastForce.x) > kKeepJumpSpeed && !isToastDashing && flipJump)
+            flipJump->SwapJump(toastForce, toastFacingRight);
+        else
+            toastBody->SetForce(toastForce);
         toastBody->GravityActive(restoreToastGravity);
         toast->SwapUnFreeze();
     }

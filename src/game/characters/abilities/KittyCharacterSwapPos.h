@@ -21,6 +21,8 @@ public:
     static constexpr int kGlideMs = 400;
     static constexpr int kRecoverMs = 300;
     static constexpr float kCrushTestScale = 0.9f;
+    // A jumping toast slower than this sideways lands where it was put instead of going on.
+    static constexpr float kKeepJumpSpeed = 0.001f;
 
     float swapBufferTime = 0.3f;
     bool InForbitArea = false;
