@@ -153,6 +153,24 @@ TEST_F(CatSwapAndCopyCatTest, DestroyingTheCatMidSwapGivesTheTimeScaleBack) {
     EXPECT_EQ(EventsSince(mark), std::vector<std::string>{"GameEvent.ExitSwapSlowMotion"});
 }
 
+TEST_F(CatSwapAndCopyCatTest, SwitchingTheSwapOffWhileAimingEndsTheSlowMotionButAFreezeDoesNot) {
+    Pair(Vector3(0, 0.45f, 0), Vector3(5, 0.3f, 0));
+    StepFrames(30);
+    GameUtil::Dispatch(nullptr, GameEvent::SwapAreaEnter);
+    script().Key(Now() + 1, "Tab", true);
+    StepFrames(3);
+    ASSERT_TRUE(SlowMotion::InSwapSlowMotion);
+    cat->Freeze();
+    cat->UnFreeze();
+    EXPECT_TRUE(SlowMotion::InSwapSlowMotion) << "a freeze deactivates the ability's node only";
+    const size_t mark = events().size();
+    cat->swapPos()->SetEnabled(false);
+    EXPECT_FALSE(SlowMotion::InSwapSlowMotion);
+    EXPECT_EQ(EventsSince(mark), std::vector<std::string>{"GameEvent.ExitSwapSlowMotion"});
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
 TEST_F(CatSwapAndCopyCatTest, TheCopyCatNoticesThenWalksToASettledToastAndStopsNearIt) {
     Pair(Vector3(-20, 0.45f, 0), Vector3(5, 0.3f, 0));
     PlayerZuri* copy = SpawnCat(Vector3(0, 0.45f, 0), "Characters/Copy Cat");
