@@ -1,14 +1,21 @@
 // Scripted play of the cat on levels built through the level model: input actions only (an input
 // script), each scenario run twice with one trace, every position finite every frame.
 
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
+#include "game/characters/PlayerZuriState.h"
 #include "game/characters/abilities/ZuriAbilitySwap.h"
 #include "game/characters/abilities/ZuriCharacterFloat.h"
+#include "game/gadgets/KittyEntrance.h"
+#include "game/services/SlowMotion.h"
 #include "support/LevelPlay.h"
+#include "support/PlatformerLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +158,75 @@ TEST_F(CatScenario, MeowPlaysTheSameOneOfThreeInBothRuns) {
     EXPECT_EQ(Lines(trace, "sound Play_sfx_zuri_voice_5") + Lines(trace, "sound Play_sfx_zuri_voice_6") +
                   Lines(trace, "sound Play_sfx_zuri_voice_10"),
               1);
+}
+
+TEST_F(CatScenario, TheSeparateCatClimbsAScratcherWallAndHopsOverItsTop) {
+    const auto trace = RunTwice([&] {
+        Pair(-8, 0, false);
+        engine::testing::MakeBlock("Scracher", Vector2(1.5f, 2), Vector2(1, 4))->gameObject()->tag =
+            "Scracher";
+        ASSERT_TRUE(Script("5 key down D\n40 key up D\n45 key down W\n"));
+        bool climbed = false;
+        for (int frame = 0; frame < 160; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+            climbed = climbed || cat->ZuriState()->IsWallClimbing;
+        }
+        EXPECT_TRUE(climbed);
+        EXPECT_FALSE(cat->ZuriState()->IsWallClimbing) << "over the top";
+        EXPECT_GT(cat->transform()->position().y, 4);
+    });
+    EXPECT_GE(Lines(trace, "sound Play_sfx_zuri_climb"), 1);
+    EXPECT_GE(Lines(trace, "sound Stop_sfx_zuri_climb"), 1);
+}
+
+TEST_F(CatScenario, TheCatEntersACatEntranceAndTheStandInPutsItOutAgain) {
+    const auto trace = RunTwice([&] {
+        Pair(-8, 0, false);
+        engine::testing::MakeBlock("Mouth wall", Vector2(3.5f, 1), Vector2(1, 2));
+        phys2d::BoxCollider2D* mouth = engine::testing::MakeBlock("Mouth", Vector2(2.5f, 0.5f), Vector2(1, 1),
+                                                                  engine::testing::PlatformerLayers::Tube);
+        mouth->transform()->SetEulerAngles(Vector3(0, 0, 180));
+        auto* entrance = mouth->gameObject()->AddComponent<KittyEntrance>();
+        ASSERT_TRUE(Script("5 key down D\n100 key up D\n"));
+        for (int frame = 0; frame < 110; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+        }
+        EXPECT_EQ(cat->transform()->position(), Vector3(9999, 9999, 0));
+        GameUtil::Dispatch(nullptr, GameEvent::ExitTubeEntrance, engine::Ref<KittyEntrance>(entrance));
+        StepFrames(1);
+        EXPECT_LT(cat->transform()->position().x, 2);
+    });
+    EXPECT_EQ(Lines(trace, "GameEvent.EnterTubeEntrance"), 1);
+    EXPECT_EQ(Lines(trace, "sound Play_sfx_kitty_enter_tube"), 1);
+}
+
+TEST_F(CatScenario, TheSwapTradesPlacesInRealTime) {
+    const auto trace = RunTwice([&] {
+        GameObject::Create("Slow Motion")->AddComponent<SlowMotion>();
+        Pair(5, 0, false);
+        ASSERT_TRUE(Script("20 key down Tab\n24 key up Tab\n"));
+        for (int frame = 0; frame < 80; ++frame) {
+            // The swap droid's stand-in finds the cat.
+            if (Time::frameCount() == 10)
+                GameUtil::Dispatch(nullptr, GameEvent::SwapAreaEnter);
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat) && Finite(toast));
+        }
+        EXPECT_NEAR(cat->transform()->position().x, 5, 1e-3);
+        EXPECT_NEAR(toast->transform()->position().x, 0, 1e-3);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    });
+    std::vector<std::string> names;
+    for (const std::string& event : Events(trace))
+        names.push_back(event.substr(0, event.find(' ')));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"GameEvent.SwapAreaEnter", "GameEvent.EnterSwapSlowMotion",
+                                        "GameEvent.SwapDroidTrigger", "GameEvent.SwapDroidWorking",
+                                        "GameEvent.ExitSwapSlowMotion", "GameEvent.SwapDroidRecover"}));
+    EXPECT_EQ(Lines(trace, "GameEvent.SwapDroidRecover"), 1);
+    EXPECT_EQ(Lines(trace, "GameEvent.KillPlayer"), 0);
 }
 
 } // namespace
