@@ -28,12 +28,17 @@ std::span<const engine::Handler> KittyCharacterFollowTarget::PublishedHandlers()
 void KittyCharacterFollowTarget::Initialization() {
     CharacterAbility::Initialization();
     copyCat_ = dynamic_cast<PlayerZuri*>(character());
-    if (!followToast)
-        for (PlayerToast* toast : engine::GameObject::FindObjectsOfType<PlayerToast>())
-            if (toast->inControl) {
-                followToast = toast;
-                break;
-            }
+    FindToastInControl();
+}
+
+void KittyCharacterFollowTarget::FindToastInControl() {
+    if (followToast)
+        return;
+    for (PlayerToast* toast : engine::GameObject::FindObjectsOfType<PlayerToast>())
+        if (toast->inControl) {
+            followToast = toast;
+            return;
+        }
 }
 
 void KittyCharacterFollowTarget::OnEnable() {
@@ -74,6 +79,8 @@ void KittyCharacterFollowTarget::Trigger(const char* name) {
 
 void KittyCharacterFollowTarget::ProcessAbility() {
     CharacterAbility::ProcessAbility();
+    // The units give the toast control on their first frame, which may come after this one's start.
+    FindToastInControl();
     PlayerZuri* cat = copyCat_.Get();
     PlayerToast* toast = followToast.Get();
     engine::platformer::BodyController* body = controller();

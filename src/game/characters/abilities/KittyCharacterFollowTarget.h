@@ -48,6 +48,7 @@ public:
 
 private:
     engine::Task<void> KillByForbitZoneAsync();
+    void FindToastInControl();
     void Trigger(const char* name);
 
     engine::Ref<PlayerZuri> copyCat_;

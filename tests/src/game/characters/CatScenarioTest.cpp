@@ -7,11 +7,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/Animator.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/PlayerZuriState.h"
+#include "game/characters/abilities/KittyCharacterFollowTarget.h"
 #include "game/characters/abilities/ZuriAbilitySwap.h"
 #include "game/characters/abilities/ZuriCharacterFloat.h"
+#include "game/gadgets/ButterPaddle.h"
 #include "game/gadgets/KittyEntrance.h"
 #include "game/services/SlowMotion.h"
 #include "support/LevelPlay.h"
@@ -227,6 +230,60 @@ TEST_F(CatScenario, TheSwapTradesPlacesInRealTime) {
                                         "GameEvent.ExitSwapSlowMotion", "GameEvent.SwapDroidRecover"}));
     EXPECT_EQ(Lines(trace, "GameEvent.SwapDroidRecover"), 1);
     EXPECT_EQ(Lines(trace, "GameEvent.KillPlayer"), 0);
+}
+
+TEST_F(CatScenario, AFloorPaddleBouncesTheCatFromTwelveUnitsToItsEstimate) {
+    float apex = 0;
+    RunTwice([&] {
+        phys2d::BoxCollider2D* box = engine::testing::MakeBlock("Paddle", Vector2(0, -0.5f), Vector2(20, 1),
+                                                                engine::testing::PlatformerLayers::Props);
+        box->gameObject()->tag = ButterPaddle::TAG;
+        box->gameObject()->AddComponent<ButterPaddle>();
+        PlaceWall(GridRect({-10, -2}, {20, -1}));
+        input();
+        cat = SpawnCat(Vector3(0, 12 + kCatHalf, 0));
+        toast = SpawnToast(Vector3(15, kToastHalf, 0));
+        TraceCat(cat);
+        bool landed = false;
+        for (int frame = 0; frame < 200; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+            landed = landed || cat->controller()->State.IsGrounded();
+            if (landed)
+                apex = std::max(apex, cat->transform()->position().y - kCatHalf);
+        }
+    });
+    EXPECT_NEAR(apex, 15.32f, 0.02f);
+}
+
+TEST_F(CatScenario, TheCopyCatNoticesASettledToastAndWalksToIt) {
+    int64_t noticed = 0, walking = 0;
+    RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {20, -1}));
+        input();
+        PlayerZuri* player = SpawnCat(Vector3(-8, kCatHalf, 0));
+        toast = SpawnToast(Vector3(5, kToastHalf, 0));
+        player->playerToast = toast;
+        cat = SpawnCat(Vector3(0, kCatHalf, 0), "Characters/Copy Cat");
+        TraceCat(cat);
+        StepFrames(1);
+        toast->SetInControl(true);
+        player->InitAssembleState(0);
+        const int64_t start = Time::frameCount();
+        for (int frame = 0; frame < 120; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+            const auto condition = cat->ConditionState.CurrentState;
+            if (!noticed && condition == platformer::CharacterConditions::Stunned)
+                noticed = Time::frameCount() - start;
+            if (!walking && condition == platformer::CharacterConditions::ControlledMovement)
+                walking = Time::frameCount() - start;
+        }
+        EXPECT_TRUE(cat->CharacterAnimator->GetTrigger(KittyCharacterFollowTarget::FIND_TOAST));
+        EXPECT_LT(std::fabs(cat->transform()->position().x - 5), 1.2f);
+    });
+    EXPECT_GT(noticed, 0);
+    EXPECT_EQ(walking - noticed, 26) << "notice after 0.1 s, walk after 0.5 s of the count";
 }
 
 } // namespace
