@@ -6,6 +6,9 @@
 #include "game/gadgets/CrateUnit.h"
 #include "game/gadgets/PlayerButtonUnit.h"
 #include "game/gadgets/WeightSenseBoxUnit.h"
+#include "game/gadgets/exits/ExitPortalUnit.h"
+#include "game/gadgets/exits/LevelEntranceTubeUnit.h"
+#include "game/gadgets/exits/SpawnPortalManager.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
@@ -13,6 +16,9 @@ void GadgetTemplates::RegisterAll() {
     BinaryCrateUnit::RegisterTemplate();
     BinaryCrateButtonUnit::RegisterTemplate();
     WeightSenseBoxUnit::RegisterTemplate();
+    ExitPortalUnit::RegisterTemplate();
+    LevelEntranceTubeUnit::RegisterTemplate();
+    SpawnPortalManager::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
