@@ -4,7 +4,11 @@
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/platformer/CharacterAbility.h"
 #include "engine/platformer/GravityZone.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/characters/PlayerToastState.h"
+#include "game/characters/ToastCharacterFlipJump.h"
+#include "game/characters/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/ToastCharacterStickToButter.h"
 #include "game/services/ZuriSFX.h"
 
 using engine::platformer::CharacterConditions;
@@ -22,8 +26,27 @@ void PlayerToast::Initialization() {
     _toastController = dynamic_cast<ToastController*>(controller());
 }
 
+void PlayerToast::CacheAbilities() {
+    ZuriCharacter::CacheAbilities();
+    _flipJumpAbility = FindAbility<ToastCharacterFlipJump>();
+    _flipJumpAbilityPreview = FindAbility<ToastCharacterFlipJumpPreview>();
+    _stickToButterAbility = FindAbility<ToastCharacterStickToButter>();
+}
+
 PlayerToastState* PlayerToast::ToastState() const {
     return static_cast<PlayerToastState*>(_playerState.get());
+}
+
+ToastCharacterFlipJump* PlayerToast::FlipJumpAbility() const {
+    return _flipJumpAbility.Get();
+}
+
+ToastCharacterFlipJumpPreview* PlayerToast::FlipJumpAbilityPreview() const {
+    return _flipJumpAbilityPreview.Get();
+}
+
+ToastCharacterStickToButter* PlayerToast::StickToButterAbility() const {
+    return _stickToButterAbility.Get();
 }
 
 bool PlayerToast::InPickUpCD() const {
@@ -34,10 +57,19 @@ bool PlayerToast::InEnterToasterCD() const {
     return engine::Time::frameCount() < _enterToasterFrameCount;
 }
 
+void PlayerToast::Freeze() {
+    ZuriCharacter::Freeze();
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->ResetJumpState();
+}
+
 void PlayerToast::Disable() {
     ZuriCharacter::Disable();
     if (PlayerToastState* state = ToastState())
         state->CancelFreezeToken();
+    ResetAnimation();
+    SetPreviewLine(false);
+    SetTrailVisible(false);
 }
 
 void PlayerToast::Reset() {
@@ -48,6 +80,7 @@ void PlayerToast::Reset() {
 
 void PlayerToast::Respawn() {
     ZuriCharacter::Respawn();
+    SetTrailVisible(true);
     SetJellyBlockPassEnabled(false);
 }
 
@@ -104,6 +137,16 @@ void PlayerToast::SetPlayable(bool state) {
 void PlayerToast::SetInControl(bool state) {
     inControl = state;
     IsImmutable = !state;
+    ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get();
+    ToastCharacterFlipJump* jump = _flipJumpAbility.Get();
+    if (preview) {
+        preview->SetLineVisible(state, false);
+        preview->PermitAbility(state);
+    }
+    if (jump)
+        jump->PermitAbility(state);
+    if (!state && jump)
+        jump->DisableOnLostControl();
 }
 
 void PlayerToast::UpdateGravityWhenControlChanged() {
@@ -157,4 +200,84 @@ bool PlayerToast::TestOverlaping(engine::Vector3 position) {
 void PlayerToast::SetJellyBlockPassEnabled(bool state) {
     if (ZuriBodyController* body = zuriController())
         body->SetJellyBlockPassEnabled(state);
+}
+
+void PlayerToast::SoulTransferToThis() {
+    SetInControl(true);
+    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get())
+        preview->SetLineVisible(true, false);
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->CalculateJumpForce();
+}
+
+void PlayerToast::SwapFreeze() {
+    if (!inControl)
+        return;
+    SetPreviewLine(false);
+    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get())
+        preview->PermitAbility(false);
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->PermitAbility(false);
+}
+
+void PlayerToast::SwapUnFreeze() {
+    if (!inControl)
+        return;
+    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get())
+        preview->PermitAbility(true);
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->PermitAbility(true);
+}
+
+void PlayerToast::SetPreviewLine(bool state) {
+    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get())
+        preview->SetLineVisible(state, true);
+}
+
+void PlayerToast::SetUniqueMark(bool state) {
+    if (engine::GameObject* mark = uniqueMark.Get())
+        mark->SetActive(state);
+}
+
+void PlayerToast::SetTrailVisible(bool state) {
+    if (engine::TrailRenderer* trail = trailRenderer.Get()) {
+        trail->Clear();
+        trail->emitting = state;
+    }
+}
+
+void PlayerToast::ThrowOut(engine::Vector2 launchDirection) {
+    if (ZuriCharacterGravity* gravity = characterGravity())
+        gravity->ProcessAbility();
+    SetTrailVisible(true);
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->ThrowOut(launchDirection);
+    SetPreviewLine(false);
+}
+
+void PlayerToast::SetJumpDirection(float direction) {
+    if ((direction < 0 && IsFacingRight) || (direction > 0 && !IsFacingRight))
+        InstantFlip();
+}
+
+void PlayerToast::EnterJelly() {
+    // The framework's freeze alone: gravity off, no force, the condition remembered unless already
+    // Frozen. The game's freeze would also switch the collider and the ability node off.
+    Character::Freeze();
+    MovementState.ChangeState(MovementStates::SwimmingIdle);
+    SetPreviewLine(false);
+    SetTrailVisible(true);
+    ResetAnimation();
+    if (engine::GameObject* node = abilityNode.Get())
+        node->SetActive(true);
+}
+
+void PlayerToast::ExitSticky() {
+    if (ToastCharacterStickToButter* stick = _stickToButterAbility.Get())
+        stick->ExitSticky();
+}
+
+void PlayerToast::ResetAnimation() {
+    // The presentation's tweens, top facing, death and front rendering reset here once the toast
+    // has a presentation of its own.
 }

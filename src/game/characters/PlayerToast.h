@@ -1,7 +1,9 @@
 #pragma once
 // The toast: the game's character on the toast's controller with the toast's state record. It rides
 // on the cat (hidden, only its gravity running) or acts on its own. Exactly one toast of a level is
-// in control and takes the player's toast input; the others are passive containers (immutable).
+// in control and takes the player's toast input; the others are passive containers (immutable). It
+// cannot walk: it moves by its flip jump, by gadget launches and by being thrown off the cat, and it
+// sticks to butter. The cat, the swap and the gadgets reach its abilities through the services below.
 
 #include "engine/math/Vector2.h"
 #include "game/characters/ToastController.h"
@@ -12,7 +14,14 @@
 
 class PlayerToastState;
 class PlayerZuri;
+class ToastCharacterFlipJump;
+class ToastCharacterFlipJumpPreview;
+class ToastCharacterStickToButter;
 class ZuriSFX;
+
+namespace engine {
+class TrailRenderer;
+}
 
 class PlayerToast : public ZuriCharacter, public IObjectWeight {
 public:
@@ -20,6 +29,7 @@ public:
     static constexpr int kEnterToasterFrames = 2;
 
     engine::Ref<PlayerZuri> playerZuri;
+    engine::Ref<engine::TrailRenderer> trailRenderer;
     engine::Ref<ZuriSFX> sfx;
     // Shown on the unique main toast; may be absent.
     engine::Ref<engine::GameObject> uniqueMark;
@@ -42,6 +52,9 @@ public:
     bool inControl = false;
 
     void Initialization() override;
+    void CacheAbilities() override;
+    // The base freeze, and any charge in progress ends without a jump.
+    void Freeze() override;
     void Disable() override;
     void Reset() override;
     void Respawn() override;
@@ -52,6 +65,9 @@ public:
 
     PlayerToastState* ToastState() const;
     ToastController* toastController() const { return _toastController.Get(); }
+    ToastCharacterFlipJump* FlipJumpAbility() const;
+    ToastCharacterFlipJumpPreview* FlipJumpAbilityPreview() const;
+    ToastCharacterStickToButter* StickToButterAbility() const;
     float Weight() const override { return weight; }
     bool CanProssess() const { return !isDeadBody; }
     bool InPickUpCD() const;
@@ -73,8 +89,29 @@ public:
     bool TestOverlaping(engine::Vector3 position);
     void SetJellyBlockPassEnabled(bool state);
 
+    // Takes control after a soul transfer, with the jump recomputed for where this toast stands.
+    void SoulTransferToThis();
+    // Suspend and restore the jump and preview of the toast in control during a position swap.
+    void SwapFreeze();
+    void SwapUnFreeze();
+    void SetPreviewLine(bool state);
+    void SetUniqueMark(bool state);
+    // Clears the motion trail and sets whether it emits.
+    void SetTrailVisible(bool state);
+    // Leaves the cat's back along the direction (turned by the gravity sign).
+    void ThrowOut(engine::Vector2 launchDirection);
+    // Faces left for a negative value, right for a positive one; zero keeps the facing.
+    void SetJumpDirection(float direction);
+    // Floats inside a jelly block: frozen and SwimmingIdle, with the ability node active.
+    void EnterJelly();
+    void ExitSticky();
+    void ResetAnimation();
+
 private:
     engine::Ref<ToastController> _toastController;
+    engine::Ref<ToastCharacterFlipJump> _flipJumpAbility;
+    engine::Ref<ToastCharacterFlipJumpPreview> _flipJumpAbilityPreview;
+    engine::Ref<ToastCharacterStickToButter> _stickToButterAbility;
     float _pickUpTimeStamp = 0;
     int64_t _enterToasterFrameCount = 0;
 };

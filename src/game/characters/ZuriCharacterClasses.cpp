@@ -1,9 +1,13 @@
 #include "game/characters/ZuriCharacterClasses.h"
 
 #include "engine/platformer/CharacterComponentRegistry.h"
+#include "game/characters/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/KittyController.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
+#include "game/characters/ToastCharacterFlipJump.h"
+#include "game/characters/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ToastController.h"
 #include "game/characters/ZuriCharacterCrushDetection.h"
 #include "game/characters/ZuriCharacterDeadlyDetection.h"
@@ -12,7 +16,24 @@
 #include "game/characters/ZuriCharacterHorizontalMovement.h"
 #include "game/characters/ZuriCharacterLevelBounds.h"
 #include "game/characters/ZuriCharacterSlowMovement.h"
+#include "game/characters/ZuriCharacterSpinAttack.h"
+#include "game/characters/ZuriCharacterWallClinging.h"
 #include "game/characters/ZuriCharacterWallDeathDetection.h"
+#include "game/characters/abilities/KittyCharacterBounce.h"
+#include "game/characters/abilities/KittyCharacterCarry.h"
+#include "game/characters/abilities/KittyCharacterDanglingGrabing.h"
+#include "game/characters/abilities/KittyCharacterEatToast.h"
+#include "game/characters/abilities/KittyCharacterEnterTube.h"
+#include "game/characters/abilities/KittyCharacterFollowTarget.h"
+#include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/abilities/KittyCharacterSwapPos.h"
+#include "game/characters/abilities/ZuriAbilitySwap.h"
+#include "game/characters/abilities/ZuriCharacterCarryCopyCat.h"
+#include "game/characters/abilities/ZuriCharacterFloat.h"
+#include "game/characters/abilities/ZuriCharacterPush.h"
+#include "game/characters/abilities/ZuriCharacterSwim.h"
+#include "game/characters/abilities/ZuriCharacterWallClimb.h"
+#include "game/characters/abilities/ZuriCharacterWallClimbFollow.h"
 #include "game/services/ZuriSFX.h"
 
 void ZuriCharacterClasses::Register() {
@@ -32,4 +53,27 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<ZuriCharacterSlowMovement>("ZuriCharacterSlowMovement");
     CharacterComponentRegistry::Register<ZuriCharacterFriction>("ZuriCharacterFriction");
     CharacterComponentRegistry::Register<ZuriSFX>("ZuriSFX");
+    // The cat's abilities.
+    CharacterComponentRegistry::Register<ZuriAbilitySwap>("ZuriAbilitySwap");
+    CharacterComponentRegistry::Register<KittyCharacterSwapPos>("KittyCharacterSwapPos");
+    CharacterComponentRegistry::Register<ZuriCharacterCarryCopyCat>("ZuriCharacterCarryCopyCat");
+    CharacterComponentRegistry::Register<KittyCharacterCarry>("KittyCharacterCarry");
+    CharacterComponentRegistry::Register<KittyCharacterEnterTube>("KittyCharacterEnterTube");
+    CharacterComponentRegistry::Register<KittyCharacterMeow>("KittyCharacterMeow");
+    CharacterComponentRegistry::Register<ZuriCharacterWallClimb>("ZuriCharacterWallClimb");
+    CharacterComponentRegistry::Register<ZuriCharacterWallClimbFollow>("ZuriCharacterWallClimbFollow");
+    CharacterComponentRegistry::Register<ZuriCharacterSwim>("ZuriCharacterSwim");
+    CharacterComponentRegistry::Register<ZuriCharacterPush>("ZuriCharacterPush");
+    CharacterComponentRegistry::Register<KittyCharacterBounce>("KittyCharacterBounce");
+    CharacterComponentRegistry::Register<KittyCharacterDanglingGrabing>("KittyCharacterDanglingGrabing");
+    CharacterComponentRegistry::Register<KittyCharacterEatToast>("KittyCharacterEatToast");
+    CharacterComponentRegistry::Register<KittyCharacterFollowTarget>("KittyCharacterFollowTarget");
+    CharacterComponentRegistry::Register<ZuriCharacterFloat>("ZuriCharacterFloat");
+    // The toast's abilities.
+    CharacterComponentRegistry::Register<ToastCharacterFlipJump>("ToastCharacterFlipJump");
+    CharacterComponentRegistry::Register<FlipJumpPreviewLineDrawer>("FlipJumpPreviewLineDrawer");
+    CharacterComponentRegistry::Register<ToastCharacterFlipJumpPreview>("ToastCharacterFlipJumpPreview");
+    CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");
+    CharacterComponentRegistry::Register<ZuriCharacterWallClinging>("ZuriCharacterWallClinging");
+    CharacterComponentRegistry::Register<ZuriCharacterSpinAttack>("ZuriCharacterSpinAttack");
 }
