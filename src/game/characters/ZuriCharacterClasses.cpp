@@ -7,6 +7,7 @@
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ToastCharacterFlipJump.h"
 #include "game/characters/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/ToastCharacterSpeedlaunch.h"
 #include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ToastController.h"
 #include "game/characters/ZuriCharacterCrushDetection.h"
@@ -36,6 +37,7 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<ToastCharacterFlipJump>("ToastCharacterFlipJump");
     CharacterComponentRegistry::Register<FlipJumpPreviewLineDrawer>("FlipJumpPreviewLineDrawer");
     CharacterComponentRegistry::Register<ToastCharacterFlipJumpPreview>("ToastCharacterFlipJumpPreview");
+    CharacterComponentRegistry::Register<ToastCharacterSpeedlaunch>("ToastCharacterSpeedlaunch");
     CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");
     CharacterComponentRegistry::Register<ZuriCharacterWallClinging>("ZuriCharacterWallClinging");
     CharacterComponentRegistry::Register<ZuriCharacterSpinAttack>("ZuriCharacterSpinAttack");

@@ -17,11 +17,13 @@
 #include "game/characters/PlayerToastState.h"
 #include "game/characters/ToastCharacterFlipJump.h"
 #include "game/characters/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/ToastCharacterSpeedlaunch.h"
 #include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/characters/ZuriCharacterSpinAttack.h"
 #include "game/characters/ZuriCharacterWallClinging.h"
 #include "game/gadgets/Damagable.h"
+#include "game/gadgets/SpeedySensor.h"
 #include "game/services/ZuriSFX.h"
 #include "support/EngineTest.h"
 #include "support/PlatformerLevel.h"
@@ -61,6 +63,7 @@ Template ToastTemplate() {
                         node->AddComponent<ToastCharacterFlipJump>();
                         node->AddComponent<FlipJumpPreviewLineDrawer>();
                         node->AddComponent<ToastCharacterFlipJumpPreview>();
+                        node->AddComponent<ToastCharacterSpeedlaunch>();
                         node->AddComponent<ToastCharacterStickToButter>();
                         node->AddComponent<ZuriCharacterWallClinging>();
                         node->AddComponent<ZuriCharacterSpinAttack>()->attackLayers =
@@ -425,6 +428,58 @@ TEST_F(PlayerToastTest, TheFlyingToastDamagesWhatItsSweepMeetsEveryFrame) {
     EXPECT_EQ(damagable->damageCount(), 4) << "once a frame while the sweep meets it";
 }
 
+TEST_F(PlayerToastTest, ALaunchDashesStraightUntilItsTimeOrAWallAndTripsSensorsOnTheWay) {
+    PlayerToast* toast = Spawn(Vector3(0, 5, 0));
+    auto* launch = toast->FindAbility<ToastCharacterSpeedlaunch>();
+    ASSERT_NE(launch, nullptr);
+    GameObject* sensorObject =
+        MakeBlock("Sensor", Vector2(20, 5), Vector2(1, 3), PlatformerLayers::Props)->gameObject();
+    sensorObject->GetComponent<phys2d::BoxCollider2D>()->SetIsTrigger(true);
+    auto* sensor = sensorObject->AddComponent<SpeedySensor>();
+
+    launch->LaunchByDirection(Vector2(1, 0));
+    const int64_t launchFrame = Time::frameCount();
+    EXPECT_EQ(toast->MovementState.CurrentState, MovementStates::Dashing);
+    EXPECT_EQ(toast->ToastState()->DashingFrameCount, launchFrame);
+    EXPECT_TRUE(toast->ToastState()->InAttack);
+    EXPECT_EQ(toast->ToastState()->SpeedLaunchDirection, Direction::RIGHT);
+    EXPECT_EQ(toast->controller()->Parameters.MaxVelocity, Vector2(100, 100));
+    EXPECT_FALSE(toast->controller()->GravityActive());
+    EXPECT_EQ(toast->controller()->Speed(), Vector2(100, 0));
+    ASSERT_TRUE(StepUntil([&] { return toast->MovementState.CurrentState != MovementStates::Dashing; }, 200));
+    EXPECT_EQ(Time::frameCount() - launchFrame, 129) << "the end by duration is strict";
+    EXPECT_GE(sensor->triggerCount(), 1);
+    EXPECT_TRUE(toast->controller()->GravityActive());
+    EXPECT_EQ(toast->controller()->Parameters.MaxVelocity, Vector2(100, 40));
+
+    // Into a wall: a sensor lying just before it is ignored, and the toast hangs 0.5 s.
+    GameObject::DestroyImmediate(toast->gameObject());
+    PlayerToast* other = Spawn(Vector3(300, 5, 0));
+    // The sweep of the frame that meets the sensor meets the wall behind it too.
+    MakeBlock("Wall", Vector2(318.8875f, 5), Vector2(1, 10));
+    GameObject* late =
+        MakeBlock("Late", Vector2(318.2875f, 5), Vector2(0.2f, 3), PlatformerLayers::Props)->gameObject();
+    late->GetComponent<phys2d::BoxCollider2D>()->SetIsTrigger(true);
+    auto* lateSensor = late->AddComponent<SpeedySensor>();
+    other->FindAbility<ToastCharacterSpeedlaunch>()->LaunchByDirection(Vector2(1, 0));
+    ASSERT_TRUE(StepUntil([&] { return other->MovementState.CurrentState != MovementStates::Dashing; }, 200));
+    int hang = 0;
+    while (!other->controller()->GravityActive() && hang < 100) {
+        ++hang;
+        StepFrames(1);
+    }
+    EXPECT_EQ(hang, 32);
+    EXPECT_EQ(lateSensor->triggerCount(), 0) << "only the hits before the one ahead of the wall count";
+
+    // A force that is not finite or is zero launches nothing, with one warning.
+    for (const Vector2 force : {Vector2(0, 0), Vector2(std::nanf(""), 1)}) {
+        ClearLogs();
+        other->FindAbility<ToastCharacterSpeedlaunch>()->Launch(force, nullptr);
+        EXPECT_NE(other->MovementState.CurrentState, MovementStates::Dashing);
+        EXPECT_EQ(CountLogs("launches nothing", LogLevel::Warning), 1);
+    }
+}
+
 class ShippedToastFile : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
@@ -449,7 +504,8 @@ TEST_F(ShippedToastFile, CarriesItsAbilitiesInOrderWithTheFlipJumpBeforeTheButte
     };
     const auto jump = at(typeid(ToastCharacterFlipJump));
     EXPECT_LT(jump, at(typeid(ToastCharacterFlipJumpPreview)));
-    EXPECT_LT(at(typeid(ToastCharacterFlipJumpPreview)), at(typeid(ToastCharacterStickToButter)));
+    EXPECT_LT(at(typeid(ToastCharacterFlipJumpPreview)), at(typeid(ToastCharacterSpeedlaunch)));
+    EXPECT_LT(at(typeid(ToastCharacterSpeedlaunch)), at(typeid(ToastCharacterStickToButter)));
     EXPECT_LT(at(typeid(ToastCharacterStickToButter)), at(typeid(ZuriCharacterWallClinging)));
     EXPECT_LT(at(typeid(ZuriCharacterWallClinging)), at(typeid(ZuriCharacterSpinAttack)));
     EXPECT_LT(at(typeid(ZuriCharacterSpinAttack)), static_cast<std::ptrdiff_t>(order.size()));
