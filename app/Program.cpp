@@ -19,6 +19,7 @@
 #include "engine/services/Reachability.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/gadgets/GadgetTemplates.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
@@ -292,6 +293,7 @@ int Program::Run(const std::vector<std::string>& args) {
         // The character files name the game's classes, so those are known before the files are read.
         ZuriCharacterClasses::Register();
         engine::platformer::CharacterFile::RegisterAll();
+        GadgetTemplates::Install();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
             return 2;

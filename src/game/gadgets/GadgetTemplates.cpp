@@ -1,0 +1,24 @@
+#include "game/gadgets/GadgetTemplates.h"
+
+#include "Vesk.LD.Runtime/model/UnitSettings.h"
+#include "game/gadgets/BinaryCrateButtonUnit.h"
+#include "game/gadgets/BinaryCrateUnit.h"
+#include "game/gadgets/CrateUnit.h"
+#include "game/gadgets/KeyOrbUnit.h"
+#include "game/gadgets/KittyHoldSwitchUnit.h"
+#include "game/gadgets/PlayerButtonUnit.h"
+#include "game/gadgets/WeightSenseBoxUnit.h"
+
+void GadgetTemplates::RegisterAll() {
+    PlayerButtonUnit::RegisterTemplates();
+    CrateUnit::RegisterTemplate();
+    BinaryCrateUnit::RegisterTemplate();
+    BinaryCrateButtonUnit::RegisterTemplate();
+    WeightSenseBoxUnit::RegisterTemplate();
+    KeyOrbUnit::RegisterTemplate();
+    KittyHoldSwitchUnit::RegisterTemplate();
+}
+
+void GadgetTemplates::Install() {
+    UnitSettings::AddTemplateRegistrar(&GadgetTemplates::RegisterAll);
+}
