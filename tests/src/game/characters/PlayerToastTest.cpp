@@ -3,6 +3,7 @@
 // swap call (swap freeze, jelly).
 
 #include "game/characters/PlayerToast.h"
+#include "ToastTestSupport.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -42,38 +43,7 @@ using engine::testing::PlatformerLayers;
 
 namespace {
 
-Template ToastTemplate() {
-    return Template{"Toast", [](GameObject& root) {
-                        root.SetLayer(PlatformerLayers::Player);
-                        root.AddComponent<phys2d::BoxCollider2D>()->SetSize(Vector2(1, 1));
-                        root.AddComponent<phys2d::Rigidbody2D>()->bodyType =
-                            phys2d::RigidbodyType2D::Kinematic;
-                        auto* body = root.AddComponent<ToastController>();
-                        body->PlatformMask = LayerMask::Of(PlatformerLayers::Platforms);
-                        body->SavedPlatformMask = body->PlatformMask;
-                        auto* sfx = root.AddComponent<ZuriSFX>();
-                        sfx->toastJump.eventName = "Play_sfx_toast_jump";
-                        sfx->toastChargeJump.eventName = "Play_sfx_toast_charge_jump";
-                        sfx->toastChargeBegin.eventName = "Play_sfx_toast_charge_begin";
-                        sfx->toastChargeCancel.eventName = "Stop_sfx_toast_charge_begin";
-                        sfx->toastLandOnWall.eventName = "Play_sfx_toast_land_on_wall";
-                        // As in the character file: the abilities on their own node, whose keyed
-                        // tokens are apart from the root's.
-                        GameObject* node = GameObject::Create("Abilities", root.transform());
-                        node->AddComponent<ToastCharacterFlipJump>();
-                        node->AddComponent<FlipJumpPreviewLineDrawer>();
-                        node->AddComponent<ToastCharacterFlipJumpPreview>();
-                        node->AddComponent<ToastCharacterSpeedlaunch>();
-                        node->AddComponent<ToastCharacterStickToButter>();
-                        node->AddComponent<ZuriCharacterWallClinging>();
-                        node->AddComponent<ZuriCharacterSpinAttack>()->attackLayers =
-                            LayerMask::Of(PlatformerLayers::Default);
-                        auto* toast = root.AddComponent<PlayerToast>();
-                        toast->inControl = true;
-                        toast->abilityNode = node;
-                        toast->AdditionalAbilityNodes.push_back(node);
-                    }};
-}
+using toast_testing::ToastTemplate;
 
 class PlayerToastTest : public engine::testing::EngineTest {
 protected:
