@@ -12,8 +12,11 @@
 #include "game/characters/ToastController.h"
 #include "game/characters/ZuriCharacterCrushDetection.h"
 #include "game/characters/ZuriCharacterDeadlyDetection.h"
+#include "game/characters/ZuriCharacterFriction.h"
 #include "game/characters/ZuriCharacterGravity.h"
+#include "game/characters/ZuriCharacterHorizontalMovement.h"
 #include "game/characters/ZuriCharacterLevelBounds.h"
+#include "game/characters/ZuriCharacterSlowMovement.h"
 #include "game/characters/ZuriCharacterSpinAttack.h"
 #include "game/characters/ZuriCharacterWallClinging.h"
 #include "game/characters/ZuriCharacterWallDeathDetection.h"
@@ -32,6 +35,9 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<ZuriCharacterCrushDetection>("ZuriCharacterCrushDetection");
     CharacterComponentRegistry::Register<ZuriCharacterDeadlyDetection>("ZuriCharacterDeadlyDetection");
     CharacterComponentRegistry::Register<ZuriCharacterWallDeathDetection>("ZuriCharacterWallDeathDetection");
+    CharacterComponentRegistry::Register<ZuriCharacterHorizontalMovement>("ZuriCharacterHorizontalMovement");
+    CharacterComponentRegistry::Register<ZuriCharacterSlowMovement>("ZuriCharacterSlowMovement");
+    CharacterComponentRegistry::Register<ZuriCharacterFriction>("ZuriCharacterFriction");
     CharacterComponentRegistry::Register<ZuriSFX>("ZuriSFX");
     // The toast's abilities.
     CharacterComponentRegistry::Register<ToastCharacterFlipJump>("ToastCharacterFlipJump");
