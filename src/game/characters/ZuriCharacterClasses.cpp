@@ -20,6 +20,21 @@
 #include "game/characters/ZuriCharacterSpinAttack.h"
 #include "game/characters/ZuriCharacterWallClinging.h"
 #include "game/characters/ZuriCharacterWallDeathDetection.h"
+#include "game/characters/abilities/KittyCharacterBounce.h"
+#include "game/characters/abilities/KittyCharacterCarry.h"
+#include "game/characters/abilities/KittyCharacterDanglingGrabing.h"
+#include "game/characters/abilities/KittyCharacterEatToast.h"
+#include "game/characters/abilities/KittyCharacterEnterTube.h"
+#include "game/characters/abilities/KittyCharacterFollowTarget.h"
+#include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/abilities/KittyCharacterSwapPos.h"
+#include "game/characters/abilities/ZuriAbilitySwap.h"
+#include "game/characters/abilities/ZuriCharacterCarryCopyCat.h"
+#include "game/characters/abilities/ZuriCharacterFloat.h"
+#include "game/characters/abilities/ZuriCharacterPush.h"
+#include "game/characters/abilities/ZuriCharacterSwim.h"
+#include "game/characters/abilities/ZuriCharacterWallClimb.h"
+#include "game/characters/abilities/ZuriCharacterWallClimbFollow.h"
 #include "game/services/ZuriSFX.h"
 
 void ZuriCharacterClasses::Register() {
@@ -39,6 +54,22 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<ZuriCharacterSlowMovement>("ZuriCharacterSlowMovement");
     CharacterComponentRegistry::Register<ZuriCharacterFriction>("ZuriCharacterFriction");
     CharacterComponentRegistry::Register<ZuriSFX>("ZuriSFX");
+    // The cat's abilities.
+    CharacterComponentRegistry::Register<ZuriAbilitySwap>("ZuriAbilitySwap");
+    CharacterComponentRegistry::Register<KittyCharacterSwapPos>("KittyCharacterSwapPos");
+    CharacterComponentRegistry::Register<ZuriCharacterCarryCopyCat>("ZuriCharacterCarryCopyCat");
+    CharacterComponentRegistry::Register<KittyCharacterCarry>("KittyCharacterCarry");
+    CharacterComponentRegistry::Register<KittyCharacterEnterTube>("KittyCharacterEnterTube");
+    CharacterComponentRegistry::Register<KittyCharacterMeow>("KittyCharacterMeow");
+    CharacterComponentRegistry::Register<ZuriCharacterWallClimb>("ZuriCharacterWallClimb");
+    CharacterComponentRegistry::Register<ZuriCharacterWallClimbFollow>("ZuriCharacterWallClimbFollow");
+    CharacterComponentRegistry::Register<ZuriCharacterSwim>("ZuriCharacterSwim");
+    CharacterComponentRegistry::Register<ZuriCharacterPush>("ZuriCharacterPush");
+    CharacterComponentRegistry::Register<KittyCharacterBounce>("KittyCharacterBounce");
+    CharacterComponentRegistry::Register<KittyCharacterDanglingGrabing>("KittyCharacterDanglingGrabing");
+    CharacterComponentRegistry::Register<KittyCharacterEatToast>("KittyCharacterEatToast");
+    CharacterComponentRegistry::Register<KittyCharacterFollowTarget>("KittyCharacterFollowTarget");
+    CharacterComponentRegistry::Register<ZuriCharacterFloat>("ZuriCharacterFloat");
     // The toast's abilities.
     CharacterComponentRegistry::Register<ToastCharacterFlipJump>("ToastCharacterFlipJump");
     CharacterComponentRegistry::Register<FlipJumpPreviewLineDrawer>("FlipJumpPreviewLineDrawer");
