@@ -157,7 +157,7 @@ void ToastCharacterSpeedlaunch::CheckHitting(int count, std::span<engine::phys2d
             continue;
         if (auto* cat = collider->GetComponent<PlayerZuri>();
             cat && cat->IsPlayer() && cat->ConditionState.CurrentState != CharacterConditions::Dead) {
-            // The cat's catch comes with the cat's assemble.
+            cat->TryAssemble(toast);
             return;
         }
         if (auto* slot = collider->GetComponent<ToastSlotButton>(); slot && slot->CanEnter()) {

@@ -2,11 +2,13 @@
 
 #include "engine/platformer/CharacterComponentRegistry.h"
 #include "game/characters/FlipJumpPreviewLineDrawer.h"
+#include "game/characters/KittyCharacterFreeMove.h"
 #include "game/characters/KittyController.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ToastCharacterFlipJump.h"
 #include "game/characters/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/ToastCharacterFreeMove.h"
 #include "game/characters/ToastCharacterSpeedlaunch.h"
 #include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ToastController.h"
@@ -75,6 +77,8 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<FlipJumpPreviewLineDrawer>("FlipJumpPreviewLineDrawer");
     CharacterComponentRegistry::Register<ToastCharacterFlipJumpPreview>("ToastCharacterFlipJumpPreview");
     CharacterComponentRegistry::Register<ToastCharacterSpeedlaunch>("ToastCharacterSpeedlaunch");
+    CharacterComponentRegistry::Register<ToastCharacterFreeMove>("ToastCharacterFreeMove");
+    CharacterComponentRegistry::Register<KittyCharacterFreeMove>("KittyCharacterFreeMove");
     CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");
     CharacterComponentRegistry::Register<ZuriCharacterWallClinging>("ZuriCharacterWallClinging");
     CharacterComponentRegistry::Register<ZuriCharacterSpinAttack>("ZuriCharacterSpinAttack");

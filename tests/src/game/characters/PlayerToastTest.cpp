@@ -450,6 +450,34 @@ TEST_F(PlayerToastTest, ALaunchDashesStraightUntilItsTimeOrAWallAndTripsSensorsO
     }
 }
 
+TEST_F(PlayerToastTest, FreeMoveEmptiesBothMasksAndTogglingOffRestoresThem) {
+    PlayerToast* toast = Spawn(Vector3(0, 5, 0));
+    auto* freeMove = toast->FindAbility<ToastCharacterFreeMove>();
+    ASSERT_NE(freeMove, nullptr);
+    const LayerMask platforms = toast->controller()->PlatformMask;
+    freeMove->EnableFreeMove();
+    EXPECT_TRUE(freeMove->FreeMoveEnable());
+    EXPECT_EQ(toast->ConditionState.CurrentState, CharacterConditions::Frozen);
+    EXPECT_EQ(toast->controller()->PlatformMask, LayerMask());
+    EXPECT_EQ(toast->controller()->MovingPlatformMask, LayerMask());
+    MakeBlock("Wall", Vector2(0, 5), Vector2(3, 3));
+    StepFrames(5);
+    EXPECT_NEAR(X(toast), 0, 1e-3f) << "it passed into the wall";
+    freeMove->DisableFreeMove();
+    StepFrames(1);
+    EXPECT_EQ(toast->controller()->PlatformMask, platforms);
+    EXPECT_NE(toast->ConditionState.CurrentState, CharacterConditions::Frozen);
+
+    // Toggling off inside jelly floats it there.
+    PlayerToast* other = Spawn(Vector3(20, 5, 0));
+    auto* otherMove = other->FindAbility<ToastCharacterFreeMove>();
+    otherMove->EnableFreeMove();
+    MakeBlock("Jelly", Vector2(20, 5), Vector2(4, 4), PlatformerLayers::JellyBlock);
+    otherMove->DisableFreeMove();
+    EXPECT_EQ(other->ConditionState.CurrentState, CharacterConditions::Frozen);
+    EXPECT_EQ(other->MovementState.CurrentState, MovementStates::SwimmingIdle);
+}
+
 class ShippedToastFile : public engine::testing::EngineTest {
 protected:
     void SetUp() override {

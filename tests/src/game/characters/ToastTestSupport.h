@@ -11,6 +11,7 @@
 #include "game/characters/PlayerToast.h"
 #include "game/characters/ToastCharacterFlipJump.h"
 #include "game/characters/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/ToastCharacterFreeMove.h"
 #include "game/characters/ToastCharacterSpeedlaunch.h"
 #include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ZuriCharacterSpinAttack.h"
@@ -51,10 +52,14 @@ inline Template ToastTemplate() {
                         node->AddComponent<ZuriCharacterWallClinging>();
                         node->AddComponent<ZuriCharacterSpinAttack>()->attackLayers =
                             LayerMask::Of(PlatformerLayers::Default);
+                        // As in the file, the free move on its own node outside the ability node.
+                        GameObject* freeMove = GameObject::Create("Free Move", root.transform());
+                        freeMove->AddComponent<ToastCharacterFreeMove>();
                         auto* toast = root.AddComponent<PlayerToast>();
                         toast->inControl = true;
                         toast->abilityNode = node;
                         toast->AdditionalAbilityNodes.push_back(node);
+                        toast->AdditionalAbilityNodes.push_back(freeMove);
                     }};
 }
 
