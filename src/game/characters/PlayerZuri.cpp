@@ -1,6 +1,6 @@
 #include "game/characters/PlayerZuri.h"
 
-#include "game/characters/KittyCharacterFreeMove.h"
+#include "game/characters/abilities/KittyCharacterFreeMove.h"
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"

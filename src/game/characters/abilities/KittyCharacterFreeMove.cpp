@@ -1,4 +1,4 @@
-#include "game/characters/KittyCharacterFreeMove.h"
+#include "game/characters/abilities/KittyCharacterFreeMove.h"
 
 #include "Drumel.Common/GameLauncher.h"
 #include "devtools/LevelCheat.h"

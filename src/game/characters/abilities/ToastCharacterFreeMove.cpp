@@ -1,4 +1,4 @@
-#include "game/characters/ToastCharacterFreeMove.h"
+#include "game/characters/abilities/ToastCharacterFreeMove.h"
 
 #include "game/characters/PlayerToast.h"
 #include "game/characters/ZuriInputManager.h"

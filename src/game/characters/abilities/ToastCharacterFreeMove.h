@@ -1,7 +1,7 @@
 #pragma once
 // The toast's developer free move (see ZuriCharacterFreeMove); toggled by "Toast Free Move".
 
-#include "game/characters/ZuriCharacterFreeMove.h"
+#include "game/characters/abilities/ZuriCharacterFreeMove.h"
 
 class ToastCharacterFreeMove : public ZuriCharacterFreeMove {
 protected:

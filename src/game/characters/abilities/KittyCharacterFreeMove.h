@@ -2,7 +2,7 @@
 // The cat's developer free move (see ZuriCharacterFreeMove); toggled by "Duvev Free Move". It also
 // carries the level-skip cheats, read on their long press and ignored while a scene loads.
 
-#include "game/characters/ZuriCharacterFreeMove.h"
+#include "game/characters/abilities/ZuriCharacterFreeMove.h"
 
 class KittyCharacterFreeMove : public ZuriCharacterFreeMove {
 public:

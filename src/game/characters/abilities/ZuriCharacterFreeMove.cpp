@@ -1,4 +1,4 @@
-#include "game/characters/ZuriCharacterFreeMove.h"
+#include "game/characters/abilities/ZuriCharacterFreeMove.h"
 
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "engine/core/GameObject.h"
