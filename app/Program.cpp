@@ -20,6 +20,7 @@
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/flow/worldmap/LevelMapScene.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
@@ -122,6 +123,7 @@ bool CollectScreenshots(const CommandLine& line,
 // notes; exit 1 on any problem.
 int CheckContent() {
     LevelSceneTable::RegisterChecks();
+    LevelMapScene::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());
