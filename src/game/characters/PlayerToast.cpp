@@ -1,15 +1,25 @@
 #include "game/characters/PlayerToast.h"
 
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/PlayerCheckPoint.h"
+#include "Vesk.LD.Runtime/model/ToastPlayerCheckPoint.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/platformer/CharacterAbility.h"
 #include "engine/platformer/GravityZone.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/tween/Tween.h"
 #include "game/characters/PlayerToastState.h"
-#include "game/characters/ToastCharacterFlipJump.h"
-#include "game/characters/ToastCharacterFlipJumpPreview.h"
-#include "game/characters/ToastCharacterStickToButter.h"
+#include "game/characters/ToastSoul.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
+#include "game/characters/abilities/ToastCharacterStickToButter.h"
+#include "game/gadgets/CameraBoundsManager.h"
 #include "game/services/ZuriSFX.h"
+#include "tween/TweenExtSystem.h"
 
 using engine::platformer::CharacterConditions;
 using engine::platformer::MovementStates;
@@ -64,6 +74,8 @@ void PlayerToast::Freeze() {
 }
 
 void PlayerToast::Disable() {
+    if (!_inDeathSequence)
+        GameUtil::CancelToken(this, DEATH_TASK);
     ZuriCharacter::Disable();
     if (PlayerToastState* state = ToastState())
         state->CancelFreezeToken();
@@ -73,6 +85,8 @@ void PlayerToast::Disable() {
 }
 
 void PlayerToast::Reset() {
+    if (!_inDeathSequence)
+        GameUtil::CancelToken(this, DEATH_TASK);
     ZuriCharacter::Reset();
     if (PlayerToastState* state = ToastState())
         state->ResetLandCount();
@@ -97,11 +111,69 @@ void PlayerToast::ExitGravityZone(engine::platformer::GravityZone* zone) {
 void PlayerToast::Kill() {
     if (ConditionState.CurrentState == CharacterConditions::Dead)
         return;
-    CouldRevive = false;
+    const CameraBoundsManager* rooms = CameraBoundsManager::instance();
+    PlayerCheckPoint* clonePoint = rooms ? rooms->GetCloneCheckPoint() : nullptr;
+    CouldRevive = clonePoint != nullptr;
+    if (!clonePoint) {
+        Freeze();
+        SetPreviewLine(false);
+        if (const ZuriSFX* sounds = sfx.Get())
+            sounds->die.Play(gameObject());
+        ZuriCharacter::Kill();
+        return;
+    }
+    ToastSoul* soul = ToastSoul::instance();
+    PlayerToast* container = soul ? soul->FindNewContainer(this) : nullptr;
+    bool transfer = false;
+    if (inControl && container) {
+        container->SoulTransferToThis();
+        GameUtil::Dispatch(this, GameEvent::ZuriAssignNewToast, container);
+        GameUtil::Dispatch(this, GameEvent::ToastSoulTransfer, this, container);
+        transfer = true;
+    }
     Freeze();
-    if (const ZuriSFX* sounds = sfx.Get())
-        sounds->die.Play(gameObject());
-    ZuriCharacter::Kill();
+    SetPreviewLine(false);
+    GameUtil::CancelToken(this, DEATH_TASK);
+    const engine::Transform* point = clonePoint->transform();
+    PlayDeathAndRespawn(clonePoint, point->position(), point->up(), transfer).Forget();
+    // No kill goes to the level: it does not reset.
+    ConditionState.ChangeState(CharacterConditions::Dead);
+}
+
+engine::Task<void> PlayerToast::PlayDeathAndRespawn(engine::Ref<PlayerCheckPoint> checkPoint,
+                                                    engine::Vector3 respawnPosition,
+                                                    engine::Vector3 launchDirection, bool didSoulTransfer) {
+    const engine::CancellationToken token = GameUtil::GetToken(this, DEATH_TASK);
+    engine::Ref<PlayerToast> self = this;
+    co_await GameUtil::TaskDelay(this, kDeathAnimationSeconds, token);
+    if (auto* clone = dynamic_cast<ToastPlayerCheckPoint*>(checkPoint.Get()))
+        if (engine::Tween* show = clone->PlayShowUp())
+            co_await TweenExtSystem::GetUnitTask(*show, token);
+    PlayerToast* toast = self.Get();
+    if (!toast)
+        co_return;
+    toast->_inDeathSequence = true;
+    toast->Reset();
+    toast->Disable();
+    toast->ResetAnimation();
+    toast->ShowUpPos(respawnPosition);
+    toast->Respawn();
+    toast->_inDeathSequence = false;
+    if (auto* launch = toast->FindAbility<ToastCharacterSpeedlaunch>())
+        launch->Launch(engine::Vector2(launchDirection.x, launchDirection.y) *
+                           launch->DefaultLaunchForceMagnitude,
+                       nullptr);
+    if (const ZuriSFX* sounds = toast->sfx.Get())
+        sounds->toastSpeedLaunch.Play(toast->gameObject());
+    if (didSoulTransfer) {
+        toast->SetInControl(false);
+        toast->UpdateGravityWhenControlChanged();
+    }
+    if (auto* clone = dynamic_cast<ToastPlayerCheckPoint*>(checkPoint.Get()))
+        if (engine::Tween* hide = clone->PlayHide()) {
+            hide->SetDelay(kCheckPointHideDelay);
+            co_await TweenExtSystem::GetUnitTask(*hide, token);
+        }
 }
 
 void PlayerToast::SetVisible(bool state) {

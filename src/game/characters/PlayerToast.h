@@ -5,6 +5,7 @@
 // cannot walk: it moves by its flip jump, by gadget launches and by being thrown off the cat, and it
 // sticks to butter. The cat, the swap and the gadgets reach its abilities through the services below.
 
+#include "engine/async/Task.h"
 #include "engine/math/Vector2.h"
 #include "game/characters/ToastController.h"
 #include "game/characters/ZuriCharacter.h"
@@ -27,6 +28,11 @@ class PlayerToast : public ZuriCharacter, public IObjectWeight {
 public:
     // Frames after a throw during which toast slots ignore the toast.
     static constexpr int kEnterToasterFrames = 2;
+    // The key of the clone respawn's token on the toast's object (the state record's freeze uses 0).
+    static constexpr int DEATH_TASK = 1;
+    // Seconds the death animation stands for until the toast has a presentation of its own.
+    static constexpr float kDeathAnimationSeconds = 1.5f;
+    static constexpr float kCheckPointHideDelay = 0.5f;
 
     engine::Ref<PlayerZuri> playerZuri;
     engine::Ref<engine::TrailRenderer> trailRenderer;
@@ -60,7 +66,10 @@ public:
     void Respawn() override;
     void SetGravityZone(engine::platformer::GravityZone* zone) override;
     void ExitGravityZone(engine::platformer::GravityZone* zone) override;
-    // The ordinary death: frozen, the death sound, then the base kill. A dead toast ignores it.
+    // In a room with a toast-clone check point the toast passes its soul to a live container there
+    // (when it is in control and one exists) and is relaunched from the point without a level reset;
+    // otherwise the ordinary death: frozen, the death sound, then the base kill. A dead toast ignores
+    // it.
     void Kill() override;
 
     PlayerToastState* ToastState() const;
@@ -106,12 +115,20 @@ public:
     void EnterJelly();
     void ExitSticky();
     void ResetAnimation();
+    // The clone respawn: death animation, the point shows, the toast is put there and launched out
+    // along the point's up; after a soul transfer it comes back as a container. A reset, disable or
+    // destruction of the toast from outside ends it.
+    engine::Task<void> PlayDeathAndRespawn(engine::Ref<PlayerCheckPoint> checkPoint,
+                                           engine::Vector3 respawnPosition, engine::Vector3 launchDirection,
+                                           bool didSoulTransfer);
+    bool InDeathSequence() const { return _inDeathSequence; }
 
 private:
     engine::Ref<ToastController> _toastController;
     engine::Ref<ToastCharacterFlipJump> _flipJumpAbility;
     engine::Ref<ToastCharacterFlipJumpPreview> _flipJumpAbilityPreview;
     engine::Ref<ToastCharacterStickToButter> _stickToButterAbility;
+    bool _inDeathSequence = false;
     float _pickUpTimeStamp = 0;
     int64_t _enterToasterFrameCount = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/characters/PlayerZuri.h"
 
+#include "game/characters/abilities/KittyCharacterFreeMove.h"
+
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
@@ -406,6 +408,8 @@ void PlayerZuri::ExitGravityZone(engine::platformer::GravityZone* zone) {
 
 void PlayerZuri::Respawn() {
     ZuriCharacter::Respawn();
+    if (KittyCharacterFreeMove* freeMove = FindAbility<KittyCharacterFreeMove>())
+        freeMove->DisableFreeMove();
     if (KittyCharacterEnterTube* tube = _enterTube.Get())
         tube->ResetSpeedyMod();
     if (KittyCharacterSwapPos* swapPos = _swapPos.Get())

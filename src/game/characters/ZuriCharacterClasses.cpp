@@ -1,13 +1,9 @@
 #include "game/characters/ZuriCharacterClasses.h"
 
 #include "engine/platformer/CharacterComponentRegistry.h"
-#include "game/characters/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/KittyController.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
-#include "game/characters/ToastCharacterFlipJump.h"
-#include "game/characters/ToastCharacterFlipJumpPreview.h"
-#include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ToastController.h"
 #include "game/characters/ZuriCharacterCrushDetection.h"
 #include "game/characters/ZuriCharacterDeadlyDetection.h"
@@ -16,24 +12,31 @@
 #include "game/characters/ZuriCharacterHorizontalMovement.h"
 #include "game/characters/ZuriCharacterLevelBounds.h"
 #include "game/characters/ZuriCharacterSlowMovement.h"
-#include "game/characters/ZuriCharacterSpinAttack.h"
-#include "game/characters/ZuriCharacterWallClinging.h"
 #include "game/characters/ZuriCharacterWallDeathDetection.h"
+#include "game/characters/abilities/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/abilities/KittyCharacterBounce.h"
 #include "game/characters/abilities/KittyCharacterCarry.h"
 #include "game/characters/abilities/KittyCharacterDanglingGrabing.h"
 #include "game/characters/abilities/KittyCharacterEatToast.h"
 #include "game/characters/abilities/KittyCharacterEnterTube.h"
 #include "game/characters/abilities/KittyCharacterFollowTarget.h"
+#include "game/characters/abilities/KittyCharacterFreeMove.h"
 #include "game/characters/abilities/KittyCharacterMeow.h"
 #include "game/characters/abilities/KittyCharacterSwapPos.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/abilities/ToastCharacterFreeMove.h"
+#include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
+#include "game/characters/abilities/ToastCharacterStickToButter.h"
 #include "game/characters/abilities/ZuriAbilitySwap.h"
 #include "game/characters/abilities/ZuriCharacterCarryCopyCat.h"
 #include "game/characters/abilities/ZuriCharacterFloat.h"
 #include "game/characters/abilities/ZuriCharacterPush.h"
+#include "game/characters/abilities/ZuriCharacterSpinAttack.h"
 #include "game/characters/abilities/ZuriCharacterSwim.h"
 #include "game/characters/abilities/ZuriCharacterWallClimb.h"
 #include "game/characters/abilities/ZuriCharacterWallClimbFollow.h"
+#include "game/characters/abilities/ZuriCharacterWallClinging.h"
 #include "game/services/ZuriSFX.h"
 
 void ZuriCharacterClasses::Register() {
@@ -73,6 +76,9 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<ToastCharacterFlipJump>("ToastCharacterFlipJump");
     CharacterComponentRegistry::Register<FlipJumpPreviewLineDrawer>("FlipJumpPreviewLineDrawer");
     CharacterComponentRegistry::Register<ToastCharacterFlipJumpPreview>("ToastCharacterFlipJumpPreview");
+    CharacterComponentRegistry::Register<ToastCharacterSpeedlaunch>("ToastCharacterSpeedlaunch");
+    CharacterComponentRegistry::Register<ToastCharacterFreeMove>("ToastCharacterFreeMove");
+    CharacterComponentRegistry::Register<KittyCharacterFreeMove>("KittyCharacterFreeMove");
     CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");
     CharacterComponentRegistry::Register<ZuriCharacterWallClinging>("ZuriCharacterWallClinging");
     CharacterComponentRegistry::Register<ZuriCharacterSpinAttack>("ZuriCharacterSpinAttack");

@@ -12,11 +12,11 @@
 #include "game/characters/PlayerToastState.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/PlayerZuriState.h"
-#include "game/characters/ToastCharacterFlipJump.h"
-#include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/characters/abilities/AbilitySettings.h"
 #include "game/characters/abilities/KittyCharacterBounce.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/abilities/ToastCharacterStickToButter.h"
 #include "game/services/SlowMotion.h"
 
 #include <cmath>

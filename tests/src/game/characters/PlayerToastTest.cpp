@@ -3,6 +3,7 @@
 // swap call (swap freeze, jelly).
 
 #include "game/characters/PlayerToast.h"
+#include "ToastTestSupport.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -13,15 +14,17 @@
 #include "engine/platformer/CharacterEvents.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/platformer/WallClingingOverride.h"
-#include "game/characters/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/PlayerToastState.h"
-#include "game/characters/ToastCharacterFlipJump.h"
-#include "game/characters/ToastCharacterFlipJumpPreview.h"
-#include "game/characters/ToastCharacterStickToButter.h"
 #include "game/characters/ZuriCharacterClasses.h"
-#include "game/characters/ZuriCharacterSpinAttack.h"
-#include "game/characters/ZuriCharacterWallClinging.h"
+#include "game/characters/abilities/FlipJumpPreviewLineDrawer.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
+#include "game/characters/abilities/ToastCharacterStickToButter.h"
+#include "game/characters/abilities/ZuriCharacterSpinAttack.h"
+#include "game/characters/abilities/ZuriCharacterWallClinging.h"
 #include "game/gadgets/Damagable.h"
+#include "game/gadgets/SpeedySensor.h"
 #include "game/services/ZuriSFX.h"
 #include "support/EngineTest.h"
 #include "support/PlatformerLevel.h"
@@ -40,37 +43,7 @@ using engine::testing::PlatformerLayers;
 
 namespace {
 
-Template ToastTemplate() {
-    return Template{"Toast", [](GameObject& root) {
-                        root.SetLayer(PlatformerLayers::Player);
-                        root.AddComponent<phys2d::BoxCollider2D>()->SetSize(Vector2(1, 1));
-                        root.AddComponent<phys2d::Rigidbody2D>()->bodyType =
-                            phys2d::RigidbodyType2D::Kinematic;
-                        auto* body = root.AddComponent<ToastController>();
-                        body->PlatformMask = LayerMask::Of(PlatformerLayers::Platforms);
-                        body->SavedPlatformMask = body->PlatformMask;
-                        auto* sfx = root.AddComponent<ZuriSFX>();
-                        sfx->toastJump.eventName = "Play_sfx_toast_jump";
-                        sfx->toastChargeJump.eventName = "Play_sfx_toast_charge_jump";
-                        sfx->toastChargeBegin.eventName = "Play_sfx_toast_charge_begin";
-                        sfx->toastChargeCancel.eventName = "Stop_sfx_toast_charge_begin";
-                        sfx->toastLandOnWall.eventName = "Play_sfx_toast_land_on_wall";
-                        // As in the character file: the abilities on their own node, whose keyed
-                        // tokens are apart from the root's.
-                        GameObject* node = GameObject::Create("Abilities", root.transform());
-                        node->AddComponent<ToastCharacterFlipJump>();
-                        node->AddComponent<FlipJumpPreviewLineDrawer>();
-                        node->AddComponent<ToastCharacterFlipJumpPreview>();
-                        node->AddComponent<ToastCharacterStickToButter>();
-                        node->AddComponent<ZuriCharacterWallClinging>();
-                        node->AddComponent<ZuriCharacterSpinAttack>()->attackLayers =
-                            LayerMask::Of(PlatformerLayers::Default);
-                        auto* toast = root.AddComponent<PlayerToast>();
-                        toast->inControl = true;
-                        toast->abilityNode = node;
-                        toast->AdditionalAbilityNodes.push_back(node);
-                    }};
-}
+using toast_testing::ToastTemplate;
 
 class PlayerToastTest : public engine::testing::EngineTest {
 protected:
@@ -425,6 +398,86 @@ TEST_F(PlayerToastTest, TheFlyingToastDamagesWhatItsSweepMeetsEveryFrame) {
     EXPECT_EQ(damagable->damageCount(), 4) << "once a frame while the sweep meets it";
 }
 
+TEST_F(PlayerToastTest, ALaunchDashesStraightUntilItsTimeOrAWallAndTripsSensorsOnTheWay) {
+    PlayerToast* toast = Spawn(Vector3(0, 5, 0));
+    auto* launch = toast->FindAbility<ToastCharacterSpeedlaunch>();
+    ASSERT_NE(launch, nullptr);
+    GameObject* sensorObject =
+        MakeBlock("Sensor", Vector2(20, 5), Vector2(1, 3), PlatformerLayers::Props)->gameObject();
+    sensorObject->GetComponent<phys2d::BoxCollider2D>()->SetIsTrigger(true);
+    auto* sensor = sensorObject->AddComponent<SpeedySensor>();
+
+    launch->LaunchByDirection(Vector2(1, 0));
+    const int64_t launchFrame = Time::frameCount();
+    EXPECT_EQ(toast->MovementState.CurrentState, MovementStates::Dashing);
+    EXPECT_EQ(toast->ToastState()->DashingFrameCount, launchFrame);
+    EXPECT_TRUE(toast->ToastState()->InAttack);
+    EXPECT_EQ(toast->ToastState()->SpeedLaunchDirection, Direction::RIGHT);
+    EXPECT_EQ(toast->controller()->Parameters.MaxVelocity, Vector2(100, 100));
+    EXPECT_FALSE(toast->controller()->GravityActive());
+    EXPECT_EQ(toast->controller()->Speed(), Vector2(100, 0));
+    ASSERT_TRUE(StepUntil([&] { return toast->MovementState.CurrentState != MovementStates::Dashing; }, 200));
+    EXPECT_EQ(Time::frameCount() - launchFrame, 129) << "the end by duration is strict";
+    EXPECT_GE(sensor->triggerCount(), 1);
+    EXPECT_TRUE(toast->controller()->GravityActive());
+    EXPECT_EQ(toast->controller()->Parameters.MaxVelocity, Vector2(100, 40));
+
+    // Into a wall: a sensor lying just before it is ignored, and the toast hangs 0.5 s.
+    GameObject::DestroyImmediate(toast->gameObject());
+    PlayerToast* other = Spawn(Vector3(300, 5, 0));
+    // The sweep of the frame that meets the sensor meets the wall behind it too.
+    MakeBlock("Wall", Vector2(318.8875f, 5), Vector2(1, 10));
+    GameObject* late =
+        MakeBlock("Late", Vector2(318.2875f, 5), Vector2(0.2f, 3), PlatformerLayers::Props)->gameObject();
+    late->GetComponent<phys2d::BoxCollider2D>()->SetIsTrigger(true);
+    auto* lateSensor = late->AddComponent<SpeedySensor>();
+    other->FindAbility<ToastCharacterSpeedlaunch>()->LaunchByDirection(Vector2(1, 0));
+    ASSERT_TRUE(StepUntil([&] { return other->MovementState.CurrentState != MovementStates::Dashing; }, 200));
+    int hang = 0;
+    while (!other->controller()->GravityActive() && hang < 100) {
+        ++hang;
+        StepFrames(1);
+    }
+    EXPECT_EQ(hang, 32);
+    EXPECT_EQ(lateSensor->triggerCount(), 0) << "only the hits before the one ahead of the wall count";
+
+    // A force that is not finite or is zero launches nothing, with one warning.
+    for (const Vector2 force : {Vector2(0, 0), Vector2(std::nanf(""), 1)}) {
+        ClearLogs();
+        other->FindAbility<ToastCharacterSpeedlaunch>()->Launch(force, nullptr);
+        EXPECT_NE(other->MovementState.CurrentState, MovementStates::Dashing);
+        EXPECT_EQ(CountLogs("launches nothing", LogLevel::Warning), 1);
+    }
+}
+
+TEST_F(PlayerToastTest, FreeMoveEmptiesBothMasksAndTogglingOffRestoresThem) {
+    PlayerToast* toast = Spawn(Vector3(0, 5, 0));
+    auto* freeMove = toast->FindAbility<ToastCharacterFreeMove>();
+    ASSERT_NE(freeMove, nullptr);
+    const LayerMask platforms = toast->controller()->PlatformMask;
+    freeMove->EnableFreeMove();
+    EXPECT_TRUE(freeMove->FreeMoveEnable());
+    EXPECT_EQ(toast->ConditionState.CurrentState, CharacterConditions::Frozen);
+    EXPECT_EQ(toast->controller()->PlatformMask, LayerMask());
+    EXPECT_EQ(toast->controller()->MovingPlatformMask, LayerMask());
+    MakeBlock("Wall", Vector2(0, 5), Vector2(3, 3));
+    StepFrames(5);
+    EXPECT_NEAR(X(toast), 0, 1e-3f) << "it passed into the wall";
+    freeMove->DisableFreeMove();
+    StepFrames(1);
+    EXPECT_EQ(toast->controller()->PlatformMask, platforms);
+    EXPECT_NE(toast->ConditionState.CurrentState, CharacterConditions::Frozen);
+
+    // Toggling off inside jelly floats it there.
+    PlayerToast* other = Spawn(Vector3(20, 5, 0));
+    auto* otherMove = other->FindAbility<ToastCharacterFreeMove>();
+    otherMove->EnableFreeMove();
+    MakeBlock("Jelly", Vector2(20, 5), Vector2(4, 4), PlatformerLayers::JellyBlock);
+    otherMove->DisableFreeMove();
+    EXPECT_EQ(other->ConditionState.CurrentState, CharacterConditions::Frozen);
+    EXPECT_EQ(other->MovementState.CurrentState, MovementStates::SwimmingIdle);
+}
+
 class ShippedToastFile : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
@@ -449,7 +502,8 @@ TEST_F(ShippedToastFile, CarriesItsAbilitiesInOrderWithTheFlipJumpBeforeTheButte
     };
     const auto jump = at(typeid(ToastCharacterFlipJump));
     EXPECT_LT(jump, at(typeid(ToastCharacterFlipJumpPreview)));
-    EXPECT_LT(at(typeid(ToastCharacterFlipJumpPreview)), at(typeid(ToastCharacterStickToButter)));
+    EXPECT_LT(at(typeid(ToastCharacterFlipJumpPreview)), at(typeid(ToastCharacterSpeedlaunch)));
+    EXPECT_LT(at(typeid(ToastCharacterSpeedlaunch)), at(typeid(ToastCharacterStickToButter)));
     EXPECT_LT(at(typeid(ToastCharacterStickToButter)), at(typeid(ZuriCharacterWallClinging)));
     EXPECT_LT(at(typeid(ZuriCharacterWallClinging)), at(typeid(ZuriCharacterSpinAttack)));
     EXPECT_LT(at(typeid(ZuriCharacterSpinAttack)), static_cast<std::ptrdiff_t>(order.size()));

@@ -1,4 +1,4 @@
-#include "game/characters/ToastCharacterStickToButter.h"
+#include "game/characters/abilities/ToastCharacterStickToButter.h"
 
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/audio/SoundEngine.h"

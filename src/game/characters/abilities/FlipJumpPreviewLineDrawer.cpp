@@ -1,4 +1,4 @@
-#include "game/characters/FlipJumpPreviewLineDrawer.h"
+#include "game/characters/abilities/FlipJumpPreviewLineDrawer.h"
 
 #include "engine/core/Transform.h"
 #include "engine/platformer/CharacterSettings.h"

@@ -1,4 +1,4 @@
-#include "game/characters/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
 
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/async/Task.h"
@@ -6,13 +6,13 @@
 #include "engine/core/Transform.h"
 #include "engine/platformer/CharacterSettings.h"
 #include "engine/tween/TweenEngine.h"
-#include "game/characters/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerToastState.h"
-#include "game/characters/ToastCharacterFlipJump.h"
 #include "game/characters/ToastController.h"
 #include "game/characters/ZuriCharacterGravity.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/abilities/FlipJumpPreviewLineDrawer.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/characters/ToastCharacterFlipJump.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"

@@ -1,4 +1,4 @@
-#include "game/characters/ZuriCharacterSpinAttack.h"
+#include "game/characters/abilities/ZuriCharacterSpinAttack.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"

@@ -1,4 +1,4 @@
-#include "game/characters/ZuriCharacterWallClinging.h"
+#include "game/characters/abilities/ZuriCharacterWallClinging.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Physics2D.h"
