@@ -8,6 +8,7 @@
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
+#include "game/ui/menus/MainMenuScene.h"
 
 #include <algorithm>
 #include <optional>
@@ -20,7 +21,7 @@ const std::vector<Definition>& All() {
         {GameLauncher::GAME_LAUNCHER, "Game", &ZuriScenes::BuildGameLauncher},
         {LoadingManager::LOADING_SCREEN, "Game", &ZuriScenes::BuildLoadingScreen},
         {GameLauncher::LEVEL_OPEN_SCENE, "Game", &ZuriScenes::BuildLevelOpenScene},
-        {GameLauncher::MAIN_MENU, "Game", &ZuriScenes::BuildMainMenu},
+        {GameLauncher::MAIN_MENU, "Game", &MainMenuScene::Build},
         {"Engine Check", "Engine", &EngineCheck::Build},
         {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
     };
