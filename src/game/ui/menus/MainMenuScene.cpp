@@ -588,12 +588,6 @@ void Build(Scene&) {
     GameObject* centerAnchor = Anchor(canvas, "Center Anchor", {0, 0});
     GameObject* leftAnchor = Anchor(canvas, "Left Anchor", {-1280, 0});
     GameObject* lowerAnchor = Anchor(canvas, "Lower Anchor", {0, -720});
-    GameObject* hiddenLeft = Anchor(canvas, "Left Panel Out", {-1280, 0});
-    GameObject* hiddenLower = Anchor(canvas, "Lower Panel Out", {0, -720});
-    GameObject* shownLeft = Anchor(canvas, "Left Panel In", {0, 0});
-    GameObject* shownLower = Anchor(canvas, "Lower Panel In", {0, 0});
-    (void)hiddenLeft;
-    (void)hiddenLower;
 
     // The title and its entries, in the centre panel.
     GameObject* center = Node(canvas, "Center Panel");
@@ -666,15 +660,13 @@ void Build(Scene&) {
     GameObject* animatorObject = GameObject::Create("Panel Animator", canvas->transform());
     auto* animator = animatorObject->AddComponent<MainMenuPanelAnimator>();
     animator->centerAnchor = centerAnchor->transform();
-    animator->leftAnchor = shownLeft->transform();
-    animator->lowerAnchor = shownLower->transform();
+    animator->leftAnchor = leftAnchor->transform();
+    animator->lowerAnchor = lowerAnchor->transform();
     animator->rightAnchor = Anchor(canvas, "Right Anchor", {1280, 0})->transform();
     animator->upperAnchor = Anchor(canvas, "Upper Anchor", {0, 720})->transform();
     animator->centerPanel = center->transform();
     animator->leftPanel = settingsPanel->transform();
     animator->lowerPanel = creditRoot->transform();
-    (void)leftAnchor;
-    (void)lowerAnchor;
 
     // The panels' cameras are markers here: one camera draws every panel of the scene.
     GameObject* leftCam = GameObject::Create("Left Camera");
