@@ -547,10 +547,11 @@ SaveSlotPanel* BuildSaveSlots(GameObject* canvas, ZuriConfirmDialog* dialog) {
 }
 
 void BuildSaveIcon() {
+    // One icon for the run: a later title scene finds it kept from the first.
+    if (SaveAnimation::instance.Get())
+        return;
     GameObject* holder = GameObject::Create("Save Icon");
     auto* icon = holder->AddComponent<SaveAnimation>();
-    if (SaveAnimation::instance.Get() != icon)
-        return;
     GameObject* canvasObject = GameObject::Create("Save Icon Canvas", holder->transform());
     canvasObject->AddComponent<Canvas>()->sortingOrder = 32000;
     GameObject* image = GameObject::Create("Icon", canvasObject->transform());
