@@ -74,6 +74,12 @@ void BuildRuntime(LevelScene::Context& context) {
     auto* pixel = pixelObject->AddComponent<PixelCamera>();
     pixel->sourceCamera = camera;
     context.pixelCamera = pixel;
+    GameObject* outliner = GameObject::Create("Outliner", pixelObject->transform());
+    context.outliner = outliner;
+    auto* pixelControl = pixelObject->AddComponent<PixelCameraControl>();
+    pixelControl->outlinerGO = outliner;
+    pixelControl->pixelCamera = pixel;
+    context.pixelCameraControl = pixelControl;
 
     GameObject* root = GameObject::Create("Ld Tool");
     auto* tool = root->AddComponent<LdToolControl>();
@@ -97,6 +103,27 @@ void BuildRuntime(LevelScene::Context& context) {
     context.tileTheme = theme;
     context.data = data;
     context.editFlow = flow;
+
+    // Alone on its object: the token keys are shared by every behaviour of an object.
+    auto* gameFlow = GameObject::Create("Level Flow")->AddComponent<ZuriLdGameFlowControl>();
+    gameFlow->tool = tool;
+    gameFlow->pixelCameraControl = pixelControl;
+    gameFlow->resetDelay = context.source->settings.resetDelay;
+    context.gameFlow = gameFlow;
+
+    const LevelSceneSettings& settings = context.source->settings;
+    auto* containerFlow = GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
+    containerFlow->sceneName = context.source->name;
+    containerFlow->playBGM = settings.playBGM;
+    containerFlow->stopBGM = settings.stopBGM;
+    containerFlow->playTestRecord = settings.playTestRecord;
+    containerFlow->forceDirectSpawn = settings.forceDirectSpawn;
+    containerFlow->useCameraBoundsOnAwake = settings.useCameraBoundsOnAwake;
+    containerFlow->levelKey = settings.levelKey;
+    containerFlow->extraLevelKey = settings.extraLevelKey;
+    // The room units start with the bake; a room manager of the scene takes this over.
+    containerFlow->cameraBoundsManager = [] {};
+    context.containerFlow = containerFlow;
 
     context.visual = GameObject::Create("Visual");
 
