@@ -9,6 +9,7 @@
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 #include "game/ui/menus/MainMenuScene.h"
+#include "game/ui/menus/PauseMenuPart.h"
 
 #include <algorithm>
 #include <optional>
@@ -81,6 +82,7 @@ bool Contains(const std::string& name) {
 }
 
 void RegisterAll() {
+    PauseMenuPart::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
     for (auto& level : Levels())
