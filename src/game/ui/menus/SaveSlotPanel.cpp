@@ -52,7 +52,13 @@ const engine::ListenerTable& SaveSlotPanel::Listeners() const {
     return table;
 }
 
+void SaveSlotPanel::OnDisable() {
+    opening_.Cancel();
+}
+
 void SaveSlotPanel::OnEnable() {
+    opening_.Cancel();
+    opening_ = engine::CancellationTokenSource();
     mainMenuSelectedGOCache = EventSystem::Get().currentSelectedGameObject();
     thisPanelSelectedGOCache = nullptr;
     selectedIndex = GameSettings::instance()->SaveSlotIndex - 1;
@@ -61,7 +67,7 @@ void SaveSlotPanel::OnEnable() {
 }
 
 engine::Task<void> SaveSlotPanel::EnableRoutine() {
-    auto token = destroyToken();
+    auto token = opening_.Token();
     co_await UpdateSaveSlotsShow();
     co_await GameUtil::WaitForNextFrame(this, token);
     for (ISettingEntry* row : gameObject()->GetComponentsInChildren<ISettingEntry>())

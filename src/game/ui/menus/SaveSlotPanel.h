@@ -53,6 +53,7 @@ public:
     engine::input::Signal<> onClosed;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     void TrySelectSaveSlot();
@@ -84,4 +85,6 @@ private:
     SaveSlotPanelCell* SelectedCell() const;
     bool CellSelected() const;
     void FillCell(int slot);
+    // Ends the opening routine when the object goes inactive before it finished.
+    engine::CancellationTokenSource opening_;
 };

@@ -20,13 +20,19 @@ const engine::ListenerTable& AllyPanel::Listeners() const {
     return table;
 }
 
+void AllyPanel::OnDisable() {
+    opening_.Cancel();
+}
+
 void AllyPanel::OnEnable() {
+    opening_.Cancel();
+    opening_ = engine::CancellationTokenSource();
     selectedGOCache = EventSystem::Get().currentSelectedGameObject();
     Opening().Forget();
 }
 
 engine::Task<void> AllyPanel::Opening() {
-    co_await GameUtil::TaskDelayFrame(this, 1, destroyToken());
+    co_await GameUtil::TaskDelayFrame(this, 1, opening_.Token());
     if (MenuOrderUpdater* order = menuOrderUpdater.Get())
         order->Refresh();
     UpdatePanelData();

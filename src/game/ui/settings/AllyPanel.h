@@ -25,6 +25,7 @@ public:
     engine::Ref<engine::GameObject> selectedGOCache;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Exit();
     void UpdatePanelData();
     void OnTimeScaleSlider();
@@ -38,4 +39,6 @@ protected:
 private:
     engine::Task<void> Opening();
     void UpdateLabel();
+    // Ends the opening routine when the object goes inactive before it finished.
+    engine::CancellationTokenSource opening_;
 };

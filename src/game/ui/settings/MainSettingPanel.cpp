@@ -83,12 +83,18 @@ void MainSettingPanel::ForEachRow(F&& call) {
             call(*row);
 }
 
+void MainSettingPanel::OnDisable() {
+    opening_.Cancel();
+}
+
 void MainSettingPanel::OnEnable() {
+    opening_.Cancel();
+    opening_ = engine::CancellationTokenSource();
     Opening().Forget();
 }
 
 engine::Task<void> MainSettingPanel::Opening() {
-    auto token = destroyToken();
+    auto token = opening_.Token();
     co_await GameUtil::WaitForEndOfFrame(this, token);
     co_await GameUtil::WaitForEndOfFrame(this, token);
     if (firstInitMenu) {

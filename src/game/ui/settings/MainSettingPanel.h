@@ -62,6 +62,7 @@ public:
     float immuteSliderSFXTime = 0;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     void Exit();
@@ -109,6 +110,8 @@ private:
     void OpenQuestion(const LdDialogStyle& style);
     template <class F>
     void ForEachRow(F&& call);
+    // Ends the opening routine when the object goes inactive before it finished.
+    engine::CancellationTokenSource opening_;
 };
 
 // `OnScrollTo` of both settings panels: the new normalised position for a row at `newPosY` (its
