@@ -127,8 +127,10 @@ void SaveSlotPanel::UpdateSaveSlotSelected() {
     SaveSlotPanelCell* cell = SelectedCell();
     if (!cell)
         return;
+    // The frame and the cells share a parent: a rect is placed by its anchored position.
     if (auto* frame = cellSelectedFrame.Get())
-        frame->transform()->SetPosition(cell->transform()->position());
+        if (auto* rect = cell->GetComponent<engine::ui::RectTransform>())
+            frame->anchoredPosition = rect->anchoredPosition;
     if (EventSystem::Get().currentSelectedGameObject() != cell->gameObject() && !dialogOpen())
         EventSystem::Get().SetSelectedGameObject(cell->gameObject());
     auto* selectable = cell->GetComponent<engine::ui::Selectable>();

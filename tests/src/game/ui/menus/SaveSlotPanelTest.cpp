@@ -268,3 +268,18 @@ TEST_F(SaveSlotPanelTest, TheSaveIconStaysUpUntilOneAndAHalfSecondsAfterTheLastS
 }
 
 } // namespace
+
+namespace {
+
+// Writes the committed slot of the save-slot scenarios (2 h 5 min, W02 and W03, "Pass Intro"); run by
+// hand when the slot format changes.
+TEST_F(SaveSlotPanelTest, DISABLED_WriteScenarioSlot) {
+    const std::filesystem::path target =
+        std::filesystem::path(ZURI_SOURCE_DIR) / "tests/fixtures/scenarios/menus/GameProgress-pass-intro.es3";
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(Path(1), target, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::path garbage = target.parent_path() / "GameProgress-garbage.es3";
+    std::filesystem::copy_file(Path(2), garbage, std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace
