@@ -19,6 +19,7 @@
 #include "engine/services/Reachability.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
@@ -122,6 +123,7 @@ bool CollectScreenshots(const CommandLine& line,
 // notes; exit 1 on any problem.
 int CheckContent() {
     LevelSceneTable::RegisterChecks();
+    LevelMapScene::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());
