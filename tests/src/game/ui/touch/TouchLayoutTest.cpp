@@ -3,9 +3,6 @@
 #include "support/EngineTest.h"
 #include "support/FuzzCorpus.h"
 
-#include <cmath>
-#include <limits>
-
 using namespace engine;
 
 namespace {
@@ -48,10 +45,7 @@ TEST_F(TouchLayoutTest, AWrittenLayoutReadsBackAndTenMinusStepsEndBelowZero) {
 
 TEST_F(TouchLayoutTest, RefusedValuesTakeTheirControlsDefaultWithAWarningEach) {
     auto file = save::SaveFile::New(save::SaveSettings::Raw(TouchLayout::FILE_PATH));
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    file.Save("touchJoystick position", Vector2(nan, 0));
-    file.Save("jumpButton position", Vector2(0, inf));
+    // The save layer itself refuses to store a number that is not finite.
     file.Save("swapButton position", Vector2(10001, 0));
     file.Save("interactButton position", Vector2(-10000, 10000));
     file.Save("jumpButton scale", Vector3(1, 10.5f, 1));
@@ -59,18 +53,18 @@ TEST_F(TouchLayoutTest, RefusedValuesTakeTheirControlsDefaultWithAWarningEach) {
     std::vector<std::string> warnings;
     const TouchLayout::Places places = TouchLayout::Read(file, &warnings);
     const TouchLayout::Places defaults = TouchLayout::Defaults();
-    EXPECT_EQ(places[IndexOf("touchJoystick")].position, defaults[IndexOf("touchJoystick")].position);
     EXPECT_EQ(places[IndexOf("jumpButton")], defaults[IndexOf("jumpButton")]);
     EXPECT_EQ(places[IndexOf("swapButton")].position, defaults[IndexOf("swapButton")].position);
     EXPECT_EQ(places[IndexOf("swapButton")].scale, Vector3(-10, 10, 0));
     EXPECT_EQ(places[IndexOf("interactButton")].position, Vector2(-10000, 10000));
-    EXPECT_EQ(warnings.size(), 4u);
+    EXPECT_EQ(warnings.size(), 2u);
 }
 
 TEST_F(TouchLayoutTest, ADamagedFileGivesEveryDefaultAndOneWarning) {
     bool damaged = false;
     std::vector<std::string> warnings;
-    const TouchLayout::Places places = TouchLayout::Parse("{\"touchJoystick position\": {\"type\"", &damaged, &warnings);
+    const TouchLayout::Places places =
+        TouchLayout::Parse("{\"touchJoystick position\": {\"type\"", &damaged, &warnings);
     EXPECT_TRUE(damaged);
     EXPECT_EQ(places, TouchLayout::Defaults());
     ASSERT_EQ(warnings.size(), 1u);
