@@ -40,10 +40,24 @@ class UiSystem final : public EngineModule {
 public:
     UiSystem();
     void Shutdown() override;
-    static UiSystem& Get() { return Engine::Current().GetModule<UiSystem>(); }
+    ~UiSystem() override;
+    // The running engine's UI system is kept, so that most calls skip the module table's hashing.
+    static UiSystem& Get() {
+        Engine& engine = Engine::Current();
+        if (UiSystem* kept = current_; kept && kept->engine_ == &engine)
+            return *kept;
+        return *(current_ = &engine.GetModule<UiSystem>());
+    }
     static UiSystem* TryGet() {
         Engine* engine = Engine::TryCurrent();
-        return engine ? engine->FindModule<UiSystem>() : nullptr;
+        if (!engine)
+            return nullptr;
+        if (UiSystem* kept = current_; kept && kept->engine_ == engine)
+            return kept;
+        UiSystem* found = engine->FindModule<UiSystem>();
+        if (found)
+            current_ = found;
+        return found;
     }
 
     void AddCanvas(Canvas* canvas);
@@ -62,7 +76,12 @@ public:
     void DrawCanvases(RenderContext& context);
 
 private:
-    void DrawTree(const GameObject& object, RenderContext& context, const Rect* clip);
+    // `rect` is the object's RectTransform or null.
+    void DrawTree(const GameObject& object, const RectTransform* rect, RenderContext& context,
+                  const Rect* clip);
+    void RecordSizes(const GameObject& object, const RectTransform* rect);
+    void RaycastTree(const GameObject& object, const RectTransform* rect, Vector2 screenPoint,
+                     int sortingOrder, int& depth, std::vector<RaycastResult>& hits);
     // Enabled canvases sorted by sort order, ties in creation order.
     void SortedCanvases(std::vector<Canvas*>& out) const;
     std::vector<Canvas*> canvases_;
@@ -70,6 +89,8 @@ private:
     std::vector<GameObject*> walk_;
     std::vector<Canvas*> raycastCanvases_;
     std::vector<RaycastResult> raycastHits_;
+    Engine* engine_;
+    static inline UiSystem* current_ = nullptr;
 };
 
 } // namespace engine::ui
