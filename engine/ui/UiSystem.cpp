@@ -56,6 +56,7 @@ void UiSystem::RunLayout() {
     SortedCanvases(sorted_);
     for (Canvas* canvas : sorted_)
         LayoutUtility::LayoutTree(*canvas->gameObject(), canvas->rectTransform());
+    laidOutAt_ = GameObject::structureVersion();
 }
 
 void UiSystem::RecordSizes(const GameObject& object, const RectTransform* rect) {
@@ -229,6 +230,10 @@ void UiSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) 
     UiSystem* self = TryGet();
     if (!self)
         return;
+    // Objects added, removed or moved since the last layout (a row added by code between frames) are
+    // placed before anything is looked for among them.
+    if (self->laidOutAt_ != GameObject::structureVersion())
+        self->RunLayout();
     std::vector<Canvas*>& canvases = self->raycastCanvases_;
     self->SortedCanvases(canvases);
     // Top-most canvas first: the reverse of the draw order, which the sort leaves in ascending order.

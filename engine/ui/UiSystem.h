@@ -71,7 +71,8 @@ public:
     // The layout of every canvas, then the size-change callbacks.
     void LayoutPass();
     // Only the layout. The render step runs it before drawing, so that a row added during a frame
-    // is placed in that frame's picture and hit by the next frame's pointer.
+    // is placed in that frame's picture; RaycastAll runs it first when the hierarchy's structure
+    // changed since, so that a row added by code between frames is hit where it will be drawn.
     void RunLayout();
     void DrawCanvases(RenderContext& context);
 
@@ -90,6 +91,8 @@ private:
     std::vector<Canvas*> raycastCanvases_;
     std::vector<RaycastResult> raycastHits_;
     Engine* engine_;
+    // The structure version the last layout ran at.
+    uint64_t laidOutAt_ = 0;
     static inline UiSystem* current_ = nullptr;
 };
 
