@@ -6,6 +6,7 @@
 #include "app/MenuKitCheck.h"
 #include "engine/core/Log.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/flow/worldmap/LevelMapScene.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 
@@ -52,6 +53,16 @@ const std::vector<LevelScene::Source>& Levels() {
     return levels;
 }
 
+const std::vector<LevelMapScene::Source>& Maps() {
+    static const std::vector<LevelMapScene::Source> maps = [] {
+        LevelMapScene::Scan scan = LevelMapScene::ScanContent();
+        for (const std::string& error : scan.errors)
+            engine::Log::Error("Map scene left out: {}", error);
+        return scan.maps;
+    }();
+    return maps;
+}
+
 void UseLevel(LevelScene::Source source) {
     Chosen() = std::move(source);
 }
@@ -62,6 +73,8 @@ std::vector<std::string> Names() {
         names.push_back(definition.name);
     for (auto& level : Levels())
         names.push_back(level.name);
+    for (auto& map : Maps())
+        names.push_back(map.name);
     if (Chosen() && std::find(names.begin(), names.end(), Chosen()->name) == names.end())
         names.push_back(Chosen()->name);
     return names;
@@ -76,7 +89,12 @@ bool Contains(const std::string& name) {
         return level.name == name || PathOf(LevelSceneTable::kSceneFolder, level.name) == name;
     };
     auto& levels = Levels();
-    return std::any_of(levels.begin(), levels.end(), levelNamed) || (Chosen() && levelNamed(*Chosen()));
+    auto& maps = Maps();
+    auto mapNamed = [&](const LevelMapScene::Source& map) {
+        return map.name == name || PathOf(LevelMapScene::kSceneFolder, map.name) == name;
+    };
+    return std::any_of(levels.begin(), levels.end(), levelNamed) ||
+           std::any_of(maps.begin(), maps.end(), mapNamed) || (Chosen() && levelNamed(*Chosen()));
 }
 
 void RegisterAll() {
@@ -84,6 +102,8 @@ void RegisterAll() {
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
     for (auto& level : Levels())
         LevelSceneTable::Register(level);
+    for (auto& map : Maps())
+        LevelMapScene::Register(map);
     // The file of `--level` wins over a content level of the same name.
     if (Chosen())
         LevelSceneTable::Register(*Chosen());

@@ -3,6 +3,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/flow/level/LevelScene.h"
+#include "game/flow/worldmap/LevelMapScene.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct Definition {
 const std::vector<Definition>& All();
 // The content's level scenes, scanned once (what is left out is logged then).
 const std::vector<LevelScene::Source>& Levels();
+// The content's map scenes, read once (what is left out is logged then).
+const std::vector<LevelMapScene::Source>& Maps();
 // Adds (or replaces) the level scene of `--level`; RegisterAll registers it last.
 void UseLevel(LevelScene::Source source);
 std::vector<std::string> Names();

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 
 #include <SDL.h>
@@ -36,6 +37,8 @@ public:
     std::array<bool, Input::kMouseButtons> up{};
     std::vector<Touch> touches;
     Vector2 scroll;
+    PrimaryPointer primary;
+    std::optional<int> primaryFinger;
 
     void SetButton(int button, bool isDown) {
         if (button < 0 || button >= Input::kMouseButtons)
@@ -80,6 +83,35 @@ private:
         std::stable_sort(next.begin(), next.end(),
                          [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
         touches = std::move(next);
+        PollPrimary();
+    }
+
+    void PollPrimary() {
+        if (!Application::isPhone()) {
+            primary = {down[0], held[0], up[0], position};
+            return;
+        }
+        primary.down = primary.up = primary.held = false;
+        if (primaryFinger) {
+            auto it = std::find_if(touches.begin(), touches.end(),
+                                   [&](const Touch& t) { return t.fingerId == *primaryFinger; });
+            const bool lifted =
+                it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled;
+            if (it != touches.end())
+                primary.position = it->position;
+            primary.up = lifted;
+            primary.held = !lifted;
+            if (lifted)
+                primaryFinger.reset();
+            return;
+        }
+        for (const Touch& touch : touches)
+            if (touch.phase == TouchPhase::Began) {
+                primaryFinger = touch.fingerId;
+                primary.down = primary.held = true;
+                primary.position = touch.position;
+                return;
+            }
     }
 
     Engine* engine_;
@@ -125,6 +157,10 @@ bool Input::GetMouseButtonUp(int button) {
 
 Vector2 Input::mouseScrollDelta() {
     return PointerModule::Get().scroll;
+}
+
+PrimaryPointer Input::primaryPointer() {
+    return PointerModule::Get().primary;
 }
 
 int Input::touchCount() {

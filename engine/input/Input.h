@@ -9,6 +9,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+#include <optional>
 #include <vector>
 
 union SDL_Event;
@@ -29,6 +30,15 @@ struct RawTouch {
     Vector2 position;
 };
 
+// The frame's primary pointer: mouse button 0 on the desktop; on the phone the first finger to touch
+// down, followed until it lifts (other fingers meanwhile are not it).
+struct PrimaryPointer {
+    bool down = false;
+    bool held = false;
+    bool up = false;
+    Vector2 position;
+};
+
 class Input {
 public:
     Input() = delete;
@@ -43,6 +53,8 @@ public:
     static bool GetMouseButtonUp(int button);
     // The wheel's turn since the last frame, in notches (y up: away from the user).
     static Vector2 mouseScrollDelta();
+
+    static PrimaryPointer primaryPointer();
 
     // Fingers down this frame, plus those lifted since the last frame (phase Ended), by finger id.
     static int touchCount();

@@ -531,6 +531,39 @@ TEST_F(Program, TheContentCheckPassesTheCheckoutAndNamesABrokenLevelInACopy) {
         << broken.out;
 }
 
+TEST_F(Program, TheContentCheckNamesAMapWithARingOfWaypointsOrAMissingNodeInACopy) {
+    const fs::path copy = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+    // W01: the waypoint and two more make a ring; W02: L03 has no layout node.
+    const fs::path ring = copy / "maps/Level Map W01.json";
+    std::string text = ReadAll(ring);
+    const std::string waypoint = R"("links": [
+        "L02",
+        "L03"
+      ],
+      "line": "L02")";
+    ASSERT_NE(text.find(waypoint), std::string::npos);
+    text.replace(text.find(waypoint), waypoint.size(), R"("links": ["r1", "r2"], "line": "L02")");
+    const std::string more = R"("nodes": [)";
+    text.replace(text.find(more), more.size(),
+                 R"("nodes": [{"id": "r1", "isEmpty": true, "links": ["W1", "r2"]},
+                             {"id": "r2", "isEmpty": true, "links": ["r1", "W1"]},)");
+    std::ofstream(ring, std::ios::binary | std::ios::trunc) << text;
+    const fs::path missing = copy / "maps/Level Map W02.json";
+    text = ReadAll(missing);
+    text.replace(text.find(R"("levelName": "L03")"), 18, R"("levelName": "L09")");
+    std::ofstream(missing, std::ios::binary | std::ios::trunc) << text;
+
+    RunResult broken = Run({"--check-content"}, {{"ZURI_CONTENT_DIR", copy.string()}});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.out.find(ring.string() + ": node \"r1\": starts a ring of empty nodes"),
+              std::string::npos)
+        << broken.out;
+    EXPECT_NE(broken.out.find(missing.string() + ": level \"L03\": the setting's node has 0 layout nodes"),
+              std::string::npos)
+        << broken.out;
+}
+
 TEST_F(Program, ALevelByNameAndByFileGivesTheSameTrace) {
     const fs::path byName = dir_ / "by-name.trace";
     const fs::path byFile = dir_ / "by-file.trace";

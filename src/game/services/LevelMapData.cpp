@@ -1,6 +1,6 @@
 #include "game/services/LevelMapData.h"
 
-#include "game/flow/LevelMapNodeSetting.h"
+#include "game/flow/worldmap/LevelMapNodeSetting.h"
 #include "game/services/GameProgress.h"
 #include "game/services/GameProgressVersion.h"
 #include "game/services/LevelMapSetting.h"

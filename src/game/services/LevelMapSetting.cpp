@@ -19,6 +19,7 @@ LevelMapNodeSetting ReadNode(const nlohmann::json& item) {
     SettingsAsset::Field(item, "startLoadSequenceOnly", node.startLoadSequenceOnly);
     SettingsAsset::Field(item, "isMain", node.isMain);
     SettingsAsset::Field(item, "hasHidden", node.hasHidden);
+    SettingsAsset::Field(item, "useDirectScene", node.useDirectScene);
     SettingsAsset::Field(item, "nextLevelName", node.nextLevelName);
     SettingsAsset::Field(item, "unlockNodeNames", node.unlockNodeNames);
     return node;

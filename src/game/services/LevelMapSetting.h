@@ -2,7 +2,7 @@
 // The authored setting of one world's map: its key, the world after it, its map scene and its level
 // nodes in authored order (the first is where a new world record starts).
 
-#include "game/flow/LevelMapNodeSetting.h"
+#include "game/flow/worldmap/LevelMapNodeSetting.h"
 
 #include <memory>
 #include <optional>

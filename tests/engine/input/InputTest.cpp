@@ -51,6 +51,51 @@ TEST_F(InputTest, TouchPhases) {
     EXPECT_THROW(Input::GetTouch(0), std::out_of_range);
 }
 
+TEST_F(InputTest, ThePrimaryPointerIsMouseButtonZeroOnTheDesktop) {
+    SetMouse({10, 20});
+    SetMouseButton(1, true);
+    StepFrames(1);
+    EXPECT_FALSE(Input::primaryPointer().down || Input::primaryPointer().held);
+    SetMouseButton(0, true);
+    StepFrames(1);
+    EXPECT_TRUE(Input::primaryPointer().down && Input::primaryPointer().held);
+    EXPECT_EQ(Input::primaryPointer().position, (Vector2{10, 20}));
+    SetMouseButton(0, false);
+    StepFrames(1);
+    EXPECT_TRUE(Input::primaryPointer().up && !Input::primaryPointer().held);
+}
+
+class PhoneInputTest : public testing::EngineTest {
+protected:
+    EngineConfig MakeConfig() override {
+        EngineConfig config = EngineTest::MakeConfig();
+        config.platform = Platform::Phone;
+        return config;
+    }
+};
+
+TEST_F(PhoneInputTest, ThePrimaryPointerFollowsTheFirstFingerUntilItLifts) {
+    SetTouches({{7, {1, 1}}});
+    StepFrames(1);
+    EXPECT_TRUE(Input::primaryPointer().down);
+    SetTouches({{7, {2, 1}}, {4, {9, 9}}});
+    StepFrames(1);
+    EXPECT_FALSE(Input::primaryPointer().down);
+    EXPECT_TRUE(Input::primaryPointer().held);
+    EXPECT_EQ(Input::primaryPointer().position, (Vector2{2, 1})) << "the second finger is not it";
+    SetTouches({{4, {9, 9}}});
+    StepFrames(1);
+    EXPECT_TRUE(Input::primaryPointer().up);
+    EXPECT_EQ(Input::primaryPointer().position, (Vector2{2, 1}));
+    // A finger already down does not become the pointer; the next one to touch down does.
+    StepFrames(1);
+    EXPECT_FALSE(Input::primaryPointer().down || Input::primaryPointer().held || Input::primaryPointer().up);
+    SetTouches({{4, {9, 9}}, {5, {3, 3}}});
+    StepFrames(1);
+    EXPECT_TRUE(Input::primaryPointer().down);
+    EXPECT_EQ(Input::primaryPointer().position, (Vector2{3, 3}));
+}
+
 TEST_F(InputTest, SdlEventsUseTheBottomLeftOrigin) {
     SDL_Event event{};
     event.type = SDL_MOUSEBUTTONDOWN;

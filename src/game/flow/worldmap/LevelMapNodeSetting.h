@@ -15,6 +15,8 @@ struct LevelMapNodeSetting {
     // On the world's main path, as opposed to a branch.
     bool isMain = false;
     bool hasHidden = false;
+    // Entering the node on the map loads the map node's own scene instead of `scene`.
+    bool useDirectScene = false;
     std::optional<std::string> nextLevelName;
     std::vector<std::string> unlockNodeNames;
 
