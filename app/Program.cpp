@@ -17,8 +17,10 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
+#include "game/gadgets/GadgetTemplates.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
@@ -290,7 +292,10 @@ int Program::Run(const std::vector<std::string>& args) {
         if (script)
             scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*script));
         SceneTable::RegisterAll();
+        // The character files name the game's classes, so those are known before the files are read.
+        ZuriCharacterClasses::Register();
         engine::platformer::CharacterFile::RegisterAll();
+        GadgetTemplates::Install();
         if (!config.headless && !engine.OpenWindow()) {
             engine::Log::Error("Run with --headless where there is no display");
             return 2;

@@ -20,8 +20,10 @@ public:
     Color frontColor = Color::black();
     bool behindGeometry = false;
     std::vector<Ref<Renderer>> renderers;
-    // The border's width in screen pixels.
+    // The border's width in pixels of the picture it is drawn into.
     float width = 1.0f;
+    // The pixel rows of that picture (the pixel camera's height); 0 until a camera control sets it.
+    int primarySizeReference = 0;
 
     // Adds `renderer` once; a renderer already listed or null is not added again.
     void AddRenderer(Renderer* renderer);

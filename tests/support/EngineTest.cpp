@@ -1,6 +1,7 @@
 #include "support/EngineTest.h"
 
 #include "engine/core/StaticReset.h"
+#include "game/gadgets/GadgetTemplates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,8 @@ EngineConfig EngineTest::MakeConfig() {
 
 void EngineTest::SetUp() {
     StaticReset::RunAll();
+    // The catalogue names the gadgets' templates, so every fixture that builds it needs them.
+    GadgetTemplates::Install();
     auto base = std::filesystem::temp_directory_path();
     std::random_device device;
     dataDir_ = base / ("zuri-test-" + std::to_string(device()) + std::to_string(device()));

@@ -4,8 +4,21 @@
 #include "Vesk.LD.Runtime/model/UnitData.h"
 #include "engine/core/Component.h"
 
+class LayerGridManager;
+
 class LdEditFlowControl : public engine::Behaviour {
 public:
+    virtual void OnEnterEditMode() {}
+    // The last step of starting a play test, after the units entered play.
+    virtual void OnPlayLevel() {}
+    // The first step of starting a play test.
+    virtual void OnPlayLevelPreProcess() {}
+    // After a play test started and after a stored level was built into a scene.
+    virtual void OnPlayLevelPostProcess(LayerGridManager& /*layers*/) {}
+    virtual void PlayerEnterPlayMode() {}
+    virtual void PlayerExitPlayMode() {}
+    // After a level was loaded for editing.
+    virtual void PostLoadLevelProcess() {}
     // Receives the records of the Player catalogue instead of a unit being made for them.
     virtual void UpdateByUnitData(UnitData /*record*/) {}
     // Called when a loaded level has no records.

@@ -18,7 +18,7 @@ const bool kReset = engine::StaticReset::Register([] { LdToolControl::OutlineEna
 } // namespace
 
 Unit* LdToolControl::Instantiate(UnitType type) {
-    if (GameLauncher::GameMode == GameMode::UeLoadLevel)
+    if (GameLauncher::GameMode == GameMode::UeLoadLevel && !authoringLoad)
         return nullptr;
     const std::shared_ptr<engine::Template> prefab = UnitSettings::GetPrefab(type);
     if (!prefab) {
@@ -40,4 +40,28 @@ Unit* LdToolControl::Instantiate(UnitType type) {
     unit->sourceTemplate = prefab;
     unit->SetPlayMode(false);
     return unit;
+}
+
+namespace {
+
+// A copy first: a unit's hook may add or remove units.
+std::vector<engine::Ref<Unit>> AllUnits(const LayerGridManager* layers) {
+    std::vector<engine::Ref<Unit>> units;
+    if (layers)
+        layers->ProcessAllUnits([&units](Unit& unit) { units.emplace_back(&unit); });
+    return units;
+}
+
+} // namespace
+
+void LdToolControl::SetAllUnitsContainerMode() {
+    for (const auto& ref : AllUnits(layerManager.Get()))
+        if (Unit* unit = ref.Get())
+            unit->EnterContainerMode();
+}
+
+void LdToolControl::MarkAllUnitsDirty() {
+    for (const auto& ref : AllUnits(layerManager.Get()))
+        if (Unit* unit = ref.Get())
+            unit->MarkDirty();
 }

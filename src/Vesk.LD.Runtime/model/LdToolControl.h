@@ -28,8 +28,15 @@ public:
     engine::Ref<LdEditFlowControl> editFlowControl;
     engine::Ref<LdDataControl> dataControl;
     engine::Ref<LdDecorator> decorator;
+    // Set by the authoring loader while it builds a level scene: units are made in UeLoadLevel then.
+    bool authoringLoad = false;
 
     // A new unit of the kind from its catalogue template, under its layer's root, in its edit state;
-    // none while a level is being loaded for the game or when the kind has no template.
+    // none while a level is being loaded for the game (but for an authoring load) or when the kind
+    // has no template.
     Unit* Instantiate(UnitType type);
+    // Every unit of every layer into the mode of a level scene of the main game.
+    void SetAllUnitsContainerMode();
+    // Every unit of every layer marked changed.
+    void MarkAllUnitsDirty();
 };

@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -34,6 +35,11 @@ struct Tables {
     std::vector<ToolOrderEntry> toolOrderList;
     std::vector<ToolCatalogueEntry> toolCatalogueList;
 };
+
+std::vector<UnitSettings::TemplateRegistrar>& Registrars() {
+    static std::vector<UnitSettings::TemplateRegistrar> registrars;
+    return registrars;
+}
 
 Tables& Current() {
     static Tables tables;
@@ -199,7 +205,15 @@ std::shared_ptr<UnitSettings> UnitSettings::Parse(std::string_view json, const s
     return asset;
 }
 
+void UnitSettings::AddTemplateRegistrar(TemplateRegistrar registrar) {
+    auto& registrars = Registrars();
+    if (registrar && std::find(registrars.begin(), registrars.end(), registrar) == registrars.end())
+        registrars.push_back(registrar);
+}
+
 void UnitSettings::InitSingleton() {
+    for (TemplateRegistrar registrar : Registrars())
+        registrar();
     const std::shared_ptr<UnitSettings> asset = ReadFromDisk();
     if (!asset)
         return;

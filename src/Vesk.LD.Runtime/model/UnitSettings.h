@@ -77,7 +77,13 @@ struct UnitSettings {
     static std::shared_ptr<UnitSettings> Parse(std::string_view json, const std::string& label);
     // Builds the tables aside and swaps them in; without an asset, or on a repeated key or a template
     // path without a template, the tables stay as they were (with one error naming list and key).
+    // The template registrars run first.
     static void InitSingleton();
+
+    // Code outside the level model that owns templates the catalogue names (the game's gadgets)
+    // installs its registrar here; each registrar is kept once and survives engine resets.
+    using TemplateRegistrar = void (*)();
+    static void AddTemplateRegistrar(TemplateRegistrar registrar);
 
     static UnitLayer GetLayer(UnitType type);
     static UnitLayerMask GetCollision(UnitType type);

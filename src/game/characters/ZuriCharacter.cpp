@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/platformer/CharacterSettings.h"
 #include "engine/platformer/GravityZone.h"
 #include "game/characters/ZuriBodyController.h"
 #include "game/characters/ZuriCharacterGravity.h"
@@ -19,6 +20,11 @@ using engine::platformer::MovementStates;
 
 ZuriCharacter::ZuriCharacter() = default;
 ZuriCharacter::~ZuriCharacter() = default;
+
+void ZuriCharacter::Configure(engine::platformer::CharacterSettings& settings) {
+    Character::Configure(settings);
+    settings.Read("abilityNode", abilityNode);
+}
 
 void ZuriCharacter::Initialization() {
     Character::Initialization();

@@ -37,6 +37,8 @@ public:
     ZuriCharacter();
     ~ZuriCharacter() override;
 
+    // The framework's settings and the ability node.
+    void Configure(engine::platformer::CharacterSettings& settings) override;
     void Initialization() override;
     void CacheAbilities() override;
     void Freeze() override;

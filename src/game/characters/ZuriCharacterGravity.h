@@ -12,6 +12,8 @@ public:
     float Sign = 1;
     engine::Vector3 CharacterUp{0, 1, 0};
 
+    void Configure(engine::platformer::CharacterSettings& settings) override;
+
     // The framework's entry and exit alone.
     void SetZone(engine::platformer::GravityZone* zone) { CharacterGravity::SetGravityZone(zone); }
     void ExitZone(engine::platformer::GravityZone* zone) { CharacterGravity::ExitGravityZone(zone); }

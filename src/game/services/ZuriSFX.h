@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine::platformer {
+class CharacterSettings;
+}
+
 class ZuriSFX : public engine::Behaviour {
 public:
     VeskSFX zuriJump, zuriFloat;
@@ -37,6 +41,9 @@ public:
     VeskSFX collect1, die;
     std::string climbStart = "Play_sfx_zuri_climb";
     std::string climbEnd = "Stop_sfx_zuri_climb";
+
+    // The sound-event names a character file sets, one field per event (the same names as here).
+    void Configure(engine::platformer::CharacterSettings& settings);
 
     // A meow of the random list, drawn from the run's seeded generator; empty when the list is.
     std::string RandomMeow() const;

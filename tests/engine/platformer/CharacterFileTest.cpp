@@ -1,5 +1,6 @@
-// The shipped character files build their templates; a table of damaged files gives one error each,
-// naming the file, the component and the field, and registers nothing.
+// The framework's own character files (the shipped ones with the framework's classes in place of the
+// game's, which these tests cannot see) build their templates; a table of damaged files gives one
+// error each, naming the file, the component and the field, and registers nothing.
 
 #include "engine/platformer/CharacterFile.h"
 #include "engine/core/Resources.h"
@@ -16,11 +17,14 @@
 #include "engine/render/Animator.h"
 #include "support/EngineTest.h"
 #include "support/PlatformerLevel.h"
+#include "support/TestPaths.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +34,41 @@ using nlohmann::json;
 
 namespace {
 
-std::string ShippedText(const std::string& name) {
-    return Resources::ReadContentText(std::string("characters/") + name).value_or("");
+// A content folder of framework-only character files.
+std::filesystem::path FrameworkContent() {
+    return std::filesystem::path(ZURI_SOURCE_DIR) / "tests/fixtures/platformer";
 }
 
-class CharacterFiles : public engine::testing::EngineTest {};
+std::string FrameworkText(const std::string& name) {
+    std::ifstream in(FrameworkContent() / "characters" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Points the content folder somewhere else for as long as it lives.
+class ContentFolder {
+public:
+    explicit ContentFolder(const std::filesystem::path& folder) {
+        if (const char* previous = std::getenv("ZURI_CONTENT_DIR"))
+            previous_ = previous;
+        setenv("ZURI_CONTENT_DIR", folder.c_str(), 1);
+    }
+    ~ContentFolder() {
+        if (previous_)
+            setenv("ZURI_CONTENT_DIR", previous_->c_str(), 1);
+        else
+            unsetenv("ZURI_CONTENT_DIR");
+    }
+    ContentFolder(const ContentFolder&) = delete;
+    ContentFolder& operator=(const ContentFolder&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+class CharacterFiles : public engine::testing::EngineTest {
+protected:
+    ContentFolder content_{FrameworkContent()};
+};
 
 std::vector<std::string> AbilityTypes(const Character& character) {
     std::vector<std::string> names;
@@ -148,7 +182,7 @@ TEST_P(CharacterBadFiles, AreRefusedWithOneErrorNamingFileAndField) {
     const BadFile& bad = GetParam();
     std::string text;
     if (bad.pointer) {
-        json doc = json::parse(ShippedText("cat.json"));
+        json doc = json::parse(FrameworkText("cat.json"));
         doc[json::json_pointer(bad.pointer)] = bad.value;
         text = doc.dump();
     } else {
@@ -213,19 +247,16 @@ TEST_F(CharacterFiles, ARefusedFileRegistersNoTemplateAndTheLevelReportsTheMissi
     namespace fs = std::filesystem;
     const fs::path content = dataDir() / "content";
     fs::create_directories(content / "characters");
-    json doc = json::parse(ShippedText("cat.json"));
+    json doc = json::parse(FrameworkText("cat.json"));
     doc["name"] = "Broken Cat";
     doc["controller"]["settings"]["Gravity"] = 5;
     std::ofstream(content / "characters/broken.json") << doc.dump();
-    const char* previous = std::getenv("ZURI_CONTENT_DIR");
-    const std::string saved = previous ? previous : "";
-    setenv("ZURI_CONTENT_DIR", content.c_str(), 1);
-    ExpectError("content/characters/broken.json: controller (BodyController): \"Gravity\" must be negative");
-    EXPECT_FALSE(CharacterFile::Register("characters/broken.json"));
-    if (previous)
-        setenv("ZURI_CONTENT_DIR", saved.c_str(), 1);
-    else
-        unsetenv("ZURI_CONTENT_DIR");
+    {
+        ContentFolder broken(content);
+        ExpectError(
+            "content/characters/broken.json: controller (BodyController): \"Gravity\" must be negative");
+        EXPECT_FALSE(CharacterFile::Register("characters/broken.json"));
+    }
     EXPECT_EQ(Template::Load("Characters/Broken Cat"), nullptr);
     EXPECT_TRUE(HasLog("Characters/Broken Cat"));
 }

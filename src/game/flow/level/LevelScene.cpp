@@ -1,5 +1,6 @@
 #include "game/flow/level/LevelScene.h"
 
+#include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
@@ -16,7 +17,10 @@
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
+#include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
+#include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/services/GameProgress.h"
 
 #include <algorithm>
 #include <map>
@@ -74,6 +78,12 @@ void BuildRuntime(LevelScene::Context& context) {
     auto* pixel = pixelObject->AddComponent<PixelCamera>();
     pixel->sourceCamera = camera;
     context.pixelCamera = pixel;
+    GameObject* outliner = GameObject::Create("Outliner", pixelObject->transform());
+    context.outliner = outliner;
+    auto* pixelControl = pixelObject->AddComponent<PixelCameraControl>();
+    pixelControl->outlinerGO = outliner;
+    pixelControl->pixelCamera = pixel;
+    context.pixelCameraControl = pixelControl;
 
     GameObject* root = GameObject::Create("Ld Tool");
     auto* tool = root->AddComponent<LdToolControl>();
@@ -97,6 +107,34 @@ void BuildRuntime(LevelScene::Context& context) {
     context.tileTheme = theme;
     context.data = data;
     context.editFlow = flow;
+
+    // The players' input: the restart, zoom and character buttons.
+    auto* input = GameObject::Create("Player Input")->AddComponent<ZuriInputManager>();
+    context.input = input;
+
+    // Alone on its object: the token keys are shared by every behaviour of an object.
+    auto* gameFlow = GameObject::Create("Level Flow")->AddComponent<ZuriLdGameFlowControl>();
+    gameFlow->tool = tool;
+    gameFlow->pixelCameraControl = pixelControl;
+    gameFlow->input = input;
+    gameFlow->resetDelay = context.source->settings.resetDelay;
+    context.gameFlow = gameFlow;
+
+    const LevelSceneSettings& settings = context.source->settings;
+    auto* containerFlow = GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
+    containerFlow->sceneName = context.source->name;
+    containerFlow->playBGM = settings.playBGM;
+    containerFlow->stopBGM = settings.stopBGM;
+    containerFlow->playTestRecord = settings.playTestRecord;
+    containerFlow->forceDirectSpawn = settings.forceDirectSpawn;
+    containerFlow->useCameraBoundsOnAwake = settings.useCameraBoundsOnAwake;
+    containerFlow->levelKey = settings.levelKey;
+    containerFlow->extraLevelKey = settings.extraLevelKey;
+    // The room units start with the bake; a room manager of the scene takes this over.
+    containerFlow->cameraBoundsManager = [] {};
+    context.containerFlow = containerFlow;
+
+    GameObject::Create("Spawn Portals")->AddComponent<SpawnPortalManager>();
 
     context.visual = GameObject::Create("Visual");
 
@@ -142,6 +180,13 @@ void LevelScene::Build(engine::Scene& scene, const Source& source) {
     context.scene = &scene;
     context.source = &source;
     context.level = ReadLevel(source.levelFile);
+    // Started without the launcher (the program's first scene), a level that names its map node makes
+    // it current, so that its exit goes on as from the map.
+    const LevelSceneSettings& settings = source.settings;
+    if (GameLauncher::notLoaded() && !settings.world.empty() && !settings.node.empty()) {
+        GameProgress::SetCurrentWorld(settings.world);
+        GameProgress::SetCurrentLevel(settings.node);
+    }
     BuildRuntime(context);
     // A copy: a part may register another part.
     const std::vector<Part> parts = Parts();

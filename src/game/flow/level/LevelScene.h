@@ -18,8 +18,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "game/characters/ZuriInputManager.h"
+#include "game/flow/level/LevelContainerFlow.h"
 #include "game/flow/level/LevelSceneSettings.h"
+#include "game/flow/level/PixelCameraControl.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
+#include "game/flow/level/ZuriLdGameFlowControl.h"
 
 #include <filesystem>
 #include <functional>
@@ -54,6 +58,11 @@ public:
         engine::Ref<engine::GameObject> visual;
         engine::Ref<engine::GameObject> canvas;
         engine::Ref<TextNotification> notifications;
+        engine::Ref<PixelCameraControl> pixelCameraControl;
+        engine::Ref<engine::GameObject> outliner;
+        engine::Ref<ZuriInputManager> input;
+        engine::Ref<ZuriLdGameFlowControl> gameFlow;
+        engine::Ref<LevelContainerFlow> containerFlow;
     };
 
     using PartBuilder = std::function<void(Context&)>;

@@ -7,12 +7,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
+#include "game/flow/LevelMapNodeSetting.h"
+#include "game/gadgets/exits/ExitPortalUnit.h"
+#include "game/services/GameProgress.h"
+#include "game/services/LevelMapSetting.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -127,6 +132,8 @@ void LevelSceneTable::Register(const LevelScene::Source& source) {
 
 void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& report) {
     std::map<std::string, fs::path> taken;
+    // File, item, scene: checked once every level's scene name is known.
+    std::vector<std::tuple<std::string, std::string, std::string>> namedScenes;
     for (const fs::path& file : LevelFiles(root)) {
         const std::string settingsFile = (file.parent_path() / LevelSceneSettings::kFileName).string();
         std::string error;
@@ -164,12 +171,56 @@ void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& r
             report.AddProblem(file.string(), "LevelData", reason);
             continue;
         }
+        int cats = 0;
+        int toasts = 0;
+        int rooms = 0;
+        for (const UnitData& record : level->unitDataList) {
+            cats += record.type == UnitType::PlayerKitty;
+            toasts += record.type == UnitType::PlayerToast;
+            rooms += record.type == UnitType::CameraBounds;
+            if (record.type == UnitType::ExitPortal)
+                if (auto scene = ExitPortalUnit::NamedScene(record))
+                    namedScenes.emplace_back(file.string(), fmt::format("unit {}", record.uid), *scene);
+        }
+        if (cats != 1)
+            report.AddProblem(file.string(), "PlayerKitty",
+                              fmt::format("{} cat records, one expected", cats));
+        if (toasts != 1)
+            report.AddProblem(file.string(), "PlayerToast",
+                              fmt::format("{} toast records, one expected", toasts));
+        if (rooms == 0)
+            report.AddProblem(file.string(), "CameraBounds", "the level has no room");
+        if (source)
+            for (const LevelSceneSettings::Component& component : source->settings.components)
+                if (!LevelScene::IsComponentRegistered(component.type))
+                    report.AddProblem(settingsFile, "components",
+                                      fmt::format("no component type \"{}\"", component.type));
         try {
             if (level->WriteFile() != *bytes)
                 report.AddProblem(file.string(), "LevelData", "saving it again gives other bytes");
         } catch (const std::exception& e) {
             report.AddProblem(file.string(), "LevelData", fmt::format("cannot be saved again: {}", e.what()));
         }
+    }
+    const auto known = [&taken](const std::string& scene) {
+        return taken.count(scene) != 0 || engine::SceneManager::IsRegistered(scene);
+    };
+    for (const auto& [file, item, scene] : namedScenes)
+        if (!known(scene))
+            report.AddProblem(file, item, fmt::format("the target scene \"{}\" is not registered", scene));
+    // Every map node's scene is one of these levels or a registered scene.
+    for (const char* world : GameProgress::WORLD_KEYS) {
+        const std::string relative = fmt::format("settings/{}/{}.json", LevelMapSetting::kFolder, world);
+        const auto text = engine::Resources::ReadContentText(relative);
+        if (!text)
+            continue;
+        const auto setting = LevelMapSetting::Parse(*text, relative);
+        if (!setting || !setting->nodeSettings)
+            continue;
+        for (const LevelMapNodeSetting& node : *setting->nodeSettings)
+            if (node.scene && !known(*node.scene))
+                report.AddProblem(engine::Resources::ContentPath(relative).string(), node.name,
+                                  fmt::format("the node's scene \"{}\" is not registered", *node.scene));
     }
 }
 

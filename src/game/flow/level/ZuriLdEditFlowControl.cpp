@@ -1,5 +1,5 @@
 #include "game/flow/level/ZuriLdEditFlowControl.h"
-
+#include "Vesk.LD.Runtime/model/CameraBoundsUnit.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 
@@ -32,4 +32,15 @@ void ZuriLdEditFlowControl::Place(Unit& unit) {
     if (LayerGridManager* grid = layerGridManager.Get())
         grid->SetUnit(&unit);
     unit.ResetState();
+}
+
+void ZuriLdEditFlowControl::OnPlayLevelPostProcess(LayerGridManager& layers) {
+    std::vector<Unit*> checkPoints = layers.GetUnits(UnitType::PlayerCheckPoint);
+    const std::vector<Unit*> clonePoints = layers.GetUnits(UnitType::ToastCloneCheckPoint);
+    checkPoints.insert(checkPoints.end(), clonePoints.begin(), clonePoints.end());
+    std::vector<Unit*> hints = layers.GetUnits(UnitType::HintSprite);
+    layers.ProcessUnits<CameraBoundsUnit>(UnitType::CameraBounds, [&](CameraBoundsUnit& room) {
+        room.SearchAndAssignCheckPoint(checkPoints);
+        room.SearchAndAssignHint(hints);
+    });
 }

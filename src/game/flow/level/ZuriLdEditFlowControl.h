@@ -21,6 +21,8 @@ public:
 
     void UpdateByUnitData(UnitData record) override;
     void OnCreateLevel() override;
+    // Every room takes its check points (cat, then toast-clone points, in one list) and its hints.
+    void OnPlayLevelPostProcess(LayerGridManager& layers) override;
 
 private:
     void Place(Unit& unit);

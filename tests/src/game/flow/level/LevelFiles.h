@@ -44,11 +44,83 @@ inline LevelData WalkLevel(int32_t uid, const std::string& name) {
     return level;
 }
 
+inline UnitData WithInt(UnitData record, const std::string& key, int32_t value) {
+    if (!record.intDict)
+        record.intDict = std::make_shared<UnitIntDict>();
+    (*record.intDict)[key] = value;
+    return record;
+}
+
+inline UnitData WithString(UnitData record, const std::string& key, const std::string& value) {
+    if (!record.stringDict)
+        record.stringDict = std::make_shared<UnitStringDict>();
+    (*record.stringDict)[key] = value;
+    return record;
+}
+
+// The walk level with an exit portal at its right end, in the world's theme; `targetScene` names a
+// scene to load instead of the next node.
+inline LevelData PortalLevel(int32_t uid, const std::string& name, const std::string& theme,
+                             const std::string& targetScene = {}) {
+    LevelData level = WalkLevel(uid, name);
+    level.themeKey = theme;
+    UnitData portal = Record(108, UnitType::ExitPortal, GridRect({64, 45}, {65, 46}));
+    if (!targetScene.empty())
+        portal = WithString(portal, "target scene", targetScene);
+    level.AddUnit(portal);
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+// Two rooms with a check point each along one floor, the portal at the far end.
+inline LevelData TwoRoomLevel(int32_t uid, const std::string& name) {
+    LevelData level;
+    level.uid = uid;
+    level.timestamp = 1767225600;
+    level.name = name;
+    level.versionNumber = VersionNumber(1, 0, 0);
+    level.themeKey = "W01";
+    level.AddUnit(Record(101, UnitType::Wall, GridRect({30, 40}, {110, 44})));
+    level.AddUnit(Record(102, UnitType::Wall, GridRect({30, 45}, {31, 60})));
+    level.AddUnit(Record(103, UnitType::Wall, GridRect({109, 45}, {110, 60})));
+    level.AddUnit(Record(104, UnitType::PlayerCheckPoint, GridRect({44, 45}, {45, 46})));
+    level.AddUnit(Record(105, UnitType::CameraBounds, GridRect({30, 40}, {70, 64})));
+    level.AddUnit(Record(106, UnitType::PlayerKitty, GridRect(46, 45)));
+    level.AddUnit(Record(107, UnitType::PlayerToast, GridRect(54, 45)));
+    level.AddUnit(Record(108, UnitType::ExitPortal, GridRect({104, 45}, {105, 46})));
+    level.AddUnit(Record(109, UnitType::PlayerCheckPoint, GridRect({84, 45}, {85, 46})));
+    level.AddUnit(Record(110, UnitType::CameraBounds, GridRect({71, 40}, {110, 64})));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+// Entered by an entrance tube at the left, left by the exit tube at the right.
+inline LevelData TubeLevel(int32_t uid, const std::string& name) {
+    LevelData level = WalkLevel(uid, name);
+    level.AddUnit(
+        WithInt(Record(108, UnitType::LevelEntranceTube, GridRect({34, 45}, {35, 46})), "is entrance", 1));
+    level.AddUnit(
+        WithInt(Record(109, UnitType::LevelEntranceTube, GridRect({64, 45}, {65, 46})), "is entrance", 0));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
 inline std::vector<ModelLevel> ModelLevels() {
-    return {
+    std::vector<ModelLevel> levels{
         {"content/levels/Sandbox/S01/main.zlv", WalkLevel(26001, "Sandbox walk")},
         {"tests/fixtures/levels/Fixture/Keys/main.zlv", WalkLevel(26002, "Fixture keys")},
+        {"content/levels/W01/L01/main.zlv", PortalLevel(26101, "W01 L01", "W01")},
+        {"content/levels/W01/L02/main.zlv", TwoRoomLevel(26102, "W01 L02")},
+        {"content/levels/W01/B01/main.zlv", TubeLevel(26103, "W01 B01")},
+        {"content/levels/W01/L03/main.zlv", PortalLevel(26104, "W01 L03", "W01", "Level W02-L01")},
     };
+    // Every node of the later worlds is a short placeholder in its world's theme.
+    int32_t uid = 26200;
+    for (const char* world : {"W02", "W03", "W04", "W05"})
+        for (const char* node : {"L01", "L02", "B01", "L03"})
+            levels.push_back({std::string("content/levels/") + world + "/" + node + "/main.zlv",
+                              PortalLevel(++uid, std::string(world) + " " + node + " placeholder", world)});
+    return levels;
 }
 
 } // namespace level_test

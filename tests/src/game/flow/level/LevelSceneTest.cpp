@@ -1,6 +1,9 @@
 #include "game/flow/level/LevelScene.h"
+#include "Drumel.Common/LoadingManager.h"
 #include "game/flow/level/LevelSceneSettings.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/flow/level/ZuriLdGameFlowControl.h"
+#include "game/services/GameProgress.h"
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
@@ -244,6 +247,12 @@ TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACo
     WriteText(damaged, ReadText(damaged).substr(0, 40));
     const fs::path respaced = AddLevel("Sandbox", "Respaced");
     WriteText(respaced, ReadText(respaced) + "\n");
+    // No toast, no room, and a portal onto a scene nobody registered.
+    LevelData lone = level_test::PortalLevel(9, "Lone", "W01", "Level Nowhere");
+    std::erase_if(lone.unitDataList, [](const UnitData& record) {
+        return record.type == UnitType::PlayerToast || record.type == UnitType::CameraBounds;
+    });
+    WriteText(temp_ / "Sandbox" / "Lone" / "main.zlv", lone.WriteFile());
     engine::ContentReport broken;
     LevelSceneTable::CheckFolder(temp_, broken);
     std::vector<std::string> files;
@@ -251,8 +260,47 @@ TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACo
         files.push_back(fs::path(problem.file).lexically_relative(temp_).generic_string() + " " +
                         problem.item);
     EXPECT_EQ(files, (std::vector<std::string>{
-                         "Sandbox/Damaged/main.zlv LevelData", "Sandbox/Respaced/main.zlv LevelData",
-                         "Sandbox/Twin/scene.json scene", "Sandbox/Typed/scene.json placeholder"}));
+                         "Sandbox/Damaged/main.zlv LevelData", "Sandbox/Lone/main.zlv PlayerToast",
+                         "Sandbox/Lone/main.zlv CameraBounds", "Sandbox/Respaced/main.zlv LevelData",
+                         "Sandbox/Twin/scene.json scene", "Sandbox/Typed/scene.json placeholder",
+                         "Sandbox/Lone/main.zlv unit 108"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelSceneTest, ADirectStartMakesItsNodeCurrentSoItsExitGoesOnAsFromTheMap) {
+    std::string error;
+    std::vector<std::string> warnings;
+    auto source = LevelSceneTable::ReadSource(kRoot / "content/levels/W01/L01/main.zlv", error, warnings);
+    ASSERT_TRUE(source) << error;
+    LevelSceneTable::Register(*source);
+    LoadSceneNow("Level W01-L01");
+    EXPECT_EQ(GameProgress::CurrentLevel(), std::optional<std::string>("L01"));
+    auto* flow = engine::GameObject::FindObjectOfType<ZuriLdGameFlowControl>();
+    ASSERT_TRUE(flow);
+    StepFrames(3);
+    // This test has no loading screen to open; the request is what counts.
+    ExpectError("\"Zuri Loading Screen\" is not registered");
+    flow->PostExitLevelAction(false);
+    EXPECT_NE(LoadingManager::LoadingScenePath.find("Level W01-L02"), std::string::npos)
+        << LoadingManager::LoadingScenePath;
+    EXPECT_TRUE(GameProgress::ShouldSave);
+}
+
+TEST_F(LevelSceneTest, AnExitWithoutAWorldNodeWarnsOnce) {
+    const fs::path file = AddLevel("Sandbox", "Lone");
+    std::string error;
+    std::vector<std::string> warnings;
+    auto source = LevelSceneTable::ReadSource(file, error, warnings);
+    ASSERT_TRUE(source) << error;
+    LevelSceneTable::Register(*source);
+    LoadSceneNow(source->name);
+    StepFrames(3);
+    engine::GameObject::FindObjectOfType<ZuriLdGameFlowControl>()->PostExitLevelAction(false);
+    EXPECT_EQ(CountLogs("Level finished: no world node follows", engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(LoadingManager::LoadingScenePath.empty());
 }
 
 } // namespace

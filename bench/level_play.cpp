@@ -1,0 +1,145 @@
+// A level scene as the program plays it headless: a 2,000-unit level (walls, check points, rooms and
+// 50 gadgets: exit portals, level tubes and floor buttons) with the cat and the toast in it. One frame
+// of play through the null back-end (budget 1.0 ms) with its heap allocations, and the bake that
+// builds the scene from the level file.
+
+#include "Vesk.LD.Runtime/model/LevelData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/platformer/CharacterFile.h"
+#include "engine/render/RenderSystem.h"
+#include "game/characters/ZuriCharacterClasses.h"
+#include "game/flow/level/LevelScene.h"
+#include "game/flow/level/LevelSceneTable.h"
+#include "game/gadgets/GadgetTemplates.h"
+
+#include "support/CountingAllocator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+ZURI_COUNTING_ALLOCATOR()
+
+namespace {
+
+UnitData Record(int32_t uid, UnitType type, GridRect rect) {
+    UnitData record;
+    record.uid = uid;
+    record.type = type;
+    record.gridRect = rect;
+    return record;
+}
+
+// Rows of floors with a room and a check point each, the gadgets along them.
+LevelData BigLevel() {
+    LevelData level;
+    level.uid = 1;
+    level.timestamp = 1767225600;
+    level.name = "Bench";
+    level.versionNumber = VersionNumber(1, 0, 0);
+    level.themeKey = "W01";
+    int32_t uid = 100;
+    level.AddUnit(Record(++uid, UnitType::PlayerKitty, GridRect(46, 45)));
+    level.AddUnit(Record(++uid, UnitType::PlayerToast, GridRect(54, 45)));
+    int gadgets = 0;
+    const UnitType kinds[] = {UnitType::ExitPortal, UnitType::LevelEntranceTube, UnitType::Button};
+    for (int row = 0; level.unitDataList.size() < 2000; ++row) {
+        const int y = 40 + row * 30;
+        level.AddUnit(Record(++uid, UnitType::CameraBounds, GridRect({0, y}, {400, y + 29})));
+        level.AddUnit(Record(++uid, UnitType::PlayerCheckPoint, GridRect({4, y + 5}, {5, y + 6})));
+        for (int x = 0; x < 400 && level.unitDataList.size() < 2000; x += 4) {
+            level.AddUnit(Record(++uid, UnitType::Wall, GridRect({x, y}, {x + 3, y + 3})));
+            if (gadgets < 50 && x % 32 == 8 && level.unitDataList.size() < 2000) {
+                level.AddUnit(Record(++uid, kinds[gadgets % 3], GridRect({x, y + 4}, {x + 1, y + 5})));
+                ++gadgets;
+            }
+        }
+    }
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+struct LevelRun {
+    LevelRun() {
+        setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        dataDir = std::filesystem::temp_directory_path() / ("zuri-bench-level-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir / "Bench" / "Big");
+        levelFile = dataDir / "Bench" / "Big" / "main.zlv";
+        std::ofstream(levelFile, std::ios::binary) << BigLevel().WriteFile();
+        engine::EngineConfig config;
+        config.dataDir = dataDir;
+        config.headless = true;
+        engine = std::make_unique<engine::Engine>(config);
+        GadgetTemplates::Install();
+        ZuriCharacterClasses::Register();
+        engine::platformer::CharacterFile::RegisterAll();
+        engine::RenderSystem::Get().UseHeadless(config.windowWidth, config.windowHeight);
+        source.name = "Level Bench-Big";
+        source.levelFile = levelFile;
+    }
+    ~LevelRun() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    void Open() {
+        LevelSceneTable::Register(source);
+        engine::SceneManager::LoadScene(source.name, engine::LoadSceneMode::Single);
+        engine->Step();
+        for (const char* path : {"Characters/Cat", "Characters/Toast"})
+            if (auto character = engine::Template::Load(path)) {
+                engine::Instantiate(*character, engine::Vector3{50, 46, 0}, engine::Quaternion::identity());
+                ++characters;
+            }
+        for (int frame = 0; frame < 60; ++frame)
+            engine->Step();
+    }
+    std::filesystem::path dataDir;
+    std::filesystem::path levelFile;
+    std::unique_ptr<engine::Engine> engine;
+    LevelScene::Source source;
+    int characters = 0;
+};
+
+void BM_LevelFrame(benchmark::State& state) {
+    LevelRun run;
+    run.Open();
+    int64_t allocations = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int64_t before = zuri::testing::Allocations();
+        run.engine->Step();
+        allocations += zuri::testing::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["units"] = 2000;
+    state.counters["characters"] = run.characters;
+}
+
+void BM_LevelBake(benchmark::State& state) {
+    LevelRun run;
+    LevelSceneTable::Register(run.source);
+    for (auto _ : state) {
+        engine::SceneManager::LoadScene(run.source.name, engine::LoadSceneMode::Single);
+        run.engine->Step();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LevelFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBake)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,429 @@
+#include "game/flow/level/ZuriLdGameFlowControl.h"
+
+#include "Drumel.Common/GameEnums.h"
+#include "Drumel.Common/GameEvent.h"
+#include "Drumel.Common/GameLauncher.h"
+#include "Drumel.Common/LoadingManager.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/library/MDEvent.h"
+#include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
+#include "Vesk.LD.Runtime/model/UnitType.h"
+#include "devtools/PlaytestRecorder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StaticReset.h"
+#include "engine/services/LogConsole.h"
+#include "engine/tween/Tween.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
+#include "game/characters/ZuriInputManager.h"
+#include "game/flow/level/PixelCameraControl.h"
+#include "game/gadgets/ICollectibleUnit.h"
+#include "game/gadgets/exits/ExitPortal.h"
+#include "game/gadgets/exits/LevelEntranceTube.h"
+#include "game/services/GameProgress.h"
+#include "game/services/LdInputManager.h"
+#include "game/services/VeInputManager.h"
+#include "game/services/VeskVibration.h"
+#include "game/services/ZuriSFX.h"
+#include "game/ui/menus/InGameUIManager.h"
+#include "tween/TweenExtSystem.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+bool ZuriLdGameFlowControl::EnableResetPlayer = true;
+bool ZuriLdGameFlowControl::IsPlayerExiting = false;
+
+namespace {
+
+const bool kReset = engine::StaticReset::Register([] {
+    ZuriLdGameFlowControl::EnableResetPlayer = true;
+    ZuriLdGameFlowControl::IsPlayerExiting = false;
+});
+
+// The cat's portal animations: the move and spin are not awaited, the shrink is.
+constexpr float kPortalShrinkTime = 0.4f;
+constexpr float kTubeMoveTime = 0.5f;
+
+bool IsEditorPlayMode() {
+    return GameLauncher::inVeskPlayMode();
+}
+
+} // namespace
+
+const engine::ListenerTable& ZuriLdGameFlowControl::Listeners() const {
+    using F = ZuriLdGameFlowControl;
+    static const engine::ListenerTable table{
+        engine::On<&F::OnResetPlayer>("OnResetPlayer", {GameEvent::ResetPlayer}, 10),
+        engine::On<&F::OnKillPlayer>("OnKillPlayer", {GameEvent::KillPlayer}, 10),
+        engine::On<&F::OnPlayerEnterPortal>("OnPlayerEnterPortal", {GameEvent::PlayerEnterExitPortal}),
+        engine::On<&F::OnPlayerEnterEntranceTube>("OnPlayerEnterEntranceTube",
+                                                  {GameEvent::PlayerEnterEntranceTube}),
+        engine::On<&F::OnPlayerEnterExitArea>("OnPlayerEnterExitArea", {GameEvent::PlayerEnterExitArea}),
+        engine::On<&F::OnResetEntireLevel>("OnResetEntireLevel", {GameEvent::ResetEntireLevel}),
+        engine::On<&F::OnSetGravityZoneExitSFX>("OnSetGravityZoneExitSFX",
+                                                {GameEvent::SetGravityZoneExitSFX}),
+        engine::On<&F::OnContainerFlowInit>("OnContainerFlowInit", {GameEvent::ContainerFlowInit}),
+        engine::On<&F::OnCartLevelChanged>(
+            "OnCartLevelChanged",
+            {LDEvent::PlayCartLevel, LDEvent::PlayLastCartLevel, LDEvent::PlayNextCartLevel}),
+        engine::On<&F::OnLdExitPlayLevel>("OnLdExitPlayLevel", {LDEvent::ExitPlayLevel}),
+        engine::On<&F::OnSetPlayerResetAvailable>("OnSetPlayerResetAvailable",
+                                                  {GameEvent::SetPlayerResetAvailable}),
+        engine::On<&F::OnToastControlSchemeChanged>("OnToastControlSchemeChanged",
+                                                    {GameEvent::ToastControlSchemeChanged}),
+        engine::On<&F::OnTriggerTargetEvent>("OnTriggerTargetEvent", {GameEvent::TriggerTargetEvent}),
+    };
+    return table;
+}
+
+void ZuriLdGameFlowControl::Awake() {
+    IsPlayerExiting = false;
+}
+
+void ZuriLdGameFlowControl::Start() {
+    gameInput = ZuriInputManager::GetInstance();
+    if (!input)
+        input = VeInputManager::GetInstance();
+    if (!ldInput)
+        ldInput = engine::GameObject::FindObjectOfType<LdInputManager>();
+}
+
+template <class Callback>
+void ZuriLdGameFlowControl::ForEachUnit(Callback&& callback) const {
+    const LdToolControl* control = tool.Get();
+    const LayerGridManager* layers = control ? control->layerManager.Get() : nullptr;
+    if (!layers)
+        return;
+    // A copy first: a unit's state hook may add or remove units.
+    std::vector<engine::Ref<Unit>> units;
+    layers->ProcessAllUnits([&units](Unit& unit) { units.emplace_back(&unit); });
+    for (const auto& ref : units)
+        if (Unit* unit = ref.Get())
+            callback(*unit);
+}
+
+// The cat's meow ability is found among its abilities when it has one; without one every meow is
+// skipped.
+void ZuriLdGameFlowControl::Meow() {}
+void ZuriLdGameFlowControl::MeowLoud() {}
+
+void ZuriLdGameFlowControl::PlayerInputActive(bool on) {
+    VeInputManager* players = input.Get();
+    if (!players)
+        return;
+    if (on)
+        players->Active();
+    else
+        players->DeActive();
+}
+
+void ZuriLdGameFlowControl::Update() {
+    if (GameLauncher::InLoadingState)
+        return;
+    if (IsEditorPlayMode()) {
+        const LdInputManager* editor = ldInput.Get();
+        if (editor && (editor->UIStartButtonDown() || editor->EnterPlayButtonDown()) &&
+            !engine::LogConsole::IsWindowShown())
+            GameUtil::Dispatch(this, LDEvent::ExitPlayLevel);
+    }
+    if (IsEditorPlayMode() || GameLauncher::GameMode == GameMode::PlayLevel)
+        ProcessRestartButton();
+    else if (GameLauncher::GameMode == GameMode::WorldBase) {
+        const ZuriInputManager* buttons = gameInput.Get();
+        if (buttons && buttons->IsRestartButtonUp())
+            Meow();
+    }
+}
+
+void ZuriLdGameFlowControl::ProcessRestartButton() {
+    const ZuriInputManager* buttons = gameInput.Get();
+    if (!buttons)
+        return;
+    const bool down = buttons->IsRestartButtonDown();
+    const bool up = buttons->IsRestartButtonUp();
+    if (!EnableResetPlayer) {
+        if (down)
+            shouldProcessResetPlayer = true;
+        if (up && shouldProcessResetPlayer) {
+            shouldProcessResetPlayer = false;
+            Meow();
+        }
+        return;
+    }
+    if (down) {
+        GameUtil::Dispatch(this, GameEvent::DelayResetPlayerBegin, ResetPlayerButtonHoldTime);
+        shouldProcessResetPlayer = true;
+        return;
+    }
+    if (!up && shouldProcessResetPlayer && buttons->IsRestartButtonHold(ResetPlayerButtonHoldTime)) {
+        GameUtil::Dispatch(this, GameEvent::ResetPlayer);
+        shouldProcessResetPlayer = false;
+        MeowLoud();
+        return;
+    }
+    if (up && shouldProcessResetPlayer) {
+        GameUtil::Dispatch(this, GameEvent::DelayResetPlayerCancel);
+        shouldProcessResetPlayer = false;
+        Meow();
+    }
+}
+
+void ZuriLdGameFlowControl::BeginRespawn() {
+    GameLauncher::InLoadingState = true;
+    holdsLoadingFlag_ = true;
+    PlayerInputActive(false);
+    VeskVibration::ClearAllHaptic();
+}
+
+void ZuriLdGameFlowControl::OnResetPlayer() {
+    GameUtil::Run(ResetSequence());
+}
+
+void ZuriLdGameFlowControl::OnKillPlayer() {
+    GameUtil::Run(KillSequence());
+}
+
+engine::Task<void> ZuriLdGameFlowControl::ResetSequence() {
+    PlaytestRecorder::RecordReset();
+    const engine::CancellationToken token = GameUtil::GetToken(this, KILL_TASK);
+    BeginRespawn();
+    GameUtil::Dispatch(this, GameEvent::HideDialog);
+    if (PixelCameraControl* camera = pixelCameraControl.Get())
+        co_await TweenExtSystem::GetUnitTask(camera->BlurOut(), token);
+    co_await Respawn(token);
+}
+
+engine::Task<void> ZuriLdGameFlowControl::KillSequence() {
+    PlaytestRecorder::RecordDeath();
+    const engine::CancellationToken token = GameUtil::GetToken(this, KILL_TASK);
+    BeginRespawn();
+    co_await GameUtil::TaskDelay(resetDelay, token);
+    if (PixelCameraControl* camera = pixelCameraControl.Get())
+        co_await TweenExtSystem::GetUnitTask(camera->BlurOut(), token);
+    co_await Respawn(token);
+}
+
+engine::Task<void> ZuriLdGameFlowControl::Respawn(engine::CancellationToken token) {
+    SetAllUnitsResetRespawn();
+    co_await GameUtil::WaitForNextFrame(this, token);
+    SetAllUnitsEnterRespawn();
+    if (!InGameUIManager::IsInSettings)
+        PlayerInputActive(true);
+    GameUtil::Dispatch(this, GameEvent::RespawnPlayer);
+    co_await GameUtil::TaskDelayFrame(this, 2, token);
+    GameLauncher::InLoadingState = false;
+    holdsLoadingFlag_ = false;
+    if (PixelCameraControl* camera = pixelCameraControl.Get())
+        camera->BlurIn();
+}
+
+void ZuriLdGameFlowControl::SetAllUnitsResetRespawn() {
+    ForEachUnit([](Unit& unit) {
+        if (!UnitTypeExtensions::IsPlayer(unit.type))
+            unit.ResetRespawnState();
+    });
+    if (Unit* cat = mainPlayerUnit.Get())
+        cat->ResetRespawnState();
+    if (Unit* toast = toastPlayerUnit.Get())
+        toast->ResetRespawnState();
+}
+
+void ZuriLdGameFlowControl::SetAllUnitsEnterRespawn() {
+    ForEachUnit([](Unit& unit) {
+        if (!UnitTypeExtensions::IsPlayer(unit.type))
+            unit.EnterRespawnState();
+    });
+    if (Unit* cat = mainPlayerUnit.Get())
+        cat->EnterRespawnState();
+    if (Unit* toast = toastPlayerUnit.Get())
+        toast->EnterRespawnState();
+}
+
+void ZuriLdGameFlowControl::OnPlayerEnterPortal(ExitPortal* exitPortal) {
+    if (!exitPortal)
+        return;
+    GameUtil::Run(PortalExit(exitPortal));
+}
+
+engine::Task<void> ZuriLdGameFlowControl::PortalExit(engine::Ref<ExitPortal> portal) {
+    IsPlayerExiting = true;
+    PreExitLevelAction();
+    const engine::CancellationToken token = GameUtil::GetToken(this, LEVEL_COMPLETE_TASK);
+    if (ExitPortal* target = portal.Get())
+        target->SetColliderEnabled(false);
+    if (PlayerZuri* cat = playerZuri.Get())
+        cat->Freeze();
+    PlayerInputActive(false);
+    co_await GameUtil::TaskDelay(0.5f, token);
+    if (const PlayerZuri* cat = playerZuri.Get(); cat && cat->sfx)
+        cat->sfx->toPortal.Play(gameObject());
+    co_await GameUtil::TaskDelay(0.5f, token);
+    co_await GameUtil::TaskDelay(kPortalShrinkTime, token);
+    VeskVibration::Heavy(PlayerType::ZURI);
+    ExitPortal* target = portal.Get();
+    if (!target)
+        co_return;
+    co_await TweenExtSystem::GetUnitTask(target->ScaleDown(), token);
+    target = portal.Get();
+    if (!target)
+        co_return;
+    if (target->hasTargetScene()) {
+        if (GameLauncher::GameMode != GameMode::PlayLevel)
+            co_return;
+        // A scene name from the level file: looked up in the scene table, never taken as a path.
+        const engine::SceneEntry* entry = engine::SceneManager::FindEntry(target->targetScene);
+        if (!entry) {
+            engine::Log::Error("Exit portal: no scene \"{}\"", target->targetScene);
+            co_return;
+        }
+        LoadingManager::LoadScene(entry->path, false);
+        co_return;
+    }
+    PostExitLevelAction(target->toBranch);
+}
+
+void ZuriLdGameFlowControl::OnPlayerEnterEntranceTube(LevelEntranceTube* tube) {
+    if (!tube)
+        return;
+    GameUtil::Run(TubeExit(tube));
+}
+
+engine::Task<void> ZuriLdGameFlowControl::TubeExit(engine::Ref<LevelEntranceTube> tube) {
+    PreExitLevelAction();
+    const engine::CancellationToken token = GameUtil::GetToken(this, LEVEL_COMPLETE_TASK);
+    if (LevelEntranceTube* target = tube.Get())
+        target->SetColliderEnabled(false);
+    if (PlayerZuri* cat = playerZuri.Get())
+        cat->Freeze();
+    PlayerInputActive(false);
+    if (const PlayerZuri* cat = playerZuri.Get(); cat && cat->sfx)
+        cat->sfx->toPortal.Play(gameObject());
+    co_await GameUtil::TaskDelay(kTubeMoveTime, token);
+    PostExitLevelAction(false);
+}
+
+void ZuriLdGameFlowControl::OnPlayerEnterExitArea() {
+    PostExitLevelAction(false);
+}
+
+void ZuriLdGameFlowControl::PreExitLevelAction() {
+    PlaytestRecorder::RecordFinish();
+    PlaytestRecorder::SendLevelAnalytics();
+    CheckCollectible();
+}
+
+void ZuriLdGameFlowControl::CheckCollectible() {
+    int total = 0;
+    int collected = 0;
+    ForEachUnit([&](Unit& unit) {
+        if (unit.type != UnitType::Collectible)
+            return;
+        ++total;
+        if (const auto* collectible = dynamic_cast<const ICollectibleUnit*>(&unit);
+            collectible && collectible->IsCollected())
+            ++collected;
+    });
+    if (total > 0)
+        TextNotification::Show(fmt::format("You collected {}/{}", collected, total));
+}
+
+void ZuriLdGameFlowControl::PostExitLevelAction(bool toBranch) {
+    switch (GameLauncher::GameMode) {
+    case GameMode::PlayLevel:
+        if (!GameProgress::CurrentLevel()) {
+            engine::Log::Warning("Level finished: no world node follows");
+            break;
+        }
+        if (toBranch)
+            GameProgress::SetCurrentLevelHiddenReveal();
+        GameProgress::PlayNextLevel(toBranch, false);
+        GameProgress::ShouldSave = true;
+        break;
+    case GameMode::LdPlayLevel:
+        GameUtil::Dispatch(this, LDEvent::ExitPlayLevel);
+        break;
+    case GameMode::MdPlayLevel:
+        GameUtil::Dispatch(this, MDEvent::ExitPlayLevel, toBranch);
+        break;
+    case GameMode::CartPlay:
+        GameUtil::Dispatch(this, LDEvent::PlayNextCartLevel);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZuriLdGameFlowControl::OnTriggerTargetEvent(std::string eventName) {
+    const char* roller = nullptr;
+    if (eventName == "enter roller 2")
+        roller = ROLLER_2;
+    else if (eventName == "enter roller 1")
+        roller = ROLLER_1;
+    // "disable toast jump", "enable toast jump" and "disable kitty random idle" act on the toast's
+    // flip-jump ability and the cat's animation, which the characters hand in when they have them.
+    if (!roller || GameLauncher::GameMode != GameMode::PlayLevel)
+        return;
+    LoadingManager::LoadScene(fmt::format("{}/{}{}", ROLLER_FOLDER, roller, SCENE_EXTENSION), false);
+}
+
+void ZuriLdGameFlowControl::OnContainerFlowInit() {
+    std::vector<engine::Ref<Unit>> flagged;
+    ForEachUnit([&flagged](Unit& unit) {
+        if (unit.reloadWhenContaineInit)
+            flagged.emplace_back(&unit);
+    });
+    for (const auto& ref : flagged)
+        if (Unit* unit = ref.Get())
+            unit->SetPlayMode(false);
+    for (const auto& ref : flagged)
+        if (Unit* unit = ref.Get())
+            unit->SetPlayMode(true);
+}
+
+void ZuriLdGameFlowControl::OnResetEntireLevel() {
+    PlayerInputActive(false);
+    LoadingManager::ReloadScene();
+}
+
+void ZuriLdGameFlowControl::OnSetGravityZoneExitSFX(bool state) {
+    if (PlayerZuri* cat = playerZuri.Get())
+        cat->playGravityExitSFX = state;
+    // The toast has no exit sound of its own to switch.
+}
+
+void ZuriLdGameFlowControl::OnCartLevelChanged() {
+    if (PlayerZuri* cat = playerZuri.Get())
+        cat->Freeze();
+}
+
+void ZuriLdGameFlowControl::OnLdExitPlayLevel() {
+    GameUtil::CancelToken(this, KILL_TASK);
+    GameUtil::CancelToken(this, LEVEL_COMPLETE_TASK);
+    if (!holdsLoadingFlag_)
+        return;
+    // The cancelled respawn would leave every menu and editor action dead and the picture blurred.
+    holdsLoadingFlag_ = false;
+    if (!LoadingManager::Exists() && !LoadingManager::LoadingScreenRequested)
+        GameLauncher::InLoadingState = false;
+    if (PixelCameraControl* camera = pixelCameraControl.Get()) {
+        camera->blurTween.Cancel();
+        camera->UpdatePixelCam();
+    }
+}
+
+void ZuriLdGameFlowControl::OnSetPlayerResetAvailable(bool state) {
+    EnableResetPlayer = state;
+}
+
+void ZuriLdGameFlowControl::OnToastControlSchemeChanged() {
+    // The toast's flip-jump ability reads the control scheme again; the toast hands it in with the
+    // ability.
+}
