@@ -7,7 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
-#include "game/flow/LevelMapNodeSetting.h"
+#include "game/flow/worldmap/LevelMapNodeSetting.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/services/GameProgress.h"
 #include "game/services/LevelMapSetting.h"
