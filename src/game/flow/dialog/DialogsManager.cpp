@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Transform.h"
+#include "engine/events/BusObserver.h"
 #include "engine/text/Localization.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/flow/dialog/DialogScript.h"
@@ -21,6 +22,11 @@ engine::Ref<DialogsManager> DialogsManager::instance;
 namespace {
 
 const bool kReset = engine::StaticReset::Register([] { DialogsManager::instance = nullptr; });
+
+// The manager is where shown sets come from, so the trace learns to read them here.
+const bool kFormatter = (engine::BusObserver::RegisterFormatter<DialogEntrySet*>(
+                             [](DialogEntrySet* const& set) { return FormatForTrace(set); }),
+                         true);
 
 std::string LanguageKey() {
     return GameSettings::instance()->LanguageKey;
@@ -58,6 +64,7 @@ const engine::ListenerTable& DialogsManager::Listeners() const {
 
 void DialogsManager::Awake() {
     (void)kReset;
+    (void)kFormatter;
     instance = this;
 }
 

@@ -6,7 +6,10 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/LdEditFlowControl.h"
 #include "engine/core/Resources.h"
+#include "engine/events/BusObserver.h"
 #include "engine/text/Localization.h"
+#include "game/characters/ButtonPromptData.h"
+#include "game/characters/ButtonPromptManager.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/flow/dialog/DialogSource.h"
 #include "game/flow/level/LevelContainerFlow.h"
@@ -156,6 +159,31 @@ TEST_F(DialogsManagerTest, TheThreeTriggersSendTheirSetsAndSwitchInputAsAsked) {
         EXPECT_FALSE(manager->usingDialogSource);
         EXPECT_FALSE(manager->usingDialogKey);
     }
+}
+
+TEST_F(DialogsManagerTest, AShownSetReadsInTheTraceByTypeCountAndFlags) {
+    std::vector<std::string> lines;
+    const int id = engine::BusObserver::Add([&](engine::EventKey event, const engine::EventArgs& args) {
+        if (event == engine::EventKey(GameEvent::ShowDialog))
+            lines.push_back(engine::BusObserver::FormatArgs(args));
+    });
+    GameUtil::Dispatch(nullptr, GameEvent::TriggerDialogBySource,
+                       MakeSource(DialogType::Dialog, "A", false, true));
+    GameUtil::Dispatch(nullptr, GameEvent::TriggerDialogBySource,
+                       MakeSource(DialogType::Hint, "W01_L02_H", false, false));
+    engine::BusObserver::Remove(id);
+    EXPECT_EQ(lines, (std::vector<std::string>{"set(type=Dialog,entries=2,loop=false,continue=true)",
+                                               "set(type=Hint,entries=1,loop=true,continue=false)"}));
+}
+
+TEST_F(DialogsManagerTest, TheContinuePromptShowsTheInteractButton) {
+    ButtonPromptData::ForceInit();
+    const auto* actions = ButtonPromptData::GetInputActions("dialog continue");
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(*actions, std::vector<std::string>{"Interact"});
+    const std::string prompt = ButtonPromptManager::GetFormatString("<action=\"dialog continue\">");
+    EXPECT_EQ(prompt, ButtonPromptManager::GetFormatString("<action=\"Interact\">"));
+    EXPECT_EQ(prompt.find("<action="), std::string::npos);
 }
 
 TEST_F(DialogsManagerTest, HideDialogEndWithoutRecoveryLeavesInputOffButForgetsTheDialog) {
