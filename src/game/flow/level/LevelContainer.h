@@ -17,7 +17,7 @@
 class LayerGridManager;
 class LdDataControl;
 class LdToolControl;
-class LevelData;
+struct LevelData;
 namespace engine {
 class TileMap;
 class Texture2D;
