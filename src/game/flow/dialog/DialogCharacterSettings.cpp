@@ -1,5 +1,6 @@
 #include "game/flow/dialog/DialogCharacterSettings.h"
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
@@ -66,6 +67,24 @@ void DialogCharacterSettings::RegisterShipped() {
     engine::Resources::UnregisterFolder(kFolder);
     SettingsAsset::RegisterFolder<DialogCharacterSettings>(
         kFolder, [](const std::string&) -> SettingsAsset::Parser<DialogCharacterSettings> { return &Parse; });
+}
+
+void DialogCharacterSettings::RegisterChecks() {
+    engine::ContentCheck::Register("speakers", [](engine::ContentReport& report) { CheckContent(report); });
+}
+
+void DialogCharacterSettings::CheckContent(engine::ContentReport& report) {
+    std::map<std::string, std::string, std::less<>> firstPath;
+    for (const std::string& path : engine::Resources::Paths<DialogCharacterSettings>(kFolder)) {
+        auto settings = engine::Resources::Load<DialogCharacterSettings>(path);
+        if (!settings)
+            continue;
+        if (auto it = firstPath.find(settings->key); it != firstPath.end())
+            report.AddProblem(path, "key",
+                              "the key \"" + settings->key + "\" is already that of \"" + it->second + "\"");
+        else
+            firstPath.emplace(settings->key, path);
+    }
 }
 
 DialogScript::SpeakerTable DialogScript::LoadSpeakerTable(bool* unique) {

@@ -4,6 +4,10 @@
 
 #include "engine/math/Color.h"
 
+namespace engine {
+class ContentReport;
+}
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +29,9 @@ struct DialogCharacterSettings {
     static std::shared_ptr<DialogCharacterSettings> Parse(std::string_view text, const std::string& label);
     // Every file of the shipped folder as a resource "Character Settings/<name>".
     static void RegisterShipped();
+    // The content check "speakers": one problem for each asset whose key an earlier one holds.
+    static void RegisterChecks();
+    static void CheckContent(engine::ContentReport& report);
 };
 
 namespace DialogScript {

@@ -5,6 +5,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/LdEditFlowControl.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Resources.h"
 #include "engine/events/BusObserver.h"
 #include "engine/text/Localization.h"
@@ -287,6 +288,21 @@ TEST_F(DialogsManagerTest, TwoSpeakerAssetsWithOneKeyKeepTheFirstAndNameBoth) {
     const auto table = DialogScript::LoadSpeakerTable(&unique);
     EXPECT_FALSE(unique);
     EXPECT_FLOAT_EQ(table.at("Duvev").wordSpeed, 0.05f);
+
+    engine::ContentReport report;
+    DialogCharacterSettings::CheckContent(report);
+    ASSERT_EQ(report.problems().size(), 1u);
+    EXPECT_EQ(report.problems()[0].file, "Character Settings/zz Copy");
+    EXPECT_NE(report.problems()[0].reason.find("Character Settings/Duvev"), std::string::npos);
+}
+
+TEST_F(DialogsManagerTest, TheShippedSpeakersPassTheirContentCheck) {
+    engine::ContentReport report;
+    DialogCharacterSettings::CheckContent(report);
+    EXPECT_TRUE(report.problems().empty());
+    bool unique = false;
+    EXPECT_EQ(DialogScript::LoadSpeakerTable(&unique).size(), 3u);
+    EXPECT_TRUE(unique);
 }
 
 TEST_F(DialogsManagerTest, SpeakerAssetsMendBadValuesAndFallBackToDefaults) {
