@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 ZURI_COUNTING_ALLOCATOR()
@@ -30,7 +29,7 @@ using namespace engine::platformer;
 
 constexpr float kDt = 1.0f / 64.0f;
 
-// A 200-wide floor of unit tiles on ten storeys, walls and scattered blocks: 2,000 colliders.
+// The benchmarks' level of 2,000 colliders.
 struct Level {
     std::unique_ptr<Engine> engine;
 
@@ -40,16 +39,7 @@ struct Level {
         config.dataDir = "/tmp";
         engine = std::make_unique<Engine>(config);
         SceneManager::CreateScene("Bench");
-        std::mt19937 random(20261226);
-        int made = 0;
-        for (int storey = 0; storey < 8 && made < 2000; ++storey)
-            for (int x = 0; x < 200 && made < 2000; ++x, ++made)
-                testing::MakeBlock("Tile", {float(x) + 0.5f, float(storey * 12) - 0.5f}, {1, 1});
-        std::uniform_real_distribution<float> across(1, 199), up(2, 90);
-        while (made < 2000) {
-            testing::MakeBlock("Block", {across(random), up(random)}, {1, 1});
-            ++made;
-        }
+        testing::MakeBenchLevel();
     }
 };
 

@@ -2,6 +2,9 @@
 
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 Material::Material(std::string shader, std::string materialName)
@@ -97,6 +100,15 @@ void Material::Lerp(const Material& a, const Material& b, float t) {
         SetTextureScale(k, Vector2::LerpUnclamped(a.GetTextureScale(k), b.GetTextureScale(k), t));
         SetTextureOffset(k, Vector2::LerpUnclamped(a.GetTextureOffset(k), b.GetTextureOffset(k), t));
     }
+}
+
+float Material::AlphaFactor() const {
+    if (alphaProperty.empty())
+        return 1.0f;
+    const auto found = floats_.find(alphaProperty);
+    if (found == floats_.end() || std::isnan(found->second))
+        return 1.0f;
+    return std::clamp(found->second, 0.0f, 1.0f);
 }
 
 std::shared_ptr<Material> Material::Instantiate() const {

@@ -20,6 +20,9 @@ public:
     explicit Material(std::string shader = "Universal Render Pipeline/Unlit", std::string name = "Material");
 
     std::string name;
+    // A float property whose value, clamped to 0..1, multiplies the drawn alpha (a fade such as
+    // "_WaveAlpha"); empty for none. An unset property leaves the alpha as it is.
+    std::string alphaProperty;
     const std::string& shader() const { return shader_; }
 
     // "_MainTex" for the classic unlit texture shader, "_BaseMap" otherwise.
@@ -46,6 +49,8 @@ public:
 
     bool HasColor(std::string_view property) const { return colors_.count(property) != 0; }
     bool HasFloat(std::string_view property) const { return floats_.count(property) != 0; }
+    // The factor `alphaProperty` puts on the drawn alpha: 1 without one.
+    float AlphaFactor() const;
 
     // Every property of either, blended: colours, floats and vectors by t; textures switch at t = 0.5.
     void Lerp(const Material& a, const Material& b, float t);

@@ -56,9 +56,11 @@ Vector3 Renderer::drawPosition() const {
 
 Color Renderer::MaterialTint() const {
     auto m = sharedMaterial();
-    if (!m || !m->HasColor(Material::kMainColor))
+    if (!m)
         return Color::white();
-    return m->color();
+    Color tint = m->HasColor(Material::kMainColor) ? m->color() : Color::white();
+    tint.a *= m->AlphaFactor();
+    return tint;
 }
 
 } // namespace engine

@@ -38,7 +38,8 @@ public:
     const GameObject* drawObject() const override { return gameObject(); }
 
 protected:
-    // The main colour of entry 0, white when there is no material or it sets none.
+    // The main colour of entry 0 (white when there is no material or it sets none), its alpha times the
+    // material's alpha property.
     Color MaterialTint() const;
 
 private:

@@ -9,6 +9,8 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/platformer/BodyController.h"
 
+#include <random>
+
 namespace engine::testing {
 
 using PlatformerLayers = phys2d::PhysicsLayers;
@@ -47,6 +49,19 @@ inline platformer::BodyController* MakeBody(const char* name, Vector2 center, Ve
                          body->MovingPlatformMask | body->MovingOneWayPlatformMask;
     body->SavedPlatformMask = LayerMask::Of(PlatformerLayers::Platforms);
     return body;
+}
+
+// The benchmarks' level: a 200-wide floor of unit tiles on eight storeys 12 apart and blocks
+// scattered above, 2,000 static colliders in all, the same every run.
+inline void MakeBenchLevel(int colliders = 2000) {
+    std::mt19937 random(20261226);
+    int made = 0;
+    for (int storey = 0; storey < 8 && made < colliders; ++storey)
+        for (int x = 0; x < 200 && made < colliders; ++x, ++made)
+            MakeBlock("Tile", {float(x) + 0.5f, float(storey * 12) - 0.5f}, {1, 1});
+    std::uniform_real_distribution<float> across(1, 199), up(2, 90);
+    for (; made < colliders; ++made)
+        MakeBlock("Block", {across(random), up(random)}, {1, 1});
 }
 
 inline Vector2 Position(const Component* component) {

@@ -4,6 +4,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/PhysicsLayers.h"
 #include "engine/render/SpriteRenderer.h"
 
 void WallUnit::UpdateVisual() {
@@ -56,6 +57,8 @@ void WallUnit::BuildWall(engine::GameObject& object, WallUnit& unit, UnitType ty
     visual->AddComponent<engine::SpriteRenderer>()->color = {0.35f, 0.55f, 0.95f, 1};
     unit.visualTF = visual->transform();
     engine::GameObject* collider = engine::GameObject::Create("Collider", object.transform());
+    // Characters stand on and stop at walls through their platform masks.
+    collider->SetLayer(engine::phys2d::PhysicsLayers::Platforms);
     collider->AddComponent<engine::phys2d::BoxCollider2D>();
     unit.colliderTF = collider->transform();
     unit.menuData = std::make_shared<UnitMenuData>();

@@ -1,5 +1,7 @@
 #pragma once
 // The game's level bounds: the framework's per-side rules inside the room the character plays in.
+// A room narrower or lower than two cells gives an empty box, which constrains nothing; without a
+// room the box stays as it was (it starts empty).
 
 #include "engine/platformer/CharacterLevelBounds.h"
 
@@ -7,7 +9,10 @@
 
 class ZuriCharacterLevelBounds : public engine::platformer::CharacterLevelBounds {
 public:
-    void SetLevelBounds(CameraBounds* room) { room_ = room; }
+    // Half the box's depth.
+    static constexpr float kDepthExtent = 5;
+
+    void SetLevelBounds(CameraBounds* room);
     CameraBounds* LevelBoundsRoom() const { return room_.Get(); }
 
 private:

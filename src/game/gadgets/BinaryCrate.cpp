@@ -1,17 +1,20 @@
 #include "game/gadgets/BinaryCrate.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 
 void BinaryCrate::UpdateBySubType() {
-    engine::Renderer* renderer = mainRenderer.Get();
-    if (!renderer || matIndex < 0)
-        return;
     std::shared_ptr<engine::Material> shown;
     if (subType == POSITIVE)
         shown = positiveMat;
     else if (subType == NEGETIVE)
         shown = negativeMat;
     else
+        return;
+    if (engine::GameObject* mark = plusMark.Get())
+        mark->SetActive(subType == POSITIVE);
+    engine::Renderer* renderer = mainRenderer.Get();
+    if (!renderer || matIndex < 0)
         return;
     auto materials = renderer->sharedMaterials();
     if (materials.size() <= static_cast<std::size_t>(matIndex))

@@ -22,6 +22,8 @@ public:
     std::shared_ptr<engine::Material> negativeMat;
     int matIndex = 0;
     std::string subType = POSITIVE;
+    // The vertical bar of the crate's sign: shown for "positive" only.
+    engine::Ref<engine::GameObject> plusMark;
 
     // Another sub type changes nothing; the renderer's other slots are kept.
     void UpdateBySubType();

@@ -18,7 +18,9 @@ using engine::phys2d::PhysicsLayers;
 
 CarriableObject* CarriableObject::AddBody(engine::GameObject& object, Vector2 size) {
     AddBodyParts(object, size);
-    return object.AddComponent<CarriableObject>();
+    auto* carriable = object.AddComponent<CarriableObject>();
+    carriable->LinkParts();
+    return carriable;
 }
 
 void CarriableObject::AddBodyParts(engine::GameObject& object, Vector2 size) {
@@ -44,6 +46,10 @@ void CarriableObject::AddBodyParts(engine::GameObject& object, Vector2 size) {
 }
 
 void CarriableObject::Awake() {
+    LinkParts();
+}
+
+void CarriableObject::LinkParts() {
     if (!rigidbody2D)
         rigidbody2D = GetComponent<engine::phys2d::Rigidbody2D>();
     if (!collider2D)

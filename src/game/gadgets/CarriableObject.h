@@ -39,8 +39,10 @@ public:
     // The body's parts without the component, for kinds of crate that add their own.
     static void AddBodyParts(engine::GameObject& object, engine::Vector2 size);
 
-    // Finds the body's parts on its own object where they were not linked.
+    // Finds the body's parts on its own object where they were not linked, and remembers its parent and
+    // scale; templates call it at once, since they are built whole before anything wakes.
     void Awake() override;
+    void LinkParts();
 
     // The body's transform under `parent` at local position zero and identity local rotation.
     void SnapToParent(engine::Transform* parent);

@@ -2,6 +2,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "support/EngineTest.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -49,6 +51,39 @@ TEST_F(MaterialTest, InstanceIsMadeOnceAndSparesTheSharedMaterialAndOutlivesItsR
     DestroyImmediate(object);
     holder->SetColor(Color::green());
     EXPECT_TRUE(holder->color() == Color::green());
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+class TintProbe : public Renderer {
+public:
+    Color Tint() const { return MaterialTint(); }
+    void DrawWorld(RenderContext& /*context*/) override {}
+};
+
+TEST_F(MaterialTest, TheAlphaPropertyScalesTheDrawnAlphaClampedToOneAndZero) {
+    auto* probe = GameObject::Create("Probe")->AddComponent<TintProbe>();
+    auto material = std::make_shared<Material>("Universal Render Pipeline/Unlit", "Wave");
+    material->SetColor(Color(1, 1, 1, 0.8f));
+    probe->SetSharedMaterial(material);
+    EXPECT_FLOAT_EQ(probe->Tint().a, 0.8f);
+    material->alphaProperty = "_WaveAlpha";
+    // Named but never set: the alpha stays.
+    EXPECT_FLOAT_EQ(probe->Tint().a, 0.8f);
+    struct Row {
+        float value;
+        float alpha;
+    };
+    for (const Row& row : {Row{0.5f, 0.4f}, Row{0, 0}, Row{2, 0.8f}, Row{-1, 0}, Row{std::nanf(""), 0.8f}}) {
+        SCOPED_TRACE(row.value);
+        material->SetFloat("_WaveAlpha", row.value);
+        EXPECT_FLOAT_EQ(probe->Tint().a, row.alpha);
+    }
+    EXPECT_EQ(material->Instantiate()->alphaProperty, "_WaveAlpha");
 }
 
 } // namespace

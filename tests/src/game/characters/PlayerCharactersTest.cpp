@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         LevelPlayTest::SetUp();
         MakeBlock("Floor", {0, -0.5f}, {60, 1});
-        cat = SpawnCat(Vector3(0, 0, 0));
-        toast = SpawnToast(Vector3(5, 0, 0));
+        cat = SpawnCat(Vector3(0, 0.45f, 0));
+        toast = SpawnToast(Vector3(5, 0.3f, 0));
         ASSERT_NE(cat, nullptr);
         ASSERT_NE(toast, nullptr);
         cat->playerToast = toast;

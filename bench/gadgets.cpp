@@ -1,0 +1,107 @@
+// What the first gadgets cost per frame: a level of 2,000 static blocks with the cat and the toast
+// idle, with and without 50 gadgets (20 floor buttons, 5 weight boxes checking, 10 key orbs, 5 hold
+// switches, 5 crates, 5 scene-event targets) and the room chooser pulsing over 3 rooms. The gadgets'
+// share is the difference of the two; budget: under 0.5 ms per frame, and no allocation on a frame
+// where nothing is pressed.
+
+#include "Vesk.LD.Runtime/model/CameraBounds.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "game/gadgets/CameraBoundsManager.h"
+#include "game/gadgets/GadgetTemplates.h"
+#include "src/game/gadgets/GadgetTestSupport.h"
+#include "support/CountingAllocator.h"
+#include "support/PlatformerLevel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+ZURI_COUNTING_ALLOCATOR()
+
+namespace {
+
+using namespace engine;
+
+std::unique_ptr<Engine> MakeLevel() {
+    Log::SetMinimumLevel(LogLevel::Warning);
+    EngineConfig config;
+    config.dataDir = "/tmp";
+    auto engine = std::make_unique<Engine>(config);
+    SceneManager::CreateScene("Bench");
+    for (int i = 0; i < 2000; ++i)
+        testing::MakeBlock("Tile", {float(i % 400) + 0.5f, float(i / 400) * 20 - 0.5f}, {1, 1});
+    return engine;
+}
+
+void Place(const char* path, GridRect rect, std::vector<Unit*>& units) {
+    auto* unit = Instantiate(*Template::Load(path))->GetComponent<Unit>();
+    unit->InitUnitData(rect);
+    units.push_back(unit);
+}
+
+void BM_GadgetFrame(benchmark::State& state, bool withGadgets) {
+    auto engine = MakeLevel();
+    gadget_testing::MakeCat({200.5f, 0.45f});
+    gadget_testing::MakeToast({201.5f, 0.45f})->isVisible = true;
+    std::vector<Unit*> units;
+    if (withGadgets) {
+        GadgetTemplates::RegisterAll();
+        const char* buttons[] = {"Units/Button", "Units/KittyButton", "Units/GeneralHoldButton",
+                                 "Units/KittyHoldButton"};
+        for (int i = 0; i < 20; ++i)
+            Place(buttons[i % 4], GridRect(10 + i * 3, 0), units);
+        for (int i = 0; i < 5; ++i)
+            Place("Units/WeightSenseBox", GridRect({80 + i * 6, 0}, {82 + i * 6, 0}), units);
+        for (int i = 0; i < 10; ++i)
+            Place("Units/KeyOrb", GridRect(120 + i * 2, 2), units);
+        for (int i = 0; i < 5; ++i)
+            Place("Units/KittyHoldSwitch", GridRect(150 + i * 3, 0), units);
+        for (int i = 0; i < 5; ++i)
+            Place("Units/Crate", GridRect(170 + i * 2, 0), units);
+        for (int i = 0; i < 5; ++i)
+            Place("Units/SceneEventTrigger", GridRect(185 + i, 5), units);
+        for (int i = 0; i < 3; ++i) {
+            GameObject* object = GameObject::Create("Room");
+            object->transform()->SetPosition({float(i) * 140 + 70, 10, 0});
+            auto* box = object->AddComponent<phys2d::BoxCollider2D>();
+            box->SetSize({140, 30});
+            box->SetIsTrigger(true);
+            object->AddComponent<CameraBounds>()->boxCollider2D = box;
+        }
+        engine->Step();
+        for (Unit* unit : units)
+            unit->EnterPlayState();
+        GameObject::Create("Rooms")->AddComponent<CameraBoundsManager>()->Init();
+    }
+    for (int i = 0; i < 64; ++i)
+        engine->Step();
+    int64_t frames = 0, allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = zuri::testing::Allocations();
+        engine->Step();
+        allocations += zuri::testing::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["gadgets"] = double(units.size());
+}
+BENCHMARK_CAPTURE(BM_GadgetFrame, RoomsAndButtons, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GadgetFrame, WithoutGadgets, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+BENCHMARK_MAIN();

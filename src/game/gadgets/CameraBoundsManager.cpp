@@ -1,0 +1,351 @@
+#include "game/gadgets/CameraBoundsManager.h"
+
+#include "Drumel.Common/CameraManager.h"
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/library/MDEvent.h"
+#include "Vesk.LD.Runtime/model/CameraBounds.h"
+#include "Vesk.LD.Runtime/model/CameraBoundsSettings.h"
+#include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/PlayerCheckPoint.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
+#include "tween/EaseType.h"
+
+#include <algorithm>
+
+namespace {
+
+engine::Ref<CameraBoundsManager>& Instance() {
+    static engine::Ref<CameraBoundsManager> instance;
+    return instance;
+}
+
+bool Contains(const std::vector<engine::Ref<CameraBounds>>& set, const CameraBounds* room) {
+    return std::any_of(set.begin(), set.end(),
+                       [&](const engine::Ref<CameraBounds>& item) { return item.Get() == room; });
+}
+
+bool SameMembers(const std::vector<engine::Ref<CameraBounds>>& a,
+                 const std::vector<engine::Ref<CameraBounds>>& b) {
+    if (a.size() != b.size())
+        return false;
+    return std::all_of(a.begin(), a.end(),
+                       [&](const engine::Ref<CameraBounds>& item) { return Contains(b, item.Get()); });
+}
+
+void CutEase(engine::Tween* tween) {
+    if (tween)
+        tween->SetEase(EaseType::InOut(Ease::Cubic));
+}
+
+} // namespace
+
+CameraBoundsManager* CameraBoundsManager::instance() {
+    return Instance().Get();
+}
+
+CameraBounds* CameraBoundsManager::CurrentBounds() const {
+    return currentBounds.Get();
+}
+
+const engine::ListenerTable& CameraBoundsManager::Listeners() const {
+    static const engine::ListenerTable table{
+        engine::On<&CameraBoundsManager::OnPlayerEnterCameraBounds>("OnPlayerEnterCameraBounds",
+                                                                    {GameEvent::PlayerEnterCameraBounds}),
+        engine::On<&CameraBoundsManager::OnResetCameraBoundsManager>("OnResetCameraBoundsManager",
+                                                                     {GameEvent::ResetCameraBoundsManager}),
+        engine::On<&CameraBoundsManager::OnLookCameraOffset>("OnLookCameraOffset",
+                                                             {GameEvent::LookCameraOffset}),
+        engine::On<&CameraBoundsManager::OnStop>(
+            "OnStop",
+            {GameEvent::KillPlayer, GameEvent::PlayerEnterExitPortal, GameEvent::PlayerEnterEntranceTube,
+             GameEvent::ResetPlayer, LDEvent::PlayCartLevel, LDEvent::PlayLastCartLevel,
+             LDEvent::PlayNextCartLevel, LDEvent::PlayNextMapLevel, MDEvent::PlayNextLevel}),
+        engine::On<&CameraBoundsManager::OnRespawnPlayer>("OnRespawnPlayer", {GameEvent::RespawnPlayer}),
+        engine::On<&CameraBoundsManager::OnToastSoulTransfer>("OnToastSoulTransfer",
+                                                              {GameEvent::ToastSoulTransfer}),
+        engine::On<&CameraBoundsManager::OnTubeKittyActive>("OnTubeKittyActive",
+                                                            {GameEvent::TubeKittyActive}),
+        engine::On<&CameraBoundsManager::OnExitTubeEntrance>("OnExitTubeEntrance",
+                                                             {GameEvent::ExitTubeEntrance}),
+        engine::On<&CameraBoundsManager::OnTriggerTargetEvent>("OnTriggerTargetEvent",
+                                                               {GameEvent::TriggerTargetEvent}),
+        engine::On<&CameraBoundsManager::OnDisableAllCameraBoundsReset>(
+            "OnDisableAllCameraBoundsReset", {GameEvent::DisableAllCameraBoundsReset}),
+    };
+    return table;
+}
+
+void CameraBoundsManager::Awake() {
+    CameraBoundsManager* existing = Instance().Get();
+    if (existing && existing != this)
+        engine::Destroy(existing);
+    Instance() = this;
+    newBoundsSet.reserve(8);
+}
+
+void CameraBoundsManager::TrackPlayers() {
+    zuri_ = nullptr;
+    for (PlayerZuri* cat : engine::GameObject::FindObjectsOfType<PlayerZuri>())
+        if (cat->IsPlayer()) {
+            zuri_ = cat;
+            break;
+        }
+    PlayerToast* toast = zuri_ ? zuri_->playerToast.Get() : nullptr;
+    if (!toast)
+        for (PlayerToast* candidate : engine::GameObject::FindObjectsOfType<PlayerToast>())
+            if (candidate->inControl) {
+                toast = candidate;
+                break;
+            }
+    orgZuriTF = zuri_ ? zuri_->transform() : nullptr;
+    orgPlayerToast = toast;
+    playerToast = toast;
+    orgToastTF = toast ? toast->transform() : nullptr;
+}
+
+void CameraBoundsManager::OnEnable() {
+    TrackPlayers();
+    tubeKittyTF = nullptr;
+    toastTF = orgToastTF;
+    ResetTask();
+    ResetBounds();
+}
+
+void CameraBoundsManager::OnDisable() {
+    zuri_ = nullptr;
+    orgZuriTF = nullptr;
+    orgToastTF = nullptr;
+    orgPlayerToast = nullptr;
+    tubeKittyTF = nullptr;
+    toastTF = nullptr;
+    playerToast = nullptr;
+    ResetTask();
+    ResetBounds();
+    boundsPriority.clear();
+    currentPriority = 0;
+}
+
+void CameraBoundsManager::Init() {
+    // Characters placed after the manager woke are found here.
+    if (!orgZuriTF && !orgToastTF)
+        TrackPlayers();
+    toastTF = orgToastTF;
+    camBoundses.clear();
+    for (CameraBounds* room : engine::GameObject::FindObjectsOfType<CameraBounds>())
+        camBoundses.emplace_back(room);
+    for (const engine::Ref<CameraBounds>& room : camBoundses)
+        if (std::none_of(boundsPriority.begin(), boundsPriority.end(),
+                         [&](const auto& entry) { return entry.first.Get() == room.Get(); }))
+            boundsPriority.emplace_back(room, 0);
+    RestartPulse();
+}
+
+void CameraBoundsManager::RestartPulse() {
+    ResetTask();
+    GameUtil::Run(PulsePeriod());
+}
+
+engine::Task<void> CameraBoundsManager::PulsePeriod() {
+    // One coroutine that goes round, rather than a new one per pulse, so a pulse allocates nothing;
+    // each wait reads the token afresh, so a renewed token ends this loop at its next wait.
+    while (true) {
+        co_await GameUtil::WaitForNextFrame(this, GameUtil::GetToken(this, periodTask));
+        Pulse();
+        co_await GameUtil::TaskDelay(pulseGap, GameUtil::GetToken(this, periodTask));
+    }
+}
+
+void CameraBoundsManager::ResetTask() {
+    GameUtil::CancelToken(this, periodTask);
+}
+
+void CameraBoundsManager::ResetBounds() {
+    currentBounds = nullptr;
+    savedBoundsSet.clear();
+    newBoundsSet.clear();
+}
+
+void CameraBoundsManager::SetCurrentBounds(CameraBounds* room) {
+    currentBounds = room;
+}
+
+int CameraBoundsManager::PriorityOf(const CameraBounds* room) const {
+    for (const auto& [bounds, priority] : boundsPriority)
+        if (bounds.Get() == room)
+            return priority;
+    return 0;
+}
+
+void CameraBoundsManager::SetPriority(CameraBounds& room, int priority) {
+    for (auto& [bounds, value] : boundsPriority)
+        if (bounds.Get() == &room) {
+            value = priority;
+            return;
+        }
+    boundsPriority.emplace_back(&room, priority);
+}
+
+void CameraBoundsManager::Pulse() {
+    newBoundsSet.clear();
+    engine::Transform* toast = toastTF.Get();
+    const PlayerToast* trackedToast = playerToast.Get();
+    const bool toastCounts = checkToast && toast && trackedToast && trackedToast->isVisible;
+    engine::Transform* cat = tubeKittyTF ? tubeKittyTF.Get() : orgZuriTF.Get();
+    for (const engine::Ref<CameraBounds>& ref : camBoundses) {
+        CameraBounds* room = ref.Get();
+        if (!room)
+            continue;
+        const bool holds = (toastCounts && room->IsInBounds(toast->position())) ||
+                           (checkKitty && cat && room->IsInBounds(cat->position()));
+        if (holds)
+            newBoundsSet.push_back(ref);
+    }
+    if (SameMembers(newBoundsSet, savedBoundsSet))
+        return;
+    CameraBounds* chosen = nullptr;
+    const auto firstOfHighest = [&](bool entered) {
+        CameraBounds* best = nullptr;
+        int bestPriority = 0;
+        for (const engine::Ref<CameraBounds>& ref : newBoundsSet) {
+            if (Contains(savedBoundsSet, ref.Get()) == entered)
+                continue;
+            const int priority = PriorityOf(ref.Get());
+            if (!best || priority > bestPriority) {
+                best = ref.Get();
+                bestPriority = priority;
+            }
+        }
+        return best;
+    };
+    chosen = firstOfHighest(true);
+    if (!chosen) {
+        if (currentBounds && Contains(newBoundsSet, currentBounds.Get()) &&
+            Contains(savedBoundsSet, currentBounds.Get())) {
+            savedBoundsSet = newBoundsSet;
+            return;
+        }
+        chosen = firstOfHighest(false);
+        if (!chosen)
+            return;
+    }
+    GameUtil::Dispatch(this, GameEvent::PlayerEnterCameraBounds, chosen);
+    savedBoundsSet = newBoundsSet;
+}
+
+float CameraBoundsManager::CamDistanceOf(const CameraBounds& room, bool& found) const {
+    found = settings && room.camSettingIndex >= 0 &&
+            static_cast<std::size_t>(room.camSettingIndex) < settings->entries.size();
+    return found ? settings->entries[static_cast<std::size_t>(room.camSettingIndex)].camDistance : 0.0f;
+}
+
+void CameraBoundsManager::SpawnInBounds(CameraBounds* room) {
+    if (!room)
+        return;
+    bool found = false;
+    if (const float distance = CamDistanceOf(*room, found); found)
+        CameraManager::SetMainCamDistance(distance);
+    CameraManager::HardLookAt2D(room->Origin());
+    room->FlagEnter();
+    // The swap droid's and the copy cat's points place those units when the level has them.
+}
+
+void CameraBoundsManager::AssignCheckPointFrom(CameraBounds& room) {
+    PlayerToast* toast = orgPlayerToast.Get();
+    PlayerZuri* cat = zuri_.Get();
+    for (const engine::Ref<PlayerCheckPoint>& ref : room.checkPoints) {
+        PlayerCheckPoint* point = ref.Get();
+        if (!point)
+            continue;
+        switch (point->PlayerType) {
+        case PlayerCheckPoint::Type::Toast:
+            if (toast)
+                toast->CheckPoint = point;
+            break;
+        case PlayerCheckPoint::Type::Duvev:
+        case PlayerCheckPoint::Type::Zuri:
+            if (cat)
+                cat->CheckPoint = point;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CameraBoundsManager::OnPlayerEnterCameraBounds(CameraBounds* room) {
+    if (!room)
+        return;
+    CameraBounds* old = currentBounds.Get();
+    if (old == room)
+        return;
+    if (!old) {
+        GameUtil::Dispatch(this, GameEvent::SetPlayerResetAvailable, room->allowPlayerReset);
+        currentBounds = room;
+        room->SetState(true);
+        SpawnInBounds(room);
+    } else {
+        old->SetState(false);
+        if (room->allowPlayerReset != old->allowPlayerReset)
+            GameUtil::Dispatch(this, GameEvent::SetPlayerResetAvailable, room->allowPlayerReset);
+        currentBounds = room;
+        room->SetState(true);
+        bool found = false;
+        if (const float distance = CamDistanceOf(*room, found); found)
+            CutEase(CameraManager::TweenMainCamDistance(distance, kMoveSeconds));
+        CutEase(CameraManager::SmoothLookAt2D(room->Origin(), kMoveSeconds));
+        room->FlagEnter();
+    }
+    SetPriority(*room, ++currentPriority);
+    AssignCheckPointFrom(*room);
+}
+
+void CameraBoundsManager::OnResetCameraBoundsManager() {
+    tubeKittyTF = nullptr;
+    toastTF = orgToastTF;
+    playerToast = orgPlayerToast;
+}
+
+void CameraBoundsManager::OnLookCameraOffset(engine::Vector3 offset) {
+    if (CameraBounds* room = currentBounds.Get())
+        CutEase(CameraManager::SmoothLookAt2D(room->Origin() + offset, kMoveSeconds));
+}
+
+void CameraBoundsManager::OnStop() {
+    OnResetCameraBoundsManager();
+    ResetTask();
+    ResetBounds();
+}
+
+void CameraBoundsManager::OnRespawnPlayer() {
+    RestartPulse();
+}
+
+void CameraBoundsManager::OnToastSoulTransfer(PlayerToast* /*oldToast*/, PlayerToast* newToast) {
+    toastTF = newToast ? newToast->transform() : nullptr;
+    playerToast = newToast;
+}
+
+void CameraBoundsManager::OnTubeKittyActive(engine::Component* tubeKitty) {
+    tubeKittyTF = tubeKitty ? tubeKitty->transform() : nullptr;
+}
+
+void CameraBoundsManager::OnExitTubeEntrance() {
+    tubeKittyTF = nullptr;
+}
+
+void CameraBoundsManager::OnTriggerTargetEvent(std::string eventName) {
+    if (eventName == kDisableResetEvent)
+        GameUtil::Dispatch(this, GameEvent::DisableAllCameraBoundsReset);
+}
+
+void CameraBoundsManager::OnDisableAllCameraBoundsReset() {
+    for (const engine::Ref<CameraBounds>& ref : camBoundses)
+        if (CameraBounds* room = ref.Get())
+            room->allowPlayerReset = false;
+    GameUtil::Dispatch(this, GameEvent::SetPlayerResetAvailable, false);
+}
