@@ -18,6 +18,7 @@
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
 #include "game/characters/ZuriCharacterClasses.h"
+#include "game/flow/dialog/DialogCharacterSettings.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/GadgetTemplates.h"
@@ -124,6 +125,7 @@ bool CollectScreenshots(const CommandLine& line,
 int CheckContent() {
     LevelSceneTable::RegisterChecks();
     LevelMapScene::RegisterChecks();
+    DialogCharacterSettings::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());

@@ -9,6 +9,8 @@
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
+#include "game/ui/menus/MainMenuScene.h"
+#include "game/ui/menus/PauseMenuPart.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,7 +23,7 @@ const std::vector<Definition>& All() {
         {GameLauncher::GAME_LAUNCHER, "Game", &ZuriScenes::BuildGameLauncher},
         {LoadingManager::LOADING_SCREEN, "Game", &ZuriScenes::BuildLoadingScreen},
         {GameLauncher::LEVEL_OPEN_SCENE, "Game", &ZuriScenes::BuildLevelOpenScene},
-        {GameLauncher::MAIN_MENU, "Game", &ZuriScenes::BuildMainMenu},
+        {GameLauncher::MAIN_MENU, "Game", &MainMenuScene::Build},
         {"Engine Check", "Engine", &EngineCheck::Build},
         {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
     };
@@ -98,6 +100,7 @@ bool Contains(const std::string& name) {
 }
 
 void RegisterAll() {
+    PauseMenuPart::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
     for (auto& level : Levels())

@@ -1,6 +1,7 @@
 // The game's characters in a level of 2,000 colliders: one frame of the shipped cat and one of the
-// shipped toast, each its state record, its abilities and its controller's move. Budget: 40 us per
-// frame with no allocation ("allocs_per_frame").
+// shipped toast, each its state record, its abilities and its controller's move, and the assembled
+// cat with every ability. Budgets: 40 us per frame (60 us for the assembled cat) with no allocation
+// ("allocs_per_frame").
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -82,6 +83,25 @@ void CatFrame(benchmark::State& state) {
     RunFrames(state, level, cat, true);
 }
 BENCHMARK(CatFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The cat with every ability running: assembled, so its float takes part too, with a toast on its back.
+void AssembledCatFrame(benchmark::State& state) {
+    Level level;
+    PlayerZuri* cat = level.Spawn<PlayerZuri>("Characters/Cat", Vector3(100, 0.45f, 0));
+    PlayerToast* toast = level.Spawn<PlayerToast>("Characters/Toast", Vector3(104, 0.3f, 0));
+    if (!cat || !toast) {
+        state.SkipWithError("no cat or toast template");
+        return;
+    }
+    cat->playerToast = toast;
+    level.engine->Step();
+    toast->SetInControl(true);
+    cat->InitAssembleState(0);
+    cat->TryAssemble(toast);
+    RunFrames(state, level, cat, true);
+    state.counters["assembled"] = cat->IsAssembled ? 1 : 0;
+}
+BENCHMARK(AssembledCatFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void ToastFrame(benchmark::State& state) {
     Level level;

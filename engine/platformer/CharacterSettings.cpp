@@ -1,6 +1,7 @@
 #include "engine/platformer/CharacterSettings.h"
 
 #include "engine/platformer/FeedbackPlayer.h"
+#include "engine/tween/AnimationCurve.h"
 
 #include <fmt/format.h>
 
@@ -125,6 +126,40 @@ bool CharacterSettings::Read(std::string_view field, Vector3& out) {
     if (!value->is_array() || value->size() != 3)
         Fail(field, "must be a list of three numbers");
     out = Vector3(Number((*value)[0], field), Number((*value)[1], field), Number((*value)[2], field));
+    return true;
+}
+
+bool CharacterSettings::Read(std::string_view field, Color& out) {
+    const nlohmann::json* value = Find(field);
+    if (!value)
+        return false;
+    if (!value->is_array() || value->size() != 4)
+        Fail(field, "must be a list of four numbers (red, green, blue, alpha)");
+    out = Color(Number((*value)[0], field), Number((*value)[1], field), Number((*value)[2], field),
+                Number((*value)[3], field));
+    return true;
+}
+
+bool CharacterSettings::Read(std::string_view field, AnimationCurve& out) {
+    const nlohmann::json* value = Find(field);
+    if (!value)
+        return false;
+    if (!value->is_array() || value->empty())
+        Fail(field, "must be a list of keys");
+    std::vector<Keyframe> keys;
+    for (const nlohmann::json& key : *value) {
+        if (!key.is_array() || (key.size() != 2 && key.size() != 4))
+            Fail(field, "keys must be [time, value] or [time, value, inTangent, outTangent]");
+        Keyframe frame;
+        frame.time = Number(key[0], field);
+        frame.value = Number(key[1], field);
+        if (key.size() == 4) {
+            frame.inTangent = Number(key[2], field);
+            frame.outTangent = Number(key[3], field);
+        }
+        keys.push_back(frame);
+    }
+    out = AnimationCurve(std::move(keys));
     return true;
 }
 

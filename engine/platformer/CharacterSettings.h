@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/platformer/CharacterStates.h"
@@ -19,6 +20,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class AnimationCurve;
+}
 
 namespace engine::platformer {
 
@@ -54,6 +59,10 @@ public:
     bool Read(std::string_view field, std::string& out);
     bool Read(std::string_view field, Vector2& out);
     bool Read(std::string_view field, Vector3& out);
+    // Red, green, blue, alpha.
+    bool Read(std::string_view field, Color& out);
+    // A list of keys, each [time, value] or [time, value, inTangent, outTangent]; at least one key.
+    bool Read(std::string_view field, AnimationCurve& out);
     // A layer name or a list of layer names.
     bool Read(std::string_view field, LayerMask& out);
     // {"duration": seconds}; makes the player.

@@ -36,7 +36,32 @@ int ClipEdge(const DrawVertex* in, int count, DrawVertex* out, Inside inside, At
 
 } // namespace
 
+DrawList::DrawList() : id_(++lastId_) {}
+
+DrawList::DrawList(const DrawList& other)
+    : vertices_(other.vertices_), indices_(other.indices_), vertexCount_(other.vertexCount_),
+      indexCount_(other.indexCount_), batches_(other.batches_), passes_(other.passes_),
+      records_(other.records_), id_(++lastId_), frame_(other.frame_), rewinds_(other.rewinds_) {}
+
+DrawList& DrawList::operator=(const DrawList& other) {
+    if (this == &other)
+        return *this;
+    vertices_ = other.vertices_;
+    indices_ = other.indices_;
+    vertexCount_ = other.vertexCount_;
+    indexCount_ = other.indexCount_;
+    batches_ = other.batches_;
+    passes_ = other.passes_;
+    records_ = other.records_;
+    // Runs placed here before may not be where they were.
+    id_ = ++lastId_;
+    frame_ = other.frame_;
+    rewinds_ = other.rewinds_;
+    return *this;
+}
+
 void DrawList::Clear() {
+    ++frame_;
     vertexCount_ = 0;
     indexCount_ = 0;
     batches_.clear();
@@ -91,6 +116,7 @@ void DrawList::ClipSince(const Mark& mark, const Rect& clip) {
                  {vertices_[indices_[i]], vertices_[indices_[i + 1]], vertices_[indices_[i + 2]]}});
     }
     // Drop what was appended since the mark; the clipped pieces go back through Reserve.
+    ++rewinds_;
     vertexCount_ = mark.vertexCount;
     indexCount_ = mark.indexCount;
     DrawPass& pass = passes_.back();
@@ -159,15 +185,24 @@ void DrawList::Append(const DrawRun& run) {
     if (run.parts.empty())
         return;
     const uint32_t base = Reserve(run.parts.front().texture, run.vertices.size(), run.indices.size());
-    std::copy(run.vertices.begin(), run.vertices.end(), AppendVertices(run.vertices.size()));
+    // The frame before wrote the run at this very place and nothing has overwritten it since: writes
+    // only move forward between rewinds, so both frames wrote below it until here.
+    DrawRun::Placement& placed = run.placed;
+    const bool inPlace = placed.list == id_ && placed.frame + 1 == frame_ && placed.rewinds == rewinds_ &&
+                         placed.vertex == vertexCount_ && placed.index == indexCount_;
+    placed = {id_, frame_, rewinds_, vertexCount_, indexCount_};
+    DrawVertex* vertices = AppendVertices(run.vertices.size());
+    if (!inPlace)
+        std::copy(run.vertices.begin(), run.vertices.end(), vertices);
     const uint32_t* in = run.indices.data();
     for (size_t p = 0; p < run.parts.size(); ++p) {
         const DrawRun::Part& part = run.parts[p];
         if (p > 0)
             Reserve(part.texture, 0, 0);
         uint32_t* out = AppendIndices(part.indexCount);
-        for (uint32_t i = 0; i < part.indexCount; ++i)
-            out[i] = in[i] + base;
+        if (!inPlace)
+            for (uint32_t i = 0; i < part.indexCount; ++i)
+                out[i] = in[i] + base;
         in += part.indexCount;
     }
 }

@@ -60,7 +60,19 @@ struct DrawRun {
         vertices.clear();
         indices.clear();
         parts.clear();
+        placed = {};
     }
+
+    // Where the run was last appended: a list whose storage still holds it there from the frame
+    // before, untouched since, takes it again without copying.
+    struct Placement {
+        uint64_t list = 0;
+        uint64_t frame = 0;
+        uint64_t rewinds = 0;
+        size_t vertex = 0;
+        size_t index = 0;
+    };
+    mutable Placement placed;
 };
 
 class DrawList {
@@ -78,6 +90,11 @@ public:
     bool KeepSince(const Mark& mark, DrawRun& run) const;
     // Appends the run's draws as if they were drawn again here.
     void Append(const DrawRun& run);
+
+    DrawList();
+    // A copy is another list: runs placed in one are copied into the other.
+    DrawList(const DrawList& other);
+    DrawList& operator=(const DrawList& other);
 
     // Keeps the storage, so that a warm frame allocates nothing.
     void Clear();
@@ -142,6 +159,12 @@ private:
         DrawVertex v[3];
     };
     std::vector<ClipTriangle> clipScratch_;
+    // For runs appended again in place: which list this is, which frame (one per Clear), and how often
+    // drawn entries were overwritten in place (a clip rewinds to its mark).
+    uint64_t id_ = 0;
+    uint64_t frame_ = 0;
+    uint64_t rewinds_ = 0;
+    static inline uint64_t lastId_ = 0;
 };
 
 } // namespace engine

@@ -24,7 +24,10 @@ RenderSystem::RenderSystem() : engine_(&Engine::Current()) {
     slotId_ = engine_->AddSlotHandler(FrameSlot::Render, [this] { RenderStep(); });
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (current_ == this)
+        current_ = nullptr;
+}
 
 void RenderSystem::Shutdown() {
     engine_->RemoveSlotHandler(FrameSlot::Render, slotId_);

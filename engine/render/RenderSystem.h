@@ -35,10 +35,24 @@ public:
     ~RenderSystem() override;
     void Shutdown() override;
 
-    static RenderSystem& Get() { return Engine::Current().GetModule<RenderSystem>(); }
+    // Asked several times per drawn object: the running engine's render system is kept, so that most
+    // calls skip the module table's hashing.
+    static RenderSystem& Get() {
+        Engine& engine = Engine::Current();
+        if (RenderSystem* kept = current_; kept && kept->engine_ == &engine)
+            return *kept;
+        return *(current_ = &engine.GetModule<RenderSystem>());
+    }
     static RenderSystem* TryGet() {
         Engine* engine = Engine::TryCurrent();
-        return engine ? engine->FindModule<RenderSystem>() : nullptr;
+        if (!engine)
+            return nullptr;
+        if (RenderSystem* kept = current_; kept && kept->engine_ == engine)
+            return kept;
+        RenderSystem* found = engine->FindModule<RenderSystem>();
+        if (found)
+            current_ = found;
+        return found;
     }
 
     // Every frame rasterised into an RGBA surface of that size by a software renderer; false when SDL
@@ -128,6 +142,7 @@ private:
     void NumberDrawables(size_t from);
 
     Engine* engine_;
+    static inline RenderSystem* current_ = nullptr;
     int slotId_ = 0;
     std::unique_ptr<RenderBackend> backend_;
     // Headless runs: rasterises the frames asked for while `backend_` takes them all.

@@ -144,8 +144,9 @@ bool FindAlignedRect(const DrawList& list, const DrawBatch& batch, int textureWi
 }
 
 // The software triangle filler blends pixel by pixel at a cost that dominates a frame with a
-// full-screen translucent overlay; a rectangle fill blends the same pixels far faster. Only
-// single-colour rectangles on whole pixels qualify: both cover the pixels whose centres lie inside.
+// full-screen translucent overlay; a rectangle fill blends the same pixels far faster, and fills of
+// one rectangle in a row go down in one pass (FillStack). Only single-colour rectangles on whole
+// pixels qualify: both cover the pixels whose centres lie inside.
 bool FindSolidRect(const uint32_t* index, std::span<const DrawVertex> vertices, int targetHeight,
                    SDL_Rect& dest, Color32& color) {
     RectCorners rect;
@@ -291,10 +292,39 @@ void SdlBackend::Evict() {
     }
 }
 
+void SdlBackend::Fill(const SDL_Rect& rect, Color32 color) {
+    if (!fills_.empty() && (rect.x != fillX_ || rect.y != fillY_ || rect.w != fillW_ || rect.h != fillH_))
+        FlushFills();
+    fillX_ = rect.x, fillY_ = rect.y, fillW_ = rect.w, fillH_ = rect.h;
+    fills_.Push(color);
+}
+
+void SdlBackend::FlushFills() {
+    if (fills_.empty())
+        return;
+    // What the renderer holds queued lies under the fills.
+    SDL_RenderFlush(renderer_);
+    // Clipped to the surface, as SDL clips a fill.
+    const int x0 = std::max(fillX_, 0), y0 = std::max(fillY_, 0);
+    const int x1 = std::min(fillX_ + fillW_, surface_->w), y1 = std::min(fillY_ + fillH_, surface_->h);
+    if (x1 > x0 && y1 > y0) {
+        const bool lock = SDL_MUSTLOCK(surface_);
+        if (!lock || SDL_LockSurface(surface_) == 0) {
+            auto* first = static_cast<unsigned char*>(surface_->pixels) +
+                          size_t(y0) * size_t(surface_->pitch) + size_t(x0) * 4;
+            fills_.Apply(first, x1 - x0, y1 - y0, surface_->pitch);
+            if (lock)
+                SDL_UnlockSurface(surface_);
+        }
+    }
+    fills_.Clear();
+}
+
 void SdlBackend::DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32_t firstIndex,
                               uint32_t indexCount, int targetHeight) {
     if (indexCount == 0)
         return;
+    FlushFills();
     const auto& vertices = list.vertices();
     const auto& indices = list.indices();
     // Vertices are copied per run with y flipped: SDL counts rows from the top.
@@ -336,6 +366,7 @@ void SdlBackend::Submit(const DrawList& list) {
                 continue;
             targetHeight = pass.target->height();
         }
+        FlushFills();
         SDL_SetRenderTarget(renderer_, target);
         if (pass.clearColor) {
             Color32 c = pass.color;
@@ -355,6 +386,7 @@ void SdlBackend::Submit(const DrawList& list) {
             if (texture && batch.texture->filterMode == FilterMode::Point &&
                 FindAlignedRect(list, batch, batch.texture->width(), batch.texture->height(), targetHeight,
                                 rect)) {
+                FlushFills();
                 SDL_SetTextureColorMod(texture, rect.color.r, rect.color.g, rect.color.b);
                 SDL_SetTextureAlphaMod(texture, rect.color.a);
                 if (rect.flip == SDL_FLIP_NONE)
@@ -377,8 +409,7 @@ void SdlBackend::Submit(const DrawList& list) {
                         continue;
                     }
                     DrawGeometry(list, nullptr, runStart, i - runStart, targetHeight);
-                    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-                    SDL_RenderFillRect(renderer_, &fill);
+                    Fill(fill, color);
                     i += 6;
                     runStart = i;
                 }
@@ -392,6 +423,7 @@ void SdlBackend::Submit(const DrawList& list) {
                 pass.target->StorePixels(pixels);
         }
     }
+    FlushFills();
     SDL_SetRenderTarget(renderer_, nullptr);
     if (surface_)
         SDL_RenderFlush(renderer_);

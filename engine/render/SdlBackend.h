@@ -2,6 +2,7 @@
 // Rasterises draw lists through an SDL renderer: either a window's, or a software renderer over an
 // RGBA surface (headless runs: no video subsystem, no display, no driver).
 
+#include "engine/render/FillStack.h"
 #include "engine/render/RenderBackend.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -52,6 +54,10 @@ private:
     void Evict();
     void DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32_t firstIndex, uint32_t indexCount,
                       int targetHeight);
+    // A blended fill of the surface: fills of one rectangle in a row wait and go down in one pass,
+    // before anything else draws.
+    void Fill(const SDL_Rect& rect, Color32 color);
+    void FlushFills();
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -65,6 +71,8 @@ private:
     std::vector<SDL_Vertex>* vertices_ = nullptr;
     std::vector<int> indices_;
     int64_t frame_ = 0;
+    FillStack fills_;
+    int fillX_ = 0, fillY_ = 0, fillW_ = 0, fillH_ = 0;
 };
 
 } // namespace engine

@@ -187,6 +187,10 @@ Vector2Int SaveCodec<Vector2Int>::Decode(const Json& json) {
     return {IntField(json, "x"), IntField(json, "y")};
 }
 
+Vector2 SaveCodec<Vector2>::Decode(const Json& json) {
+    return {NumberField(json, "x"), NumberField(json, "y")};
+}
+
 Vector3 SaveCodec<Vector3>::Decode(const Json& json) {
     return {NumberField(json, "x"), NumberField(json, "y"), NumberField(json, "z")};
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/OrderedMap.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/VectorInt.h"
 
@@ -130,6 +131,20 @@ struct SaveCodec<Vector2Int> {
     // The same text as Encode's, written without a document.
     static void Write(JsonWriter& writer, Vector2Int value);
     static Vector2Int Decode(const Json& json);
+};
+
+template <>
+struct SaveCodec<Vector2> {
+    static constexpr std::string_view tag = "Vector2";
+    static Json Encode(Vector2 value) {
+        Json out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        members.reserve(2);
+        members.emplace_back("x", FloatToJson(value.x));
+        members.emplace_back("y", FloatToJson(value.y));
+        return out;
+    }
+    static Vector2 Decode(const Json& json);
 };
 
 template <>

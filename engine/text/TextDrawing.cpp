@@ -21,6 +21,14 @@ GlyphAtlas* TextDrawing::AtlasFor(const RenderContext& context, const glm::mat4&
     return AtlasOf(bold, fontSize, Tessellator(context, localToWorld).UnitsPerPixel());
 }
 
+GlyphAtlas* TextDrawing::AtlasAt(float unitsPerPixel, float fontSize, bool bold) {
+    return AtlasOf(bold, fontSize, unitsPerPixel);
+}
+
+float TextDrawing::UnitsPerPixel(const RenderContext& context, const glm::mat4& localToWorld) {
+    return Tessellator(context, localToWorld).UnitsPerPixel();
+}
+
 void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
                        const TextLayout& layout, float fontSize, bool bold, Color baseColor,
                        const SpriteSheet* sheet, float revealed) {

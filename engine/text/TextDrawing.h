@@ -28,6 +28,9 @@ public:
     // The glyph atlas Draw takes for text of that size where `localToWorld` puts it; null without a font.
     static GlyphAtlas* AtlasFor(const RenderContext& context, const glm::mat4& localToWorld, float fontSize,
                                 bool bold);
+    // The same from the target units per pixel where the text lands (for callers that keep it).
+    static GlyphAtlas* AtlasAt(float unitsPerPixel, float fontSize, bool bold);
+    static float UnitsPerPixel(const RenderContext& context, const glm::mat4& localToWorld);
     // One line of plain text, starting at the local origin's baseline.
     static void DrawPlain(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
                           float fontSize, Color color);

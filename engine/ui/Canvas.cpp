@@ -6,18 +6,37 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
+#include <cstring>
+
 namespace engine::ui {
 
+void Canvas::Relink() const {
+    scaler_ = GetComponent<CanvasScaler>();
+    rect_ = GetComponent<RectTransform>();
+    scale_ = 0;
+    linksVersion_ = GameObject::structureVersion();
+}
+
+RectTransform* Canvas::rectTransform() const {
+    RefreshLinks();
+    return rect_;
+}
+
 float Canvas::scaleFactor() const {
-    if (const uint64_t version = GameObject::structureVersion(); scalerVersion_ != version) {
-        scaler_ = GetComponent<CanvasScaler>();
-        scalerVersion_ = version;
-    }
+    RefreshLinks();
     CanvasScaler* scaler = scaler_;
     if (!scaler || !scaler->enabled())
         return 1.0f;
     auto& render = RenderSystem::Get();
-    return scaler->ComputeScale({float(render.screenWidth()), float(render.screenHeight())});
+    const float inputs[7] = {float(render.screenWidth()),     float(render.screenHeight()),
+                             float(int(scaler->uiScaleMode)), scaler->scaleFactor,
+                             scaler->referenceResolution.x,   scaler->referenceResolution.y,
+                             scaler->matchWidthOrHeight};
+    if (scale_ == 0 || std::memcmp(inputs, scaleInputs_, sizeof(inputs)) != 0) {
+        scale_ = scaler->ComputeScale({inputs[0], inputs[1]});
+        std::memcpy(scaleInputs_, inputs, sizeof(inputs));
+    }
+    return scale_;
 }
 
 Vector2 Canvas::canvasSize() const {

@@ -10,6 +10,8 @@ class GameObject;
 
 namespace engine::ui {
 
+class RectTransform;
+
 class CanvasGroup final : public Behaviour {
 public:
     CanvasGroup() { ++live_; }
@@ -23,6 +25,11 @@ public:
     static float EffectiveAlpha(const GameObject& object);
     static bool Interactable(const GameObject& object);
     static bool BlocksRaycasts(const GameObject& object);
+    // The same for walks that hold the object's rect (null for an object without one): the rects
+    // keep their groups, so no component list is searched.
+    static float EffectiveAlpha(const GameObject& object, const RectTransform* rect);
+    static bool Interactable(const GameObject& object, const RectTransform* rect);
+    static bool BlocksRaycasts(const GameObject& object, const RectTransform* rect);
 
 private:
     // Groups in memory: with none, every query answers its default without walking the tree.

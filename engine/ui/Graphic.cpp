@@ -7,11 +7,17 @@ namespace engine::ui {
 
 RectTransform* Graphic::rectTransform() {
     CheckAlive();
-    if (RectTransform* kept = rect_.Get())
-        return kept;
-    auto* rt = GetComponent<RectTransform>();
-    rect_ = rt ? rt : gameObject()->AddComponent<RectTransform>();
-    return rect_.Get();
+    if (rectVersion_ == GameObject::structureVersion())
+        return rectRaw_;
+    RectTransform* kept = rect_.Get();
+    if (!kept) {
+        auto* rt = GetComponent<RectTransform>();
+        rect_ = rt ? rt : gameObject()->AddComponent<RectTransform>();
+        kept = rect_.Get();
+    }
+    rectRaw_ = kept;
+    rectVersion_ = GameObject::structureVersion();
+    return kept;
 }
 
 void Graphic::Awake() {

@@ -39,6 +39,9 @@ private:
     // Asked for several times per graphic per frame; a search of the components each time costs more
     // than the drawing of a still label.
     Ref<RectTransform> rect_;
+    // The same pointer, trusted while the hierarchy's structure holds (a Ref's check costs atomics).
+    RectTransform* rectRaw_ = nullptr;
+    uint64_t rectVersion_ = 0;
 };
 
 } // namespace engine::ui

@@ -2,6 +2,7 @@
 // A UI picture: its sprite (or `overrideSprite` when set) stretched over the rect and tinted by
 // `color`; with no sprite, a rectangle in `color`.
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -16,6 +17,21 @@ public:
 
     const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
     void DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) override;
+
+private:
+    // A plain rectangle's drawn triangles are kept and appended again while what they were drawn
+    // from reads the same (compared bitwise): a still menu tessellates nothing.
+    struct ShapeLooks {
+        float rect[4] = {};
+        float color[4] = {};
+        float alpha = 0, nearClip = 0;
+        uint32_t perspective = 0, spare = 0;
+    };
+    static_assert(sizeof(ShapeLooks) == 12 * sizeof(float), "no padding");
+    float keptToScreen_[16] = {}, keptToWorld_[16] = {};
+    ShapeLooks keptLooks_;
+    DrawRun kept_;
+    bool hasKept_ = false;
 };
 
 } // namespace engine::ui

@@ -9,15 +9,23 @@
 namespace engine::ui {
 
 RectTransform* LayoutGroup::Own() {
-    return GetComponent<RectTransform>();
+    if (const uint64_t version = GameObject::structureVersion(); ownVersion_ != version) {
+        own_ = GetComponent<RectTransform>();
+        ownVersion_ = version;
+    }
+    return own_;
 }
 
 const std::vector<RectTransform*>& LayoutGroup::RectChildren() {
     children_.clear();
-    for (const auto& child : gameObject()->children()) {
-        if (!child->activeInHierarchy() || !LayoutUtility::TakesPart(*child))
+    RectTransform* own = Own();
+    const auto& children = gameObject()->children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const GameObject& child = *children[i];
+        if (!child.activeInHierarchy())
             continue;
-        if (auto* rt = child->GetComponent<RectTransform>())
+        RectTransform* rt = own ? own->ChildRect(i, child) : child.GetComponent<RectTransform>();
+        if (rt && LayoutUtility::TakesPart(*rt))
             children_.push_back(rt);
     }
     return children_;

@@ -47,6 +47,9 @@ protected:
 
 private:
     std::vector<RectTransform*> children_;
+    // The own rect, kept until the hierarchy's structure changes.
+    uint64_t ownVersion_ = 0;
+    RectTransform* own_ = nullptr;
 };
 
 // The list groups: children one after another along one axis.

@@ -13,23 +13,35 @@ namespace engine::ui {
 
 namespace {
 
+// The enabled component a rect keeps, or null.
 template <class T>
-T* Enabled(const GameObject& object) {
-    T* component = object.GetComponent<T>();
+T* Enabled(T* component) {
     return component && component->isActiveAndEnabled() ? component : nullptr;
 }
 
-void CalculateInputs(GameObject& object, int axis) {
-    for (const auto& child : object.children())
-        if (child->activeInHierarchy())
-            CalculateInputs(*child, axis);
-    auto* rect = object.GetComponent<RectTransform>();
+template <class T>
+T* Enabled(const GameObject& object) {
+    return Enabled(object.GetComponent<T>());
+}
+
+// The walks carry each object's rect (null for an object without one): the rects keep their
+// children's rects and their own layout components, so a still tree costs no component search.
+RectTransform* ChildRect(const RectTransform* rect, size_t index, const GameObject& child) {
+    return rect ? rect->ChildRect(index, child) : child.GetComponent<RectTransform>();
+}
+
+void CalculateInputs(GameObject& object, RectTransform* rect, int axis) {
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (GameObject& child = *children[i]; child.activeInHierarchy())
+            CalculateInputs(child, ChildRect(rect, i, child), axis);
     if (!rect)
         return;
-    if (auto* group = Enabled<LayoutGroup>(object))
+    const RectTransform::Parts& parts = rect->parts();
+    if (auto* group = Enabled(parts.layoutGroup))
         group->CalculateLayoutInput(axis);
     // A fitted object takes its size before its parent reads it.
-    if (auto* fitter = Enabled<ContentSizeFitter>(object)) {
+    if (auto* fitter = Enabled(rect->parts().fitter)) {
         auto mode = axis == 0 ? fitter->horizontalFit : fitter->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
             LayoutSizes sizes = LayoutUtility::GetSizes(*rect, axis);
@@ -39,19 +51,28 @@ void CalculateInputs(GameObject& object, int axis) {
     }
 }
 
-void SetLayouts(GameObject& object, int axis) {
-    if (auto* group = Enabled<LayoutGroup>(object); group && object.GetComponent<RectTransform>())
-        group->SetLayout(axis);
-    for (const auto& child : object.children())
-        if (child->activeInHierarchy())
-            SetLayouts(*child, axis);
+void SetLayouts(GameObject& object, RectTransform* rect, int axis) {
+    if (rect)
+        if (auto* group = Enabled(rect->parts().layoutGroup))
+            group->SetLayout(axis);
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (GameObject& child = *children[i]; child.activeInHierarchy())
+            SetLayouts(child, ChildRect(rect, i, child), axis);
 }
 
-bool HasLayout(const GameObject& object) {
-    if (Enabled<LayoutGroup>(object) || Enabled<ContentSizeFitter>(object))
+bool HasLayout(const GameObject& object, const RectTransform* rect) {
+    if (rect) {
+        const RectTransform::Parts& parts = rect->parts();
+        if (Enabled(parts.layoutGroup) || Enabled(parts.fitter))
+            return true;
+    } else if (Enabled<LayoutGroup>(object) || Enabled<ContentSizeFitter>(object)) {
         return true;
-    for (const auto& child : object.children())
-        if (child->activeInHierarchy() && HasLayout(*child))
+    }
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (const GameObject& child = *children[i];
+            child.activeInHierarchy() && HasLayout(child, ChildRect(rect, i, child)))
             return true;
     return false;
 }
@@ -63,15 +84,20 @@ bool LayoutUtility::TakesPart(const GameObject& object) {
     return !element || !element->ignoreLayout;
 }
 
+bool LayoutUtility::TakesPart(const RectTransform& rect) {
+    auto* element = Enabled(rect.parts().element);
+    return !element || !element->ignoreLayout;
+}
+
 LayoutSizes LayoutUtility::GetSizes(RectTransform& rect, int axis) {
-    GameObject& object = *rect.gameObject();
+    const RectTransform::Parts& parts = rect.parts();
     LayoutSizes sizes;
-    if (auto* group = Enabled<LayoutGroup>(object)) {
+    if (auto* group = Enabled(parts.layoutGroup)) {
         sizes = group->sizes(axis);
-    } else if (auto* text = Enabled<Text>(object)) {
+    } else if (auto* text = Enabled(parts.text)) {
         sizes.preferred = axis == 0 ? text->preferredWidth() : text->preferredHeight();
     }
-    if (auto* element = Enabled<LayoutElement>(object)) {
+    if (auto* element = Enabled(rect.parts().element)) {
         float min = axis == 0 ? element->minWidth : element->minHeight;
         float preferred = axis == 0 ? element->preferredWidth : element->preferredHeight;
         float flexible = axis == 0 ? element->flexibleWidth : element->flexibleHeight;
@@ -97,12 +123,16 @@ void LayoutUtility::SetSizeWithCurrentAnchors(RectTransform& rect, int axis, flo
 }
 
 void LayoutUtility::LayoutTree(GameObject& root) {
+    LayoutTree(root, root.GetComponent<RectTransform>());
+}
+
+void LayoutUtility::LayoutTree(GameObject& root, RectTransform* rect) {
     // Most canvases hold no layout component at all: one walk tells.
-    if (!HasLayout(root))
+    if (!HasLayout(root, rect))
         return;
     for (int axis = 0; axis < 2; ++axis) {
-        CalculateInputs(root, axis);
-        SetLayouts(root, axis);
+        CalculateInputs(root, rect, axis);
+        SetLayouts(root, rect, axis);
     }
 }
 

@@ -21,10 +21,13 @@ public:
     static LayoutSizes GetSizes(RectTransform& rect, int axis);
     // False for objects whose LayoutElement says to leave them out.
     static bool TakesPart(const GameObject& object);
+    static bool TakesPart(const RectTransform& rect);
     // Sets the size on the axis whatever the anchors' stretch.
     static void SetSizeWithCurrentAnchors(RectTransform& rect, int axis, float size);
     // Lays out the active subtree: sizes leaves up, positions parents down, horizontal then vertical.
     static void LayoutTree(GameObject& root);
+    // The same, given the root's rect (null when it has none).
+    static void LayoutTree(GameObject& root, RectTransform* rect);
 };
 
 } // namespace engine::ui

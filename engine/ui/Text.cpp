@@ -9,6 +9,7 @@
 #include "engine/text/TextDrawing.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SameBits.h"
 
 #include <cstring>
 
@@ -50,7 +51,10 @@ TextLayout Text::Layout() {
 }
 
 const TextLayout& Text::CurrentLayout() {
-    Rect r = rectTransform()->rect();
+    return LayoutIn(rectTransform()->rect());
+}
+
+const TextLayout& Text::LayoutIn(const Rect& r) {
     const LayoutInputs inputs = InputsFor(enableWordWrapping, r.width, r.height);
     if (!layout_.Holds(text, inputs)) {
         layout_.layout = RichText::Layout(text, richText, Metrics(),
@@ -95,38 +99,47 @@ void Text::OnDisable() {
 
 void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
     context.list->Record("Text", GetInstanceID());
-    const TextLayout& layout = CurrentLayout();
+    const TextLayout& layout = LayoutIn(rect);
     const Vector2 topLeft{rect.xMin(), rect.yMax()};
-    // Asked every frame, also when the glyphs are kept: it keeps the atlas among the font's recent
-    // ones, and a different atlas means the kept glyphs point into one that may be gone.
-    const GlyphAtlas* atlas = TextDrawing::AtlasFor(context, localToWorld, fontSize, bold);
     const Color tint = drawColor();
     const TextStyle* look = style.get();
     auto put = [](float(&to)[4], const Color& c) { to[0] = c.r, to[1] = c.g, to[2] = c.b, to[3] = c.a; };
-    RunInputs inputs;
-    std::memcpy(inputs.toScreen, &context.worldToScreen[0][0], sizeof(inputs.toScreen));
-    std::memcpy(inputs.toCamera, &context.worldToCamera[0][0], sizeof(inputs.toCamera));
-    std::memcpy(inputs.localToWorld, &localToWorld[0][0], sizeof(inputs.localToWorld));
-    inputs.unitsPerPixel = context.unitsPerPixel;
-    inputs.nearClip = context.nearClip;
-    inputs.alpha = context.alpha;
-    put(inputs.color, tint);
+    RunLooks looks;
+    looks.unitsPerPixel = context.unitsPerPixel;
+    looks.nearClip = context.nearClip;
+    looks.alpha = context.alpha;
+    put(looks.color, tint);
     if (look) {
-        inputs.styled = true;
-        put(inputs.faceColor, look->faceColor);
-        put(inputs.outlineColor, look->outlineColor);
-        put(inputs.glowColor, look->glowColor);
-        inputs.outlineWidth = look->outlineWidth;
-        inputs.glowWidth = look->glowWidth;
+        looks.flags |= 4;
+        put(looks.faceColor, look->faceColor);
+        put(looks.outlineColor, look->outlineColor);
+        put(looks.glowColor, look->glowColor);
+        looks.outlineWidth = look->outlineWidth;
+        looks.glowWidth = look->glowWidth;
     }
-    inputs.topLeft[0] = topLeft.x, inputs.topLeft[1] = topLeft.y;
-    inputs.layoutVersion = layoutVersion_;
-    inputs.atlasId = atlas ? atlas->id() : 0;
-    inputs.atlasGeneration = atlas ? atlas->generation() : 0;
-    inputs.revealed = revealedElements;
-    inputs.perspective = context.perspective;
-    inputs.bold = bold;
-    if (hasGlyphs_ && inputs == run_) {
+    looks.topLeft[0] = topLeft.x, looks.topLeft[1] = topLeft.y;
+    looks.layoutVersion = layoutVersion_;
+    looks.revealed = revealedElements;
+    looks.flags |= (context.perspective ? 1u : 0u) | (bold ? 2u : 0u);
+    // Asked every frame, also when the glyphs are kept: it keeps the atlas among the font's recent
+    // ones, and a different atlas means the kept glyphs point into one that may be gone. Where the
+    // text lands depends only on what the run's inputs hold, so a kept run keeps its units per pixel.
+    looks.atlasId = run_.looks.atlasId;
+    looks.atlasGeneration = run_.looks.atlasGeneration;
+    const auto sameMatrix = [](const float(&kept)[16], const glm::mat4& now) {
+        return std::memcmp(kept, &now[0][0], sizeof(kept)) == 0;
+    };
+    const bool placed = hasGlyphs_ && sameMatrix(run_.localToWorld, localToWorld) &&
+                        sameMatrix(run_.toScreen, context.worldToScreen) &&
+                        sameMatrix(run_.toCamera, context.worldToCamera) &&
+                        SameBits(&looks, &run_.looks, sizeof(RunLooks));
+    const float unitsPerPixel =
+        placed ? runUnitsPerPixel_ : TextDrawing::UnitsPerPixel(context, localToWorld);
+    const GlyphAtlas* atlas = TextDrawing::AtlasAt(unitsPerPixel, fontSize, bold);
+    looks.atlasId = atlas ? atlas->id() : 0;
+    looks.atlasGeneration = atlas ? atlas->generation() : 0;
+    if (placed && looks.atlasId == run_.looks.atlasId &&
+        looks.atlasGeneration == run_.looks.atlasGeneration) {
         context.list->Append(glyphs_);
         return;
     }
@@ -155,9 +168,13 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
     TextDrawing::Draw(context, localToWorld, topLeft, layout, fontSize, bold, face, spriteSheet.get(),
                       revealedElements);
     // Drawing may have filled the atlas and started it over.
-    inputs.atlasGeneration = atlas ? atlas->generation() : 0;
+    looks.atlasGeneration = atlas ? atlas->generation() : 0;
     hasGlyphs_ = context.list->KeepSince(mark, glyphs_);
-    run_ = inputs;
+    std::memcpy(run_.toScreen, &context.worldToScreen[0][0], sizeof(run_.toScreen));
+    std::memcpy(run_.toCamera, &context.worldToCamera[0][0], sizeof(run_.toCamera));
+    std::memcpy(run_.localToWorld, &localToWorld[0][0], sizeof(run_.localToWorld));
+    run_.looks = looks;
+    runUnitsPerPixel_ = unitsPerPixel;
 }
 
 Vector3 Text::drawPosition() const {

@@ -62,6 +62,8 @@ public:
 
 private:
     const FontMetrics& Metrics() const;
+    // The kept layout for a rect of that size.
+    const TextLayout& LayoutIn(const Rect& rect);
     TextLayoutSettings Settings(bool wrap, float width, float height) const;
 
     // Everything a layout is made from besides the text.
@@ -89,8 +91,9 @@ private:
     uint64_t layoutVersion_ = 0;
 
     // Everything the drawn glyphs depend on beyond the layout: where they land and how they look.
-    struct RunInputs {
-        float toScreen[16] = {}, toCamera[16] = {}, localToWorld[16] = {};
+    // Compared bitwise every frame for every label: the matrices where they live, the rest (whole
+    // 32-bit words, no padding) once gathered.
+    struct RunLooks {
         float unitsPerPixel = 0, nearClip = 0, alpha = 0, revealed = 0;
         // The tint (colour times tint colour) and the style's looks, which the outline and glow draw in.
         float color[4] = {};
@@ -98,10 +101,17 @@ private:
         float outlineWidth = 0, glowWidth = 0;
         float topLeft[2] = {};
         uint64_t layoutVersion = 0, atlasId = 0, atlasGeneration = 0;
-        bool perspective = false, bold = false, styled = false;
-        bool operator==(const RunInputs&) const = default;
+        // Perspective, bold and styled, as bits 0, 1 and 2.
+        uint64_t flags = 0;
+    };
+    static_assert(sizeof(RunLooks) == 24 * sizeof(float) + 4 * sizeof(uint64_t), "no padding");
+    struct RunInputs {
+        float toScreen[16] = {}, toCamera[16] = {}, localToWorld[16] = {};
+        RunLooks looks;
     };
     RunInputs run_;
+    // Where the kept glyphs land, in target units per pixel: the atlas is found from it.
+    float runUnitsPerPixel_ = 0;
     DrawRun glyphs_;
     bool hasGlyphs_ = false;
 };

@@ -11,15 +11,18 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
-#include <glm/gtc/matrix_inverse.hpp>
-
 #include <algorithm>
 
 namespace engine::ui {
 
-UiSystem::UiSystem() {
+UiSystem::UiSystem() : engine_(&Engine::Current()) {
     RenderSystem::Get().SetCanvasPasses([this] { LayoutPass(); },
                                         [this](RenderContext& c) { DrawCanvases(c); });
+}
+
+UiSystem::~UiSystem() {
+    if (current_ == this)
+        current_ = nullptr;
 }
 
 void UiSystem::Shutdown() {
@@ -52,27 +55,39 @@ void UiSystem::SortedCanvases(std::vector<Canvas*>& out) const {
 void UiSystem::RunLayout() {
     SortedCanvases(sorted_);
     for (Canvas* canvas : sorted_)
-        LayoutUtility::LayoutTree(*canvas->gameObject());
+        LayoutUtility::LayoutTree(*canvas->gameObject(), canvas->rectTransform());
+    laidOutAt_ = GameObject::structureVersion();
+}
+
+void UiSystem::RecordSizes(const GameObject& object, const RectTransform* rect) {
+    // Only a rect with a listener needs its size: the others would be resolved for nothing.
+    if (rect && rect->parts().hasSizeListener) {
+        RectTransform& rt = *const_cast<RectTransform*>(rect);
+        Vector2 size = rt.size();
+        bool changed = rt.hasRecordedSize && !Vector2::ExactlyEquals(size, rt.recordedSize);
+        rt.recordedSize = size;
+        rt.hasRecordedSize = true;
+        if (changed)
+            for (auto& component : object.components())
+                if (auto* listener = dynamic_cast<RectSizeListener*>(component.get());
+                    listener && !component->removed())
+                    listener->OnRectSizeChanged();
+    }
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const GameObject& child = *children[i];
+        if (!child.activeInHierarchy())
+            continue;
+        RecordSizes(child, rect ? rect->ChildRect(i, child) : child.GetComponent<RectTransform>());
+    }
 }
 
 void UiSystem::LayoutPass() {
     RunLayout();
     for (Canvas* canvas : sorted_) {
-        canvas->gameObject()->VisitPreOrder(false, [](const GameObject& object) {
-            auto* rt = object.GetComponent<RectTransform>();
-            if (!rt)
-                return true;
-            Vector2 size = rt->size();
-            bool changed = rt->hasRecordedSize && !Vector2::ExactlyEquals(size, rt->recordedSize);
-            rt->recordedSize = size;
-            rt->hasRecordedSize = true;
-            if (changed)
-                for (auto& component : object.components())
-                    if (auto* listener = dynamic_cast<RectSizeListener*>(component.get());
-                        listener && !component->removed())
-                        listener->OnRectSizeChanged();
-            return true;
-        });
+        const GameObject& root = *canvas->gameObject();
+        if (root.activeInHierarchy())
+            RecordSizes(root, canvas->rectTransform());
     }
 }
 
@@ -98,16 +113,19 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
-// Whether the point lies inside every enabled mask at or above the object.
-bool InsideMasks(const GameObject& object, Vector2 screenPoint) {
+// Whether the point lies inside every enabled mask at or above the object (a mask counts only on an
+// object with a rect).
+bool InsideMasks(const GameObject& object, const RectTransform* rect, Vector2 screenPoint) {
     if (!RectMask2D::any())
         return true;
-    for (const GameObject* o = &object; o; o = o->parentObject()) {
-        auto* mask = o->GetComponent<RectMask2D>();
+    if (!rect)
+        for (const GameObject* o = object.parentObject(); o && !rect; o = o->parentObject())
+            rect = o->GetComponent<RectTransform>();
+    for (const RectTransform* r = rect; r; r = r->parentRect()) {
+        RectMask2D* mask = r->parts().mask;
         if (!mask || !mask->isActiveAndEnabled())
             continue;
-        auto* rt = o->GetComponent<RectTransform>();
-        if (rt && !UiSystem::RectangleContainsScreenPoint(*rt, screenPoint))
+        if (!r->ContainsScreenPoint(screenPoint))
             return false;
     }
     return true;
@@ -115,45 +133,96 @@ bool InsideMasks(const GameObject& object, Vector2 screenPoint) {
 
 } // namespace
 
-void UiSystem::DrawTree(const GameObject& object, RenderContext& context, const Rect* clip) {
+void UiSystem::DrawTree(const GameObject& object, const RectTransform* rect, RenderContext& context,
+                        const Rect* clip) {
     Rect ownClip;
-    if (auto* mask = RectMask2D::any() ? object.GetComponent<RectMask2D>() : nullptr;
-        mask && mask->isActiveAndEnabled())
-        if (auto* rt = object.GetComponent<RectTransform>()) {
-            ownClip = clip ? Intersect(*clip, ScreenRect(*rt)) : ScreenRect(*rt);
+    if (RectMask2D::any() && rect)
+        if (RectMask2D* mask = rect->parts().mask; mask && mask->isActiveAndEnabled()) {
+            ownClip = clip ? Intersect(*clip, ScreenRect(*rect)) : ScreenRect(*rect);
             clip = &ownClip;
         }
-    float alpha = CanvasGroup::EffectiveAlpha(object);
-    // By index, without a list of the graphics: a frame of still menus allocates nothing.
-    const auto& components = object.components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(components[i].get());
-        if (!graphic || graphic->removed() || !graphic->isActiveAndEnabled())
-            continue;
+    float alpha = CanvasGroup::EffectiveAlpha(object, rect);
+    auto draw = [&](Graphic* graphic) {
+        if (graphic->removed() || !graphic->isActiveAndEnabled())
+            return;
         RectTransform* rt = graphic->rectTransform();
         context.alpha = alpha;
         const DrawList::Mark mark = context.list->Here();
-        graphic->DrawGraphic(context, rt->localToWorld(), rt->rect());
+        Rect area;
+        glm::mat4 toWorld;
+        rt->GetRectAndMatrix(area, toWorld);
+        graphic->DrawGraphic(context, toWorld, area);
         if (clip)
             context.list->ClipSince(mark, *clip);
+    };
+    if (rect) {
+        // By index, re-read each time: a graphic that adds a component refreshes the list.
+        for (size_t i = 0; i < rect->parts().graphics.size(); ++i)
+            draw(rect->parts().graphics[i]);
+    } else {
+        // By index, without a list of the graphics: a frame of still menus allocates nothing.
+        const auto& components = object.components();
+        for (size_t i = 0; i < components.size(); ++i)
+            if (auto* graphic = dynamic_cast<Graphic*>(components[i].get()))
+                draw(graphic);
     }
-    for (const auto& child : object.children())
-        if (child->activeInHierarchy())
-            DrawTree(*child, context, clip);
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const GameObject& child = *children[i];
+        if (child.activeInHierarchy())
+            DrawTree(child, rect ? rect->ChildRect(i, child) : child.GetComponent<RectTransform>(), context,
+                     clip);
+    }
 }
 
 void UiSystem::DrawCanvases(RenderContext& context) {
     SortedCanvases(sorted_);
     for (Canvas* canvas : sorted_)
-        DrawTree(*canvas->gameObject(), context, nullptr);
+        DrawTree(*canvas->gameObject(), canvas->rectTransform(), context, nullptr);
     context.alpha = 1.0f;
 }
 
 bool UiSystem::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
-    glm::mat4 inverse = glm::inverse(rect.localToWorld());
-    glm::vec4 local = inverse * glm::vec4(screenPoint.x, screenPoint.y, 0, 1);
-    Rect r = rect.rect();
-    return r.Contains({local.x, local.y});
+    return rect.ContainsScreenPoint(screenPoint);
+}
+
+void UiSystem::RaycastTree(const GameObject& object, const RectTransform* rect, Vector2 screenPoint,
+                           int sortingOrder, int& depth, std::vector<RaycastResult>& hits) {
+    auto test = [&](Graphic* graphic) {
+        if (graphic->removed())
+            return;
+        int d = depth++;
+        if (!graphic->isActiveAndEnabled() || !graphic->raycastTarget)
+            return;
+        if (!CanvasGroup::BlocksRaycasts(object, rect))
+            return;
+        if (!graphic->rectTransform()->ContainsScreenPoint(screenPoint))
+            return;
+        if (!InsideMasks(object, rect, screenPoint))
+            return;
+        RaycastResult hit;
+        hit.gameObject = const_cast<GameObject*>(&object);
+        hit.graphic = graphic;
+        hit.sortingOrder = sortingOrder;
+        hit.depth = d;
+        hit.screenPosition = screenPoint;
+        hits.push_back(std::move(hit));
+    };
+    if (rect) {
+        for (size_t i = 0; i < rect->parts().graphics.size(); ++i)
+            test(rect->parts().graphics[i]);
+    } else {
+        for (const auto& component : object.components())
+            if (auto* graphic = dynamic_cast<Graphic*>(component.get()))
+                test(graphic);
+    }
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const GameObject& child = *children[i];
+        if (child.activeInHierarchy())
+            RaycastTree(child, rect ? rect->ChildRect(i, child) : child.GetComponent<RectTransform>(),
+                        screenPoint, sortingOrder, depth, hits);
+    }
 }
 
 void UiSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) {
@@ -161,6 +230,10 @@ void UiSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) 
     UiSystem* self = TryGet();
     if (!self)
         return;
+    // Objects added, removed or moved since the last layout (a row added by code between frames) are
+    // placed before anything is looked for among them.
+    if (self->laidOutAt_ != GameObject::structureVersion())
+        self->RunLayout();
     std::vector<Canvas*>& canvases = self->raycastCanvases_;
     self->SortedCanvases(canvases);
     // Top-most canvas first: the reverse of the draw order, which the sort leaves in ascending order.
@@ -169,30 +242,9 @@ void UiSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) 
         std::vector<RaycastResult>& hits = self->raycastHits_;
         hits.clear();
         int depth = 0;
-        canvas->gameObject()->VisitPreOrder(false, [&](const GameObject& object) {
-            for (const auto& component : object.components()) {
-                auto* graphic = dynamic_cast<Graphic*>(component.get());
-                if (!graphic || component->removed())
-                    continue;
-                int d = depth++;
-                if (!graphic->isActiveAndEnabled() || !graphic->raycastTarget)
-                    continue;
-                if (!CanvasGroup::BlocksRaycasts(object))
-                    continue;
-                if (!RectangleContainsScreenPoint(*graphic->rectTransform(), screenPoint))
-                    continue;
-                if (!InsideMasks(object, screenPoint))
-                    continue;
-                RaycastResult hit;
-                hit.gameObject = const_cast<GameObject*>(&object);
-                hit.graphic = graphic;
-                hit.sortingOrder = canvas->sortingOrder;
-                hit.depth = d;
-                hit.screenPosition = screenPoint;
-                hits.push_back(std::move(hit));
-            }
-            return true;
-        });
+        const GameObject& root = *canvas->gameObject();
+        if (root.activeInHierarchy())
+            self->RaycastTree(root, canvas->rectTransform(), screenPoint, canvas->sortingOrder, depth, hits);
         for (auto it = hits.rbegin(); it != hits.rend(); ++it)
             out.push_back(std::move(*it));
     }

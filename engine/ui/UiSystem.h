@@ -40,10 +40,24 @@ class UiSystem final : public EngineModule {
 public:
     UiSystem();
     void Shutdown() override;
-    static UiSystem& Get() { return Engine::Current().GetModule<UiSystem>(); }
+    ~UiSystem() override;
+    // The running engine's UI system is kept, so that most calls skip the module table's hashing.
+    static UiSystem& Get() {
+        Engine& engine = Engine::Current();
+        if (UiSystem* kept = current_; kept && kept->engine_ == &engine)
+            return *kept;
+        return *(current_ = &engine.GetModule<UiSystem>());
+    }
     static UiSystem* TryGet() {
         Engine* engine = Engine::TryCurrent();
-        return engine ? engine->FindModule<UiSystem>() : nullptr;
+        if (!engine)
+            return nullptr;
+        if (UiSystem* kept = current_; kept && kept->engine_ == engine)
+            return kept;
+        UiSystem* found = engine->FindModule<UiSystem>();
+        if (found)
+            current_ = found;
+        return found;
     }
 
     void AddCanvas(Canvas* canvas);
@@ -57,12 +71,18 @@ public:
     // The layout of every canvas, then the size-change callbacks.
     void LayoutPass();
     // Only the layout. The render step runs it before drawing, so that a row added during a frame
-    // is placed in that frame's picture and hit by the next frame's pointer.
+    // is placed in that frame's picture; RaycastAll runs it first when the hierarchy's structure
+    // changed since, so that a row added by code between frames is hit where it will be drawn.
     void RunLayout();
     void DrawCanvases(RenderContext& context);
 
 private:
-    void DrawTree(const GameObject& object, RenderContext& context, const Rect* clip);
+    // `rect` is the object's RectTransform or null.
+    void DrawTree(const GameObject& object, const RectTransform* rect, RenderContext& context,
+                  const Rect* clip);
+    void RecordSizes(const GameObject& object, const RectTransform* rect);
+    void RaycastTree(const GameObject& object, const RectTransform* rect, Vector2 screenPoint,
+                     int sortingOrder, int& depth, std::vector<RaycastResult>& hits);
     // Enabled canvases sorted by sort order, ties in creation order.
     void SortedCanvases(std::vector<Canvas*>& out) const;
     std::vector<Canvas*> canvases_;
@@ -70,6 +90,10 @@ private:
     std::vector<GameObject*> walk_;
     std::vector<Canvas*> raycastCanvases_;
     std::vector<RaycastResult> raycastHits_;
+    Engine* engine_;
+    // The structure version the last layout ran at.
+    uint64_t laidOutAt_ = 0;
+    static inline UiSystem* current_ = nullptr;
 };
 
 } // namespace engine::ui

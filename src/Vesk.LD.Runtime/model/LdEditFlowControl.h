@@ -4,10 +4,15 @@
 #include "Vesk.LD.Runtime/model/UnitData.h"
 #include "engine/core/Component.h"
 
+#include <string>
+
 class LayerGridManager;
 
 class LdEditFlowControl : public engine::Behaviour {
 public:
+    // The key of the level the editor plays; set when a play test starts.
+    inline static std::string LevelKey;
+
     virtual void OnEnterEditMode() {}
     // The last step of starting a play test, after the units entered play.
     virtual void OnPlayLevel() {}

@@ -1,11 +1,25 @@
 #include "game/characters/PlayerToast.h"
 
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/PlayerCheckPoint.h"
+#include "Vesk.LD.Runtime/model/ToastPlayerCheckPoint.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/platformer/CharacterAbility.h"
 #include "engine/platformer/GravityZone.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/tween/Tween.h"
 #include "game/characters/PlayerToastState.h"
+#include "game/characters/ToastSoul.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
+#include "game/characters/abilities/ToastCharacterStickToButter.h"
+#include "game/gadgets/CameraBoundsManager.h"
 #include "game/services/ZuriSFX.h"
+#include "tween/TweenExtSystem.h"
 
 using engine::platformer::CharacterConditions;
 using engine::platformer::MovementStates;
@@ -22,8 +36,27 @@ void PlayerToast::Initialization() {
     _toastController = dynamic_cast<ToastController*>(controller());
 }
 
+void PlayerToast::CacheAbilities() {
+    ZuriCharacter::CacheAbilities();
+    _flipJumpAbility = FindAbility<ToastCharacterFlipJump>();
+    _flipJumpAbilityPreview = FindAbility<ToastCharacterFlipJumpPreview>();
+    _stickToButterAbility = FindAbility<ToastCharacterStickToButter>();
+}
+
 PlayerToastState* PlayerToast::ToastState() const {
     return static_cast<PlayerToastState*>(_playerState.get());
+}
+
+ToastCharacterFlipJump* PlayerToast::FlipJumpAbility() const {
+    return _flipJumpAbility.Get();
+}
+
+ToastCharacterFlipJumpPreview* PlayerToast::FlipJumpAbilityPreview() const {
+    return _flipJumpAbilityPreview.Get();
+}
+
+ToastCharacterStickToButter* PlayerToast::StickToButterAbility() const {
+    return _stickToButterAbility.Get();
 }
 
 bool PlayerToast::InPickUpCD() const {
@@ -34,13 +67,26 @@ bool PlayerToast::InEnterToasterCD() const {
     return engine::Time::frameCount() < _enterToasterFrameCount;
 }
 
+void PlayerToast::Freeze() {
+    ZuriCharacter::Freeze();
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->ResetJumpState();
+}
+
 void PlayerToast::Disable() {
+    if (!_inDeathSequence)
+        GameUtil::CancelToken(this, DEATH_TASK);
     ZuriCharacter::Disable();
     if (PlayerToastState* state = ToastState())
         state->CancelFreezeToken();
+    ResetAnimation();
+    SetPreviewLine(false);
+    SetTrailVisible(false);
 }
 
 void PlayerToast::Reset() {
+    if (!_inDeathSequence)
+        GameUtil::CancelToken(this, DEATH_TASK);
     ZuriCharacter::Reset();
     if (PlayerToastState* state = ToastState())
         state->ResetLandCount();
@@ -48,6 +94,7 @@ void PlayerToast::Reset() {
 
 void PlayerToast::Respawn() {
     ZuriCharacter::Respawn();
+    SetTrailVisible(true);
     SetJellyBlockPassEnabled(false);
 }
 
@@ -64,11 +111,69 @@ void PlayerToast::ExitGravityZone(engine::platformer::GravityZone* zone) {
 void PlayerToast::Kill() {
     if (ConditionState.CurrentState == CharacterConditions::Dead)
         return;
-    CouldRevive = false;
+    const CameraBoundsManager* rooms = CameraBoundsManager::instance();
+    PlayerCheckPoint* clonePoint = rooms ? rooms->GetCloneCheckPoint() : nullptr;
+    CouldRevive = clonePoint != nullptr;
+    if (!clonePoint) {
+        Freeze();
+        SetPreviewLine(false);
+        if (const ZuriSFX* sounds = sfx.Get())
+            sounds->die.Play(gameObject());
+        ZuriCharacter::Kill();
+        return;
+    }
+    ToastSoul* soul = ToastSoul::instance();
+    PlayerToast* container = soul ? soul->FindNewContainer(this) : nullptr;
+    bool transfer = false;
+    if (inControl && container) {
+        container->SoulTransferToThis();
+        GameUtil::Dispatch(this, GameEvent::ZuriAssignNewToast, container);
+        GameUtil::Dispatch(this, GameEvent::ToastSoulTransfer, this, container);
+        transfer = true;
+    }
     Freeze();
-    if (const ZuriSFX* sounds = sfx.Get())
-        sounds->die.Play(gameObject());
-    ZuriCharacter::Kill();
+    SetPreviewLine(false);
+    GameUtil::CancelToken(this, DEATH_TASK);
+    const engine::Transform* point = clonePoint->transform();
+    PlayDeathAndRespawn(clonePoint, point->position(), point->up(), transfer).Forget();
+    // No kill goes to the level: it does not reset.
+    ConditionState.ChangeState(CharacterConditions::Dead);
+}
+
+engine::Task<void> PlayerToast::PlayDeathAndRespawn(engine::Ref<PlayerCheckPoint> checkPoint,
+                                                    engine::Vector3 respawnPosition,
+                                                    engine::Vector3 launchDirection, bool didSoulTransfer) {
+    const engine::CancellationToken token = GameUtil::GetToken(this, DEATH_TASK);
+    engine::Ref<PlayerToast> self = this;
+    co_await GameUtil::TaskDelay(this, kDeathAnimationSeconds, token);
+    if (auto* clone = dynamic_cast<ToastPlayerCheckPoint*>(checkPoint.Get()))
+        if (engine::Tween* show = clone->PlayShowUp())
+            co_await TweenExtSystem::GetUnitTask(*show, token);
+    PlayerToast* toast = self.Get();
+    if (!toast)
+        co_return;
+    toast->_inDeathSequence = true;
+    toast->Reset();
+    toast->Disable();
+    toast->ResetAnimation();
+    toast->ShowUpPos(respawnPosition);
+    toast->Respawn();
+    toast->_inDeathSequence = false;
+    if (auto* launch = toast->FindAbility<ToastCharacterSpeedlaunch>())
+        launch->Launch(engine::Vector2(launchDirection.x, launchDirection.y) *
+                           launch->DefaultLaunchForceMagnitude,
+                       nullptr);
+    if (const ZuriSFX* sounds = toast->sfx.Get())
+        sounds->toastSpeedLaunch.Play(toast->gameObject());
+    if (didSoulTransfer) {
+        toast->SetInControl(false);
+        toast->UpdateGravityWhenControlChanged();
+    }
+    if (auto* clone = dynamic_cast<ToastPlayerCheckPoint*>(checkPoint.Get()))
+        if (engine::Tween* hide = clone->PlayHide()) {
+            hide->SetDelay(kCheckPointHideDelay);
+            co_await TweenExtSystem::GetUnitTask(*hide, token);
+        }
 }
 
 void PlayerToast::SetVisible(bool state) {
@@ -104,6 +209,16 @@ void PlayerToast::SetPlayable(bool state) {
 void PlayerToast::SetInControl(bool state) {
     inControl = state;
     IsImmutable = !state;
+    ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get();
+    ToastCharacterFlipJump* jump = _flipJumpAbility.Get();
+    if (preview) {
+        preview->SetLineVisible(state, false);
+        preview->PermitAbility(state);
+    }
+    if (jump)
+        jump->PermitAbility(state);
+    if (!state && jump)
+        jump->DisableOnLostControl();
 }
 
 void PlayerToast::UpdateGravityWhenControlChanged() {
@@ -157,4 +272,84 @@ bool PlayerToast::TestOverlaping(engine::Vector3 position) {
 void PlayerToast::SetJellyBlockPassEnabled(bool state) {
     if (ZuriBodyController* body = zuriController())
         body->SetJellyBlockPassEnabled(state);
+}
+
+void PlayerToast::SoulTransferToThis() {
+    SetInControl(true);
+    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get())
+        preview->SetLineVisible(true, false);
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->CalculateJumpForce();
+}
+
+void PlayerToast::SwapFreeze() {
+    if (!inControl)
+        return;
+    SetPreviewLine(false);
+    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get())
+        preview->PermitAbility(false);
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->PermitAbility(false);
+}
+
+void PlayerToast::SwapUnFreeze() {
+    if (!inControl)
+        return;
+    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get())
+        preview->PermitAbility(true);
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->PermitAbility(true);
+}
+
+void PlayerToast::SetPreviewLine(bool state) {
+    if (ToastCharacterFlipJumpPreview* preview = _flipJumpAbilityPreview.Get())
+        preview->SetLineVisible(state, true);
+}
+
+void PlayerToast::SetUniqueMark(bool state) {
+    if (engine::GameObject* mark = uniqueMark.Get())
+        mark->SetActive(state);
+}
+
+void PlayerToast::SetTrailVisible(bool state) {
+    if (engine::TrailRenderer* trail = trailRenderer.Get()) {
+        trail->Clear();
+        trail->emitting = state;
+    }
+}
+
+void PlayerToast::ThrowOut(engine::Vector2 launchDirection) {
+    if (ZuriCharacterGravity* gravity = characterGravity())
+        gravity->ProcessAbility();
+    SetTrailVisible(true);
+    if (ToastCharacterFlipJump* jump = _flipJumpAbility.Get())
+        jump->ThrowOut(launchDirection);
+    SetPreviewLine(false);
+}
+
+void PlayerToast::SetJumpDirection(float direction) {
+    if ((direction < 0 && IsFacingRight) || (direction > 0 && !IsFacingRight))
+        InstantFlip();
+}
+
+void PlayerToast::EnterJelly() {
+    // The framework's freeze alone: gravity off, no force, the condition remembered unless already
+    // Frozen. The game's freeze would also switch the collider and the ability node off.
+    Character::Freeze();
+    MovementState.ChangeState(MovementStates::SwimmingIdle);
+    SetPreviewLine(false);
+    SetTrailVisible(true);
+    ResetAnimation();
+    if (engine::GameObject* node = abilityNode.Get())
+        node->SetActive(true);
+}
+
+void PlayerToast::ExitSticky() {
+    if (ToastCharacterStickToButter* stick = _stickToButterAbility.Get())
+        stick->ExitSticky();
+}
+
+void PlayerToast::ResetAnimation() {
+    // The presentation's tweens, top facing, death and front rendering reset here once the toast
+    // has a presentation of its own.
 }

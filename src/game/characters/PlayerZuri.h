@@ -1,9 +1,11 @@
 #pragma once
-// The cat: the game's character on the cat's controller with the cat's state record. It pairs with
-// a toast that either rides on its back (assembled) or acts on its own (separate), and owns the
-// switch between the two. The copy cat is the same class under another player id (`IsPlayer` tells
-// them apart).
+// The cat: the game's character on the cat's controller with the cat's state record. It owns the
+// two-character model: the toast rides on its back (assembled) or acts alone (separate), and more
+// toasts caught while assembled stack on it as clones, thrown off first. Every switch between the
+// modes goes through it; its abilities ask for them from input and contact. The copy cat is the same
+// class under another player id (`IsPlayer` tells them apart) and hears only the speed-up events.
 
+#include "engine/events/Handler.h"
 #include "engine/math/Vector2.h"
 #include "engine/platformer/CharacterHorizontalMovement.h"
 #include "game/characters/KittyController.h"
@@ -13,13 +15,24 @@
 #include <string>
 #include <vector>
 
+class CarriableObject;
+class KittyCharacterCarry;
+class KittyCharacterEnterTube;
+class KittyCharacterMeow;
+class KittyCharacterSwapPos;
+class KittyEntrance;
 class PlayerToast;
 class PlayerZuriState;
+class ZuriAbilitySwap;
+class ZuriCharacterCarryCopyCat;
+class ZuriCharacterFloat;
+class ZuriCharacterSwim;
 class ZuriSFX;
 
-class PlayerZuri : public ZuriCharacter, public IObjectWeight {
+class PlayerZuri : public ZuriCharacter, public IObjectWeight, public engine::PublishesHandlers {
 public:
     static constexpr const char* PLAYER_ID = "Player1";
+    static constexpr const char* CLOUD_WALL_TAG = "Cloud Wall";
     // Seconds after a copy-cat pick-up before the next one.
     static constexpr float kCopyCatPickUpCD = 0.35f;
 
@@ -52,6 +65,9 @@ public:
 
     void Initialization() override;
     void CacheAbilities() override;
+    void Disable() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     PlayerZuriState* ZuriState() const;
     bool IsPlayer() const { return PlayerID == PLAYER_ID; }
@@ -59,15 +75,21 @@ public:
     bool InCopyCatPickUpCD() const;
     // Its own weight, plus the riding toast's while assembled.
     float Weight() const override;
-    // Separate, no throw this frame and not frozen.
     bool SwapConditionMatched() const;
-    // The toast a position swap moves: the starting one in "main toast unique" mode, else the paired
-    // one unless it is a container.
     PlayerToast* SwappableToast() const;
 
-    // 1 assembled; 0 separate with the toast shown; any other value the cat alone (toast hidden).
-    // At once: no sound, effect or event.
+    // 1 assembled; 0 separate with the toast shown; any other value separate with the toast hidden.
+    // No sound, effect or event.
     void InitAssembleState(int stateIndex);
+    void TryAssemble(PlayerToast* newToast);
+    void Assemble(PlayerToast* newToast);
+    void Assemble(bool soulTransfer);
+    void TryDisAssemble();
+    void DisAssembleMainToast();
+    void DisAssembleCloneToast();
+    void DisAssembleAll();
+    bool CheckInCloudWall();
+
     void UpdateWalkSpeed();
     void UpdateInAirSpeed();
     void UpdateMaxVelocity();
@@ -78,15 +100,62 @@ public:
     void Respawn() override;
     // Once: a dead cat ignores further kills.
     void Kill() override;
+    void CarryPickUp(CarriableObject* carriable);
+    void DetatchPickUp();
+    void OnEnterTube();
+    void EnterJelly();
+    void EnterSpeedLaunch(engine::Vector3 launchDirection);
     void ResetCopyCatPickUpCD();
     void ResetSFX();
+    void CancelSwapSlowMotion();
+
+    // Handlers registered by name while enabled.
+    void OnKittySpeedUpStart();
+    void OnKittySpeedUpEnd();
+    void OnToastEnterSlot();
+    void OnToastExitSlot() {}
+    void OnZuriAssignNewToast(engine::Ref<PlayerToast> newToast);
+    void OnSwapAreaEnter();
+    void OnSwapAreaExit();
+    void OnExitTubeEntrance(engine::Ref<KittyEntrance> entrance);
+    void OnEnterTubeConnector();
+    void OnEnterTubeFromConnector();
+    void OnTubeExitSwapBufferCheck();
+    void OnKittyEmoji(int emojiIndex);
+    void OnResetPlayer();
+    std::span<const engine::Handler> PublishedHandlers() const override;
 
     KittyController* kittyController() const { return _kittyController.Get(); }
     engine::platformer::CharacterHorizontalMovement* horizontalMovement() const {
         return _horizontalMovement.Get();
     }
+    ZuriCharacterFloat* zuriFloat() const;
+    ZuriAbilitySwap* zuriAbilitySwap() const;
+    KittyCharacterEnterTube* enterTube() const;
+    KittyCharacterMeow* meow() const;
+    KittyCharacterCarry* carry() const;
+    KittyCharacterSwapPos* swapPos() const;
+    ZuriCharacterSwim* swim() const;
+    ZuriCharacterCarryCopyCat* carryCopyCat() const;
+
+protected:
+    void UpdateAnimators() override;
 
 private:
+    // Shows the toast at the cat's top (or its position) and sends it off along `up`, or into jelly.
+    void PlaceThrownToast(PlayerToast& toast, engine::Vector2 up, engine::Vector2 top);
+    void PlayCatchFeedback(bool grounded);
+    void SetListening(bool on);
+
     engine::Ref<KittyController> _kittyController;
     engine::Ref<engine::platformer::CharacterHorizontalMovement> _horizontalMovement;
+    engine::Ref<ZuriCharacterFloat> _zuriFloat;
+    engine::Ref<ZuriAbilitySwap> _zuriAbilitySwap;
+    engine::Ref<KittyCharacterEnterTube> _enterTube;
+    engine::Ref<KittyCharacterMeow> _meow;
+    engine::Ref<KittyCharacterCarry> _carry;
+    engine::Ref<KittyCharacterSwapPos> _swapPos;
+    engine::Ref<ZuriCharacterSwim> _swim;
+    engine::Ref<ZuriCharacterCarryCopyCat> _carryCopyCat;
+    bool _listening = false;
 };

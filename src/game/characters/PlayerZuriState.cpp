@@ -5,7 +5,9 @@
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics2d/Collider2D.h"
 #include "game/characters/PlayerZuri.h"
+#include "game/gadgets/ButterPaddle.h"
 #include "game/services/VeskVibration.h"
 #include "game/services/ZuriSFX.h"
 
@@ -165,6 +167,33 @@ bool PlayerZuriState::GetCollidingWallScracher() const {
 bool PlayerZuriState::CouldClimbAbove() {
     const engine::phys2d::RaycastHit2D hit = TestForCeiling();
     return hit && GetColliding(hit, kScracherTag);
+}
+
+namespace {
+
+bool PaddleOf(bool contact, const engine::phys2d::RaycastHit2D& hit, ButterPaddle*& paddle) {
+    paddle = nullptr;
+    if (contact && hit && PlayerState::GetColliding(hit, ButterPaddle::TAG))
+        paddle = hit.collider->GetComponent<ButterPaddle>();
+    return paddle != nullptr;
+}
+
+} // namespace
+
+bool PlayerZuriState::TestForPaddleL(ButterPaddle*& paddle) {
+    return PaddleOf(_state && _state->IsCollidingLeft, TestForPropStraightL(), paddle);
+}
+
+bool PlayerZuriState::TestForPaddleR(ButterPaddle*& paddle) {
+    return PaddleOf(_state && _state->IsCollidingRight, TestForPropStraightR(), paddle);
+}
+
+bool PlayerZuriState::TestForPaddleGround(ButterPaddle*& paddle) {
+    return PaddleOf(_state && _state->IsGrounded(), TestForPropBelow(), paddle);
+}
+
+bool PlayerZuriState::TestForPaddleAbove(ButterPaddle*& paddle) {
+    return PaddleOf(_state && _state->IsCollidingAbove, TestForPropAbove(), paddle);
 }
 
 void PlayerZuriState::ProcessWhenGravityFlipped() {

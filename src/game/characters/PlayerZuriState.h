@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "game/characters/PlayerState.h"
 
+class ButterPaddle;
 class PlayerZuri;
 
 class PlayerZuriState : public PlayerState {
@@ -41,6 +42,12 @@ public:
     void SetWallClimbDirection(Direction direction);
     bool GetCollidingWallScracher() const;
     bool CouldClimbAbove();
+    // The butter paddle touched on that side: only while the controller reports the contact, by the
+    // matching prop ray, when its collider is tagged "Paddle" and carries a paddle.
+    bool TestForPaddleL(ButterPaddle*& paddle);
+    bool TestForPaddleR(ButterPaddle*& paddle);
+    bool TestForPaddleGround(ButterPaddle*& paddle);
+    bool TestForPaddleAbove(ButterPaddle*& paddle);
     engine::Vector2 GetCharacterUp() const;
     engine::Vector2 GetBoundsTop() const;
 

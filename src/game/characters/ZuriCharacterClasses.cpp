@@ -13,6 +13,30 @@
 #include "game/characters/ZuriCharacterLevelBounds.h"
 #include "game/characters/ZuriCharacterSlowMovement.h"
 #include "game/characters/ZuriCharacterWallDeathDetection.h"
+#include "game/characters/abilities/FlipJumpPreviewLineDrawer.h"
+#include "game/characters/abilities/KittyCharacterBounce.h"
+#include "game/characters/abilities/KittyCharacterCarry.h"
+#include "game/characters/abilities/KittyCharacterDanglingGrabing.h"
+#include "game/characters/abilities/KittyCharacterEatToast.h"
+#include "game/characters/abilities/KittyCharacterEnterTube.h"
+#include "game/characters/abilities/KittyCharacterFollowTarget.h"
+#include "game/characters/abilities/KittyCharacterFreeMove.h"
+#include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/abilities/KittyCharacterSwapPos.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
+#include "game/characters/abilities/ToastCharacterFreeMove.h"
+#include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
+#include "game/characters/abilities/ToastCharacterStickToButter.h"
+#include "game/characters/abilities/ZuriAbilitySwap.h"
+#include "game/characters/abilities/ZuriCharacterCarryCopyCat.h"
+#include "game/characters/abilities/ZuriCharacterFloat.h"
+#include "game/characters/abilities/ZuriCharacterPush.h"
+#include "game/characters/abilities/ZuriCharacterSpinAttack.h"
+#include "game/characters/abilities/ZuriCharacterSwim.h"
+#include "game/characters/abilities/ZuriCharacterWallClimb.h"
+#include "game/characters/abilities/ZuriCharacterWallClimbFollow.h"
+#include "game/characters/abilities/ZuriCharacterWallClinging.h"
 #include "game/services/ZuriSFX.h"
 
 void ZuriCharacterClasses::Register() {
@@ -32,4 +56,30 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<ZuriCharacterSlowMovement>("ZuriCharacterSlowMovement");
     CharacterComponentRegistry::Register<ZuriCharacterFriction>("ZuriCharacterFriction");
     CharacterComponentRegistry::Register<ZuriSFX>("ZuriSFX");
+    // The cat's abilities.
+    CharacterComponentRegistry::Register<ZuriAbilitySwap>("ZuriAbilitySwap");
+    CharacterComponentRegistry::Register<KittyCharacterSwapPos>("KittyCharacterSwapPos");
+    CharacterComponentRegistry::Register<ZuriCharacterCarryCopyCat>("ZuriCharacterCarryCopyCat");
+    CharacterComponentRegistry::Register<KittyCharacterCarry>("KittyCharacterCarry");
+    CharacterComponentRegistry::Register<KittyCharacterEnterTube>("KittyCharacterEnterTube");
+    CharacterComponentRegistry::Register<KittyCharacterMeow>("KittyCharacterMeow");
+    CharacterComponentRegistry::Register<ZuriCharacterWallClimb>("ZuriCharacterWallClimb");
+    CharacterComponentRegistry::Register<ZuriCharacterWallClimbFollow>("ZuriCharacterWallClimbFollow");
+    CharacterComponentRegistry::Register<ZuriCharacterSwim>("ZuriCharacterSwim");
+    CharacterComponentRegistry::Register<ZuriCharacterPush>("ZuriCharacterPush");
+    CharacterComponentRegistry::Register<KittyCharacterBounce>("KittyCharacterBounce");
+    CharacterComponentRegistry::Register<KittyCharacterDanglingGrabing>("KittyCharacterDanglingGrabing");
+    CharacterComponentRegistry::Register<KittyCharacterEatToast>("KittyCharacterEatToast");
+    CharacterComponentRegistry::Register<KittyCharacterFollowTarget>("KittyCharacterFollowTarget");
+    CharacterComponentRegistry::Register<ZuriCharacterFloat>("ZuriCharacterFloat");
+    // The toast's abilities.
+    CharacterComponentRegistry::Register<ToastCharacterFlipJump>("ToastCharacterFlipJump");
+    CharacterComponentRegistry::Register<FlipJumpPreviewLineDrawer>("FlipJumpPreviewLineDrawer");
+    CharacterComponentRegistry::Register<ToastCharacterFlipJumpPreview>("ToastCharacterFlipJumpPreview");
+    CharacterComponentRegistry::Register<ToastCharacterSpeedlaunch>("ToastCharacterSpeedlaunch");
+    CharacterComponentRegistry::Register<ToastCharacterFreeMove>("ToastCharacterFreeMove");
+    CharacterComponentRegistry::Register<KittyCharacterFreeMove>("KittyCharacterFreeMove");
+    CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");
+    CharacterComponentRegistry::Register<ZuriCharacterWallClinging>("ZuriCharacterWallClinging");
+    CharacterComponentRegistry::Register<ZuriCharacterSpinAttack>("ZuriCharacterSpinAttack");
 }

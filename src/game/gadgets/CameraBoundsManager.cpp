@@ -53,6 +53,17 @@ CameraBounds* CameraBoundsManager::CurrentBounds() const {
     return currentBounds.Get();
 }
 
+PlayerCheckPoint* CameraBoundsManager::GetCloneCheckPoint() const {
+    const CameraBounds* room = currentBounds.Get();
+    if (!room)
+        return nullptr;
+    for (const engine::Ref<PlayerCheckPoint>& point : room->checkPoints)
+        if (PlayerCheckPoint* live = point.Get();
+            live && live->PlayerType == PlayerCheckPoint::Type::ToastClone)
+            return live;
+    return nullptr;
+}
+
 const engine::ListenerTable& CameraBoundsManager::Listeners() const {
     static const engine::ListenerTable table{
         engine::On<&CameraBoundsManager::OnPlayerEnterCameraBounds>("OnPlayerEnterCameraBounds",

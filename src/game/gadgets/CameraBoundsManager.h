@@ -17,6 +17,7 @@
 #include <vector>
 
 class CameraBounds;
+class PlayerCheckPoint;
 struct CameraBoundsSettings;
 class PlayerToast;
 class ZuriPlayerManager;
@@ -53,6 +54,8 @@ public:
 
     static CameraBoundsManager* instance();
     CameraBounds* CurrentBounds() const;
+    // The current room's first toast-clone check point, or none.
+    PlayerCheckPoint* GetCloneCheckPoint() const;
 
     void Awake() override;
     void OnEnable() override;

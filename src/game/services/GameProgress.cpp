@@ -454,6 +454,13 @@ void GameProgress::Clear() {
     self.LoadSave();
 }
 
+void GameProgress::DropCurrentSlot() {
+    progressData.reset();
+    loadedMapData.reset();
+    cache.reset();
+    ShouldSave = false;
+}
+
 void GameProgress::BackUpSave() {
     if (cache)
         engine::save::CreateBackup(cache->settings());

@@ -92,6 +92,9 @@ public:
     static void CheckSave();
     static void SaveCurrentAndLoadNewSlot(int newSlot);
     static void Clear();
+    // Forgets the current slot's record, map record and file object without touching the disk (its
+    // file was deleted): nothing writes that path again until a slot is loaded.
+    void DropCurrentSlot();
     // The save library's backup copy of the open slot file.
     void BackUpSave();
     static bool HaveSaveFiles();

@@ -173,9 +173,4 @@ void BuildLevelOpenScene(engine::Scene&) {
     TitlePlaceholder(GameLauncher::LEVEL_OPEN_SCENE, {0.5f, 0.8f}, 0);
 }
 
-void BuildMainMenu(engine::Scene&) {
-    MakeCamera(engine::Color::black(), engine::CameraClearFlags::Depth, 1);
-    TitlePlaceholder(GameLauncher::MAIN_MENU, {0.5f, 0.5f}, 1);
-}
-
 } // namespace ZuriScenes

@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the game's start-up scenes: the launcher, the loading screen and the two title scenes
-// (placeholders that show their names until the title menu and its backdrop replace them).
+// Builders of the game's start-up scenes: the launcher, the loading screen and the title backdrop
+// (a placeholder that shows its name until the backdrop replaces it).
 
 #include "engine/core/Scene.h"
 
@@ -8,5 +8,4 @@ namespace ZuriScenes {
 void BuildGameLauncher(engine::Scene& scene);
 void BuildLoadingScreen(engine::Scene& scene);
 void BuildLevelOpenScene(engine::Scene& scene);
-void BuildMainMenu(engine::Scene& scene);
 } // namespace ZuriScenes

@@ -1,10 +1,13 @@
 #include "engine/render/SdlBackend.h"
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FillStack.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace engine {
@@ -132,6 +135,72 @@ TEST(SdlBackendSurface, SolidQuadCoversThePixelsTheTrianglesWould) {
                                 << int(color.a);
         }
     }
+}
+
+// A stack of blended fills applied at once must give SDL's own pixels bit for bit: every value of
+// every channel under stacks of translucent, fully clear and opaque fills.
+TEST(SdlBackendSurface, StackedFillsGiveTheSamePixelsAsSdlFillingOneByOne) {
+    constexpr int kSide = 256;
+    const std::vector<std::vector<Color32>> stacks = {
+        {Color32(40, 60, 200, 46)},
+        {Color32(40, 60, 200, 46), Color32(255, 255, 255, 15), Color32(0, 0, 0, 13)},
+        {Color32(10, 20, 30, 0), Color32(250, 1, 128, 255), Color32(7, 77, 177, 128)},
+        {Color32(200, 100, 50, 254), Color32(1, 2, 3, 1), Color32(90, 180, 45, 200),
+         Color32(255, 0, 255, 99)},
+    };
+    for (const auto& stack : stacks) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        // Each channel takes every value somewhere, in a different order per channel.
+        auto* pixels = static_cast<uint32_t*>(surface->pixels);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                pixels[size_t(y) * size_t(surface->pitch / 4) + size_t(x)] =
+                    uint32_t((x * 7 + y) & 255) << 24 | uint32_t(x) << 16 | uint32_t(y) << 8 |
+                    uint32_t((x + y * 3) & 255);
+        std::vector<uint32_t> ours(size_t(surface->pitch / 4) * kSide);
+        std::memcpy(ours.data(), pixels, ours.size() * 4);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        FillStack fills;
+        for (const Color32& c : stack) {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer, nullptr);
+            fills.Push(c);
+        }
+        SDL_RenderFlush(renderer);
+        fills.Apply(ours.data(), kSide, kSide, surface->pitch);
+        int wrong = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            wrong += ours[i] != pixels[i];
+        EXPECT_EQ(wrong, 0) << stack.size() << " fills";
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+}
+
+// Overlays of one rectangle in a row go down together; a shape between them, another rectangle or a
+// new pass each keep the order of the draws.
+TEST(SdlBackendSurface, StackedOverlaysKeepTheDrawOrderAroundThem) {
+    const Color32 second(255, 255, 0, 60);
+    const auto pixels = Render([&](DrawList& list) {
+        RedTriangle(list);
+        SolidQuad(list, Rect(0, 0, kWidth, kHeight), kOverlay);
+        SolidQuad(list, Rect(0, 0, kWidth, kHeight), second);
+        GreenTriangle(list);
+        SolidQuad(list, Rect(0, 0, kWidth / 2, kHeight), second);
+        SolidQuad(list, Rect(0, 0, kWidth, kHeight), kOverlay);
+    });
+    ASSERT_EQ(pixels.size(), size_t(kWidth * kHeight));
+    auto blend = [](Color32 under, std::initializer_list<Color32> overs) {
+        for (Color32 over : overs)
+            under = Blended(under, over);
+        return under;
+    };
+    EXPECT_TRUE(Close(At(pixels, 6, 6), blend(kRed, {kOverlay, second, second, kOverlay})));
+    EXPECT_TRUE(Close(At(pixels, 56, 42), blend(kGreen, {kOverlay})));
+    EXPECT_TRUE(Close(At(pixels, 50, 2), blend(kBackground, {kOverlay, second, kOverlay})));
 }
 
 } // namespace

@@ -197,6 +197,23 @@ TEST_F(ControlsTest, ListLayoutFitsTheContentAndPlacesARowAddedAtRunTimeBeforeTh
     EXPECT_FLOAT_EQ(content_->rect().height, 13 * 60 + 12 * 8);
 }
 
+// A row added by code between frames is placed before a raycast looks for it, not only before the
+// next draw.
+TEST_F(ControlsTest, ARowAddedBetweenFramesIsPlacedBeforeTheNextRaycast) {
+    MakeList(3);
+    StepFrames(1);
+    Vector2 corners[4];
+    Row(0)->GetWorldCorners(corners);
+    const Vector2 top = (corners[0] + corners[2]) * 0.5f;
+    GameObject* added = AddRow(99);
+    added->transform()->SetAsFirstSibling();
+    std::vector<RaycastResult> hits;
+    UiSystem::RaycastAll(top, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject->name, "Row 99");
+    EXPECT_FLOAT_EQ(Row(1)->anchoredPosition.y, -68);
+}
+
 TEST_F(ControlsTest, GridAndHorizontalGroupsPlaceTheirCells) {
     GameObject* panel = testing::UiDriver::MakeImage("Grid", canvas_, {400, 400}, {400, 300});
     auto* grid = panel->AddComponent<GridLayoutGroup>();

@@ -45,3 +45,6 @@ struct DialogEntrySet {
     engine::Vector3 sourcePosition;
     DialogType type = DialogType::Unknown;
 };
+
+// "set(type=Dialog,entries=3,loop=false,continue=true)": how a shown set reads in the play trace.
+std::string FormatForTrace(const DialogEntrySet* set);

@@ -3,6 +3,7 @@
 // Written as plain scanners: the texts come from translators and may hold very long lines or any
 // bytes, and a speaker's colon may be the full-width one.
 
+#include "game/flow/dialog/DialogCharacterSettings.h"
 #include "game/flow/dialog/DialogEntrySet.h"
 
 #include <functional>
@@ -10,13 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// One speaker's typing speed and text colour, keyed by the name written in the script.
-struct DialogCharacterSettings {
-    std::string key;
-    float wordSpeed = 0.05f;
-    engine::Color color = engine::Color::white();
-};
 
 namespace DialogScript {
 

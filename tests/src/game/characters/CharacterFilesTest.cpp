@@ -38,7 +38,7 @@ TEST_F(ShippedCharacterFiles, BuildTheGameCharactersOnTheirControllers) {
     };
     for (const Expected& expected :
          {Expected{"Characters/Cat", false, "Player1"}, Expected{"Characters/Toast", true, "Player1"},
-          Expected{"Characters/Copy Cat", false, "CopyCat"}}) {
+          Expected{"Characters/Copy Cat", false, "Player2"}}) {
         std::shared_ptr<Template> source = Template::Load(expected.path);
         ASSERT_NE(source, nullptr) << expected.path;
         GameObject* object = Instantiate(*source, Vector3(0, 5, 0), Quaternion::identity());

@@ -12,6 +12,7 @@
 #include "game/characters/ZuriCharacterFriction.h"
 #include "game/characters/ZuriCharacterHorizontalMovement.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/abilities/ZuriCharacterSwim.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
 
@@ -108,6 +109,9 @@ TEST_F(MovementAdjustments, TheLandingLeavesADashAloneAndCrouchesAResizedBody) {
         SCOPED_TRACE(int(c.after));
         PlayerZuri* cat = SpawnCat(Vector3(30, 2, 0));
         StepFrames(1);
+        // Out of jelly the swim would end a swim at once; only the walking's landing is looked at here.
+        if (ZuriCharacterSwim* swim = cat->swim())
+            swim->PermitAbility(false);
         cat->MovementState.ChangeState(c.before);
         cat->controller()->SlowFallFactor = 0.9f;
         if (c.resized)

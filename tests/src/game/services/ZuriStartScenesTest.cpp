@@ -16,6 +16,7 @@
 #include "game/services/ZuriScenes.h"
 #include "game/services/ZuriSoundManager.h"
 #include "game/services/ZuriVolumeManager.h"
+#include "game/ui/menus/MainMenuScene.h"
 #include "support/EngineTest.h"
 
 #include <string>
@@ -32,7 +33,7 @@ protected:
         RegisterScene(GameLauncher::GAME_LAUNCHER, &ZuriScenes::BuildGameLauncher);
         RegisterScene(LoadingManager::LOADING_SCREEN, &ZuriScenes::BuildLoadingScreen);
         RegisterScene(GameLauncher::LEVEL_OPEN_SCENE, &ZuriScenes::BuildLevelOpenScene);
-        RegisterScene(GameLauncher::MAIN_MENU, &ZuriScenes::BuildMainMenu);
+        RegisterScene(GameLauncher::MAIN_MENU, &MainMenuScene::Build);
     }
 
     int64_t FrameOf(const std::string& text) const {

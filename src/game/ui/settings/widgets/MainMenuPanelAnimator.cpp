@@ -1,5 +1,8 @@
 #include "game/ui/settings/widgets/MainMenuPanelAnimator.h"
 
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/RectTransform.h"
+
 #include "tween/TweenExt.h"
 
 #include "engine/core/GameObject.h"
@@ -11,6 +14,21 @@ void MainMenuPanelAnimator::Move(const engine::Ref<engine::Transform>& panel,
     engine::Transform* target = to.Get();
     if (!moved || !target) {
         engine::Log::Warning("MainMenuPanelAnimator {}: a panel or an anchor is not set", gameObject()->name);
+        return;
+    }
+    // A UI panel is placed by its rect, which its transform's position does not move: it slides to
+    // the anchor's anchored position among the same parent's children.
+    auto* rect = moved->gameObject()->GetComponent<engine::ui::RectTransform>();
+    auto* anchor = target->gameObject()->GetComponent<engine::ui::RectTransform>();
+    if (rect && anchor) {
+        engine::Ref<engine::ui::RectTransform> slid(rect);
+        engine::Tween& tween = engine::TweenEngine::Get().Value(moved->gameObject(), rect->anchoredPosition,
+                                                                anchor->anchoredPosition, panelTweenTime);
+        tween.SetOnUpdateVector2([slid](engine::Vector2 at) {
+            if (auto* r = slid.Get())
+                r->anchoredPosition = at;
+        });
+        TweenExt::setTweenId(tween, id).SetEase(engine::Easing::InSine);
         return;
     }
     TweenExt::setTweenId(TweenExt::TweenPos(moved, target->position(), panelTweenTime), id)

@@ -1,0 +1,48 @@
+#include "engine/render/FillStack.h"
+
+#include <cstring>
+
+namespace engine {
+
+namespace {
+// SDL's own product of two channel values.
+unsigned Mul(unsigned a, unsigned b) {
+    return a * b / 255;
+}
+} // namespace
+
+void FillStack::Clear() {
+    for (auto& table : table_)
+        for (int v = 0; v < 256; ++v)
+            table[v] = uint8_t(v);
+    count_ = 0;
+}
+
+void FillStack::Push(Color32 color) {
+    if (count_ == 0)
+        Clear();
+    const unsigned a = color.a, inverse = 255 - a;
+    // The colour is taken premultiplied by its alpha; the alpha channel gains the alpha itself.
+    const unsigned add[4] = {Mul(color.b, a), Mul(color.g, a), Mul(color.r, a), a};
+    for (int channel = 0; channel < 4; ++channel)
+        for (int v = 0; v < 256; ++v)
+            table_[channel][v] = uint8_t(Mul(inverse, table_[channel][v]) + add[channel]);
+    ++count_;
+}
+
+void FillStack::Apply(void* pixels, int width, int rows, int pitch) const {
+    if (count_ == 0)
+        return;
+    auto* row = static_cast<unsigned char*>(pixels);
+    for (int y = 0; y < rows; ++y, row += pitch) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + size_t(x) * 4, sizeof(pixel));
+            pixel = uint32_t(table_[0][pixel & 0xff]) | uint32_t(table_[1][(pixel >> 8) & 0xff]) << 8 |
+                    uint32_t(table_[2][(pixel >> 16) & 0xff]) << 16 | uint32_t(table_[3][pixel >> 24]) << 24;
+            std::memcpy(row + size_t(x) * 4, &pixel, sizeof(pixel));
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Developer cheats: the stored free-move flag that switches the characters' free-move abilities on,
+// the two-player switch, and the level skips (which act once the level flow exists).
+
+#include <string>
+
+class LevelCheat {
+public:
+    LevelCheat() = delete;
+
+    static constexpr int FREE_MOVE_CODE = 315;
+    static constexpr const char* CHEAT_KEY = "zuri free move cheat";
+    static constexpr const char* CHEAT_FILE = "Save V2/ZuriMaker Raw.es3";
+
+    // The stored flag (the code is not read); false when the file cannot be read, which the save
+    // library reports, and nothing is written.
+    static bool GetCheatState(int code = FREE_MOVE_CODE);
+    // Code 315 only: stores the flag, hands it to the scene's player registry, and logs it.
+    static void SetCheatState(int code, bool state);
+    // 1 lets the toast's input interrupt the assembled cat's walking.
+    static void SetTwoPlayerMode(int state);
+    static void SkipToNextLevel();
+    static void BackToLastLevel();
+};

@@ -1,0 +1,27 @@
+#include "game/flow/dialog/DialogEntrySet.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+const char* TypeName(DialogType type) {
+    switch (type) {
+    case DialogType::Dialog:
+        return "Dialog";
+    case DialogType::Hint:
+        return "Hint";
+    case DialogType::Instruction:
+        return "Instruction";
+    default:
+        return "Unknown";
+    }
+}
+
+} // namespace
+
+std::string FormatForTrace(const DialogEntrySet* set) {
+    if (!set)
+        return "none";
+    return fmt::format("set(type={},entries={},loop={},continue={})", TypeName(set->type),
+                       set->entries.size(), set->shouldLoop, set->inputControlContinue);
+}

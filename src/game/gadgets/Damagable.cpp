@@ -1,0 +1,5 @@
+#include "game/gadgets/Damagable.h"
+
+void Damagable::Damage() {
+    ++damageCount_;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A place where the cat enters or leaves a tube network: a mouth on the tube layer whose right axis
+// points out of it. The cat goes in moving against that axis and comes out one unit outside. Tube
+// mouths and connector mouths refine where it leads and whether it can be entered now.
+
+#include "Drumel.Common/Direction.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+
+class KittyEntrance : public engine::Behaviour {
+public:
+    float obstacleTestDistance = 0.3f;
+    float obstacleTestOffset = 0.5f;
+
+    // The way the cat moves to go in.
+    virtual engine::Vector3 enterDirectionVector() const;
+    // The way the cat moves when it comes out.
+    virtual engine::Vector3 exitDirectionVector() const;
+    virtual engine::Vector3 kittySpawnPos() const;
+    virtual bool CanEnter() const { return true; }
+    virtual void Enter() {}
+
+    Direction enterDirection() const { return DirectionExtention::GetDirection(enterDirectionVector()); }
+    Direction exitDirection() const { return DirectionExtention::GetDirection(exitDirectionVector()); }
+};

@@ -1,0 +1,5 @@
+#include "game/gadgets/SpeedySensor.h"
+
+void SpeedySensor::Trigger(bool /*state*/) {
+    ++triggerCount_;
+}

@@ -1,0 +1,5 @@
+#include "game/gadgets/ToastSensor.h"
+
+void ToastSensor::Trigger() {
+    ++triggerCount_;
+}

@@ -1,0 +1,5 @@
+#include "game/gadgets/WallPasserTrigger.h"
+
+void WallPasserTrigger::ManualEnter(PlayerToast* /*toast*/) {
+    ++enterCount_;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The menus' reading of a UI action that went down this frame: through the game's input manager when
+// one exists, else straight from player 0 of the input mapping (scenes and tests without one).
+
+namespace UiActions {
+bool Down(const char* action);
+bool Held(const char* action);
+} // namespace UiActions
