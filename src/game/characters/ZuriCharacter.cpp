@@ -9,6 +9,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/platformer/CharacterSettings.h"
 #include "engine/platformer/GravityZone.h"
+#include "engine/platformer/InputManager.h"
 #include "game/characters/ZuriBodyController.h"
 #include "game/characters/ZuriCharacterGravity.h"
 #include "game/characters/ZuriCharacterLevelBounds.h"
@@ -66,8 +67,17 @@ void ZuriCharacter::Freeze() {
 void ZuriCharacter::UnFreeze() {
     Character::UnFreeze();
     SetColliderEnable(true);
-    if (engine::GameObject* node = abilityNode.Get())
+    if (engine::GameObject* node = abilityNode.Get()) {
+        const bool wasOff = !node->activeSelf();
         node->SetActive(true);
+        // A character frozen before it woke (a player unit resets its character while the level is
+        // built) cached no ability of the switched-off node: pick them up now, with the input manager
+        // the character already found.
+        if (wasOff) {
+            CacheAbilities();
+            SetInputManager(LinkedInputManager.Get());
+        }
+    }
 }
 
 void ZuriCharacter::Disable() {
