@@ -6,6 +6,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "engine/audio/SoundEngine.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputBackend.h"
@@ -278,6 +279,27 @@ TEST_F(CatModesTest, ASecondKillOfTheDeadCatSendsNothing) {
     EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 1);
     EXPECT_EQ(SoundPosts("Play_sfx_die"), 1);
     EXPECT_FLOAT_EQ(cat->Weight(), 3);
+}
+
+// A player unit resets its character while the level is built, so the cat wakes with its ability
+// node switched off; once it is unfrozen for play its abilities must run and follow the keys.
+TEST_F(CatModesTest, ACatThatWakesFrozenWalksOnceUnfrozen) {
+    GameObject* unit = GameObject::Create("Unit");
+    unit->SetActive(false);
+    std::shared_ptr<Template> source = Template::Load("Characters/Cat");
+    ASSERT_TRUE(source);
+    cat = Instantiate(*source, unit->transform())->GetComponent<PlayerZuri>();
+    ASSERT_TRUE(cat && cat->abilityNode);
+    cat->transform()->SetPosition(Vector3(0, 0.45f, 0));
+    cat->abilityNode->SetActive(false);
+    unit->SetActive(true);
+    StepFrames(2);
+
+    cat->UnFreeze();
+    const int64_t now = Time::frameCount();
+    ASSERT_TRUE(Script(std::to_string(now + 1) + " key down D\n"));
+    StepFrames(30);
+    EXPECT_GT(cat->transform()->position().x, 3.0f) << "the walking ability never saw the keys";
 }
 
 } // namespace
