@@ -38,13 +38,13 @@ constexpr std::array kButtons{
                    UnitType::PlayerKitty, ButtonType::Switch},
 };
 
-void BuildButton(engine::GameObject& object, const ButtonTemplate& spec) {
+void BuildButton(engine::GameObject& object, const ButtonTemplate& kind) {
     auto* unit = object.AddComponent<PlayerButtonUnit>();
-    unit->type = spec.type;
+    unit->type = kind.type;
     unit->reSizeable = true;
     auto* button = object.AddComponent<PlayerButton>();
     unit->button = button;
-    button->buttonType = spec.defaultType;
+    button->buttonType = kind.defaultType;
     button->triggerOnSFX = PlayerButtonUnit::kOnSound;
     button->triggerOffSFX = PlayerButtonUnit::kOffSound;
 
@@ -54,11 +54,11 @@ void BuildButton(engine::GameObject& object, const ButtonTemplate& spec) {
     bar->transform()->SetLocalPosition({0, -0.4f, 0});
     auto* barLook = bar->AddComponent<engine::SpriteRenderer>();
     barLook->size = {0.9f, 0.2f};
-    barLook->color = PlayerButtonUnit::PlayerTypeColor(spec.playerType);
+    barLook->color = PlayerButtonUnit::PlayerTypeColor(kind.playerType);
     button->stateLamps.emplace_back(GadgetLook::AddLamp(*visual->transform(), {0, -0.2f}));
 
     auto* zone = visual->AddComponent<PlayerButtonActivated>();
-    zone->playerType = spec.playerType;
+    zone->playerType = kind.playerType;
     zone->includeOtherCharacter = false;
     auto* collider = visual->AddComponent<engine::phys2d::BoxCollider2D>();
     collider->SetIsTrigger(true);
@@ -74,7 +74,7 @@ void BuildButton(engine::GameObject& object, const ButtonTemplate& spec) {
         {PlayerButtonUnit::TOGGLE_DIRECTION, "Direction", {"Up", "Right", "Down", "Left"}}};
     unit->defaultData = std::make_shared<UnitDefault>();
     unit->defaultData->dataEntries = {
-        {PlayerButtonUnit::TOGGLE_BUTTON_TYPE, static_cast<int>(spec.defaultType)},
+        {PlayerButtonUnit::TOGGLE_BUTTON_TYPE, static_cast<int>(kind.defaultType)},
         {PlayerButtonUnit::TOGGLE_DIRECTION, 0}};
 }
 
@@ -128,7 +128,7 @@ engine::Color PlayerButtonUnit::PlayerTypeColor(UnitType playerType) {
 }
 
 void PlayerButtonUnit::RegisterTemplates() {
-    for (const ButtonTemplate& spec : kButtons)
-        engine::Template::Register(spec.path, spec.name,
-                                   [&spec](engine::GameObject& object) { BuildButton(object, spec); });
+    for (const ButtonTemplate& kind : kButtons)
+        engine::Template::Register(kind.path, kind.name,
+                                   [&kind](engine::GameObject& object) { BuildButton(object, kind); });
 }

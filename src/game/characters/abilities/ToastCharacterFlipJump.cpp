@@ -147,48 +147,28 @@ void ToastCharacterFlipJump::HandleInput() {
     const float left = LeftDirection();
     const float right = RightDirection();
 
-    const ButtonStates jumpLeft = StateOf(input.ToastJumpLeftButton);
-    switch (jumpLeft) {
-    case ButtonStates::ButtonUp:
-        OnButtonTrigger(left);
-        break;
-    case ButtonStates::ButtonPressed:
-        OnButtonHold();
-        break;
-    case ButtonStates::ButtonDown:
-        OnButtonDown(left);
-        break;
-    case ButtonStates::Off:
-        break;
-    }
-    switch (StateOf(input.ToastJumpRightButton)) {
-    case ButtonStates::ButtonUp:
-        OnButtonTrigger(right);
-        break;
-    case ButtonStates::ButtonPressed:
-        OnButtonHold();
-        break;
-    case ButtonStates::ButtonDown:
-        OnButtonDown(right);
-        break;
-    case ButtonStates::Off:
-        if (jumpLeft != ButtonStates::Off)
-            break;
-        switch (StateOf(input.ToastJumpButton)) {
-        case ButtonStates::ButtonDown:
-            OnButtonDown(0);
-            break;
+    // One jump button's state to its handler; false while the button is off.
+    auto dispatch = [this](ButtonStates state, float direction) {
+        switch (state) {
+        case ButtonStates::ButtonUp:
+            OnButtonTrigger(direction);
+            return true;
         case ButtonStates::ButtonPressed:
             OnButtonHold();
-            break;
-        case ButtonStates::ButtonUp:
-            OnButtonTrigger(0);
-            break;
+            return true;
+        case ButtonStates::ButtonDown:
+            OnButtonDown(direction);
+            return true;
         case ButtonStates::Off:
             break;
         }
-        break;
-    }
+        return false;
+    };
+    const bool jumpLeft = dispatch(StateOf(input.ToastJumpLeftButton), left);
+    const bool jumpRight = dispatch(StateOf(input.ToastJumpRightButton), right);
+    // The plain jump button counts only while neither side button is in use.
+    if (!jumpLeft && !jumpRight)
+        dispatch(StateOf(input.ToastJumpButton), 0);
 
     if (Grounded()) {
         const bool toggle = StateOf(input.ToastDirectionToggleButton) == ButtonStates::ButtonDown;

@@ -73,14 +73,8 @@ void AllyPanel::Exit() {
 }
 
 void AllyPanel::OnScrollTo(float newPosY, float entryHeight) {
-    auto* scroll = scrollRect.Get();
-    auto* content = scrollContentRect.Get();
-    auto* viewport = scrollViewportRect.Get();
-    if (!scroll || !content || !viewport)
-        return;
-    if (auto target = SettingsScrollTarget(GameUtil::GetHeight(content), GameUtil::GetHeight(viewport),
-                                           scroll->verticalNormalizedPosition(), newPosY, entryHeight))
-        scroll->SetVerticalNormalizedPosition(*target);
+    ScrollSettingsTo(scrollRect.Get(), scrollContentRect.Get(), scrollViewportRect.Get(), newPosY,
+                     entryHeight);
 }
 
 void AllyPanel::OnScrollToStart() {

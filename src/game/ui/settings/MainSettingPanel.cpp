@@ -60,6 +60,15 @@ std::optional<float> SettingsScrollTarget(float contentHeight, float viewportHei
     return std::clamp((c + w) / (c - v), 0.0f, 1.0f);
 }
 
+void ScrollSettingsTo(engine::ui::ScrollRect* scroll, engine::ui::RectTransform* content,
+                      engine::ui::RectTransform* viewport, float newPosY, float entryHeight) {
+    if (!scroll || !content || !viewport)
+        return;
+    if (auto target = SettingsScrollTarget(GameUtil::GetHeight(content), GameUtil::GetHeight(viewport),
+                                           scroll->verticalNormalizedPosition(), newPosY, entryHeight))
+        scroll->SetVerticalNormalizedPosition(*target);
+}
+
 const engine::ListenerTable& MainSettingPanel::Listeners() const {
     static const engine::ListenerTable table{
         engine::On<&MainSettingPanel::OnZuriConfirmDialogYes>("OnZuriConfirmDialogYes",
@@ -391,14 +400,8 @@ void MainSettingPanel::OnOnGameResolutionChanged() {
 }
 
 void MainSettingPanel::OnScrollTo(float newPosY, float entryHeight) {
-    auto* scroll = scrollRect.Get();
-    auto* content = scrollContentRect.Get();
-    auto* viewport = scrollViewportRect.Get();
-    if (!scroll || !content || !viewport)
-        return;
-    if (auto target = SettingsScrollTarget(GameUtil::GetHeight(content), GameUtil::GetHeight(viewport),
-                                           scroll->verticalNormalizedPosition(), newPosY, entryHeight))
-        scroll->SetVerticalNormalizedPosition(*target);
+    ScrollSettingsTo(scrollRect.Get(), scrollContentRect.Get(), scrollViewportRect.Get(), newPosY,
+                     entryHeight);
 }
 
 void MainSettingPanel::OnScrollToStart() {

@@ -119,3 +119,6 @@ private:
 // V at position p; none when the content is no taller than the viewport.
 std::optional<float> SettingsScrollTarget(float contentHeight, float viewportHeight, float position,
                                           float newPosY, float entryHeight);
+// Moves `scroll` to that target, if any; nothing while a part is missing.
+void ScrollSettingsTo(engine::ui::ScrollRect* scroll, engine::ui::RectTransform* content,
+                      engine::ui::RectTransform* viewport, float newPosY, float entryHeight);
