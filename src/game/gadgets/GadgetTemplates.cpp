@@ -14,6 +14,11 @@
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
+#include "game/gadgets/sensors/KittyLandingChallengeUnit.h"
+#include "game/gadgets/sensors/SpeedySensorUnit.h"
+#include "game/gadgets/sensors/TimerZoneUnit.h"
+#include "game/gadgets/sensors/ToastJumpDistanceChallengeUnit.h"
+#include "game/gadgets/sensors/ToastSensorUnit.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
@@ -25,6 +30,11 @@ void GadgetTemplates::RegisterAll() {
     KittyHoldSwitchUnit::RegisterTemplate();
     GeneralTriggerAreaUnit::RegisterTemplate();
     SceneEventTriggerUnit::RegisterTemplate();
+    SpeedySensorUnit::RegisterTemplate();
+    ToastSensorUnit::RegisterTemplate();
+    KittyLandingChallengeUnit::RegisterTemplate();
+    ToastJumpDistanceChallengeUnit::RegisterTemplate();
+    TimerZoneUnit::RegisterTemplate();
     ExitPortalUnit::RegisterTemplate();
     LevelEntranceTubeUnit::RegisterTemplate();
     SpawnPortalManager::RegisterTemplate();
