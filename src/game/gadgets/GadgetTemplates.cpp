@@ -5,6 +5,7 @@
 #include "game/gadgets/BinaryCrateUnit.h"
 #include "game/gadgets/CrateUnit.h"
 #include "game/gadgets/GeneralTriggerAreaUnit.h"
+#include "game/gadgets/InteractiveTriggerUnit.h"
 #include "game/gadgets/KeyOrbUnit.h"
 #include "game/gadgets/KittyHoldSwitchUnit.h"
 #include "game/gadgets/PlayerButtonUnit.h"
@@ -30,6 +31,7 @@ void GadgetTemplates::RegisterAll() {
     KittyHoldSwitchUnit::RegisterTemplate();
     GeneralTriggerAreaUnit::RegisterTemplate();
     SceneEventTriggerUnit::RegisterTemplate();
+    InteractiveTriggerUnit::RegisterTemplate();
     SpeedySensorUnit::RegisterTemplate();
     ToastSensorUnit::RegisterTemplate();
     KittyLandingChallengeUnit::RegisterTemplate();
