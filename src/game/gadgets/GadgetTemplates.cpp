@@ -14,7 +14,9 @@
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/gadgets/players/CopyCatUnit.h"
 #include "game/gadgets/players/PlayerUnit.h"
+#include "game/gadgets/players/ToastBodyUnit.h"
 #include "game/gadgets/sensors/KittyLandingChallengeUnit.h"
 #include "game/gadgets/sensors/SpeedySensorUnit.h"
 #include "game/gadgets/sensors/TimerZoneUnit.h"
@@ -42,6 +44,8 @@ void GadgetTemplates::RegisterAll() {
     SpawnPortalManager::RegisterTemplate();
     PlayerZuriUnit::RegisterTemplate();
     PlayerToastUnit::RegisterTemplate();
+    CopyCatUnit::RegisterTemplate();
+    ToastBodyUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
