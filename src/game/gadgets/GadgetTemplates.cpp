@@ -11,7 +11,9 @@
 #include "game/gadgets/SceneEventTriggerUnit.h"
 #include "game/gadgets/WeightSenseBoxUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
+#include "game/gadgets/exits/ExitSignUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
+#include "game/gadgets/exits/RedPortalUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
 
@@ -26,6 +28,8 @@ void GadgetTemplates::RegisterAll() {
     GeneralTriggerAreaUnit::RegisterTemplate();
     SceneEventTriggerUnit::RegisterTemplate();
     ExitPortalUnit::RegisterTemplate();
+    RedPortalUnit::RegisterTemplate();
+    ExitSignUnit::RegisterTemplate();
     LevelEntranceTubeUnit::RegisterTemplate();
     SpawnPortalManager::RegisterTemplate();
     PlayerZuriUnit::RegisterTemplate();

@@ -24,8 +24,12 @@
 #include "game/characters/ZuriAbilitySettingManager.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/characters/ZuriPlayerManager.h"
+#include "game/flow/level/LevelContainer.h"
+#include "game/flow/level/LevelSceneLoader.h"
+#include "game/flow/level/ZuriLdDecorator.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
 #include "game/gadgets/CameraBoundsManager.h"
+#include "game/gadgets/LevelCustomizer.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/services/GameProgress.h"
@@ -82,6 +86,12 @@ T* AddPlayerUnit(const char* path, GameObject& root) {
 void BuildRuntime(LevelScene::Context& context) {
     // The catalogue links the unit kinds to their templates; the bake needs it.
     UnitSettings::InitSingleton();
+    // The first object of the scene, so that the bake runs before anything else wakes.
+    GameObject* loaderObject = GameObject::Create("Level Loader");
+    auto* container = loaderObject->AddComponent<LevelContainer>();
+    auto* loader = loaderObject->AddComponent<LevelSceneLoader>();
+    loader->container = container;
+    context.loader = loader;
     GameObject* eye = GameObject::Create("Main Camera");
     eye->tag = "MainCamera";
     eye->transform()->SetPosition({0, 0, -10});
@@ -90,6 +100,8 @@ void BuildRuntime(LevelScene::Context& context) {
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = engine::Color(0.08f, 0.08f, 0.1f, 1);
     context.mainCamera = camera;
+    auto* customizer = eye->AddComponent<LevelCustomizer>();
+    customizer->mainCamera = camera;
 
     GameObject* pixelObject = GameObject::Create("Pixel Camera");
     pixelObject->AddComponent<engine::Camera>()->depth = 1;
@@ -115,6 +127,13 @@ void BuildRuntime(LevelScene::Context& context) {
     tool->tileThemeControl = theme;
     tool->dataControl = data;
     tool->editFlowControl = flow;
+    auto* decorator = GameObject::Create("Decorator", root->transform())->AddComponent<ZuriLdDecorator>();
+    decorator->tool = tool;
+    tool->decorator = decorator;
+    container->root = layers->transform();
+    container->ldTool = tool;
+    container->dataControl = data;
+    container->levelCustomizer = customizer;
     layers->tool = tool;
     theme->ldTool = tool;
     data->tool = tool;
@@ -199,12 +218,21 @@ void BuildRuntime(LevelScene::Context& context) {
         GameObject::Create("Notifications", canvas->transform())->AddComponent<TextNotification>();
 }
 
-// The file's records become units on the grid, all at once.
-void Bake(LevelScene::Context& context) {
-    if (!context.level || !context.data)
-        return;
-    LevelData::LoadedVersion = context.level->versionNumber;
-    context.data->LoadDataFromContainer(context.level, false);
+void BuildComponents(LevelScene::Context& context) {
+    const LevelScene::Source& source = *context.source;
+    for (const LevelSceneSettings::Component& component : source.settings.components) {
+        auto it = Components().find(component.type);
+        if (it == Components().end()) {
+            engine::Log::Error("Level scene \"{}\": no component type \"{}\"", source.name, component.type);
+            continue;
+        }
+        try {
+            it->second(context, component.fields);
+        } catch (const std::exception& error) {
+            engine::Log::Error("Level scene \"{}\": the component \"{}\" failed: {}", source.name,
+                               component.type, error.what());
+        }
+    }
 }
 
 } // namespace
@@ -252,18 +280,14 @@ void LevelScene::Build(engine::Scene& scene, const Source& source) {
                                error.what());
         }
     }
-    Bake(context);
-    for (const LevelSceneSettings::Component& component : source.settings.components) {
-        auto it = Components().find(component.type);
-        if (it == Components().end()) {
-            engine::Log::Error("Level scene \"{}\": no component type \"{}\"", source.name, component.type);
-            continue;
-        }
-        try {
-            it->second(context, component.fields);
-        } catch (const std::exception& error) {
-            engine::Log::Error("Level scene \"{}\": the component \"{}\" failed: {}", source.name,
-                               component.type, error.what());
-        }
+    // The file's records become units when the loader wakes; the components follow them.
+    if (LevelSceneLoader* loader = context.loader.Get()) {
+        loader->level = context.level;
+        // The source outlives the builder's call only through this copy.
+        auto kept = std::make_shared<Source>(source);
+        loader->afterBake = [context, kept]() mutable {
+            context.source = kept.get();
+            BuildComponents(context);
+        };
     }
 }
