@@ -81,6 +81,30 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioFile,
                          ::testing::ValuesIn(ScenarioRunner::Find(kRoot / "tests/scenarios")),
                          [](const ::testing::TestParamInfo<fs::path>& info) { return TestName(info.param); });
 
+// One trace of a scenario file, played once in a fresh folder.
+std::vector<std::string> PlayOnce(const fs::path& file) {
+    std::string error;
+    auto scenario = ScenarioRunner::Parse(ReadText(file), file.lexically_relative(kRoot), kRoot, error);
+    EXPECT_TRUE(scenario) << error;
+    if (!scenario)
+        return {};
+    const fs::path work =
+        fs::temp_directory_path() / fmt::format("zuri-scenario-same-{}-{}", TestName(file), ::getpid());
+    auto trace = ScenarioRunner::Play(*scenario, ZURI_BINARY, work, error);
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    EXPECT_TRUE(trace) << error;
+    return trace ? *trace : std::vector<std::string>{};
+}
+
+TEST(ScenarioPrograms, AShippedLevelByItsSceneAndByItsFileGivesTheSameTrace) {
+    const std::vector<std::string> byScene = PlayOnce(kRoot / "tests/scenarios/levels/w01_l01_walk.scenario");
+    const std::vector<std::string> byFile =
+        PlayOnce(kRoot / "tests/scenarios/levels/w01_l01_level_file.scenario");
+    ASSERT_FALSE(byScene.empty());
+    EXPECT_EQ(byScene, byFile);
+}
+
 Scenario ParseText(const std::string& text) {
     std::string error;
     auto scenario = ScenarioRunner::Parse(text, "t.scenario", kRoot, error);

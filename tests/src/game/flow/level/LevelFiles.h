@@ -4,6 +4,7 @@
 // scene tests writes them again.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/LevelFolderData.h"
 
 #include <filesystem>
 #include <string>
@@ -72,7 +73,8 @@ inline LevelData PortalLevel(int32_t uid, const std::string& name, const std::st
     return level;
 }
 
-// Two rooms with a check point each along one floor, the portal at the far end.
+// Two rooms with a check point each along one floor, the portal at the far end and the red portal to
+// the branch behind the players' start.
 inline LevelData TwoRoomLevel(int32_t uid, const std::string& name) {
     LevelData level;
     level.uid = uid;
@@ -90,6 +92,7 @@ inline LevelData TwoRoomLevel(int32_t uid, const std::string& name) {
     level.AddUnit(Record(108, UnitType::ExitPortal, GridRect({104, 45}, {105, 46})));
     level.AddUnit(Record(109, UnitType::PlayerCheckPoint, GridRect({84, 45}, {85, 46})));
     level.AddUnit(Record(110, UnitType::CameraBounds, GridRect({71, 40}, {110, 64})));
+    level.AddUnit(Record(111, UnitType::RedPortal, GridRect({34, 45}, {35, 46})));
     level.allUnitsbounds = level.GetAllUnitsBound();
     return level;
 }
@@ -124,6 +127,14 @@ inline std::vector<ModelLevel> ModelLevels() {
         levels.push_back({std::string("content/levels/") + world + "/BOSS/main.zlv",
                           PortalLevel(++uid, std::string(world) + " BOSS placeholder", world)});
     return levels;
+}
+
+// The head of W01's folder: its levels in the map's order.
+inline LevelFolderData W01Head() {
+    LevelFolderData head;
+    head.cartName = "W01";
+    head.SetLevelNameList({"L01", "L02", "B01", "L03"});
+    return head;
 }
 
 } // namespace level_test

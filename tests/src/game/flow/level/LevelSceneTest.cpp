@@ -12,6 +12,7 @@
 #include "game/services/GameProgress.h"
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
@@ -22,6 +23,7 @@
 #include "src/game/flow/level/LevelFiles.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -84,6 +86,29 @@ TEST_F(LevelSceneTest, TheModelBuiltLevelsAreCommittedInTheStoredFormat) {
         ASSERT_TRUE(again);
         EXPECT_EQ(again->WriteFile(), bytes);
     }
+}
+
+TEST_F(LevelSceneTest, TheW01FolderHeadListsItsLevelsInTheMapsOrder) {
+    const bool write =
+        std::getenv("ZURI_WRITE_LEVELS") && std::string(std::getenv("ZURI_WRITE_LEVELS")) == "1";
+    const fs::path scratch = LdDataManager::ShortToFullPath("Head");
+    fs::create_directories(scratch);
+    ASSERT_TRUE(LdDataManager::SaveFolderData(level_test::W01Head(), scratch.string()));
+    const std::string bytes = ReadText(scratch / "Folder Head.zfd");
+    const fs::path committed = kRoot / "content/levels/W01/Folder Head.zfd";
+    if (write)
+        WriteText(committed, bytes);
+    EXPECT_EQ(ReadText(committed), bytes) << "ZURI_WRITE_LEVELS=1 writes it";
+    // Every level it lists is a folder of W01 with its level file, and every such folder is listed.
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(kRoot / "content/levels/W01"))
+        if (entry.is_directory() && fs::exists(entry.path() / "main.zlv"))
+            folders.push_back(entry.path().filename().string());
+    std::vector<std::string> listed =
+        LdDataManager::GetFolderData((kRoot / "content/levels/W01").string())->levelNameList;
+    std::sort(folders.begin(), folders.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, folders);
 }
 
 TEST_F(LevelSceneTest, SettingsTakeTheirDefaultsAndTheirMembers) {
