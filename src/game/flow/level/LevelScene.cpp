@@ -1,5 +1,6 @@
 #include "game/flow/level/LevelScene.h"
 
+#include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -8,6 +9,7 @@
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "Vesk.LD.Runtime/model/TileThemeControl.h"
+#include "Vesk.LD.Runtime/model/TileThemeManager.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +18,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/TileMap.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
@@ -83,6 +88,15 @@ T* AddPlayerUnit(const char* path, GameObject& root) {
     return engine::Instantiate(*source, root.transform())->GetComponent<T>();
 }
 
+std::shared_ptr<engine::Template> TileMapTemplate() {
+    static const std::shared_ptr<engine::Template> shared = std::make_shared<engine::Template>(
+        engine::Template{"Tile Map", [](GameObject& object) { object.AddComponent<engine::TileMap>(); }});
+    return shared;
+}
+
+// Half the view's height in cells: a room of the usual 24 rows fills the picture.
+constexpr float kRoomViewSize = 12.0f;
+
 void BuildRuntime(LevelScene::Context& context) {
     // The catalogue links the unit kinds to their templates; the bake needs it.
     UnitSettings::InitSingleton();
@@ -102,6 +116,16 @@ void BuildRuntime(LevelScene::Context& context) {
     context.mainCamera = camera;
     auto* customizer = eye->AddComponent<LevelCustomizer>();
     customizer->mainCamera = camera;
+    // The rooms move the camera agent; the virtual camera frames it and the brain places the eye.
+    auto* brain = eye->AddComponent<engine::CameraBrain>();
+    GameObject* agent = GameObject::Create("Camera Agent");
+    auto* virtualCamera = GameObject::Create("Main Virtual Camera")->AddComponent<engine::VirtualCamera>();
+    virtualCamera->follow = agent->transform();
+    virtualCamera->lens.orthographicSize = kRoomViewSize;
+    auto* cameras = GameObject::Create("Camera Manager")->AddComponent<CameraManager>();
+    cameras->cameraAgent = agent->transform();
+    cameras->normalCam = virtualCamera;
+    cameras->brain = brain;
 
     GameObject* pixelObject = GameObject::Create("Pixel Camera");
     pixelObject->AddComponent<engine::Camera>()->depth = 1;
@@ -120,6 +144,10 @@ void BuildRuntime(LevelScene::Context& context) {
     auto* layers = GameObject::Create("Layers", root->transform())->AddComponent<LayerGridManager>();
     auto* world = GameObject::Create("World Grid", root->transform())->AddComponent<WorldGrid>();
     auto* theme = GameObject::Create("Tile Theme", root->transform())->AddComponent<TileThemeControl>();
+    // The bake spawns the level's tile map from it; the walls of a theme draw as its tiles.
+    auto* tiles = GameObject::Create("Tile Themes", root->transform())->AddComponent<TileThemeManager>();
+    tiles->tilemapPrefab = TileMapTemplate();
+    theme->manager = tiles;
     auto* data = GameObject::Create("Data Control", root->transform())->AddComponent<LdDataControl>();
     auto* flow = GameObject::Create("Edit Flow", root->transform())->AddComponent<ZuriLdEditFlowControl>();
     tool->layerManager = layers;
