@@ -12,7 +12,9 @@
 #include "game/gadgets/SceneEventTriggerUnit.h"
 #include "game/gadgets/WeightSenseBoxUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
+#include "game/gadgets/exits/ExitSignUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
+#include "game/gadgets/exits/RedPortalUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/CopyCatUnit.h"
 #include "game/gadgets/players/PlayerUnit.h"
@@ -40,6 +42,8 @@ void GadgetTemplates::RegisterAll() {
     ToastJumpDistanceChallengeUnit::RegisterTemplate();
     TimerZoneUnit::RegisterTemplate();
     ExitPortalUnit::RegisterTemplate();
+    RedPortalUnit::RegisterTemplate();
+    ExitSignUnit::RegisterTemplate();
     LevelEntranceTubeUnit::RegisterTemplate();
     SpawnPortalManager::RegisterTemplate();
     PlayerZuriUnit::RegisterTemplate();
