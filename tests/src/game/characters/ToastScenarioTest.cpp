@@ -4,6 +4,8 @@
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/CameraBounds.h"
+#include "Vesk.LD.Runtime/model/ToastPlayerCheckPoint.h"
 #include "devtools/LevelCheat.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,13 +14,17 @@
 #include "game/characters/PlayerToastState.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/PlayerZuriState.h"
+#include "game/characters/ToastSoul.h"
+#include "game/characters/ToastSoulRenderer.h"
 #include "game/characters/ZuriAbilitySettingManager.h"
 #include "game/characters/ZuriPlayerManager.h"
 #include "game/characters/abilities/FlipJumpPreviewLineDrawer.h"
 #include "game/characters/abilities/KittyCharacterSpeedlaunch.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
 #include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
 #include "game/characters/abilities/ToastCharacterFreeMove.h"
 #include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
+#include "game/gadgets/CameraBoundsManager.h"
 #include "game/gadgets/KittyEntrance.h"
 #include "game/gadgets/SpeedySensor.h"
 #include "game/gadgets/players/PlayerUnit.h"
@@ -360,6 +366,163 @@ TEST_F(ToastScenario, WithTheCheatStoredF6FliesTheToastThroughAWallAndLeavesItTh
     EXPECT_TRUE(restored);
     EXPECT_GT(inWall.x, -3);
     EXPECT_LT(inWall.x, -1);
+}
+
+// A room around the floor with a toast-clone check point at (-10, 2) whose up is the world's up, the
+// rooms' manager in it, and the toast soul with its trail.
+class ToastSoulScenario : public ToastScenario {
+protected:
+    void Room() {
+        GameObject* roomObject = GameObject::Create("Room");
+        auto* room = roomObject->AddComponent<CameraBounds>();
+        auto* box = roomObject->AddComponent<phys2d::BoxCollider2D>();
+        box->SetSize(Vector2(40, 20));
+        box->SetIsTrigger(true);
+        roomObject->transform()->SetPosition(Vector3(0, 8, 0));
+        room->boxCollider2D = box;
+        GameObject* pointObject = GameObject::Create("Clone Point");
+        pointObject->transform()->SetPosition(Vector3(-10, 2, 0));
+        point = pointObject->AddComponent<ToastPlayerCheckPoint>();
+        point->PlayerType = PlayerCheckPoint::Type::ToastClone;
+        point->visual = GameObject::Create("Visual", pointObject->transform())->transform();
+        point->showUpPos = GameObject::Create("Show", pointObject->transform())->transform();
+        point->hidePos = GameObject::Create("Hide", pointObject->transform())->transform();
+        point->hidePos->SetLocalPosition(Vector3(0, -2, 0));
+        room->checkPoints.emplace_back(point);
+        auto* rooms = GameObject::Create("Rooms")->AddComponent<CameraBoundsManager>();
+        rooms->currentBounds = room;
+        GameObject* soulObject = GameObject::Create("Soul");
+        trail = GameObject::Create("Trail", soulObject->transform())->AddComponent<ToastSoulRenderer>();
+        auto* soul = soulObject->AddComponent<ToastSoul>();
+        soul->soulRenderer = trail;
+        soul->cameraBoundsManager = rooms;
+        // The deadly strip the toast jumps onto.
+        MakeBlock("Deadly", Vector2(10.5f, 0.25f), Vector2(3, 0.5f), PlatformerLayers::Deadly);
+    }
+    // A toast placed as a toast unit would: registered as a soul container.
+    PlayerToast* Container(Vector3 at, bool control) {
+        PlayerToast* other = SpawnToast(at);
+        StepFrames(1);
+        other->SetInControl(control);
+        GameUtil::Dispatch(other, GameEvent::ToastContainerRegister, other);
+        return other;
+    }
+
+    ToastPlayerCheckPoint* point = nullptr;
+    ToastSoulRenderer* trail = nullptr;
+};
+
+TEST_F(ToastSoulScenario, TheOnlyToastDiesOnADeadlyStripAndIsRelaunchedFromTheClonePoint) {
+    int64_t died = 0, relaunched = 0, hang = 0;
+    Vector3 at;
+    Vector2 speed;
+    const auto trace = RunTwice([&] {
+        Pair(-15, Vector3(0, kToastHalf, 0));
+        Room();
+        MakeBlock("Ceiling", Vector2(-10, 8), Vector2(6, 1));
+        GameUtil::Dispatch(toast, GameEvent::ToastContainerRegister, toast);
+        // A tap to the right lands it on the strip.
+        ASSERT_TRUE(Script("10 key down O\n12 key up O\n"));
+        died = relaunched = 0;
+        for (int frame = 0; frame < 400 && !relaunched; ++frame) {
+            Run(1);
+            if (!died && toast->ConditionState.CurrentState == CharacterConditions::Dead)
+                died = Time::frameCount();
+            if (died && toast->MovementState.CurrentState == MovementStates::Dashing) {
+                relaunched = Time::frameCount();
+                at = toast->transform()->position();
+                speed = toast->controller()->Speed();
+            }
+        }
+        ASSERT_GT(relaunched, 0);
+        // The ceiling over the point ends the dash with a hang.
+        for (int frame = 0; frame < 40 && toast->MovementState.CurrentState == MovementStates::Dashing;
+             ++frame)
+            Run(1);
+        hang = 0;
+        while (!toast->controller()->GravityActive() && hang < 100) {
+            ++hang;
+            Run(1);
+        }
+        EXPECT_TRUE(toast->inControl);
+    });
+    ASSERT_GT(died, 0);
+    EXPECT_NEAR(double(relaunched - died) / 64, 2.0, 0.1) << "the death sequence takes about 2 s";
+    EXPECT_NEAR(at.x, -10, 1e-2);
+    EXPECT_NEAR(speed.y, 100, 1e-3) << "along the point's up";
+    EXPECT_EQ(hang, 32);
+    EXPECT_EQ(Lines(trace, "GameEvent.KillPlayer"), 0);
+    EXPECT_EQ(Lines(trace, "sound Play_sfx_toast_speed_launch"), 1);
+}
+
+TEST_F(ToastSoulScenario, AResetInMidSequenceLeavesTheToastWhereTheResetPutIt) {
+    Vector3 placed, after;
+    bool dashing = true;
+    RunTwice([&] {
+        Pair(-15, Vector3(0, kToastHalf, 0));
+        Room();
+        GameUtil::Dispatch(toast, GameEvent::ToastContainerRegister, toast);
+        ASSERT_TRUE(Script("10 key down O\n12 key up O\n"));
+        for (int frame = 0; frame < 120 && toast->ConditionState.CurrentState != CharacterConditions::Dead;
+             ++frame)
+            Run(1);
+        ASSERT_EQ(toast->ConditionState.CurrentState, CharacterConditions::Dead);
+        Run(40);
+        // The level flow's reset of the toast's unit.
+        toast->Reset();
+        toast->Disable();
+        toast->Respawn();
+        placed = toast->transform()->position();
+        Run(200);
+        dashing = toast->MovementState.CurrentState == MovementStates::Dashing;
+        after = toast->transform()->position();
+    });
+    EXPECT_FALSE(dashing);
+    EXPECT_NEAR(after.x, placed.x, 1e-3);
+}
+
+TEST_F(ToastSoulScenario, TheSoulPassesToTheOtherToastInTheRoomAndTheDeadOneComesBackAsAContainer) {
+    bool otherInControl = false, previewShown = false, deadJumpPermitted = true;
+    int trailFrames = 0;
+    const auto trace = RunTwice([&] {
+        Pair(-15, Vector3(0, kToastHalf, 0));
+        Room();
+        GameUtil::Dispatch(toast, GameEvent::ToastContainerRegister, toast);
+        PlayerToast* other = Container(Vector3(16, kToastHalf, 0), false);
+        ASSERT_TRUE(Script("10 key down O\n12 key up O\n"));
+        for (int frame = 0; frame < 120 && toast->ConditionState.CurrentState != CharacterConditions::Dead;
+             ++frame)
+            Run(1);
+        ASSERT_EQ(toast->ConditionState.CurrentState, CharacterConditions::Dead);
+        otherInControl = other->inControl && !other->IsImmutable;
+        previewShown = other->FlipJumpAbilityPreview()->lineVisible();
+        trailFrames = 0;
+        while (trail->rendererEnabled() && trailFrames < 100) {
+            Run(1);
+            ++trailFrames;
+        }
+        for (int frame = 0; frame < 300 && toast->MovementState.CurrentState != MovementStates::Dashing;
+             ++frame)
+            Run(1);
+        deadJumpPermitted = toast->FlipJumpAbility()->AbilityPermitted;
+        EXPECT_FALSE(toast->inControl);
+    });
+    EXPECT_TRUE(otherInControl) << "in the frame of the death";
+    EXPECT_TRUE(previewShown);
+    EXPECT_NEAR(trailFrames, 0.4 * 64, 2);
+    EXPECT_FALSE(deadJumpPermitted);
+    EXPECT_EQ(Lines(trace, "GameEvent.KillPlayer"), 0);
+    const int64_t assign = FrameOf(trace, "GameEvent.ZuriAssignNewToast");
+    const int64_t transfer = FrameOf(trace, "GameEvent.ToastSoulTransfer");
+    ASSERT_GT(assign, 0);
+    EXPECT_EQ(transfer, assign);
+    std::vector<std::string> order;
+    for (const std::string& line : trace)
+        if (line.find("GameEvent.ZuriAssignNewToast") != std::string::npos ||
+            line.find("GameEvent.ToastSoulTransfer") != std::string::npos)
+            order.push_back(line.substr(line.find("GameEvent.")));
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0].rfind("GameEvent.ZuriAssignNewToast", 0), 0u) << "10 before 11";
 }
 
 } // namespace
