@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/platformer/GravityZone.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerToastState.h"
 #include "game/characters/PlayerZuri.h"
@@ -366,6 +367,67 @@ TEST_F(ToastScenario, WithTheCheatStoredF6FliesTheToastThroughAWallAndLeavesItTh
     EXPECT_TRUE(restored);
     EXPECT_GT(inWall.x, -3);
     EXPECT_LT(inWall.x, -1);
+}
+
+TEST_F(ToastScenario, TheThrownToastRisesTenAndIsCaughtAgainAfterItsFirstTwelveFrames) {
+    float rise = 0, firstSpeed = 0;
+    int64_t thrown = 0, caught = 0;
+    const auto trace = RunTwice([&] {
+        Pair(0, Vector3(8, kToastHalf, 0));
+        cat->TryAssemble(toast);
+        ASSERT_TRUE(cat->IsAssembled);
+        ASSERT_TRUE(Script("10 key down Q\n12 key up Q\n"));
+        thrown = caught = 0;
+        float start = 0, peak = 0;
+        for (int frame = 0; frame < 120 && !caught; ++frame) {
+            Run(1);
+            if (!thrown && !cat->IsAssembled) {
+                thrown = Time::frameCount();
+                start = toast->transform()->position().y - toast->controller()->Speed().y / 64;
+                firstSpeed = toast->controller()->Speed().y + 30.0f / 64;
+            }
+            if (thrown && !caught) {
+                peak = std::max(peak, toast->transform()->position().y);
+                if (cat->IsAssembled)
+                    caught = Time::frameCount();
+            }
+        }
+        rise = peak - start;
+    });
+    EXPECT_NEAR(firstSpeed, 24.4949f, 1e-3);
+    EXPECT_NEAR(rise, 10, 0.02);
+    EXPECT_GT(caught - thrown, 12) << "not caught in its first 12 frames";
+    EXPECT_EQ(Lines(trace, "GameEvent.PlayerDisassemble true"), 1);
+}
+
+TEST_F(ToastScenario, UnderAnUpZoneTheThrownToastLeavesTheCatsBackDownInWorldTerms) {
+    float worldSpeedY = 0;
+    RunTwice([&] {
+        PlaceWall(GridRect({-20, -2}, {40, -1}));
+        MakeBlock("Ceiling", Vector2(0, 8.5f), Vector2(80, 1));
+        phys2d::BoxCollider2D* zone =
+            MakeBlock("Zone", Vector2(0, 4), Vector2(40, 8), PlatformerLayers::TestBlock);
+        zone->SetIsTrigger(true);
+        zone->transform()->SetEulerAngles(Vector3(0, 0, 180));
+        zone->gameObject()->AddComponent<platformer::GravityZone>();
+        input();
+        cat = SpawnCat(Vector3(0, 7, 0));
+        toast = SpawnToast(Vector3(8, 7, 0));
+        cat->playerToast = toast;
+        TraceCat(cat);
+        StepFrames(1);
+        cat->orgToast = toast;
+        toast->SetInControl(true);
+        cat->InitAssembleState(1);
+        Run(30);
+        ASSERT_TRUE(cat->characterGravity()->IsFlipped);
+        ASSERT_TRUE(Script("40 key down Q\n42 key up Q\n"));
+        for (int frame = 0; frame < 20 && cat->IsAssembled; ++frame)
+            Run(1);
+        ASSERT_FALSE(cat->IsAssembled);
+        worldSpeedY = toast->controller()->WorldSpeed().y;
+    });
+    EXPECT_LT(worldSpeedY, -20) << "down in world terms, off the cat standing on the ceiling";
 }
 
 // A room around the floor with a toast-clone check point at (-10, 2) whose up is the world's up, the
