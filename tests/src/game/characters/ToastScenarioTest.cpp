@@ -430,6 +430,49 @@ TEST_F(ToastScenario, UnderAnUpZoneTheThrownToastLeavesTheCatsBackDownInWorldTer
     EXPECT_LT(worldSpeedY, -20) << "down in world terms, off the cat standing on the ceiling";
 }
 
+TEST_F(ToastScenario, HeldTooLongTheChargeWarnsAndCancelsOnItsStrictFramesAndTheReleaseJumpsNothing) {
+    int64_t warned = 0, cancelled = 0;
+    bool cancelEnd = false, previewBack = false, jumped = false;
+    RunTwice([&] {
+        Pair(-15, Vector3(0, kToastHalf, 0));
+        ASSERT_TRUE(Script("30 key down O\n210 key up O\n"));
+        warned = cancelled = 0;
+        cancelEnd = jumped = false;
+        while (Time::frameCount() < 220) {
+            Run(1);
+            PlayerToastState* record = toast->ToastState();
+            if (record->JumpCancelWarnThisFrame)
+                warned = Time::frameCount();
+            if (record->JumpCancelThisFrame)
+                cancelled = Time::frameCount();
+            cancelEnd = cancelEnd || record->JumpCancelEndThisFrame;
+            jumped = jumped || record->JumpHappenedThisFrame;
+            if (Time::frameCount() == 212)
+                previewBack = toast->FlipJumpAbilityPreview()->lineVisible();
+        }
+    });
+    EXPECT_EQ(warned - 30, 141);
+    EXPECT_EQ(cancelled - 30, 173);
+    EXPECT_TRUE(cancelEnd);
+    EXPECT_FALSE(jumped);
+    EXPECT_TRUE(previewBack) << "shown again after the release";
+}
+
+TEST_F(ToastScenario, AWallAcrossTheChargedArcAtItsFourthSegmentCutsTheDrawnLineToFive) {
+    int drawn = 0;
+    RunTwice([&] {
+        Pair(-15, Vector3(0, kToastHalf, 0));
+        // Samples 0.258 apart across: the toast's box (0.3 to its side) reaches the face at 1.2 in
+        // the fourth segment.
+        MakeBlock("Wall", Vector2(1.7f, 5), Vector2(1, 10));
+        ASSERT_TRUE(Script("30 key down O\n40 key up O\n"));
+        while (Time::frameCount() < 36)
+            Run(1);
+        drawn = toast->FlipJumpAbilityPreview()->lineDrawer()->drawCount1;
+    });
+    EXPECT_EQ(drawn, 5);
+}
+
 // A room around the floor with a toast-clone check point at (-10, 2) whose up is the world's up, the
 // rooms' manager in it, and the toast soul with its trail.
 class ToastSoulScenario : public ToastScenario {
