@@ -20,12 +20,17 @@ void SpeedySensor::OnTriggerEnter2D(engine::phys2d::Collider2D& other) {
         return;
     const bool isClockWise = body->transform()->position().x < transform()->position().x;
     if (character->MovementState.CurrentState == engine::platformer::MovementStates::Dashing)
-        Trigger(isClockWise);
+        Trip(isClockWise);
     else
         SpinSlow(isClockWise);
 }
 
 void SpeedySensor::Trigger(bool isClockWise) {
+    ++triggerCount_;
+    Trip(isClockWise);
+}
+
+void SpeedySensor::Trip(bool isClockWise) {
     if (state)
         return;
     if (engine::phys2d::Collider2D* own = mainCollider.Get())

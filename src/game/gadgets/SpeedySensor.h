@@ -26,8 +26,14 @@ public:
     void OnTriggerEnter2D(engine::phys2d::Collider2D& other) override;
     // The speed launches call this directly, always clockwise.
     virtual void Trigger(bool isClockWise);
+    // How often a speed launch tripped it, whether or not it was on already.
+    int triggerCount() const { return triggerCount_; }
     void Spin(bool isClockWise);
     void SpinSlow(bool isClockWise);
     void SetState(bool value);
     void ResetState();
+
+private:
+    void Trip(bool isClockWise);
+    int triggerCount_ = 0;
 };

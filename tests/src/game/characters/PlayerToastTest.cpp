@@ -418,7 +418,7 @@ TEST_F(PlayerToastTest, ALaunchDashesStraightUntilItsTimeOrAWallAndTripsSensorsO
     EXPECT_EQ(toast->controller()->Speed(), Vector2(100, 0));
     ASSERT_TRUE(StepUntil([&] { return toast->MovementState.CurrentState != MovementStates::Dashing; }, 200));
     EXPECT_EQ(Time::frameCount() - launchFrame, 129) << "the end by duration is strict";
-    EXPECT_TRUE(sensor->state);
+    EXPECT_GE(sensor->triggerCount(), 1);
     EXPECT_TRUE(toast->controller()->GravityActive());
     EXPECT_EQ(toast->controller()->Parameters.MaxVelocity, Vector2(100, 40));
 
@@ -439,7 +439,7 @@ TEST_F(PlayerToastTest, ALaunchDashesStraightUntilItsTimeOrAWallAndTripsSensorsO
         StepFrames(1);
     }
     EXPECT_EQ(hang, 32);
-    EXPECT_FALSE(lateSensor->state) << "only the hits before the one ahead of the wall count";
+    EXPECT_EQ(lateSensor->triggerCount(), 0) << "only the hits before the one ahead of the wall count";
 
     // A force that is not finite or is zero launches nothing, with one warning.
     for (const Vector2 force : {Vector2(0, 0), Vector2(std::nanf(""), 1)}) {
