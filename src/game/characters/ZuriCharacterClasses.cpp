@@ -37,6 +37,9 @@
 #include "game/characters/abilities/ZuriCharacterWallClimb.h"
 #include "game/characters/abilities/ZuriCharacterWallClimbFollow.h"
 #include "game/characters/abilities/ZuriCharacterWallClinging.h"
+#include "game/characters/presentation/CopyCatAnimation.h"
+#include "game/characters/presentation/PlayerAnimation.h"
+#include "game/characters/presentation/ToastPlayerAnimation.h"
 #include "game/services/ZuriSFX.h"
 
 void ZuriCharacterClasses::Register() {
@@ -82,4 +85,8 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");
     CharacterComponentRegistry::Register<ZuriCharacterWallClinging>("ZuriCharacterWallClinging");
     CharacterComponentRegistry::Register<ZuriCharacterSpinAttack>("ZuriCharacterSpinAttack");
+    // The characters' presentation.
+    CharacterComponentRegistry::Register<PlayerAnimation>("PlayerAnimation");
+    CharacterComponentRegistry::Register<ToastPlayerAnimation>("ToastPlayerAnimation");
+    CharacterComponentRegistry::Register<CopyCatAnimation>("CopyCatAnimation");
 }

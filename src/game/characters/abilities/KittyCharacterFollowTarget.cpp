@@ -1,4 +1,5 @@
 #include "game/characters/abilities/KittyCharacterFollowTarget.h"
+#include "game/characters/presentation/PopEmoji.h"
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
@@ -48,7 +49,8 @@ void KittyCharacterFollowTarget::OnEnable() {
 
 void KittyCharacterFollowTarget::OnDisable() {
     GameUtil::RemoveListener(this, GameEvent::ToastSoulTransfer, "OnToastSoulTransfer");
-    // The copy cat's emoji belongs to its presentation, which clears it when it exists.
+    if (copyCat_)
+        PopEmoji::Clear(copyCat_->transform());
     CharacterAbility::OnDisable();
 }
 

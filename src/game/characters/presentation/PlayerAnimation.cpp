@@ -57,6 +57,10 @@ engine::Rectangle* Box(engine::GameObject* object, float width, float height, fl
 
 // ---- set-up ----
 
+PlayerAnimation* PlayerAnimation::Of(const engine::Component* character) {
+    return character ? character->gameObject()->GetComponentInChildren<PlayerAnimation>(true) : nullptr;
+}
+
 void PlayerAnimation::Awake() {
     if (!visualTF)
         BuildDefaultVisual();
