@@ -5,14 +5,17 @@
 #include "Drumel.Common/GameEvent.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "game/characters/presentation/CopyCatAnimation.h"
+#include "game/characters/presentation/CopyCatForShow.h"
 #include "game/characters/presentation/KittyModel.h"
 #include "game/characters/presentation/PlayerAnimation.h"
 #include "game/characters/presentation/PopEmoji.h"
 #include "game/characters/presentation/PopEmojiSprite.h"
 #include "game/characters/presentation/ScreenShake.h"
+#include "game/characters/presentation/SpriteAnimation.h"
 #include "game/characters/presentation/SpriteTrail.h"
 #include "game/characters/presentation/ToastModel.h"
 #include "game/characters/presentation/ToastPlayerAnimation.h"
+#include "game/characters/presentation/TweenShapeKey.h"
 #include "game/services/GameSettings.h"
 #include "support/EngineTest.h"
 
@@ -199,6 +202,84 @@ TEST_F(PresentationTest, EveryMotionRunsOnItsOwnHandleWithItsTimeEaseAndOvershoo
     cat->JumpStretch();
     EXPECT_FLOAT_EQ(cat->visualTF->localScale().y, 1.6f);
     EXPECT_NEAR(cat->visualTF->localScale().x, 1 / 1.6f, 1e-5);
+}
+
+TEST_F(PresentationTest, SpinsStartFromTheirAnglesAndTheTubeSquashRunsOnceAtATime) {
+    ToastPlayerAnimation* toast = MakeToast();
+    toast->GroundJumpSpin(false);
+    const Quaternion start = Quaternion::Euler(-180, 0, 20);
+    EXPECT_LT(Quaternion::Angle(toast->rotationTF->localRotation(), start), 0.01f);
+    StepFrames(3);
+    EXPECT_LT(Quaternion::Angle(toast->rotationTF->localRotation(), start), 0.01f) << "0.1 s late";
+    Tween* spin = toast->visualRotationTween.tween();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_FLOAT_EQ(spin->to().x, -3 * 360.0f);
+    StepSeconds(2);
+    toast->EndSpin();
+    EXPECT_LT(Quaternion::Angle(toast->rotationTF->localRotation(), Quaternion::Euler(-180, 0, 0)), 0.01f);
+
+    PlayerAnimation* cat = MakeCat();
+    cat->PreEnterTubeSquash({5, 0, 0}, 0.5f);
+    const int32_t squash = cat->enterTubeStretch.unwrapValue();
+    cat->PreEnterTubeSquash({9, 0, 0}, 0.5f);
+    EXPECT_EQ(cat->enterTubeStretch.unwrapValue(), squash) << "a second squash changes nothing";
+    StepSeconds(0.6);
+    EXPECT_NEAR(cat->visualTF->position().x, 5, 1e-3);
+    EXPECT_TRUE(cat->enterTubeStretch.isTweening()) << "the ping-pong runs on";
+    cat->CancelPreEnterTubeSquash();
+    EXPECT_FALSE(cat->enterTubeStretch.isTweening());
+    EXPECT_FLOAT_EQ(cat->visualTF->localPosition().x, 0);
+
+    // Walls turn the climbing child; only UP lifts it.
+    struct Wall {
+        Direction direction;
+        float angle;
+        float y;
+    };
+    for (const Wall& wall : {Wall{Direction::UP, 180, 0.5f}, Wall{Direction::LEFT, 270, 0},
+                             Wall{Direction::RIGHT, 90, 0}, Wall{Direction::DOWN, 0, 0}}) {
+        cat->SetWalkDirection(wall.direction);
+        EXPECT_NEAR(cat->wallClimbTF->localEulerAngles().z, wall.angle, 1e-3);
+        EXPECT_FLOAT_EQ(cat->wallClimbTF->localPosition().y, wall.y);
+    }
+}
+
+TEST_F(PresentationTest, ShapeKeysFlipbooksAndTheStoryCopyCatsWalk) {
+    auto* none = GameObject::Create("No Mesh")->AddComponent<TweenShapeKey>();
+    EXPECT_FALSE(none->usingTween.isTweening()) << "nothing without a skinned mesh";
+    GameObject* meshObject = GameObject::Create("Mesh");
+    meshObject->SetActive(false);
+    auto* mesh = meshObject->AddComponent<SkinnedMeshRenderer>();
+    auto* key = meshObject->AddComponent<TweenShapeKey>();
+    key->Reset();
+    key->loop = true;
+    key->shapeKeyIndex = 1;
+    meshObject->SetActive(true);
+    StepSeconds(3.5);
+    EXPECT_TRUE(key->usingTween.isTweening()) << "a loop runs until disabled";
+    EXPECT_GT(mesh->GetBlendShapeWeight(1), 0);
+    key->SetEnabled(false);
+    EXPECT_FALSE(key->usingTween.isTweening());
+
+    // The flipbook turns a page whenever more than its interval has passed: 0.25 s at 0.05 s each.
+    auto* book = GameObject::Create("Flipbook")->AddComponent<SpriteAnimation>();
+    book->sprites.resize(3);
+    StepFrames(1);
+    StepSeconds(0.25);
+    EXPECT_EQ(book->index, 4 % 3);
+
+    GameObject* walker = GameObject::Create("Story Copy Cat");
+    walker->AddComponent<Animator>();
+    auto* show = walker->AddComponent<CopyCatForShow>();
+    show->walkOffset = -10;
+    show->walkSpeed = 2;
+    show->triggerByEvent = true;
+    GameUtil::Dispatch(show, GameEvent::CopyCatMove);
+    StepFrames(1);
+    EXPECT_EQ(show->mainAnimator->currentState(), CopyCatForShow::WALKING);
+    StepSeconds(5);
+    EXPECT_NEAR(walker->transform()->localPosition().x, -10, 1e-3);
+    EXPECT_TRUE(show->mainAnimator->GetTrigger(CopyCatForShow::STOP_WALKING));
 }
 
 TEST_F(PresentationTest, TheCatsDeathFallsAfterHalfASecondUnlessCancelled) {
