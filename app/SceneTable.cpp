@@ -13,6 +13,7 @@
 #include "game/ui/ButtonPromptPart.h"
 #include "game/ui/menus/MainMenuScene.h"
 #include "game/ui/menus/PauseMenuPart.h"
+#include "game/ui/touch/TouchControlsPart.h"
 
 #include <algorithm>
 #include <optional>
@@ -105,6 +106,7 @@ bool Contains(const std::string& name) {
 void RegisterAll() {
     PauseMenuPart::Register();
     ButtonPromptPart::Register();
+    TouchControlsPart::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
     for (auto& level : Levels())
