@@ -11,6 +11,7 @@
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 #include "game/ui/ButtonPromptPart.h"
+#include "game/ui/CharacterEffectsPart.h"
 #include "game/ui/menus/MainMenuScene.h"
 #include "game/ui/menus/PauseMenuPart.h"
 #include "game/ui/touch/TouchControlsPart.h"
@@ -106,6 +107,7 @@ bool Contains(const std::string& name) {
 void RegisterAll() {
     PauseMenuPart::Register();
     ButtonPromptPart::Register();
+    CharacterEffectsPart::Register();
     TouchControlsPart::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
