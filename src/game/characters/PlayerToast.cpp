@@ -173,6 +173,8 @@ engine::Task<void> PlayerToast::PlayDeathAndRespawn(engine::Ref<PlayerCheckPoint
         launch->Launch(engine::Vector2(launchDirection.x, launchDirection.y) *
                            launch->DefaultLaunchForceMagnitude,
                        nullptr);
+    if (ToastPlayerAnimation* look = ToastPlayerAnimation::Of(toast))
+        look->ToasterLaunchStretch(launchDirection);
     if (const ZuriSFX* sounds = toast->sfx.Get())
         sounds->toastSpeedLaunch.Play(toast->gameObject());
     if (didSoulTransfer) {
