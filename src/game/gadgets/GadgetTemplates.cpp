@@ -13,6 +13,9 @@
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/gadgets/gates/MovingPlatformUnit.h"
+#include "game/gadgets/gates/PosGateUnit.h"
+#include "game/gadgets/gates/SealedGateUnit.h"
 #include "game/gadgets/players/PlayerUnit.h"
 
 void GadgetTemplates::RegisterAll() {
@@ -30,6 +33,9 @@ void GadgetTemplates::RegisterAll() {
     SpawnPortalManager::RegisterTemplate();
     PlayerZuriUnit::RegisterTemplate();
     PlayerToastUnit::RegisterTemplate();
+    PosGateUnit::RegisterTemplate();
+    SealedGateUnit::RegisterTemplate();
+    MovingPlatformUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
