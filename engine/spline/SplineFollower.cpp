@@ -15,6 +15,20 @@ void SplineFollower::SetPercent(double value) {
     Place();
 }
 
+void SplineFollower::Restart(double percent) {
+    SetPercent(percent);
+    follow = true;
+}
+
+void SplineFollower::SetDirection(int sign) {
+    direction = sign > 0 ? Spline::Direction::Forward : Spline::Direction::Backward;
+}
+
+void SplineFollower::SetSpeed(float speed) {
+    if (std::isfinite(speed))
+        followSpeed = speed;
+}
+
 void SplineFollower::Place() {
     Spline* path = spline.Get();
     if (!path)
