@@ -13,6 +13,7 @@
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/gadgets/gates/HiddenSectorUnit.h"
 #include "game/gadgets/gates/MovingPlatformUnit.h"
 #include "game/gadgets/gates/PosGateUnit.h"
 #include "game/gadgets/gates/SealedGateUnit.h"
@@ -36,6 +37,7 @@ void GadgetTemplates::RegisterAll() {
     PosGateUnit::RegisterTemplate();
     SealedGateUnit::RegisterTemplate();
     MovingPlatformUnit::RegisterTemplate();
+    HiddenSectorUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
