@@ -13,6 +13,8 @@
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/gadgets/gates/GravityPointUnit.h"
+#include "game/gadgets/gates/GravityZoneUnit.h"
 #include "game/gadgets/gates/HiddenSectorUnit.h"
 #include "game/gadgets/gates/MovingPlatformUnit.h"
 #include "game/gadgets/gates/PosGateUnit.h"
@@ -38,6 +40,8 @@ void GadgetTemplates::RegisterAll() {
     SealedGateUnit::RegisterTemplate();
     MovingPlatformUnit::RegisterTemplate();
     HiddenSectorUnit::RegisterTemplate();
+    GravityZoneUnit::RegisterTemplate();
+    GravityPointUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
