@@ -34,6 +34,10 @@ void SplineFollower::Place() {
     if (!path)
         return;
     const SplineSample sample = path->Evaluate(percent_);
+    if (!applyRotation) {
+        transform()->SetPosition(sample.position);
+        return;
+    }
     const Quaternion facing = direction == Spline::Direction::Forward
                                   ? sample.rotation
                                   : Quaternion::LookRotation(-sample.tangent, Vector3::up());

@@ -20,6 +20,8 @@ public:
     Spline::Direction direction = Spline::Direction::Forward;
     Wrap wrapMode = Wrap::Clamp;
     bool follow = true;
+    // Off, it only moves its object: what rides on it keeps its own turn.
+    bool applyRotation = true;
 
     // Called with the percent of arrival.
     std::vector<std::function<void(double)>> onEndReached;

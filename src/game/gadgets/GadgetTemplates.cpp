@@ -13,6 +13,8 @@
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/gadgets/gates/FollowCameraUnit.h"
+#include "game/gadgets/gates/FollowPathUnit.h"
 #include "game/gadgets/gates/GravityPointUnit.h"
 #include "game/gadgets/gates/GravityZoneUnit.h"
 #include "game/gadgets/gates/HiddenSectorUnit.h"
@@ -42,6 +44,8 @@ void GadgetTemplates::RegisterAll() {
     HiddenSectorUnit::RegisterTemplate();
     GravityZoneUnit::RegisterTemplate();
     GravityPointUnit::RegisterTemplate();
+    FollowPathUnit::RegisterTemplate();
+    FollowCameraUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
