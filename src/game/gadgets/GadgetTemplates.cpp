@@ -15,6 +15,7 @@
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/gates/FollowCameraUnit.h"
 #include "game/gadgets/gates/FollowPathUnit.h"
+#include "game/gadgets/gates/GravityGroundRackUnit.h"
 #include "game/gadgets/gates/GravityPointUnit.h"
 #include "game/gadgets/gates/GravityZoneUnit.h"
 #include "game/gadgets/gates/HiddenSectorUnit.h"
@@ -46,6 +47,7 @@ void GadgetTemplates::RegisterAll() {
     GravityPointUnit::RegisterTemplate();
     FollowPathUnit::RegisterTemplate();
     FollowCameraUnit::RegisterTemplate();
+    GravityGroundRackUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
+#include <cmath>
+
 namespace {
 constexpr int kEaseCount = 5;
 }
@@ -24,8 +26,10 @@ void GateOffsetUnit::LoadVector3Data() {
         return;
     // Extra points are ignored here and kept in the record for the next save.
     const engine::Vector3 offset = unitData.vector3s->front();
-    if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) {
-        engine::Log::Warning("The gate {} stores an offset that is not a number; it keeps its own", uid());
+    // Its length must be a number too: the move's duration and the rail divide by it.
+    if (!std::isfinite(offset.magnitude())) {
+        engine::Log::Warning("The gate {} stores an offset that is not a usable number; it keeps its own",
+                             uid());
         return;
     }
     shown->toggleOffset = offset;

@@ -40,7 +40,7 @@ float PositionRack::HalfExtentAlong(engine::Vector2 size, engine::Vector3 u) {
 void PositionRack::SetByPositons(engine::Vector3 start, engine::Vector3 end, engine::Vector2 size,
                                  float posZ) {
     const engine::Vector3 dir = end - start;
-    const float dist = dir.magnitude();
+    const float dist = std::isfinite(dir.magnitude()) ? dir.magnitude() : 0.0f;
     const engine::Vector3 u = dist <= kDirectionEpsilon ? engine::Vector3() : dir / dist;
     length = dist + 2 * HalfExtentAlong(size, u);
     UpdateLength();

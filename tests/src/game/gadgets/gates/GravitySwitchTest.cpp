@@ -2,11 +2,15 @@
 // switching its gravity objects (also for a cat standing in it), the exit sound muted at play entry,
 // and the gravity point's reach from its width and range list.
 
+#include "game/gadgets/gates/GravityGroundRackUnit.h"
 #include "game/gadgets/gates/GravityPointUnit.h"
 #include "game/gadgets/gates/GravityZoneUnit.h"
 
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
+#include "Vesk.LD.Runtime/model/UnitVisualRotation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriCharacterGravity.h"
 #include "support/LevelPlay.h"
@@ -73,6 +77,30 @@ TEST_F(GravitySwitchTest, GravityPointReachFromWidthAndRange) {
     unit->ToggleState(GravityPointUnit::RANGE_LIST, 4);
     unit->QuickToggle();
     EXPECT_EQ(unit->GetToggleState(std::string(GravityPointUnit::RANGE_LIST)), 0);
+}
+
+TEST_F(GravitySwitchTest, ARackShowsItsStateOnEveryTile) {
+    auto* unit =
+        dynamic_cast<GravityGroundRackUnit*>(Place(UnitType::GravityGroundRack, GridRect({0, 0}, {3, 0})));
+    ASSERT_NE(unit, nullptr);
+    GravityGroundRack* rack = unit->gravityGroundRack.Get();
+    StepFrames(1);
+    const auto slot = [&](Renderer* renderer) { return renderer->sharedMaterials()[0]; };
+    std::vector<Renderer*> tiles = rack->switchMatRoot->GetComponentsInChildren<Renderer>();
+    ASSERT_EQ(tiles.size(), 4u);
+    for (Renderer* tile : tiles)
+        EXPECT_EQ(slot(tile), rack->inactiveMaterial);
+    unit->ToggleState(GravityGroundRackUnit::DEFAULT_STATE, 1);
+    StepFrames(1);
+    tiles = rack->switchMatRoot->GetComponentsInChildren<Renderer>();
+    for (Renderer* tile : tiles)
+        EXPECT_EQ(slot(tile), rack->activeMaterial) << "on while its trigger is off";
+    EXPECT_EQ(tiles.back()->sharedMaterials(), tiles.front()->sharedMaterials());
+    rack->SetState(true);
+    EXPECT_EQ(slot(tiles.back()), rack->inactiveMaterial);
+    // Narrower than tall, it stands.
+    unit->SetAndUpdate_GridRect(GridRect({0, 0}, {0, 3}));
+    EXPECT_NEAR(unit->visualRotation->transform()->localEulerAngles().z, 90, 1e-3f);
 }
 
 } // namespace
