@@ -16,6 +16,15 @@
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/RedPortalUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/gadgets/gates/FollowCameraUnit.h"
+#include "game/gadgets/gates/FollowPathUnit.h"
+#include "game/gadgets/gates/GravityGroundRackUnit.h"
+#include "game/gadgets/gates/GravityPointUnit.h"
+#include "game/gadgets/gates/GravityZoneUnit.h"
+#include "game/gadgets/gates/HiddenSectorUnit.h"
+#include "game/gadgets/gates/MovingPlatformUnit.h"
+#include "game/gadgets/gates/PosGateUnit.h"
+#include "game/gadgets/gates/SealedGateUnit.h"
 #include "game/gadgets/players/CopyCatUnit.h"
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/gadgets/players/ToastBodyUnit.h"
@@ -50,6 +59,15 @@ void GadgetTemplates::RegisterAll() {
     PlayerToastUnit::RegisterTemplate();
     CopyCatUnit::RegisterTemplate();
     ToastBodyUnit::RegisterTemplate();
+    PosGateUnit::RegisterTemplate();
+    SealedGateUnit::RegisterTemplate();
+    MovingPlatformUnit::RegisterTemplate();
+    HiddenSectorUnit::RegisterTemplate();
+    GravityZoneUnit::RegisterTemplate();
+    GravityPointUnit::RegisterTemplate();
+    FollowPathUnit::RegisterTemplate();
+    FollowCameraUnit::RegisterTemplate();
+    GravityGroundRackUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {

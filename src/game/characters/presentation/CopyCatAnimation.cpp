@@ -7,11 +7,17 @@
 #include "tween/TweenExt.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platformer/Character.h"
 #include "engine/render/Animator.h"
 
 void CopyCatAnimation::Awake() {
     if (!mainAnimator)
         mainAnimator = gameObject()->GetComponentInChildren<engine::Animator>(true);
+}
+
+engine::Transform* CopyCatAnimation::Target() const {
+    const auto* character = GetComponentInParent<engine::platformer::Character>(true);
+    return character ? character->transform() : transform();
 }
 
 void CopyCatAnimation::SetTrigger(const char* name) {
@@ -20,7 +26,7 @@ void CopyCatAnimation::SetTrigger(const char* name) {
 }
 
 void CopyCatAnimation::Emoji(int index, float seconds, const std::string& sound) {
-    PopEmoji::CharacterFollowShow(transform(), index, seconds);
+    PopEmoji::CharacterFollowShow(Target(), index, seconds);
     VeskSFXUtil::PlaySFX(this, sound);
 }
 
@@ -51,7 +57,7 @@ void CopyCatAnimation::TriggerStopWalking() {
 }
 
 void CopyCatAnimation::ClearEmoji() {
-    PopEmoji::Clear(transform());
+    PopEmoji::Clear(Target());
 }
 
 void CopyCatAnimation::MuteEmojiForAWhile(float seconds) {

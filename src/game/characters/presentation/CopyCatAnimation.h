@@ -12,7 +12,8 @@
 
 namespace engine {
 class Animator;
-}
+class Transform;
+} // namespace engine
 
 class CopyCatAnimation : public engine::Behaviour {
 public:
@@ -40,6 +41,8 @@ public:
     void MuteEmojiForAWhile(float seconds);
 
 private:
+    // The copy cat's emoji follows the character, whose transform the follow ability clears.
+    engine::Transform* Target() const;
     void SetTrigger(const char* name);
     void Emoji(int index, float seconds, const std::string& sound);
 };

@@ -21,11 +21,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Animator.h"
-#include "engine/render/Disc.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
-#include "engine/render/Rectangle.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TailAnimator.h"
 
@@ -43,19 +41,25 @@ engine::GameObject* Child(const char* name, engine::Transform* parent, int layer
     return object;
 }
 
-engine::Rectangle* Box(engine::GameObject* object, float width, float height, float corner,
-                       engine::Color color) {
-    auto* box = object->AddComponent<engine::Rectangle>();
-    box->width = width;
-    box->height = height;
-    box->cornerRadius = corner;
-    box->color = color;
-    return box;
+// A part of the cat drawn as a quad of its material's colour; the outline follows quads.
+engine::MeshRenderer* Part(const char* name, engine::Transform* parent, int layer,
+                           const std::shared_ptr<engine::Material>& look, engine::Vector3 position,
+                           engine::Vector2 size) {
+    engine::GameObject* object = Child(name, parent, layer);
+    object->transform()->SetLocalPosition(position);
+    object->transform()->SetLocalScale({size.x, size.y, 1});
+    auto* quad = object->AddComponent<engine::MeshRenderer>();
+    quad->SetSharedMaterial(look);
+    return quad;
 }
 
 } // namespace
 
 // ---- set-up ----
+
+PlayerAnimation* PlayerAnimation::Of(const engine::Component* character) {
+    return character ? character->gameObject()->GetComponentInChildren<PlayerAnimation>(true) : nullptr;
+}
 
 void PlayerAnimation::Awake() {
     if (!visualTF)
@@ -74,28 +78,22 @@ void PlayerAnimation::BuildDefaultVisual() {
 
     auto* look = model->AddComponent<KittyModel>();
     look->animator = model->AddComponent<engine::Animator>();
-    Box(Child("Body", model->transform(), layer), 0.9f, 0.55f, 0.2f, fur)
-        ->transform()
-        ->SetLocalPosition({0, -0.15f, 0});
-    auto* head = Child("Head", model->transform(), layer)->AddComponent<engine::Disc>();
-    head->radius = 0.3f;
-    head->color = fur;
-    head->transform()->SetLocalPosition({0.35f, 0.2f, 0});
-    for (float x : {0.22f, 0.48f}) {
-        auto* ear = Box(Child("Ear", head->transform(), layer), 0.14f, 0.2f, 0.04f, fur);
-        ear->transform()->SetLocalPosition({x - 0.35f, 0.28f, 0});
-    }
+    auto furLook = std::make_shared<engine::Material>("Universal Render Pipeline/Unlit", "Kitty Fur");
+    furLook->SetColor(fur);
+    Part("Body", model->transform(), layer, furLook, {0, -0.15f, 0}, {0.9f, 0.5f});
+    Part("Head", model->transform(), layer, furLook, {0.36f, 0.18f, 0}, {0.5f, 0.42f});
+    Part("Ear Back", model->transform(), layer, furLook, {0.2f, 0.45f, 0}, {0.12f, 0.16f});
+    Part("Ear Front", model->transform(), layer, furLook, {0.5f, 0.45f, 0}, {0.12f, 0.16f});
     engine::GameObject* tailObject = Child("Tail", model->transform(), layer);
     tailObject->transform()->SetLocalPosition({-0.42f, -0.05f, 0});
     auto* rig = tailObject->AddComponent<engine::TailAnimator>();
-    auto tailLook = std::make_shared<engine::Material>("Universal Render Pipeline/Unlit", "Kitty Tail");
-    tailLook->SetColor(fur);
-    rig->SetSharedMaterial(tailLook);
+    rig->SetSharedMaterial(furLook);
     rig->length = 0.6f;
     rig->thickness = 4;
-    rig->curling = 0.4f;
+    rig->curling = -1.2f;
     rig->waving = 1;
-    rig->rotationOffset = engine::Quaternion::Euler(0, 0, 60);
+    // Up and back from the rump.
+    rig->rotationOffset = engine::Quaternion::Euler(0, 0, -90);
     auto* tail = tailObject->AddComponent<TailAnimation>();
     tail->tailRig = rig;
     look->tail = tail;
@@ -108,10 +106,8 @@ void PlayerAnimation::BuildDefaultVisual() {
     auto* outline = model->AddComponent<engine::Outline>();
     outline->frontColor = normalColor;
     outline->behindGeometry = true;
-    for (auto* shape : model->GetComponentsInChildren<engine::ShapeRenderer>(true))
-        outline->AddRenderer(shape);
-    outline->AddRenderer(rig);
     look->outlines.emplace_back(outline);
+    look->AddOutlines();
 
     // The toast models on the back follow the model's anchor through the constraints.
     engine::GameObject* node = Child("Toast Node", wall->transform(), layer);

@@ -97,6 +97,9 @@ public:
     TweenID enterTubeStretch;
     TweenID moveToTubeTween;
 
+    // The presentation on a character's model node (or below the object), or null.
+    static PlayerAnimation* Of(const engine::Component* character);
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -6,9 +6,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/text/SpriteSheet.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+std::shared_ptr<engine::SpriteSheet> PopEmoji::EmojiSheet() {
+    static std::shared_ptr<engine::SpriteSheet> sheet =
+        engine::SpriteSheet::Load(engine::Resources::ContentPath("sprites/Emoji.json"));
+    return sheet;
+}
 
 void PopEmoji::Awake() {
     if (PopEmoji* older = instance.Get(); older && older != this)
@@ -70,7 +82,22 @@ PopEmojiSprite* PopEmoji::show(const PopEmojiData& data) {
     sprite->visualRoot = visual->transform();
     sprite->data = data;
     sprite->mainImage = emojiSprites[static_cast<size_t>(data.emojiIndex)];
-    object->transform()->SetPosition(data.screenPos);
+    // On a screen canvas the bubble is drawn as the sheet's emoji in a label.
+    if (root->gameObject()->GetComponent<engine::ui::RectTransform>()) {
+        auto* rect = object->AddComponent<engine::ui::RectTransform>();
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {0, 0};
+        rect->sizeDelta = {48, 48};
+        auto* visualRect = visual->AddComponent<engine::ui::RectTransform>();
+        visualRect->sizeDelta = {48, 48};
+        auto* label = visual->AddComponent<engine::ui::Text>();
+        label->fontSize = 32;
+        label->alignment = engine::TextAnchor::MiddleCenter;
+        label->raycastTarget = false;
+        label->spriteSheet = EmojiSheet();
+        label->text = fmt::format("<sprite name=\"{}\">", sprite->mainImage);
+    }
+    sprite->Place(data.screenPos);
     sprite->Show().Forget();
     return sprite;
 }

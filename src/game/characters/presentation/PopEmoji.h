@@ -8,12 +8,14 @@
 #include "engine/math/Vector3.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+class SpriteSheet;
 class Transform;
-}
+} // namespace engine
 
 class PopEmojiSprite;
 struct PopEmojiData;
@@ -24,10 +26,13 @@ public:
 
     engine::Ref<engine::Transform> emojiRoot;
     // Names in the "Emoji" sheet; an emoji number is an index into this list.
-    std::vector<std::string> emojiSprites{"Happy", "Surprised", "Love",  "Angry",   "Sad",   "Question",
-                                          "Idea",  "Sleepy",    "Music", "Exclaim", "Sweat", "Star"};
+    std::vector<std::string> emojiSprites{"Happy",       "Surprised", "Love",  "Angry", "Sad",   "Question",
+                                          "Exclamation", "Sleepy",    "Dizzy", "Music", "Sweat", "Idea"};
     std::map<const engine::Transform*, engine::Ref<PopEmojiSprite>> emojiDict;
     static inline engine::Ref<PopEmoji> instance;
+
+    // The "Emoji" sheet the bubbles draw from, loaded once.
+    static std::shared_ptr<engine::SpriteSheet> EmojiSheet();
 
     void Awake() override;
     void OnDestroy() override;

@@ -6,10 +6,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 void PopEmojiSprite::LateUpdate() {
     if (data.shouldFollow && data.followTarget)
-        transform()->SetPosition(FollowPoint(data));
+        Place(FollowPoint(data));
+}
+
+void PopEmojiSprite::Place(engine::Vector3 screenPoint) {
+    if (auto* rect = gameObject()->GetComponent<engine::ui::RectTransform>())
+        rect->anchoredPosition = {screenPoint.x, screenPoint.y};
+    else
+        transform()->SetPosition(screenPoint);
 }
 
 engine::Vector3 PopEmojiSprite::FollowPoint(const PopEmojiData& data) {

@@ -33,6 +33,8 @@ public:
     float hideTime = 0.3f;
 
     void LateUpdate() override;
+    // At a screen point: the anchored position on a canvas, else the position itself.
+    void Place(engine::Vector3 screenPoint);
     engine::Task<void> Show();
     // The screen point of the followed character plus the offset (subtracted in x while mirrored).
     static engine::Vector3 FollowPoint(const PopEmojiData& data);

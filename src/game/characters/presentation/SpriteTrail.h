@@ -33,7 +33,7 @@ public:
     engine::Vector2 alphaRange{0.2f, 0.8f};
     bool randomRotation = false;
     int framePause = 0;
-    engine::AnimationCurve posSampleCurve{{0, 0}, {1, 1}};
+    engine::AnimationCurve posSampleCurve{{0, 0, 1, 1}, {1, 1, 1, 1}};
 
     // Without a pool of its own it makes one of plain sprite objects.
     void Awake() override;

@@ -32,6 +32,10 @@ std::shared_ptr<engine::Material> Look(const char* name, engine::Color color) {
 
 } // namespace
 
+ToastPlayerAnimation* ToastPlayerAnimation::Of(const engine::Component* character) {
+    return character ? character->gameObject()->GetComponentInChildren<ToastPlayerAnimation>(true) : nullptr;
+}
+
 void ToastPlayerAnimation::Awake() {
     if (!stretchTF)
         BuildDefaultVisual();
@@ -47,8 +51,10 @@ void ToastPlayerAnimation::BuildDefaultVisual() {
     for (engine::GameObject* node : {visual, shake, rotation, stretch, model})
         node->SetLayer(gameObject()->layer());
     rotation->transform()->SetLocalEulerAngles(rotDefaultAngle);
-    // The resting spin child is turned over; the slice under it turns back so that it stands upright.
-    model->transform()->SetLocalEulerAngles({180, 0, 0});
+    // The resting spin child is turned over and the visual faces its top against the toast's up, so
+    // that the slice stands upright between the two.
+    visual->transform()->SetLocalRotation(
+        engine::Quaternion::LookRotation(engine::Vector3::forward(), engine::Vector3::down()));
     model->transform()->SetLocalScale({0.7f, 0.7f, 1});
 
     auto* vibe = shake->AddComponent<Vibrator>();

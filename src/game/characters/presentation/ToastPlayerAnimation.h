@@ -50,6 +50,9 @@ public:
     TweenID extrudeSKTween;
     TweenID jumpSKTween;
 
+    // The presentation on a character's model node (or below the object), or null.
+    static ToastPlayerAnimation* Of(const engine::Component* character);
+
     void Awake() override;
 
     void SetInControl(bool state);
