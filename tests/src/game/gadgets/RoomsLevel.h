@@ -1,7 +1,8 @@
 #pragma once
 // The shipped gadget level "Gadgets/Rooms", built through the level model's records: three rooms in a
 // row along one floor, each with its check point. The first room holds a Hold, a Once and a Switch
-// button, each wired to a scene-event unit; the second three key orbs of one tag (the second wired),
+// button, each wired to a scene-event unit, the Once button also to the door into the second room;
+// the second three key orbs of one tag (the second wired),
 // the cat's hold switch, a toast sensor and two timer zones that time the walk through it; the third
 // a binary-crate puzzle and a weight-box lift. Setting ZURI_WRITE_LEVELS=1 while running the gadget
 // tests writes it again.
@@ -16,6 +17,7 @@ inline constexpr const char* kFile = "content/levels/Gadgets/Rooms/main.zlv";
 inline constexpr int kHoldButtonX = 58;
 inline constexpr int kOnceButtonX = 63;
 inline constexpr int kSwitchButtonX = 68;
+inline constexpr int kDoorX = 74;
 inline constexpr int kRoomTwoX = 76;
 inline constexpr int kOrbX[3] = {86, 90, 94};
 inline constexpr int kHoldSwitchX = 100;
@@ -64,13 +66,20 @@ inline LevelData Build() {
     level.AddUnit(
         Linked(WithInt(Record(130, UnitType::Button, GridRect(kHoldButtonX, 45)), "button type", 0), {131}));
     level.AddUnit(Events(131, kHoldButtonX, "hold on", "hold off"));
-    level.AddUnit(Linked(
-        WithInt(Record(132, UnitType::KittyButton, GridRect(kOnceButtonX, 45)), "button type", 2), {133}));
+    level.AddUnit(
+        Linked(WithInt(Record(132, UnitType::KittyButton, GridRect(kOnceButtonX, 45)), "button type", 2),
+               {133, 136}));
     level.AddUnit(Events(133, kOnceButtonX, "once on", ""));
     level.AddUnit(Linked(
         WithInt(Record(134, UnitType::KittySwitchButton, GridRect(kSwitchButtonX, 45)), "button type", 1),
         {135}));
     level.AddUnit(Events(135, kSwitchButtonX, "switch on", "switch off"));
+    // The door into the second room, opened by the Once button for good.
+    UnitData door = WithInt(WithInt(Record(136, UnitType::PosGate, GridRect({kDoorX, 45}, {kDoorX, 48})),
+                                    "direction 4 and child", 0),
+                            "ease type", 3);
+    door.vector3s = std::make_shared<std::vector<engine::Vector3>>(1, engine::Vector3{0, 4, 0});
+    level.AddUnit(door);
 
     // Room two: three orbs of one tag, the second wired; the hold switch; a toast sensor up high; two
     // timer zones timing the walk from the first to the second.
