@@ -10,6 +10,9 @@
 #include "game/gadgets/PlayerButtonUnit.h"
 #include "game/gadgets/SceneEventTriggerUnit.h"
 #include "game/gadgets/WeightSenseBoxUnit.h"
+#include "game/gadgets/collectibles/CollectibleDeadZoneUnit.h"
+#include "game/gadgets/collectibles/CollectibleUnit.h"
+#include "game/gadgets/collectibles/UnlockableItemUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
@@ -30,6 +33,9 @@ void GadgetTemplates::RegisterAll() {
     SpawnPortalManager::RegisterTemplate();
     PlayerZuriUnit::RegisterTemplate();
     PlayerToastUnit::RegisterTemplate();
+    CollectibleUnit::RegisterTemplate();
+    CollectibleDeadZoneUnit::RegisterTemplate();
+    UnlockableItemUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
