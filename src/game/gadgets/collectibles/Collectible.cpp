@@ -23,6 +23,7 @@ void Collectible::OnTriggerEnter2D(engine::phys2d::Collider2D& other) {
 
 void Collectible::SaveOriginPos() {
     originPos = transform()->position();
+    hasOrigin_ = true;
 }
 
 void Collectible::Activate() {
@@ -60,7 +61,9 @@ void Collectible::Kill() {
 }
 
 void Collectible::ResetState() {
-    transform()->SetPosition(originPos);
+    // Before play first began there is no home to go back to.
+    if (hasOrigin_)
+        transform()->SetPosition(originPos);
     isCollected_ = false;
     visualHoverTween.Cancel();
     visualActiveZTween.Cancel();

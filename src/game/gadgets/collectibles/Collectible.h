@@ -47,4 +47,5 @@ public:
 
 private:
     bool isCollected_ = false;
+    bool hasOrigin_ = false;
 };

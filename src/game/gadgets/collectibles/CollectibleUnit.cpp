@@ -23,9 +23,16 @@ bool CollectibleUnit::IsCollected() const {
 
 void CollectibleUnit::Start() {
     Unit::Start();
-    if (GameLauncher::GameMode == GameMode::PlayLevel)
-        if (Collectible* token = collectible.Get())
-            token->gameObject()->SetActive(enableInContainer);
+    if (GameLauncher::GameMode != GameMode::PlayLevel)
+        return;
+    Collectible* token = collectible.Get();
+    if (!token)
+        return;
+    token->gameObject()->SetActive(enableInContainer);
+    // A level scene of the main game may have left its units in their edit state; the token is
+    // takeable from its first frame all the same (a second play-state entry changes nothing).
+    token->SaveOriginPos();
+    token->SetColliderEnabled(true);
 }
 
 void CollectibleUnit::ResetState() {
