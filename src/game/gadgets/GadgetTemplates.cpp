@@ -17,6 +17,7 @@
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
+#include "game/gadgets/tubes/TubeUnit.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
@@ -36,6 +37,7 @@ void GadgetTemplates::RegisterAll() {
     CollectibleUnit::RegisterTemplate();
     CollectibleDeadZoneUnit::RegisterTemplate();
     UnlockableItemUnit::RegisterTemplate();
+    TubeUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
