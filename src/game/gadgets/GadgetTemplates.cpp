@@ -17,6 +17,9 @@
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
+#include "game/gadgets/tubes/PosTubeConnectorUnit.h"
+#include "game/gadgets/tubes/RotTubeConnectorUnit.h"
+#include "game/gadgets/tubes/SpeedyTubeConnectorUnit.h"
 #include "game/gadgets/tubes/TubeUnit.h"
 
 void GadgetTemplates::RegisterAll() {
@@ -38,6 +41,9 @@ void GadgetTemplates::RegisterAll() {
     CollectibleDeadZoneUnit::RegisterTemplate();
     UnlockableItemUnit::RegisterTemplate();
     TubeUnit::RegisterTemplate();
+    RotTubeConnectorUnit::RegisterTemplate();
+    PosTubeConnectorUnit::RegisterTemplate();
+    SpeedyTubeConnectorUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {

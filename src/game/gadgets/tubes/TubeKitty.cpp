@@ -13,6 +13,8 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/characters/abilities/KittyCharacterEnterTube.h"
+#include "game/gadgets/tubes/ConnectorEntrance.h"
+#include "game/gadgets/tubes/TubeConnector.h"
 #include "game/gadgets/tubes/TubeEntrance.h"
 #include "game/gadgets/tubes/TubeKittyRenderer.h"
 #include "tween/TweenExt.h"
@@ -144,6 +146,9 @@ void TubeKitty::FindExit() {
         if (auto* mouth = object->GetComponent<TubeEntrance>()) {
             if (mouth->spline() == follower->spline.Get())
                 exitEntrance = mouth;
+        } else if (auto* connectorMouth = object->GetComponent<ConnectorEntrance>()) {
+            if (TubeConnector* connector = connectorMouth->tubeConnector.Get())
+                tubeConnector = connector;
         }
     }
 }
@@ -156,6 +161,29 @@ void TubeKitty::TryExitTube() {
     if (!mouth) {
         engine::Log::Info(kNoEntranceLog);
         Reverse();
+        return;
+    }
+    if (TubeConnector* connector = tubeConnector.Get()) {
+        // The way from the connector towards this tube.
+        const Direction towardsTube = DirectionExtention::GetOpposite(mouth->exitDirection());
+        if (!connector->GetHaveDirection(towardsTube) || !connector->IsStatic()) {
+            Reverse();
+            return;
+        }
+        connector->EnterFromTube(towardsTube);
+        exitEntrance = nullptr;
+        SetEnabled(false);
+        TubeKittyRenderer* drawing = tubeKittyRenderer.Get();
+        if (drawing)
+            drawing->Shrink();
+        engine::Ref<TubeKittyRenderer> vanishing(drawing);
+        TweenExt::setTweenId(engine::TweenEngine::Get().DelayedCall(gameObject(), squeezeOutTime,
+                                                                    [vanishing] {
+                                                                        if (TubeKittyRenderer* live =
+                                                                                vanishing.Get())
+                                                                            live->Disable();
+                                                                    }),
+                             exitTubeTween);
         return;
     }
     if (mouth->TestForObstacle()) {
