@@ -13,6 +13,9 @@
 #include "game/gadgets/collectibles/CollectibleDeadZoneUnit.h"
 #include "game/gadgets/collectibles/CollectibleUnit.h"
 #include "game/gadgets/collectibles/UnlockableItemUnit.h"
+#include "game/gadgets/droid/CopyCatForbitZone.h"
+#include "game/gadgets/droid/DroidDeadZoneUnit.h"
+#include "game/gadgets/droid/SwapDroidUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
@@ -44,6 +47,9 @@ void GadgetTemplates::RegisterAll() {
     RotTubeConnectorUnit::RegisterTemplate();
     PosTubeConnectorUnit::RegisterTemplate();
     SpeedyTubeConnectorUnit::RegisterTemplate();
+    SwapDroidUnit::RegisterTemplate();
+    DroidDeadZoneUnit::RegisterTemplate();
+    CopyCatForbitZone::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
