@@ -17,6 +17,11 @@
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
 
+#include "Vesk.LD.Runtime/model/LevelData.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +151,19 @@ TEST_F(TubePlay, ASqueezeGivenUpStopsTheWindowCollapsing) {
     EXPECT_FALSE(tube->tubeKittyRenderer->shrinking);
     EXPECT_FLOAT_EQ(tube->tubeKittyRenderer->smoothTime, tube->tubeKittyRenderer->moveSmoothTime);
     EXPECT_EQ(Mouth(tube, 1)->visualTF->localScale(), Vector3::one());
+}
+
+// Writes the shipped tubes level back in the level model's own form after it was edited by hand:
+//   ./build/test_src_game_gadgets --gtest_also_run_disabled_tests --gtest_filter='*CanonicalTubesLevel'
+TEST(TubeLevelFile, DISABLED_CanonicalTubesLevel) {
+    const std::filesystem::path file =
+        std::filesystem::path(ZURI_SOURCE_DIR) / "content/levels/Gadgets/Tubes/main.zlv";
+    std::stringstream bytes;
+    bytes << std::ifstream(file, std::ios::binary).rdbuf();
+    const auto level = LevelData::ReadFile(bytes.str(), file.string());
+    ASSERT_TRUE(level);
+    level->allUnitsbounds = level->GetAllUnitsBound();
+    std::ofstream(file, std::ios::binary) << level->WriteFile();
 }
 
 } // namespace
