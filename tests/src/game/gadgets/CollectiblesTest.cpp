@@ -6,6 +6,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "engine/core/PlayTrace.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/CircleCollider2D.h"
@@ -17,6 +18,7 @@
 #include "game/gadgets/collectibles/UnlockableItem.h"
 #include "game/gadgets/collectibles/UnlockableItemUnit.h"
 #include "game/services/GameProgress.h"
+#include "game/services/PlayerSkinVendorSettings.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
@@ -265,6 +267,36 @@ TEST_F(UnlockableItemTest, UnlockTypeZeroGivesTheSkinsOwnDialogAlsoOnLoad) {
     // Type 1 keeps a custom dialog.
     UnlockableItemUnit* custom = PlaceItem("Toast Skin 3", 1, "DIALOG_GIFT");
     EXPECT_EQ(custom->GetProperty(UnlockableItemUnit::INPUT_DIALOG_KEY), "DIALOG_GIFT");
+}
+
+TEST_F(UnlockableItemTest, ABundleUnlocksItsRowsSkinsAndAnEmptyRowOnlyItsKey) {
+    Resources::Register<PlayerSkinVendorSettings>(PlayerSkinVendorSettings::kResourcePath, [] {
+        auto vendor = std::make_shared<PlayerSkinVendorSettings>();
+        vendor->bundleCodes = {{"Spring Bundle", {"Duvev Skin 4", "Toast Skin 5"}}, {"Empty Bundle", {}}};
+        return vendor;
+    });
+    struct Row {
+        const char* key;
+        std::vector<const char*> unlocked;
+        std::vector<const char*> locked;
+    };
+    PlayerZuri* cat = MakeCat({-8, 0.4f});
+    StepFrames(1);
+    int x = 4;
+    for (const Row& row : {Row{"Spring Bundle", {"Spring Bundle", "Duvev Skin 4", "Toast Skin 5"}, {}},
+                           Row{"Empty Bundle", {"Empty Bundle"}, {"Duvev Skin 6"}}}) {
+        SCOPED_TRACE(row.key);
+        auto* unit = Place<UnlockableItemUnit>(UnlockableItemUnit::kTemplatePath, GridRect(x, 0));
+        x += 6;
+        unit->ToggleState(UnlockableItemUnit::TOGGLE_UNLOCK_TYPE, 1);
+        unit->SetProperty(UnlockableItemUnit::INPUT_ITEM_KEY, row.key);
+        Collect(unit, cat);
+        for (const char* key : row.unlocked)
+            EXPECT_TRUE(GameProgress::IsUnlock(key)) << key;
+        for (const char* key : row.locked)
+            EXPECT_FALSE(GameProgress::IsUnlock(key)) << key;
+    }
+    PlayerSkinVendorSettings::RegisterShipped();
 }
 
 } // namespace
