@@ -17,6 +17,7 @@
 #include "game/gadgets/tubes/TubeConnector.h"
 #include "game/gadgets/tubes/TubeEntrance.h"
 #include "game/gadgets/tubes/TubeKittyRenderer.h"
+#include "game/services/VeInputManager.h"
 #include "tween/TweenExt.h"
 
 #include <array>
@@ -95,7 +96,33 @@ void TubeKitty::SetPositionerMovingForward(bool forward) {
 }
 
 void TubeKitty::Update() {
-    AutoMovement();
+    if (useManualInput)
+        ManualInput();
+    else
+        AutoMovement();
+}
+
+void TubeKitty::ManualInput() {
+    engine::SplineFollower* follower = positioner_.Get();
+    if (!follower)
+        return;
+    if (SplineLength() <= kMinLength) {
+        TryExitTube();
+        return;
+    }
+    const VeInputManager* input = VeInputManager::GetInstance();
+    engine::Vector2 move = input ? input->PrimaryMovement : engine::Vector2();
+    const float length = move.magnitude();
+    move = length > kMinLength ? move / length : engine::Vector2();
+    const engine::Vector3 facing = follower->transform()->forward();
+    const float along = move.x * facing.x + move.y * facing.y;
+    if (along < -dotTH) {
+        if (isTryingToExitTube())
+            CancelExitTube();
+        Reverse();
+    }
+    follower->Move(animationSpeedModifier * moveSpeed * engine::Time::deltaTime() * std::fabs(along) *
+                   KittyCharacterEnterTube::KittySpeedyModifier);
 }
 
 void TubeKitty::AutoMovement() {

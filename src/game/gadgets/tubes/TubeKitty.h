@@ -29,6 +29,8 @@ public:
     float moveSpeed = 2;
     float dotTH = 0.2f;
     float squeezeOutTime = 0.5f;
+    // The body moves only along the player's move input (reversing when pushed back) instead of by itself.
+    bool useManualInput = false;
     bool autoMoveSlowDownOnTurn = false;
     engine::Ref<TubeEntrance> exitEntrance;
     engine::Ref<TubeConnector> tubeConnector;
@@ -60,6 +62,7 @@ public:
 
 private:
     void AutoMovement();
+    void ManualInput();
     void Reverse() { SetPositionerMovingForward(!isMovingForward_); }
 
     engine::Ref<engine::SplineFollower> positioner_;

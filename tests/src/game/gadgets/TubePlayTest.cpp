@@ -4,6 +4,7 @@
 // its longest; a squeeze given up stops the window collapsing.
 
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SplineMeshRenderer.h"
 #include "engine/spline/SplineFollower.h"
@@ -18,6 +19,8 @@
 #include "support/PlatformerLevel.h"
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
+
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
@@ -151,6 +154,29 @@ TEST_F(TubePlay, ASqueezeGivenUpStopsTheWindowCollapsing) {
     EXPECT_FALSE(tube->tubeKittyRenderer->shrinking);
     EXPECT_FLOAT_EQ(tube->tubeKittyRenderer->smoothTime, tube->tubeKittyRenderer->moveSmoothTime);
     EXPECT_EQ(Mouth(tube, 1)->visualTF->localScale(), Vector3::one());
+}
+
+TEST_F(TubePlay, ManualTravelStandsWithoutInputAndReversingCancelsTheSqueeze) {
+    input();
+    TubeUnit* tube = MakeTube({{0, 0}, {2, 0}, {4, 0}});
+    TubeKitty* body = tube->tubeKitty.Get();
+    body->useManualInput = true;
+    Mouth(tube, 0)->Enter();
+    StepFrames(10);
+    EXPECT_DOUBLE_EQ(body->lerp(), 0.0);
+    ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+    StepUntil([&] { return body->isTryingToExitTube(); }, 400);
+    ASSERT_TRUE(tube->tubeKittyRenderer->shrinking);
+    // Pushed back during the squeeze: the body turns round, the squeeze and the shrinking end.
+    ASSERT_TRUE(
+        Script(fmt::format("{} key up D\n{} key down A\n", Time::frameCount() + 1, Time::frameCount() + 1)));
+    StepFrames(3);
+    EXPECT_FALSE(body->isMovingForward());
+    EXPECT_FALSE(body->isTryingToExitTube());
+    EXPECT_FALSE(tube->tubeKittyRenderer->shrinking);
+    StepSeconds(1);
+    EXPECT_TRUE(ExitsThrough().empty());
+    EXPECT_LT(body->lerp(), 1.0);
 }
 
 // Writes the shipped tubes level back in the level model's own form after it was edited by hand:
