@@ -14,6 +14,9 @@
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
+#include "game/gadgets/surfaces/DamagableUnit.h"
+#include "game/gadgets/surfaces/DeadlyObjectUnit.h"
+#include "game/gadgets/surfaces/PropUnit.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
@@ -30,6 +33,9 @@ void GadgetTemplates::RegisterAll() {
     SpawnPortalManager::RegisterTemplate();
     PlayerZuriUnit::RegisterTemplate();
     PlayerToastUnit::RegisterTemplate();
+    DeadlyObjectUnit::RegisterTemplate();
+    DamagableUnit::RegisterTemplate();
+    PropUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
