@@ -17,6 +17,7 @@
 #include "game/gadgets/surfaces/DamagableUnit.h"
 #include "game/gadgets/surfaces/DeadlyObjectUnit.h"
 #include "game/gadgets/surfaces/PropUnit.h"
+#include "game/gadgets/toasters/ToasterUnit.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
@@ -36,6 +37,8 @@ void GadgetTemplates::RegisterAll() {
     DeadlyObjectUnit::RegisterTemplate();
     DamagableUnit::RegisterTemplate();
     PropUnit::RegisterTemplate();
+    ToasterUnit::RegisterTemplate();
+    ToasterTriggerUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
