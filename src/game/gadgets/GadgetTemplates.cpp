@@ -14,9 +14,13 @@
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
+#include "game/gadgets/surfaces/ButterPaddleUnit.h"
 #include "game/gadgets/surfaces/DamagableUnit.h"
 #include "game/gadgets/surfaces/DeadlyObjectUnit.h"
+#include "game/gadgets/surfaces/GlassUnit.h"
+#include "game/gadgets/surfaces/JellyBlockUnit.h"
 #include "game/gadgets/surfaces/PropUnit.h"
+#include "game/gadgets/surfaces/ScracherUnit.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
 
 void GadgetTemplates::RegisterAll() {
@@ -37,6 +41,10 @@ void GadgetTemplates::RegisterAll() {
     DeadlyObjectUnit::RegisterTemplate();
     DamagableUnit::RegisterTemplate();
     PropUnit::RegisterTemplate();
+    JellyBlockUnit::RegisterTemplate();
+    ButterPaddleUnit::RegisterTemplate();
+    GlassUnit::RegisterTemplate();
+    ScracherUnit::RegisterTemplate();
     ToasterUnit::RegisterTemplate();
     ToasterTriggerUnit::RegisterTemplate();
 }
