@@ -15,6 +15,7 @@
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/gadgets/surfaces/ButterPaddleUnit.h"
+#include "game/gadgets/surfaces/CloudWallUnit.h"
 #include "game/gadgets/surfaces/DamagableUnit.h"
 #include "game/gadgets/surfaces/DeadlyObjectUnit.h"
 #include "game/gadgets/surfaces/GlassUnit.h"
@@ -44,6 +45,7 @@ void GadgetTemplates::RegisterAll() {
     JellyBlockUnit::RegisterTemplate();
     ButterPaddleUnit::RegisterTemplate();
     GlassUnit::RegisterTemplate();
+    CloudWallUnit::RegisterTemplate();
     ScracherUnit::RegisterTemplate();
     ToasterUnit::RegisterTemplate();
     ToasterTriggerUnit::RegisterTemplate();
