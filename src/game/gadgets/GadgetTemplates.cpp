@@ -23,6 +23,7 @@
 #include "game/gadgets/surfaces/PropUnit.h"
 #include "game/gadgets/surfaces/ScracherUnit.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
+#include "game/gadgets/toasters/WallPasserUnit.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
@@ -49,6 +50,7 @@ void GadgetTemplates::RegisterAll() {
     ScracherUnit::RegisterTemplate();
     ToasterUnit::RegisterTemplate();
     ToasterTriggerUnit::RegisterTemplate();
+    WallPasserUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
