@@ -22,6 +22,7 @@
 #include "game/gadgets/surfaces/JellyBlockUnit.h"
 #include "game/gadgets/surfaces/PropUnit.h"
 #include "game/gadgets/surfaces/ScracherUnit.h"
+#include "game/gadgets/toasters/ToastTrajectoryProbeUnit.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
 #include "game/gadgets/toasters/WallPasserUnit.h"
 
@@ -51,6 +52,7 @@ void GadgetTemplates::RegisterAll() {
     ToasterUnit::RegisterTemplate();
     ToasterTriggerUnit::RegisterTemplate();
     WallPasserUnit::RegisterTemplate();
+    ToastTrajectoryProbeUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
