@@ -1,8 +1,10 @@
-// What the first gadgets cost per frame: a level of 2,000 static blocks with the cat and the toast
-// idle, with and without 50 gadgets (20 floor buttons, 5 weight boxes checking, 10 key orbs, 5 hold
-// switches, 5 crates, 5 scene-event targets) and the room chooser pulsing over 3 rooms. The gadgets'
-// share is the difference of the two; budget: under 0.5 ms per frame, and no allocation on a frame
-// where nothing is pressed.
+// What the gadgets cost per frame: a level of 2,000 static blocks with the cat and the toast idle,
+// without gadgets, with 50 room gadgets (20 floor buttons, 5 weight boxes checking, 10 key orbs, 5 hold
+// switches, 5 crates, 5 scene-event targets) and the room chooser pulsing over 3 rooms, or with 50
+// launchers and surfaces (5 toasters, 5 trigger toasters, 5 wall passers, 10 cloud walls, 5 deadly
+// strips, 5 damagable blocks, 5 props, 5 jelly blocks, 5 butter paddles) while the toast is dropped
+// into the next trigger toaster every second. A gadget set's share is its difference to the level
+// without; budget: under 0.5 ms per frame, and no allocation on a frame where nothing is pressed.
 
 #include "Vesk.LD.Runtime/model/CameraBounds.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
@@ -48,12 +50,39 @@ void Place(const char* path, GridRect rect, std::vector<Unit*>& units) {
     units.push_back(unit);
 }
 
-void BM_GadgetFrame(benchmark::State& state, bool withGadgets) {
+enum class GadgetSet { None, RoomsAndButtons, Launchers };
+
+void PlaceLaunchers(std::vector<Unit*>& units) {
+    GadgetTemplates::RegisterAll();
+    for (int i = 0; i < 5; ++i) {
+        Place("Units/Toaster", GridRect(10 + i * 4, 4), units);
+        Place("Units/ToastTrigger", GridRect(40 + i * 4, 4), units);
+        Place("Units/WallPasser", GridRect({70 + i * 5, 4}, {72 + i * 5, 4}), units);
+        Place("Units/Deadly", GridRect({100 + i * 4, 0}, {102 + i * 4, 0}), units);
+        Place("Units/Damagable", GridRect(120 + i * 2, 0), units);
+        Place("Units/Prop", GridRect(132 + i * 2, 0), units);
+        Place("Units/JellyBlock", GridRect({145 + i * 4, 0}, {146 + i * 4, 1}), units);
+        Place("Units/ButterPaddle", GridRect({165 + i * 4, 0}, {167 + i * 4, 0}), units);
+    }
+    for (int i = 0; i < 10; ++i)
+        Place("Units/CloudWall", GridRect({230 + i * 3, 0}, {230 + i * 3, 2}), units);
+    for (Unit* unit : units)
+        unit->UpdateVisual();
+}
+
+void BM_GadgetFrame(benchmark::State& state, GadgetSet set) {
     auto engine = MakeLevel();
     gadget_testing::MakeCat({200.5f, 0.45f});
-    gadget_testing::MakeToast({201.5f, 0.45f})->isVisible = true;
+    PlayerToast* toast = gadget_testing::MakeToast({201.5f, 0.45f});
+    toast->isVisible = true;
     std::vector<Unit*> units;
-    if (withGadgets) {
+    if (set == GadgetSet::Launchers) {
+        PlaceLaunchers(units);
+        engine->Step();
+        for (Unit* unit : units)
+            unit->EnterPlayState();
+    }
+    if (set == GadgetSet::RoomsAndButtons) {
         GadgetTemplates::RegisterAll();
         const char* buttons[] = {"Units/Button", "Units/KittyButton", "Units/GeneralHoldButton",
                                  "Units/KittyHoldButton"};
@@ -85,7 +114,15 @@ void BM_GadgetFrame(benchmark::State& state, bool withGadgets) {
     for (int i = 0; i < 64; ++i)
         engine->Step();
     int64_t frames = 0, allocations = 0;
+    int next = 0;
     for (auto _ : state) {
+        if (set == GadgetSet::Launchers && frames % 64 == 0) {
+            // The toast in control into the next trigger toaster; the one it left lets it go.
+            toast->IsImmutable = false;
+            toast->inControl = true;
+            toast->transform()->SetPosition(
+                units[static_cast<size_t>(1 + 8 * (next++ % 5))]->transform()->position());
+        }
         const int64_t before = zuri::testing::Allocations();
         engine->Step();
         allocations += zuri::testing::Allocations() - before;
@@ -94,11 +131,15 @@ void BM_GadgetFrame(benchmark::State& state, bool withGadgets) {
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
     state.counters["gadgets"] = double(units.size());
 }
-BENCHMARK_CAPTURE(BM_GadgetFrame, RoomsAndButtons, true)
+BENCHMARK_CAPTURE(BM_GadgetFrame, RoomsAndButtons, GadgetSet::RoomsAndButtons)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_GadgetFrame, WithoutGadgets, false)
+BENCHMARK_CAPTURE(BM_GadgetFrame, Launchers, GadgetSet::Launchers)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GadgetFrame, WithoutGadgets, GadgetSet::None)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
