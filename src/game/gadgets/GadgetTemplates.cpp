@@ -14,6 +14,7 @@
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
+#include "game/gadgets/surfaces/BlankTileUnit.h"
 #include "game/gadgets/surfaces/ButterPaddleUnit.h"
 #include "game/gadgets/surfaces/CloudWallUnit.h"
 #include "game/gadgets/surfaces/DamagableUnit.h"
@@ -22,6 +23,8 @@
 #include "game/gadgets/surfaces/JellyBlockUnit.h"
 #include "game/gadgets/surfaces/PropUnit.h"
 #include "game/gadgets/surfaces/ScracherUnit.h"
+#include "game/gadgets/surfaces/ShadowBoxUnit.h"
+#include "game/gadgets/toasters/ToastFloatingSoulUnit.h"
 #include "game/gadgets/toasters/ToastTrajectoryProbeUnit.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
 #include "game/gadgets/toasters/WallPasserUnit.h"
@@ -53,6 +56,9 @@ void GadgetTemplates::RegisterAll() {
     ToasterTriggerUnit::RegisterTemplate();
     WallPasserUnit::RegisterTemplate();
     ToastTrajectoryProbeUnit::RegisterTemplate();
+    ToastFloatingSoulUnit::RegisterTemplate();
+    BlankTileUnit::RegisterTemplate();
+    ShadowBoxUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {

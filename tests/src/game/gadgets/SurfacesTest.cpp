@@ -1,6 +1,8 @@
 // The passive surfaces: the paddle's trigger side and safe range, the paddle unit turned on its side,
 // the jelly's one wobble per half-wobble, the scratcher's pieces, and glass's tag.
 
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/WallUnit.h"
 #include "engine/core/Template.h"
 #include "engine/math/DampedSpring.h"
@@ -16,6 +18,8 @@
 #include "game/gadgets/surfaces/JellyBlockUnit.h"
 #include "game/gadgets/surfaces/Scracher.h"
 #include "game/gadgets/surfaces/ScracherUnit.h"
+#include "game/gadgets/toasters/ToastFloatingSoul.h"
+#include "game/gadgets/toasters/ToastFloatingSoulUnit.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/EngineTest.h"
 
@@ -168,6 +172,35 @@ TEST_F(SurfacesTest, GlassIsAWallTaggedGlass) {
     auto* unit = Place<GlassUnit>("Units/Glass", GridRect({0, 0}, {2, 0}));
     EXPECT_EQ(unit->type, UnitType::Glass);
     EXPECT_EQ(unit->colliderTF->gameObject()->tag, "Glass");
+}
+
+TEST_F(SurfacesTest, FloatingSoulFollowsTheCatOutsideTubesOnlyOnceShownOrActivated) {
+    auto* unit = Place<ToastFloatingSoulUnit>("Units/ToastFloatingSoul", GridRect(0, 0));
+    ToastFloatingSoul* soul = unit->soul.Get();
+    GameObject* cat = GameObject::Create("Cat");
+    cat->transform()->SetPosition({10, 0, 0});
+    soul->playerTF = cat->transform();
+    // The key differs only in case: no effect.
+    unit->SetToggleStateData("show on awake", 0);
+    EXPECT_TRUE(soul->showOnAwake);
+    unit->SetToggleStateData(ToastFloatingSoulUnit::TOGGLE_SHOW_ON_AWAKE, 0);
+    unit->EnterPlayState();
+    StepSeconds(1);
+    EXPECT_EQ(soul->visualTF->localPosition(), Vector3::zero()) << "stays put until activated";
+    soul->SetState(true);
+    StepSeconds(3);
+    EXPECT_NEAR(soul->visualTF->position().x, 12, 0.01f);
+    EXPECT_NEAR(soul->visualTF->position().y, 2, 0.01f);
+    GameUtil::Dispatch(nullptr, GameEvent::EnterTubeEntrance);
+    cat->transform()->SetPosition({20, 0, 0});
+    StepSeconds(1);
+    EXPECT_NEAR(soul->visualTF->position().x, 12, 0.01f) << "still while the cat travels in tubes";
+    GameUtil::Dispatch(nullptr, GameEvent::ExitTubeConnector);
+    StepSeconds(3);
+    EXPECT_NEAR(soul->visualTF->position().x, 22, 0.01f);
+    unit->ResetState();
+    EXPECT_EQ(soul->visualTF->localPosition(), Vector3::zero());
+    EXPECT_FALSE(soul->isFollowingPlayer);
 }
 
 } // namespace
