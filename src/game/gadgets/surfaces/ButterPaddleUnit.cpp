@@ -8,6 +8,9 @@
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/render/Line.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/characters/PlayerZuri.h"
+#include "game/characters/ZuriPlayerManager.h"
+#include "game/characters/abilities/KittyCharacterStickToButter.h"
 #include "game/gadgets/ButterPaddle.h"
 #include "game/gadgets/GadgetLook.h"
 #include "game/gadgets/surfaces/StretchSliceVisual.h"
@@ -47,6 +50,17 @@ void ButterPaddleUnit::OnToggleState(const std::string& key, int /*toggleIndex*/
         UpdateVisual();
 }
 
+void ButterPaddleUnit::HangCat(ButterPaddle* paddle) {
+    if (!paddle || paddle->bounceDirection() != Direction::DOWN)
+        return;
+    auto* players = engine::GameObject::FindObjectOfType<ZuriPlayerManager>();
+    PlayerZuri* cat = players ? players->playerZuri() : nullptr;
+    if (!cat)
+        return;
+    if (auto* hang = cat->FindAbility<KittyCharacterStickToButter>())
+        hang->EnterSticky(paddle);
+}
+
 void ButterPaddleUnit::RegisterTemplate() {
     engine::Template::Register("Units/ButterPaddle", "ButterPaddle", [](engine::GameObject& object) {
         auto* unit = object.AddComponent<ButterPaddleUnit>();
@@ -65,6 +79,8 @@ void ButterPaddleUnit::RegisterTemplate() {
         unit->bounceCollider = bounce;
         auto* paddle = bar->AddComponent<ButterPaddle>();
         unit->paddle = paddle;
+        engine::Ref<ButterPaddle> fired(paddle);
+        paddle->onTrigger = [fired] { HangCat(fired.Get()); };
         engine::GameObject* obstacle = engine::GameObject::Create("Obstacle", bar->transform());
         obstacle->SetLayer(engine::phys2d::PhysicsLayers::Platforms);
         auto* solid = obstacle->AddComponent<engine::phys2d::BoxCollider2D>();

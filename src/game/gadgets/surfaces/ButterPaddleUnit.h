@@ -28,5 +28,8 @@ public:
     void OnToggleState(const std::string& key, int toggleIndex) override;
     void QuickToggleDirection() override { Unit::QuickToggleDirection(TOGGLE_DIRECTION_4); }
 
+    // A paddle facing down is butter to hang from: its trigger starts the level's cat's hang.
+    static void HangCat(ButterPaddle* paddle);
+
     static void RegisterTemplate();
 };
