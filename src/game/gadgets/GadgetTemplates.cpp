@@ -25,6 +25,7 @@
 #include "game/gadgets/surfaces/ScracherUnit.h"
 #include "game/gadgets/surfaces/ShadowBoxUnit.h"
 #include "game/gadgets/toasters/ToastFloatingSoulUnit.h"
+#include "game/gadgets/toasters/ToastTrajectoryLdPreviewUnit.h"
 #include "game/gadgets/toasters/ToastTrajectoryProbeUnit.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
 #include "game/gadgets/toasters/WallPasserUnit.h"
@@ -56,6 +57,7 @@ void GadgetTemplates::RegisterAll() {
     ToasterTriggerUnit::RegisterTemplate();
     WallPasserUnit::RegisterTemplate();
     ToastTrajectoryProbeUnit::RegisterTemplate();
+    ToastTrajectoryLdPreviewUnit::RegisterTemplate();
     ToastFloatingSoulUnit::RegisterTemplate();
     BlankTileUnit::RegisterTemplate();
     ShadowBoxUnit::RegisterTemplate();

@@ -18,18 +18,23 @@ bool PositiveFinite(float value) {
     return std::isfinite(value) && value > 0;
 }
 
-// One jump's samples: the rise up to the apex, then the fall for `sampleTimePeriod`, at most
-// 3 × resolution in all.
+// The probe's jump: up to the apex at the toast's rising gravity, then the fall.
 std::vector<Vector2> Samples(const ToastTrajectoryProbe::Params& p, Vector2 from, bool right) {
-    std::vector<Vector2> samples;
-    const int resolution = p.resolution;
-    const float upGravity = -p.gravity / p.ascentMultiplier;
-    const float downGravity = p.fallMultiplier * -p.gravity;
     const float upVy = std::sqrt(-2 * p.gravity * p.jumpForce.y);
-    const float sign = right ? 1.0f : -1.0f;
-    const float vx = p.jumpForce.x * sign;
-    const float tUp = upVy / upGravity;
-    if (resolution <= 0 || !PositiveFinite(tUp) || !std::isfinite(vx) || !PositiveFinite(downGravity))
+    const float vx = p.jumpForce.x * (right ? 1.0f : -1.0f);
+    return ToastTrajectoryProbe::JumpSamples(from, {vx, upVy}, -p.gravity / p.ascentMultiplier,
+                                             p.fallMultiplier * -p.gravity, p.sampleTimePeriod, p.resolution);
+}
+
+} // namespace
+
+std::vector<Vector2> ToastTrajectoryProbe::JumpSamples(Vector2 from, Vector2 velocity, float upGravity,
+                                                       float downGravity, float sampleTimePeriod,
+                                                       int resolution) {
+    std::vector<Vector2> samples;
+    const float tUp = velocity.y / upGravity;
+    if (resolution <= 0 || !PositiveFinite(tUp) || !std::isfinite(velocity.x) ||
+        !std::isfinite(downGravity) || downGravity == 0)
         return samples;
     const float step = tUp / static_cast<float>(resolution);
     if (!PositiveFinite(step))
@@ -38,23 +43,21 @@ std::vector<Vector2> Samples(const ToastTrajectoryProbe::Params& p, Vector2 from
     samples.reserve(capacity);
     for (int i = 0; i <= resolution && samples.size() < capacity; ++i) {
         const float t = tUp * static_cast<float>(i) / static_cast<float>(resolution);
-        samples.push_back(from + Vector2(vx * t, upVy * t - upGravity * t * t / 2));
+        samples.push_back(from + Vector2(velocity.x * t, velocity.y * t - upGravity * t * t / 2));
     }
-    const Vector2 apex = from + Vector2(vx * tUp, upVy * tUp - upGravity * tUp * tUp / 2);
+    const Vector2 apex = from + Vector2(velocity.x * tUp, velocity.y * tUp - upGravity * tUp * tUp / 2);
     // The fall's sample count stays a float until it is known to fit an int: never a cast of
     // infinity. Past the buffer's size only its first samples are taken anyway.
-    const float count = std::ceil(p.sampleTimePeriod / step);
+    const float count = std::ceil(sampleTimePeriod / step);
     if (!PositiveFinite(count))
         return samples;
     const int n = count > 1e9f ? 1000000000 : static_cast<int>(count);
     for (int k = 0; k <= n && samples.size() < capacity; ++k) {
-        const float t = p.sampleTimePeriod * static_cast<float>(k) / static_cast<float>(n);
-        samples.push_back(apex + Vector2(vx * t, -downGravity * t * t / 2));
+        const float t = sampleTimePeriod * static_cast<float>(k) / static_cast<float>(n);
+        samples.push_back(apex + Vector2(velocity.x * t, -downGravity * t * t / 2));
     }
     return samples;
 }
-
-} // namespace
 
 std::vector<ToastTrajectoryProbe::Segment> ToastTrajectoryProbe::Trace(const Params& params, Vector2 start,
                                                                        bool facingRight) {

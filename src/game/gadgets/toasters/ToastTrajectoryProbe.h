@@ -55,6 +55,13 @@ public:
     // ended by reaching the far side (the next starts there, the other way), falling below its
     // take-off or leaving the top.
     static std::vector<Segment> Trace(const Params& params, engine::Vector2 start, bool facingRight);
+    // One jump from `from`: the rise at `upGravity` until the vertical speed is spent (resolution + 1
+    // samples), then `sampleTimePeriod` of fall at `downGravity` with the horizontal speed kept; at
+    // most 3 × resolution samples. None when the rise time or the step is not a positive finite
+    // number or the fall has no finite, non-zero gravity.
+    static std::vector<engine::Vector2> JumpSamples(engine::Vector2 from, engine::Vector2 velocity,
+                                                    float upGravity, float downGravity,
+                                                    float sampleTimePeriod, int resolution);
     // The probe's local place under the rectangle's centre.
     static engine::Vector2 StartOffset(const Params& params, bool facingRight);
 };

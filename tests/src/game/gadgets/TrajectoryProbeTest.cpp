@@ -4,6 +4,7 @@
 
 #include "engine/core/Template.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/toasters/ToastTrajectoryLdPreview.h"
 #include "game/gadgets/toasters/ToastTrajectoryProbe.h"
 #include "game/gadgets/toasters/ToastTrajectoryProbeUnit.h"
 #include "support/EngineTest.h"
@@ -88,6 +89,28 @@ TEST(TrajectoryProbeTest, ProbeStartsInTheBottomCornerOppositeItsFirstJump) {
     EXPECT_FLOAT_EQ(right.x, -1.5f);
     EXPECT_FLOAT_EQ(left.x, 1.5f);
     EXPECT_FLOAT_EQ(right.y, -3.5f);
+}
+
+TEST(TrajectoryProbeTest, PreviewArcIsDrawnDownwardsUnderFlippedGravity) {
+    ToastTrajectoryLdPreview::Params params;
+    const std::vector<Vector2> upright = ToastTrajectoryLdPreview::Arc(params, {0, 0}, true);
+    ASSERT_GT(upright.size(), 2u);
+    params.gravityAngle = 180;
+    const std::vector<Vector2> flipped = ToastTrajectoryLdPreview::Arc(params, {0, 0}, true);
+    ASSERT_EQ(flipped.size(), upright.size());
+    float highest = 0, lowest = 0;
+    for (size_t i = 0; i < upright.size(); ++i) {
+        highest = std::max(highest, upright[i].y);
+        lowest = std::min(lowest, flipped[i].y);
+        // The whole arc turned half a turn.
+        EXPECT_NEAR(flipped[i].x, -upright[i].x, 1e-3f) << i;
+        EXPECT_NEAR(flipped[i].y, -upright[i].y, 1e-3f) << i;
+    }
+    EXPECT_NEAR(highest, 4, 0.01f) << "the jump height";
+    EXPECT_NEAR(lowest, -4, 0.01f);
+    params.gravityAngle = 0;
+    params.gravity = 0;
+    EXPECT_TRUE(ToastTrajectoryLdPreview::Arc(params, {0, 0}, true).empty());
 }
 
 class ProbeUnitTest : public engine::testing::EngineTest {
