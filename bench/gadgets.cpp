@@ -17,6 +17,9 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "game/gadgets/CameraBoundsManager.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/gates/FollowPathUnit.h"
+#include "game/gadgets/gates/GateOffsetUnit.h"
+#include "game/gadgets/gates/GravityZoneUnit.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/CountingAllocator.h"
 #include "support/PlatformerLevel.h"
@@ -140,6 +143,71 @@ BENCHMARK_CAPTURE(BM_GadgetFrame, Launchers, GadgetSet::Launchers)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_GadgetFrame, WithoutGadgets, GadgetSet::None)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The moving gadgets: 20 gates and 10 platforms shuttling by themselves, 5 gravity zones, 5 hidden
+// sectors and a follow path running back and forth; still, the same gadgets placed and never started
+// (no query, no allocation).
+enum class Gates { Moving, Still };
+
+void BM_GadgetFrame(benchmark::State& state, Gates mode) {
+    auto engine = MakeLevel();
+    gadget_testing::MakeCat({200.5f, 0.45f});
+    gadget_testing::MakeToast({201.5f, 0.45f})->isVisible = true;
+    GadgetTemplates::RegisterAll();
+    std::vector<Unit*> units;
+    for (int i = 0; i < 20; ++i)
+        Place("Units/PosGate", GridRect({10 + i * 4, 4}, {10 + i * 4, 7}), units);
+    for (int i = 0; i < 10; ++i)
+        Place("Units/MovingPlatform", GridRect({100 + i * 8, 6}, {102 + i * 8, 6}), units);
+    for (int i = 0; i < 5; ++i)
+        Place("Units/GravityZone", GridRect({190 + i * 6, 3}, {193 + i * 6, 6}), units);
+    for (int i = 0; i < 5; ++i)
+        Place("Units/HiddenSector", GridRect({230 + i * 6, 3}, {233 + i * 6, 6}), units);
+    Place("Units/FollowPath", GridRect({270, 4}, {271, 5}), units);
+    auto* path = static_cast<FollowPathUnit*>(units.back());
+    std::vector<GridRect> tiles;
+    for (int i = 0; i < 6; ++i)
+        tiles.push_back(GridRect({270 + i * 2, 4}, {271 + i * 2, 5}));
+    path->SetCoordinateList(tiles);
+    path->UpdateVisual();
+    engine->Step();
+    for (Unit* unit : units)
+        unit->EnterPlayState();
+    if (mode == Gates::Moving) {
+        for (Unit* unit : units) {
+            auto* gate = dynamic_cast<GateOffsetUnit*>(unit);
+            if (!gate)
+                continue;
+            gate->gate->isAuto = true;
+            gate->gate->pauseTime = 0;
+            gate->gate->RunAutoPeroid(true);
+        }
+        path->followPath->follower->wrapMode = SplineFollower::Wrap::PingPong;
+        path->followPath->SetState(true);
+        for (Unit* unit : units)
+            if (auto* zone = dynamic_cast<GravityZoneUnit*>(unit))
+                zone->triggerZone->SetState(true);
+    }
+    for (int i = 0; i < 64; ++i)
+        engine->Step();
+    int64_t frames = 0, allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = zuri::testing::Allocations();
+        engine->Step();
+        allocations += zuri::testing::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["gadgets"] = double(units.size());
+}
+BENCHMARK_CAPTURE(BM_GadgetFrame, Gates, Gates::Moving)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GadgetFrame, GatesStill, Gates::Still)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

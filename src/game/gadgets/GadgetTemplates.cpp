@@ -13,6 +13,15 @@
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
+#include "game/gadgets/gates/FollowCameraUnit.h"
+#include "game/gadgets/gates/FollowPathUnit.h"
+#include "game/gadgets/gates/GravityGroundRackUnit.h"
+#include "game/gadgets/gates/GravityPointUnit.h"
+#include "game/gadgets/gates/GravityZoneUnit.h"
+#include "game/gadgets/gates/HiddenSectorUnit.h"
+#include "game/gadgets/gates/MovingPlatformUnit.h"
+#include "game/gadgets/gates/PosGateUnit.h"
+#include "game/gadgets/gates/SealedGateUnit.h"
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/gadgets/surfaces/BlankTileUnit.h"
 #include "game/gadgets/surfaces/ButterPaddleUnit.h"
@@ -61,6 +70,15 @@ void GadgetTemplates::RegisterAll() {
     ToastFloatingSoulUnit::RegisterTemplate();
     BlankTileUnit::RegisterTemplate();
     ShadowBoxUnit::RegisterTemplate();
+    PosGateUnit::RegisterTemplate();
+    SealedGateUnit::RegisterTemplate();
+    MovingPlatformUnit::RegisterTemplate();
+    HiddenSectorUnit::RegisterTemplate();
+    GravityZoneUnit::RegisterTemplate();
+    GravityPointUnit::RegisterTemplate();
+    FollowPathUnit::RegisterTemplate();
+    FollowCameraUnit::RegisterTemplate();
+    GravityGroundRackUnit::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
