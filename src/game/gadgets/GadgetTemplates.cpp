@@ -10,6 +10,12 @@
 #include "game/gadgets/PlayerButtonUnit.h"
 #include "game/gadgets/SceneEventTriggerUnit.h"
 #include "game/gadgets/WeightSenseBoxUnit.h"
+#include "game/gadgets/collectibles/CollectibleDeadZoneUnit.h"
+#include "game/gadgets/collectibles/CollectibleUnit.h"
+#include "game/gadgets/collectibles/UnlockableItemUnit.h"
+#include "game/gadgets/droid/CopyCatForbitZone.h"
+#include "game/gadgets/droid/DroidDeadZoneUnit.h"
+#include "game/gadgets/droid/SwapDroidUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
@@ -38,6 +44,10 @@
 #include "game/gadgets/toasters/ToastTrajectoryProbeUnit.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
 #include "game/gadgets/toasters/WallPasserUnit.h"
+#include "game/gadgets/tubes/PosTubeConnectorUnit.h"
+#include "game/gadgets/tubes/RotTubeConnectorUnit.h"
+#include "game/gadgets/tubes/SpeedyTubeConnectorUnit.h"
+#include "game/gadgets/tubes/TubeUnit.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
@@ -79,6 +89,16 @@ void GadgetTemplates::RegisterAll() {
     FollowPathUnit::RegisterTemplate();
     FollowCameraUnit::RegisterTemplate();
     GravityGroundRackUnit::RegisterTemplate();
+    CollectibleUnit::RegisterTemplate();
+    CollectibleDeadZoneUnit::RegisterTemplate();
+    UnlockableItemUnit::RegisterTemplate();
+    TubeUnit::RegisterTemplate();
+    RotTubeConnectorUnit::RegisterTemplate();
+    PosTubeConnectorUnit::RegisterTemplate();
+    SpeedyTubeConnectorUnit::RegisterTemplate();
+    SwapDroidUnit::RegisterTemplate();
+    DroidDeadZoneUnit::RegisterTemplate();
+    CopyCatForbitZone::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
