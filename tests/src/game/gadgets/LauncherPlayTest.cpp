@@ -14,9 +14,12 @@
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/ToastSlotButton.h"
 #include "game/gadgets/ToastSwitchGadget.h"
+#include "game/gadgets/WallPasserTrigger.h"
 #include "game/gadgets/toasters/Toaster.h"
 #include "game/gadgets/toasters/ToasterTrigger.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
+#include "game/gadgets/toasters/WallPasser.h"
+#include "game/gadgets/toasters/WallPasserUnit.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/LevelPlay.h"
 
@@ -144,6 +147,56 @@ TEST_F(LauncherPlay, ToasterTakesOneToastAtATimeAndAResetFreesItAtOnce) {
     Into(second, toaster);
     StepFrames(1);
     EXPECT_TRUE(Held(second, toaster)) << "accepted at once after the reset";
+}
+
+TEST_F(LauncherPlay, WallPasserThroughBUsesTheMirroredSetAndPassesAToastNotInControlAlone) {
+    auto* unit = static_cast<WallPasserUnit*>(Place(UnitType::WallPasser, GridRect({0, 4}, {2, 4})));
+    WallPasser* passer = unit->passer.Get();
+    auto* target = GameObject::Create("Target")->AddComponent<FramedTarget>();
+    passer->AddTarget(target);
+    PlayerToast* toast = Toast({10, 0.5f, 0}, false);
+    StepFrames(1);
+    toast->ShowUpPos(passer->triggerB->transform()->position());
+    StepFrames(1);
+    const int64_t entry = Time::frameCount();
+    ASSERT_TRUE(passer->isWorking);
+    EXPECT_FALSE(passer->isEnterFromTriggerA);
+    EXPECT_EQ(toast->transform()->parent(), passer->breadAnchorB.Get()) << "it slides onto B's anchor";
+    ASSERT_EQ(target->states.size(), 1u);
+    EXPECT_TRUE(target->states[0].first);
+    StepFrames(20);
+    EXPECT_LT(passer->rotatorTF1->localEulerAngles().z + passer->rotatorTF2->localEulerAngles().z, 720.0f);
+    // Not in control: it leaves alone once it is through, 0.5 s after its entry (200 ms and 300 ms
+    // waits, each ending on the first frame past it: 13 + 20 frames).
+    while (passer->saveToast && Time::frameCount() < entry + 64)
+        StepFrames(1);
+    EXPECT_EQ(Time::frameCount(), entry + 33);
+    ASSERT_EQ(target->states.size(), 2u);
+    EXPECT_FALSE(target->states[1].first) << "targets on from entry to launch";
+    const Vector3 from = passer->launchAnchorB->position();
+    EXPECT_LT(toast->transform()->position().x, from.x + 0.01f) << "out of B's launch anchor, leftwards";
+}
+
+TEST_F(LauncherPlay, AfterAResetMidHoldTheNextToastCannotBeFiredDuringItsTakeIn) {
+    auto* unit = static_cast<WallPasserUnit*>(Place(UnitType::WallPasser, GridRect({0, 4}, {2, 4})));
+    WallPasser* passer = unit->passer.Get();
+    PlayerToast* toast = Toast({10, 0.5f, 0});
+    toast->ShowUpPos(passer->triggerA->transform()->position());
+    StepFrames(40);
+    ASSERT_TRUE(passer->canInput);
+    unit->ResetState();
+    EXPECT_FALSE(passer->canInput) << "the reset withdraws the permission";
+    toast->RestoreTransform();
+    toast->Respawn();
+    toast->ShowUpPos({10, 0.5f, 0});
+    StepFrames(2);
+    toast->ShowUpPos(passer->triggerA->transform()->position());
+    StepFrames(1);
+    ASSERT_TRUE(passer->saveToast);
+    const int64_t press = Time::frameCount() + 5;
+    ASSERT_TRUE(Script(fmt::format("{} key down K\n{} key up K\n", press, press + 1)));
+    StepFrames(10);
+    EXPECT_TRUE(passer->saveToast) << "a press during the take-in does nothing";
 }
 
 class SlotPlay : public LauncherPlay {
