@@ -10,6 +10,7 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/platformer/InputManager.h"
 #include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerToastState.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/ToastSlotButton.h"
@@ -197,6 +198,16 @@ TEST_F(LauncherPlay, AfterAResetMidHoldTheNextToastCannotBeFiredDuringItsTakeIn)
     ASSERT_TRUE(Script(fmt::format("{} key down K\n{} key up K\n", press, press + 1)));
     StepFrames(10);
     EXPECT_TRUE(passer->saveToast) << "a press during the take-in does nothing";
+}
+
+TEST_F(LauncherPlay, TheToastStandingOnAGlassUnitReportsGlass) {
+    Place(UnitType::Glass, GridRect({20, 0}, {24, 0}));
+    PlayerToast* toast = Toast({22.5f, 3, 0});
+    PlayerToast* other = Toast({10, 1, 0});
+    StepSeconds(1);
+    ASSERT_NEAR(toast->transform()->position().y, 1.4f, 0.2f) << "standing on the glass";
+    EXPECT_TRUE(toast->ToastState()->StayOnGlass);
+    EXPECT_FALSE(other->ToastState()->StayOnGlass) << "the level's walls are no glass";
 }
 
 class SlotPlay : public LauncherPlay {
