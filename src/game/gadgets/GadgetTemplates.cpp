@@ -5,6 +5,7 @@
 #include "game/gadgets/BinaryCrateUnit.h"
 #include "game/gadgets/CrateUnit.h"
 #include "game/gadgets/GeneralTriggerAreaUnit.h"
+#include "game/gadgets/InteractiveTriggerUnit.h"
 #include "game/gadgets/KeyOrbUnit.h"
 #include "game/gadgets/KittyHoldSwitchUnit.h"
 #include "game/gadgets/PlayerButtonUnit.h"
@@ -17,7 +18,9 @@
 #include "game/gadgets/droid/DroidDeadZoneUnit.h"
 #include "game/gadgets/droid/SwapDroidUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
+#include "game/gadgets/exits/ExitSignUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
+#include "game/gadgets/exits/RedPortalUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/gates/FollowCameraUnit.h"
 #include "game/gadgets/gates/FollowPathUnit.h"
@@ -28,7 +31,14 @@
 #include "game/gadgets/gates/MovingPlatformUnit.h"
 #include "game/gadgets/gates/PosGateUnit.h"
 #include "game/gadgets/gates/SealedGateUnit.h"
+#include "game/gadgets/players/CopyCatUnit.h"
 #include "game/gadgets/players/PlayerUnit.h"
+#include "game/gadgets/players/ToastBodyUnit.h"
+#include "game/gadgets/sensors/KittyLandingChallengeUnit.h"
+#include "game/gadgets/sensors/SpeedySensorUnit.h"
+#include "game/gadgets/sensors/TimerZoneUnit.h"
+#include "game/gadgets/sensors/ToastJumpDistanceChallengeUnit.h"
+#include "game/gadgets/sensors/ToastSensorUnit.h"
 #include "game/gadgets/surfaces/BlankTileUnit.h"
 #include "game/gadgets/surfaces/ButterPaddleUnit.h"
 #include "game/gadgets/surfaces/CloudWallUnit.h"
@@ -59,7 +69,15 @@ void GadgetTemplates::RegisterAll() {
     KittyHoldSwitchUnit::RegisterTemplate();
     GeneralTriggerAreaUnit::RegisterTemplate();
     SceneEventTriggerUnit::RegisterTemplate();
+    InteractiveTriggerUnit::RegisterTemplate();
+    SpeedySensorUnit::RegisterTemplate();
+    ToastSensorUnit::RegisterTemplate();
+    KittyLandingChallengeUnit::RegisterTemplate();
+    ToastJumpDistanceChallengeUnit::RegisterTemplate();
+    TimerZoneUnit::RegisterTemplate();
     ExitPortalUnit::RegisterTemplate();
+    RedPortalUnit::RegisterTemplate();
+    ExitSignUnit::RegisterTemplate();
     LevelEntranceTubeUnit::RegisterTemplate();
     SpawnPortalManager::RegisterTemplate();
     PlayerZuriUnit::RegisterTemplate();
@@ -80,6 +98,8 @@ void GadgetTemplates::RegisterAll() {
     ToastFloatingSoulUnit::RegisterTemplate();
     BlankTileUnit::RegisterTemplate();
     ShadowBoxUnit::RegisterTemplate();
+    CopyCatUnit::RegisterTemplate();
+    ToastBodyUnit::RegisterTemplate();
     PosGateUnit::RegisterTemplate();
     SealedGateUnit::RegisterTemplate();
     MovingPlatformUnit::RegisterTemplate();
