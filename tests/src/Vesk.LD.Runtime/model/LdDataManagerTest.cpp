@@ -419,7 +419,12 @@ TEST_F(LdDataManagerTest, FolderHeadsMarkCartridgesOnlyWhereAHeadExists) {
     fs::create_directories(main_ / "Plain");
     LdDataManager::ToggleFolderIsCart((main_ / "Plain").string());
     EXPECT_FALSE(LdDataManager::IsFolderDataExist((main_ / "Plain").string()));
-    EXPECT_EQ(LdDataManager::GetLevelFolderPaths(), std::vector<std::string>{main_.string()});
+    // The library's own folders first; then the shipped folders that have a head.
+    const std::vector<std::string> folders = LdDataManager::GetLevelFolderPaths();
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders.front(), main_.string());
+    for (size_t i = 1; i < folders.size(); ++i)
+        EXPECT_EQ(folders[i].rfind(LdDataManager::resFullPath(), 0), 0u) << folders[i];
     LdDataManager::PrintAllLevelFolders();
     EXPECT_EQ(engine::services::Clipboard::Get().text(), "Main");
     EXPECT_TRUE(LdDataManager::DeleteFolder((main_ / "Plain").string()));

@@ -117,6 +117,8 @@ inline std::vector<ModelLevel> ModelLevels() {
     std::vector<ModelLevel> levels{
         {"content/levels/Sandbox/S01/main.zlv", WalkLevel(26001, "Sandbox walk")},
         {"tests/fixtures/levels/Fixture/Keys/main.zlv", WalkLevel(26002, "Fixture keys")},
+        // The title's backdrop: a room the cat and the toast stand in.
+        {"content/levels/Title/Open/main.zlv", WalkLevel(26003, "Title backdrop")},
         {"content/levels/W01/L01/main.zlv", PortalLevel(26101, "W01 L01", "W01")},
         {"content/levels/W01/L02/main.zlv", TwoRoomLevel(26102, "W01 L02")},
         {"content/levels/W01/B01/main.zlv", TubeLevel(26103, "W01 B01")},
