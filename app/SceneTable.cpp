@@ -11,6 +11,7 @@
 #include "game/services/ZuriScenes.h"
 #include "game/ui/menus/MainMenuScene.h"
 #include "game/ui/menus/PauseMenuPart.h"
+#include "game/ui/touch/TouchControlsPart.h"
 
 #include <algorithm>
 #include <optional>
@@ -100,6 +101,7 @@ bool Contains(const std::string& name) {
 
 void RegisterAll() {
     PauseMenuPart::Register();
+    TouchControlsPart::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
     for (auto& level : Levels())

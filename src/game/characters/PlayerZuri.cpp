@@ -16,6 +16,7 @@
 #include "game/characters/abilities/KittyCharacterCarry.h"
 #include "game/characters/abilities/KittyCharacterEnterTube.h"
 #include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/abilities/KittyCharacterSpeedlaunch.h"
 #include "game/characters/abilities/KittyCharacterSwapPos.h"
 #include "game/characters/abilities/ZuriAbilitySwap.h"
 #include "game/characters/abilities/ZuriCharacterCarryCopyCat.h"
@@ -100,6 +101,7 @@ void PlayerZuri::CacheAbilities() {
     _swapPos = FindAbility<KittyCharacterSwapPos>();
     _swim = FindAbility<ZuriCharacterSwim>();
     _carryCopyCat = FindAbility<ZuriCharacterCarryCopyCat>();
+    _speedLaunch = FindAbility<KittyCharacterSpeedlaunch>();
     // The float's object is inactive while the cat is separate; the assemble ability still needs it.
     if (_zuriAbilitySwap && !_zuriAbilitySwap->zuriFloatAbility && abilityNode)
         _zuriAbilitySwap->zuriFloatAbility = abilityNode->GetComponentInChildren<ZuriCharacterFloat>(true);
@@ -484,9 +486,14 @@ void PlayerZuri::EnterJelly() {
 }
 
 void PlayerZuri::EnterSpeedLaunch(Vector3 launchDirection) {
-    // The speed launch that follows comes with the cat's dash.
     if (KittyCharacterEnterTube* tube = _enterTube.Get(); tube && controller())
         controller()->SetForce(Vector2(launchDirection.x, launchDirection.y) * tube->exitTubeSpeedyForce);
+    if (KittyCharacterSpeedlaunch* launch = _speedLaunch.Get())
+        launch->EnterSpeedLaunch(launchDirection);
+}
+
+KittyCharacterSpeedlaunch* PlayerZuri::speedLaunch() const {
+    return _speedLaunch.Get();
 }
 
 void PlayerZuri::CancelSwapSlowMotion() {

@@ -22,6 +22,8 @@
 #include "game/characters/abilities/KittyCharacterFollowTarget.h"
 #include "game/characters/abilities/KittyCharacterFreeMove.h"
 #include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/abilities/KittyCharacterSpeedlaunch.h"
+#include "game/characters/abilities/KittyCharacterStickToButter.h"
 #include "game/characters/abilities/KittyCharacterSwapPos.h"
 #include "game/characters/abilities/ToastCharacterFlipJump.h"
 #include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
@@ -77,6 +79,8 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<FlipJumpPreviewLineDrawer>("FlipJumpPreviewLineDrawer");
     CharacterComponentRegistry::Register<ToastCharacterFlipJumpPreview>("ToastCharacterFlipJumpPreview");
     CharacterComponentRegistry::Register<ToastCharacterSpeedlaunch>("ToastCharacterSpeedlaunch");
+    CharacterComponentRegistry::Register<KittyCharacterSpeedlaunch>("KittyCharacterSpeedlaunch");
+    CharacterComponentRegistry::Register<KittyCharacterStickToButter>("KittyCharacterStickToButter");
     CharacterComponentRegistry::Register<ToastCharacterFreeMove>("ToastCharacterFreeMove");
     CharacterComponentRegistry::Register<KittyCharacterFreeMove>("KittyCharacterFreeMove");
     CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");

@@ -2,6 +2,7 @@
 
 #include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
+#include "DrumelRunTime/AdaptOrthoSize.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
@@ -98,9 +99,6 @@ std::shared_ptr<engine::Template> TileMapTemplate() {
     return shared;
 }
 
-// Half the view's height in cells: a room of the usual 24 rows fills the picture.
-constexpr float kRoomViewSize = 12.0f;
-
 bool IsTitleBackdrop(const LevelScene::Source& source) {
     return source.name == GameLauncher::LEVEL_OPEN_SCENE;
 }
@@ -146,12 +144,15 @@ void BuildRuntime(LevelScene::Context& context) {
     context.mainCamera = camera;
     auto* customizer = eye->AddComponent<LevelCustomizer>();
     customizer->mainCamera = camera;
-    // The rooms move the camera agent; the virtual camera frames it and the brain places the eye.
+    // The rooms move the camera through its rig: an agent that the live virtual camera follows, and
+    // the brain that places the main camera on it every frame. Without it the camera stays at the
+    // origin and the level is never in view.
     auto* brain = eye->AddComponent<engine::CameraBrain>();
     GameObject* agent = GameObject::Create("Camera Agent");
-    auto* virtualCamera = GameObject::Create("Main Virtual Camera")->AddComponent<engine::VirtualCamera>();
+    GameObject* rig = GameObject::Create("Main Virtual Camera");
+    auto* virtualCamera = rig->AddComponent<engine::VirtualCamera>();
     virtualCamera->follow = agent->transform();
-    virtualCamera->lens.orthographicSize = kRoomViewSize;
+    rig->AddComponent<AdaptOrthoSize>();
     auto* cameras = GameObject::Create("Camera Manager")->AddComponent<CameraManager>();
     cameras->cameraAgent = agent->transform();
     cameras->normalCam = virtualCamera;
