@@ -1,4 +1,7 @@
 #include "game/characters/PlayerZuri.h"
+#include "game/characters/presentation/PlayerAnimation.h"
+#include "game/characters/presentation/PopEmoji.h"
+#include "game/characters/presentation/ScreenShake.h"
 
 #include "game/characters/abilities/KittyCharacterFreeMove.h"
 
@@ -410,6 +413,13 @@ void PlayerZuri::ExitGravityZone(engine::platformer::GravityZone* zone) {
 
 void PlayerZuri::Respawn() {
     ZuriCharacter::Respawn();
+    if (PlayerAnimation* look = PlayerAnimation::Of(this)) {
+        // A cat that fell off the screen in its death comes back at rest.
+        look->CancelDeath();
+        look->ResetKittyVisual();
+        look->SetAnimatorEnable(true);
+        look->SetCloneToastOnBack(false);
+    }
     if (KittyCharacterFreeMove* freeMove = FindAbility<KittyCharacterFreeMove>())
         freeMove->DisableFreeMove();
     if (KittyCharacterEnterTube* tube = _enterTube.Get())
@@ -428,6 +438,8 @@ void PlayerZuri::Kill() {
         state->CancelFreezeToken();
     }
     Freeze();
+    if (PlayerAnimation* look = PlayerAnimation::Of(this))
+        look->PlayDeath();
     if (sfx)
         VeskSFXUtil::Play(this, sfx->die);
     ZuriCharacter::Kill();
@@ -587,6 +599,8 @@ void PlayerZuri::OnEnterTubeConnector() {
     if (sfx)
         VeskSFXUtil::Play(this, sfx->kittyLoopTubeEnd);
     VeskVibration::UnregisterLoop(gameObject(), PlayerType::Duvev);
+    if (tube->IsKittyInSpeedyMode)
+        ScreenShake::LightShake();
 }
 
 void PlayerZuri::OnEnterTubeFromConnector() {
@@ -610,6 +624,7 @@ void PlayerZuri::OnKittyEmoji(int emojiIndex) {
         engine::Log::Warning("KittyEmoji {} has no emoji: ignored", emojiIndex);
         return;
     }
+    PopEmoji::CharacterFollowShow(transform(), emojiIndex, 0.8f);
     VeskSFXUtil::PlaySFX(this, sfx->kittyEmojiToMeowList[static_cast<size_t>(emojiIndex - 1)]);
 }
 
