@@ -46,7 +46,19 @@ void SplineFollower::Update() {
         Place();
         return;
     }
-    const double step = double(followSpeed) * double(Time::deltaTime()) / length;
+    Step(double(followSpeed) * double(Time::deltaTime()) / length);
+}
+
+void SplineFollower::Move(float distance) {
+    Spline* path = spline.Get();
+    if (!path)
+        return;
+    const float length = path->CalculateLength();
+    if (length > 0)
+        Step(double(distance) / length);
+}
+
+void SplineFollower::Step(double step) {
     double next = percent_ + (direction == Spline::Direction::Forward ? step : -step);
     bool reachedEnd = false, reachedBeginning = false;
     if (next >= 1) {

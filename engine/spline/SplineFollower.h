@@ -28,12 +28,17 @@ public:
     double percent() const { return percent_; }
     // Places the object at the percent at once, without events.
     void SetPercent(double value);
+    // Moves by `distance` along the path in `direction`, as a frame of following does, with the end
+    // notifications; a path without length moves nothing.
+    void Move(float distance);
 
     void Update() override;
 
 private:
     void Place();
     void Arrive(bool atEnd);
+    // Advances by a fraction of the path in `direction`, wrapping by `wrapMode`.
+    void Step(double step);
 
     double percent_ = 0;
     bool atEnd_ = false;

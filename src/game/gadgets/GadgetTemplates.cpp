@@ -10,12 +10,22 @@
 #include "game/gadgets/PlayerButtonUnit.h"
 #include "game/gadgets/SceneEventTriggerUnit.h"
 #include "game/gadgets/WeightSenseBoxUnit.h"
+#include "game/gadgets/collectibles/CollectibleDeadZoneUnit.h"
+#include "game/gadgets/collectibles/CollectibleUnit.h"
+#include "game/gadgets/collectibles/UnlockableItemUnit.h"
+#include "game/gadgets/droid/CopyCatForbitZone.h"
+#include "game/gadgets/droid/DroidDeadZoneUnit.h"
+#include "game/gadgets/droid/SwapDroidUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/exits/ExitSignUnit.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
 #include "game/gadgets/exits/RedPortalUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
+#include "game/gadgets/tubes/PosTubeConnectorUnit.h"
+#include "game/gadgets/tubes/RotTubeConnectorUnit.h"
+#include "game/gadgets/tubes/SpeedyTubeConnectorUnit.h"
+#include "game/gadgets/tubes/TubeUnit.h"
 
 void GadgetTemplates::RegisterAll() {
     PlayerButtonUnit::RegisterTemplates();
@@ -34,6 +44,16 @@ void GadgetTemplates::RegisterAll() {
     SpawnPortalManager::RegisterTemplate();
     PlayerZuriUnit::RegisterTemplate();
     PlayerToastUnit::RegisterTemplate();
+    CollectibleUnit::RegisterTemplate();
+    CollectibleDeadZoneUnit::RegisterTemplate();
+    UnlockableItemUnit::RegisterTemplate();
+    TubeUnit::RegisterTemplate();
+    RotTubeConnectorUnit::RegisterTemplate();
+    PosTubeConnectorUnit::RegisterTemplate();
+    SpeedyTubeConnectorUnit::RegisterTemplate();
+    SwapDroidUnit::RegisterTemplate();
+    DroidDeadZoneUnit::RegisterTemplate();
+    CopyCatForbitZone::RegisterTemplate();
 }
 
 void GadgetTemplates::Install() {
