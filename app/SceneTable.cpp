@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
+#include "game/gadgets/surfaces/CloudWallVisualPart.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 #include "game/ui/ButtonPromptPart.h"
@@ -105,6 +106,7 @@ bool Contains(const std::string& name) {
 
 void RegisterAll() {
     PauseMenuPart::Register();
+    CloudWallVisualPart::Register();
     ButtonPromptPart::Register();
     CharacterEffectsPart::Register();
     TouchControlsPart::Register();

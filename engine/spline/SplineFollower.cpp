@@ -15,11 +15,29 @@ void SplineFollower::SetPercent(double value) {
     Place();
 }
 
+void SplineFollower::Restart(double percent) {
+    SetPercent(percent);
+    follow = true;
+}
+
+void SplineFollower::SetDirection(int sign) {
+    direction = sign > 0 ? Spline::Direction::Forward : Spline::Direction::Backward;
+}
+
+void SplineFollower::SetSpeed(float speed) {
+    if (std::isfinite(speed))
+        followSpeed = speed;
+}
+
 void SplineFollower::Place() {
     Spline* path = spline.Get();
     if (!path)
         return;
     const SplineSample sample = path->Evaluate(percent_);
+    if (!applyRotation) {
+        transform()->SetPosition(sample.position);
+        return;
+    }
     const Quaternion facing = direction == Spline::Direction::Forward
                                   ? sample.rotation
                                   : Quaternion::LookRotation(-sample.tangent, Vector3::up());

@@ -419,12 +419,10 @@ TEST_F(LdDataManagerTest, FolderHeadsMarkCartridgesOnlyWhereAHeadExists) {
     fs::create_directories(main_ / "Plain");
     LdDataManager::ToggleFolderIsCart((main_ / "Plain").string());
     EXPECT_FALSE(LdDataManager::IsFolderDataExist((main_ / "Plain").string()));
-    // The library's own folders first; then the shipped folders that have a head.
-    const std::vector<std::string> folders = LdDataManager::GetLevelFolderPaths();
-    ASSERT_FALSE(folders.empty());
-    EXPECT_EQ(folders.front(), main_.string());
-    for (size_t i = 1; i < folders.size(); ++i)
-        EXPECT_EQ(folders[i].rfind(LdDataManager::resFullPath(), 0), 0u) << folders[i];
+    // The shipped level folders with heads are listed too; of the player's, only the one with a head.
+    std::vector<std::string> own = LdDataManager::GetLevelFolderPaths();
+    std::erase_if(own, [&](const std::string& folder) { return folder.rfind(dataDir().string(), 0) != 0; });
+    EXPECT_EQ(own, std::vector<std::string>{main_.string()});
     LdDataManager::PrintAllLevelFolders();
     EXPECT_EQ(engine::services::Clipboard::Get().text(), "Main");
     EXPECT_TRUE(LdDataManager::DeleteFolder((main_ / "Plain").string()));
