@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/platformer/GravityZone.h"
 #include "game/characters/PlayerToast.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/PlayerButton.h"
@@ -13,6 +14,7 @@
 #include "game/gadgets/toasters/ToastSlotButtonUnit.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/LevelPlay.h"
+#include "support/PlatformerLevel.h"
 
 #include <string>
 
@@ -110,6 +112,56 @@ TEST_F(ToastSlotUnits, ABufferedPressJustBeforeLandingLaunchesAndThePressThatJum
         }
         Object::Destroy(toast->gameObject());
         Object::Destroy(slotUnit->gameObject());
+        StepFrames(2);
+    }
+}
+
+// A slot facing up launches the toast in control up, but against its up when a gravity zone holds
+// the launch anchor; a toast not in control ignores the zone.
+TEST_F(ToastSlotUnits, InAGravityZoneTheControlledToastLeavesAgainstTheSlotsUp) {
+    struct Row {
+        const char* name;
+        bool zone;
+        bool inControl;
+        float sign;
+    };
+    const Row rows[] = {{"no zone", false, true, 1},
+                        {"in a zone", true, true, -1},
+                        {"in a zone, not in control", true, false, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ToastSlotButton* slot = PlaceSlot(GridRect(0, 4));
+        slotUnit->ToggleState(ToastSlotButtonUnit::TOGGLE_TYPE, 0);
+        slotUnit->EnterPlayState();
+        phys2d::BoxCollider2D* zone = nullptr;
+        if (row.zone) {
+            zone = engine::testing::MakeBlock("Zone", {0.5f, 6.5f}, {3, 3},
+                                              engine::testing::PlatformerLayers::TestBlock);
+            zone->SetIsTrigger(true);
+            zone->transform()->SetEulerAngles(Vector3(0, 0, 180));
+            zone->gameObject()->AddComponent<platformer::GravityZone>();
+        }
+        PlayerToast* toast = SpawnToast({10.5f, 0.5f, 0});
+        toast->SetInControl(row.inControl);
+        StepFrames(2);
+        toast->ShowUpPos(slot->transform()->position());
+        StepFrames(1);
+        ASSERT_TRUE(Held(toast, slot));
+        if (row.inControl) {
+            const int64_t press = Time::frameCount() + 10;
+            ASSERT_TRUE(Script(fmt::format("{} key down K\n{} key up K\n", press, press + 1)));
+        }
+        while (Held(toast, slot) && Time::frameCount() < 200)
+            StepFrames(1);
+        ASSERT_FALSE(Held(toast, slot));
+        const float from = slot->launchAnchor->position().y;
+        StepFrames(3);
+        const float moved = toast->transform()->position().y - from;
+        EXPECT_GT(moved * row.sign, 0.5f) << "moved " << moved;
+        Object::Destroy(toast->gameObject());
+        Object::Destroy(slotUnit->gameObject());
+        if (zone)
+            Object::Destroy(zone->gameObject());
         StepFrames(2);
     }
 }
