@@ -2,6 +2,7 @@
 // keys: the slot's toggles and looks, the buffered press around the jump into it, and the toast
 // buttons' toggles.
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/platformer/GravityZone.h"
@@ -17,6 +18,7 @@
 #include "support/PlatformerLevel.h"
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 using namespace gadget_testing;
@@ -164,6 +166,50 @@ TEST_F(ToastSlotUnits, InAGravityZoneTheControlledToastLeavesAgainstTheSlotsUp) 
             Object::Destroy(zone->gameObject());
         StepFrames(2);
     }
+}
+
+// A slot with a target: a toast that stays a second switches it on, and the next toast's second
+// switches it off again while the lamps empty; each entry and launch writes its log line.
+TEST_F(ToastSlotUnits, EachToastThatStaysASecondFlipsTheSlotAndTheLogTellsEntriesAndLaunches) {
+    std::vector<std::string> lines;
+    Log::SetSink([&](const LogRecord& record) { lines.push_back(record.message); });
+    ToastSlotButton* slot = PlaceSlot(GridRect(0, 4));
+    auto* target = GameObject::Create("Target")->AddComponent<TriggerTarget>();
+    slot->AddTarget(target);
+    slotUnit->EnterPlayState();
+    PlayerToast* toast = SpawnToast({10.5f, 0.5f, 0});
+    toast->SetInControl(true);
+    StepFrames(2);
+    const auto stayASecondAndLeave = [&] {
+        toast->ShowUpPos(slot->transform()->position());
+        StepFrames(1);
+        EXPECT_TRUE(Held(toast, slot));
+        StepSeconds(0.5);
+        EXPECT_GT(slot->switchGadget->progress, 0.3f);
+        EXPECT_LT(slot->switchGadget->progress, 0.7f) << "the lamps fill or empty half-way";
+        StepSeconds(0.55);
+        const int64_t press = Time::frameCount() + 1;
+        EXPECT_TRUE(Script(fmt::format("{} key down K\n{} key up K\n", press, press + 1)));
+        StepFrames(3);
+        EXPECT_FALSE(Held(toast, slot));
+        StepSeconds(1);
+    };
+    stayASecondAndLeave();
+    EXPECT_TRUE(slot->state);
+    EXPECT_TRUE(target->State());
+    EXPECT_FLOAT_EQ(slot->switchGadget->progress, 1);
+    stayASecondAndLeave();
+    EXPECT_FALSE(slot->state);
+    EXPECT_FALSE(target->State()) << "the next toast's second switches it off";
+    EXPECT_FLOAT_EQ(slot->switchGadget->progress, 0);
+    Log::SetSink({});
+
+    std::vector<std::string> slotLines;
+    for (const std::string& line : lines)
+        if (line.ends_with("OnToastEnter") || line == "InstantLaunch" || line == "Launch")
+            slotLines.push_back(line.ends_with("OnToastEnter") ? "OnToastEnter" : line);
+    EXPECT_EQ(slotLines, (std::vector<std::string>{"OnToastEnter", "InstantLaunch", "Launch", "OnToastEnter",
+                                                   "InstantLaunch", "Launch"}));
 }
 
 TEST_F(ToastSlotUnits, TheToastHoldButtonSitsOnIceAndOnPaddlesByItsToggles) {
