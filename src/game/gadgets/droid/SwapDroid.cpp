@@ -11,6 +11,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriCharacterGravity.h"
+#include "game/characters/presentation/PopEmoji.h"
 #include "game/services/VeskSFXUtil.h"
 #include "tween/TweenExt.h"
 
@@ -24,6 +25,9 @@ const engine::ListenerTable& SwapDroid::Listeners() const {
         engine::On<&SwapDroid::OnSwapDroidWorking>("OnSwapDroidWorking", {GameEvent::SwapDroidWorking}),
         engine::On<&SwapDroid::OnSwapDroidRecover>("OnSwapDroidRecover", {GameEvent::SwapDroidRecover}),
         engine::On<&SwapDroid::OnSwapDroidForbit>("OnSwapDroidForbit", {GameEvent::SwapDroidForbit}),
+        engine::On<&SwapDroid::OnSwapDroidEmoji>("OnSwapDroidEmoji", {GameEvent::SwapDroidEmoji}),
+        engine::On<&SwapDroid::OnEnterSwapSlowMotion>("OnEnterSwapSlowMotion",
+                                                      {GameEvent::EnterSwapSlowMotion}),
     };
     return table;
 }
@@ -205,4 +209,18 @@ void SwapDroid::OnSwapDroidRecover() {
 void SwapDroid::OnSwapDroidForbit() {
     if (SwapDroidAnimation* look = mainAnimation.Get())
         look->PlayForbit();
+}
+
+void SwapDroid::OnSwapDroidEmoji(int emojiIndex) {
+    if (!isFollowingPlayer)
+        return;
+    if (SwapDroidAnimation* look = mainAnimation.Get()) {
+        PopEmoji::CharacterFollowShow(look->transform(), emojiIndex, 0.8f);
+        VeskSFXUtil::PlaySFX(look, look->sfxActivate);
+    }
+}
+
+void SwapDroid::OnEnterSwapSlowMotion() {
+    if (SwapDroidAnimation* look = mainAnimation.Get())
+        look->PlayEnterSlowMotion();
 }

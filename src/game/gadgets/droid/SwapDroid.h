@@ -65,6 +65,8 @@ public:
     void OnSwapDroidWorking(engine::Vector3 a, engine::Vector3 b);
     void OnSwapDroidRecover();
     void OnSwapDroidForbit();
+    void OnSwapDroidEmoji(int emojiIndex);
+    void OnEnterSwapSlowMotion();
 
 protected:
     const engine::ListenerTable& Listeners() const override;

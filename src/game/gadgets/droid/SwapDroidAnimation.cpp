@@ -6,6 +6,7 @@
 #include "engine/render/Disc.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/characters/presentation/PopEmoji.h"
 #include "game/services/VeskSFXUtil.h"
 #include "tween/TweenExt.h"
 
@@ -30,7 +31,20 @@ void SwapDroidAnimation::SetDiscRadius(float r) {
 void SwapDroidAnimation::Active() {
     ActiveHover();
     SetFace(kActive);
+    ShowEmoji(activeEmojiIndex, 1.5f);
     VeskSFXUtil::PlaySFX(this, sfxActivate);
+}
+
+void SwapDroidAnimation::ShowEmoji(int index, float seconds) {
+    PopEmoji::CharacterFollowShow(transform(), index, seconds);
+}
+
+void SwapDroidAnimation::PlayTriggerEmoji() {
+    ShowEmoji(triggerEmojiIndex, 1.5f);
+}
+
+void SwapDroidAnimation::PlayEnterSlowMotion() {
+    ShowEmoji(prepareEmojiIndex, 0.1f);
 }
 
 void SwapDroidAnimation::ActiveHover() {
@@ -84,6 +98,7 @@ void SwapDroidAnimation::PlayForbit() {
         shaker->Shake();
     VeskSFXUtil::PlaySFX(this, sfxCantUseSkill);
     SetFace(kForbit);
+    ShowEmoji(forbitEmojiIndex, 1.5f);
     PauseHover();
     engine::Ref<SwapDroidAnimation> self(this);
     TweenExt::setTweenId(engine::TweenEngine::Get().DelayedCall(gameObject(), 1.0f,

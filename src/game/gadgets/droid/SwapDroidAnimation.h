@@ -21,6 +21,11 @@ public:
     engine::Ref<engine::Transform> visualTF;
     engine::Ref<Vibrator> vibrator;
     float activateZDepth = 2;
+    // Numbers in the emoji list: connected, swapping, refused, and the swap aim starting.
+    int activeEmojiIndex = 0;
+    int triggerEmojiIndex = 6;
+    int forbitEmojiIndex = 3;
+    int prepareEmojiIndex = 4;
     // The face line's colour tells idle, connected, swapping and refused apart.
     engine::Ref<engine::Disc> face;
     engine::Ref<engine::Transform> discTF;
@@ -44,6 +49,10 @@ public:
     void TweenDiscShow(bool show);
     void PlaySwapActive();
     void PlayForbit();
+    void PlayTriggerEmoji();
+    void PlayEnterSlowMotion();
+    // Emoji `index` following this object for `seconds`.
+    void ShowEmoji(int index, float seconds);
     void SetLineActive(bool state);
     void ResetState();
 

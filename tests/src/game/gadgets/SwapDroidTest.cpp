@@ -8,6 +8,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/CircleCollider2D.h"
+#include "engine/render/Camera.h"
+#include "game/characters/presentation/PopEmoji.h"
+#include "game/characters/presentation/PopEmojiSprite.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/droid/DroidDeadZoneUnit.h"
 #include "game/gadgets/droid/SwapDroidUnit.h"
@@ -148,6 +151,57 @@ TEST_F(SwapDroidTest, ASwapKeepsTheConnection) {
     unit->ResetRespawnState();
     EXPECT_FALSE(droid->HaveConnectionToPlayer());
     EXPECT_EQ(droid->transform()->localPosition(), Vector3::zero());
+}
+
+TEST_F(SwapDroidTest, TheDroidsEmojiFollowItsCues) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<Camera>()->orthographic = true;
+    if (!PopEmoji::instance)
+        GameObject::Create("Emoji")->AddComponent<PopEmoji>();
+    PopEmoji* pop = PopEmoji::instance.Get();
+    auto* unit = Place<SwapDroidUnit>(SwapDroidUnit::kTemplatePath, GridRect(0, 0));
+    SwapDroid* droid = unit->swapDroid.Get();
+    SwapDroidAnimation* look = droid->mainAnimation.Get();
+    Transform* over = look->transform();
+    auto shown = [&]() -> const PopEmojiData* {
+        auto it = pop->emojiDict.find(over);
+        return it != pop->emojiDict.end() && it->second ? &it->second->data : nullptr;
+    };
+    auto expectShown = [&](const char* cue, int index, float seconds) {
+        SCOPED_TRACE(cue);
+        const PopEmojiData* data = shown();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->emojiIndex, index);
+        EXPECT_FLOAT_EQ(data->duration, seconds);
+        EXPECT_TRUE(data->shouldFollow);
+    };
+
+    // Not following: the emoji event shows nothing and makes no sound.
+    GameUtil::Dispatch(droid, GameEvent::SwapDroidEmoji, 5);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_EQ(SoundPosts("Play_sfx_zizeri_activate"), 0);
+
+    PlayerZuri* cat = MakeCat({1, 0.5f});
+    StepFrames(2);
+    ASSERT_TRUE(droid->isFollowingPlayer);
+    expectShown("connecting", look->activeEmojiIndex, 1.5f);
+    EXPECT_EQ(SoundPosts("Play_sfx_zizeri_activate"), 1);
+
+    GameUtil::Dispatch(cat, GameEvent::SwapDroidEmoji, 9);
+    expectShown("the emoji event", 9, 0.8f);
+    EXPECT_EQ(SoundPosts("Play_sfx_zizeri_activate"), 2);
+
+    GameUtil::Dispatch(cat, GameEvent::EnterSwapSlowMotion);
+    expectShown("the swap aim", 4, 0.1f);
+
+    GameUtil::Dispatch(cat, GameEvent::SwapDroidForbit);
+    expectShown("a refused swap", look->forbitEmojiIndex, 1.5f);
+    EXPECT_EQ(SoundPosts("Play_sfx_zizeri_cant_use_skill"), 1);
+
+    // A respawn clears the bubble, as for every followed character.
+    GameUtil::Dispatch(cat, GameEvent::RespawnPlayer);
+    EXPECT_EQ(shown(), nullptr);
 }
 
 } // namespace
