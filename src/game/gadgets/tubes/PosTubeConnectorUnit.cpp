@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "game/gadgets/gates/PositionRack.h"
 
 void PosTubeConnectorUnit::InitVector3Data(UnitData& record) {
     if (const TubeConnector* connector = tubeConnector.Get())
@@ -12,17 +14,46 @@ void PosTubeConnectorUnit::InitVector3Data(UnitData& record) {
 
 void PosTubeConnectorUnit::SetToggleStateData(const std::string& key, int toggleIndex) {
     if (key == TOGGLE_RACK) {
-        if (toggleIndex < 0 || toggleIndex >= kRackChoices)
+        if (toggleIndex < 0 || toggleIndex >= kRackChoices) {
             engine::Log::Warning("Tube connector {}: \"{}\" {} is not one of its choices; ignored", uid(),
                                  key, toggleIndex);
+            return;
+        }
+        rackChoice_ = toggleIndex;
+        if (PositionRack* shown = rack.Get())
+            shown->gameObject()->SetActive(toggleIndex != 0);
         return;
     }
     TubeConnectorUnit::SetToggleStateData(key, toggleIndex);
 }
 
 void PosTubeConnectorUnit::OnToggleState(const std::string& key, int /*toggleIndex*/) {
-    if (key == TOGGLE_PREVIEW)
+    if (key == TOGGLE_PREVIEW) {
         PreviewOtherEnd();
+        UpdateRack();
+    } else if (key == TOGGLE_RACK) {
+        UpdateRack();
+    }
+}
+
+void PosTubeConnectorUnit::UpdateVisual() {
+    TubeConnectorUnit::UpdateVisual();
+    UpdateRack();
+}
+
+void PosTubeConnectorUnit::EnterPreviewState() {
+    if (PositionRack* shown = rack.Get())
+        shown->gameObject()->SetActive(false);
+}
+
+void PosTubeConnectorUnit::UpdateRack() {
+    PositionRack* shown = rack.Get();
+    const TubeConnector* connector = tubeConnector.Get();
+    if (!shown || !connector)
+        return;
+    const engine::Vector3 at = transform()->position();
+    shown->SetByPositons(at, at + connector->toggleOffset, gridRect().worldSize(),
+                         at.z + (rackChoice_ == 2 ? rackPosOffsetFg : rackPosOffsetBg));
 }
 
 void PosTubeConnectorUnit::RegisterTemplate() {
@@ -33,6 +64,8 @@ void PosTubeConnectorUnit::RegisterTemplate() {
         auto* connector = Build<TubeConnector>(object);
         connector->tweenType = TubeConnector::Type::Position;
         unit->tubeConnector = connector;
+        unit->rack = PositionRack::Build(*object.transform());
+        unit->rack->gameObject()->SetActive(false);
         unit->menuData = std::make_shared<UnitMenuData>();
         unit->menuData->toggleButtonData = {
             {TOGGLE_STYLE, "Style", {"Cross", "T", "Corner L", "Corner R", "End"}},

@@ -10,8 +10,11 @@
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Disc.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Rectangle.h"
 #include "game/gadgets/GadgetLook.h"
+#include "game/gadgets/MaterialSwitcher.h"
 #include "game/gadgets/tubes/SpeedyTubeConnector.h"
 
 #include <cmath>
@@ -24,7 +27,15 @@ constexpr engine::Color kSpeedyColor{0.95f, 0.75f, 0.25f, 1};
 constexpr engine::Color kStubColor{0.7f, 0.72f, 0.76f, 1};
 constexpr engine::Color kGateColor{0.2f, 0.22f, 0.26f, 1};
 constexpr engine::Color kCatOrange{0.95f, 0.55f, 0.2f, 1};
+constexpr engine::Color kLampOff{0.35f, 0.37f, 0.4f, 1};
+constexpr engine::Color kLampOn{0.45f, 0.95f, 1.0f, 1};
 constexpr float kGateClipSeconds = 0.2f;
+
+std::shared_ptr<engine::Material> LampMaterial(const char* name, engine::Color color) {
+    auto material = std::make_shared<engine::Material>("Universal Render Pipeline/Unlit", name);
+    material->SetColor(color);
+    return material;
+}
 
 engine::GameObject* Child(const char* name, engine::Transform* parent) {
     return engine::GameObject::Create(name, parent);
@@ -42,6 +53,9 @@ void TubeConnectorUnit::SetToggleStateData(const std::string& key, int toggleInd
     } else if (key == TOGGLE_DIRECTION_4) {
         if (TubeConnectorAnimation* look = connector->mainAnimation.Get())
             look->UpdateStartPose();
+    } else if (key == TOGGLE_MAT_ACTIVATE) {
+        if (MaterialSwitcher* lamp = tubeActivateMatSwitcher.Get())
+            lamp->SetState(toggleIndex == 1);
     }
 }
 
@@ -129,6 +143,20 @@ Connector* TubeConnectorUnit::Build(engine::GameObject& object) {
     disc->radius = 0.9f;
     disc->color = connector->isSpeedy ? kSpeedyColor : kBodyColor;
     look->coreTF = core->transform();
+
+    engine::GameObject* lamp = Child("Activate Lamp", core->transform());
+    lamp->transform()->SetLocalPosition({0, 0, -0.01f});
+    lamp->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    auto* lampLook = lamp->AddComponent<engine::MeshRenderer>();
+    auto* switcher = object.AddComponent<MaterialSwitcher>();
+    static const std::shared_ptr<engine::Material> lampOff = LampMaterial("Connector Lamp Off", kLampOff);
+    static const std::shared_ptr<engine::Material> lampOn = LampMaterial("Connector Lamp On", kLampOn);
+    switcher->matOff = lampOff;
+    switcher->matOn = lampOn;
+    switcher->renderers.emplace_back(lampLook);
+    switcher->SetState(false);
+    if (auto* unit = object.GetComponent<TubeConnectorUnit>())
+        unit->tubeActivateMatSwitcher = switcher;
 
     for (std::size_t i = 0; i < GadgetLook::kDirection4.size(); ++i) {
         engine::GameObject* mouth = Child("Mouth", rot->transform());

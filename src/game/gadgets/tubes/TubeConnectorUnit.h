@@ -7,6 +7,8 @@
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "game/gadgets/tubes/TubeConnector.h"
 
+class MaterialSwitcher;
+
 class TubeConnectorUnit : public Unit, public ITriggerTargetUnit {
 public:
     static constexpr const char* TOGGLE_STYLE = "style";
@@ -14,6 +16,8 @@ public:
     static constexpr const char* TOGGLE_CLOCKWISE = "clockwise";
 
     engine::Ref<TubeConnector> tubeConnector;
+    // The lamp in the connector's core: lit when "mat activate" is 1.
+    engine::Ref<MaterialSwitcher> tubeActivateMatSwitcher;
 
     ::TriggerTarget* TriggerTarget() override { return tubeConnector.Get(); }
     engine::Transform* targetTransform() override { return transform(); }
@@ -25,7 +29,8 @@ public:
     void OnStartContainer() override;
     void SetParent(Unit* parent) override;
 
-    // The connector's parts under a unit's object: the core, the four mouths, gate and cat figure.
+    // The connector's parts under a unit's object: the core with its activation lamp, the four mouths,
+    // gate and cat figure. The unit already on the object gets the lamp's switcher.
     template <class Connector>
     static Connector* Build(engine::GameObject& object);
 

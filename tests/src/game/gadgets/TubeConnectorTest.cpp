@@ -1,14 +1,18 @@
 // Tube connectors on the level-play fixture: the mouth sets by style (a style past the table shows
 // style 0 with a warning), the open ways shown when the gate opens, a full push choosing the way out
 // or shaking at a wall, a turning connector taking no entry before 80 % of its quarter turn, and a
-// trigger during the way out waiting until the cat is out.
+// trigger during the way out waiting until the cat is out; the activation lamp and the slide's rack.
 
 #include "game/gadgets/tubes/TubeConnector.h"
 #include "DrumelRunTime/Vibrator.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/MaterialSwitcher.h"
+#include "game/gadgets/gates/PositionRack.h"
+#include "game/gadgets/tubes/PosTubeConnectorUnit.h"
 #include "game/gadgets/tubes/RotTubeConnectorUnit.h"
 #include "game/gadgets/tubes/SpeedyTubeConnectorUnit.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
@@ -216,6 +220,50 @@ TEST_F(TubeConnectorTest, ASpeedyUnitSwitchesItsKindAndIgnoresChoicesPastItsMenu
     EXPECT_NEAR(connector->mainAnimation->mainTF->localPosition().y, 5, 1.0f);
     StepSeconds(0.6);
     EXPECT_NEAR(connector->mainAnimation->mainTF->localPosition().y, 10, 1e-3f);
+}
+
+TEST_F(TubeConnectorTest, TheActivationLampAndTheRackFollowTheirToggles) {
+    auto* unit = Instantiate(*Template::Load(PosTubeConnectorUnit::kTemplatePath))
+                     ->GetComponent<PosTubeConnectorUnit>();
+    unit->InitUnitData(GridRect({0, 0}, {1, 1}));
+    MaterialSwitcher* lamp = unit->tubeActivateMatSwitcher.Get();
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_EQ(lamp->renderers.size(), 1u);
+    Renderer* lit = lamp->renderers.front().Get();
+    EXPECT_EQ(lit->material(), lamp->matOff);
+    unit->ToggleState(TubeConnectorUnit::TOGGLE_MAT_ACTIVATE, 1);
+    EXPECT_EQ(lit->material(), lamp->matOn);
+    unit->ToggleState(TubeConnectorUnit::TOGGLE_MAT_ACTIVATE, 0);
+    EXPECT_EQ(lit->material(), lamp->matOff);
+
+    // The rack runs from the unit along the 10-unit offset and one half cell beyond each end.
+    PositionRack* rack = unit->rack.Get();
+    ASSERT_NE(rack, nullptr);
+    EXPECT_FALSE(rack->gameObject()->activeSelf()) << "hidden by default";
+    const Vector3 at = unit->transform()->position();
+    struct Row {
+        int choice;
+        bool shown;
+        float depth;
+    };
+    for (const Row& row : {Row{1, true, unit->rackPosOffsetBg}, Row{2, true, unit->rackPosOffsetFg},
+                           Row{0, false, unit->rackPosOffsetBg}}) {
+        SCOPED_TRACE(row.choice);
+        unit->ToggleState(PosTubeConnectorUnit::TOGGLE_RACK, row.choice);
+        EXPECT_EQ(rack->gameObject()->activeSelf(), row.shown);
+        EXPECT_NEAR(rack->transform()->position().x, at.x, 1e-4f);
+        EXPECT_NEAR(rack->transform()->position().y, at.y + 5, 1e-4f);
+        EXPECT_NEAR(rack->transform()->position().z, at.z + row.depth, 1e-4f);
+        EXPECT_NEAR(rack->length, 12, 1e-4f);
+    }
+    // A choice past the menu keeps what was shown, with a warning naming the unit.
+    unit->ToggleState(PosTubeConnectorUnit::TOGGLE_RACK, 2);
+    unit->SetToggleStateData(PosTubeConnectorUnit::TOGGLE_RACK, 7);
+    EXPECT_TRUE(rack->gameObject()->activeSelf());
+    EXPECT_EQ(CountLogs("is not one of its choices"), 1);
+    // The editor's preview hides it whatever the toggle says.
+    unit->EnterPreviewState();
+    EXPECT_FALSE(rack->gameObject()->activeSelf());
 }
 
 } // namespace
