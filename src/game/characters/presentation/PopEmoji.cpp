@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -99,6 +100,9 @@ PopEmojiSprite* PopEmoji::show(const PopEmojiData& data) {
     }
     sprite->Place(data.screenPos);
     sprite->Show().Forget();
+    if (engine::PlayTrace::IsOpen())
+        engine::PlayTrace::Write("emoji", sprite->mainImage + " " +
+                                              engine::PlayTrace::ObjectName(data.followTarget.Get()));
     return sprite;
 }
 

@@ -264,6 +264,20 @@ TEST_F(TubeConnectorTest, TheActivationLampAndTheRackFollowTheirToggles) {
     // The editor's preview hides it whatever the toggle says.
     unit->EnterPreviewState();
     EXPECT_FALSE(rack->gameObject()->activeSelf());
+
+    // The same from a stored record, as a level file holds them.
+    auto* loaded = Instantiate(*Template::Load(PosTubeConnectorUnit::kTemplatePath))
+                       ->GetComponent<PosTubeConnectorUnit>();
+    UnitData record;
+    record.type = UnitType::PosTubeConnector;
+    record.gridRect = GridRect({4, 0}, {5, 1});
+    record.intDict = std::make_shared<UnitIntDict>();
+    record.intDict->insert_or_assign(TubeConnectorUnit::TOGGLE_MAT_ACTIVATE, 1);
+    record.intDict->insert_or_assign(PosTubeConnectorUnit::TOGGLE_RACK, 2);
+    loaded->SetUnitData(record);
+    EXPECT_EQ(loaded->tubeActivateMatSwitcher->renderers.front()->material(), lamp->matOn);
+    EXPECT_TRUE(loaded->rack->gameObject()->activeSelf());
+    EXPECT_NEAR(loaded->rack->transform()->position().y, loaded->transform()->position().y + 5, 1e-4f);
 }
 
 } // namespace
