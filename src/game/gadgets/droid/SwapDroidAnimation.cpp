@@ -2,7 +2,10 @@
 
 #include "DrumelRunTime/Vibrator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Disc.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenEngine.h"
@@ -23,12 +26,52 @@ void SwapDroidAnimation::SetFace(int value) {
         shown->color = kFaces[value];
 }
 
+void SwapDroidAnimation::Update() {
+    if (!isClockWorkActive)
+        return;
+    UpdateMoveDistance();
+    const float dt = engine::Time::deltaTime();
+    const float a = followMaxDistance == 0 ? 0.0f : engine::Mathf::Clamp01(moveDistance / followMaxDistance);
+    targetSpeed = idleSpinSpeed + a * (maxSpingSpeed - idleSpinSpeed);
+    spinSpeed = engine::Mathf::SmoothDamp(spinSpeed, targetSpeed, spinSpeedRef, spinSmoothTime, dt);
+    if (engine::Transform* clockwork = clockworkTF.Get())
+        clockwork->Rotate(spinAxis, spinSpeed * dt);
+    const float b = followMaxAccerate == 0 ? 0.0f : engine::Mathf::Clamp01(moveAccerate / followMaxAccerate);
+    targetTiltAngle = b * maxTiltAngle * (moveToLeft ? 1.0f : -1.0f);
+    tiltAngle = engine::Mathf::SmoothDampAngle(tiltAngle, targetTiltAngle, tiltAngleRef, tiltSmoothTime, dt);
+    if (engine::Transform* tilt = tiltTF.Get())
+        tilt->SetLocalEulerAngles(tiltAxis * tiltAngle);
+}
+
+void SwapDroidAnimation::UpdateMoveDistance() {
+    const engine::Vector3 at = transform()->position();
+    moveToLeft = at.x < lastPos.x;
+    moveDistance = (at - lastPos).magnitude();
+    moveAccerate = moveDistance - lastDistance;
+    lastPos = at;
+    lastDistance = moveDistance;
+}
+
+void SwapDroidAnimation::SetClockWorkActive(bool active) {
+    tiltAngleRef = spinSpeed = spinSpeedRef = tiltAngle = 0;
+    isClockWorkActive = active;
+    lastPos = transform()->position();
+}
+
+void SwapDroidAnimation::ClearTilt() {
+    if (engine::Transform* clockwork = clockworkTF.Get())
+        clockwork->SetLocalEulerAngles(clockworkStartAngle);
+    if (engine::Transform* tilt = tiltTF.Get())
+        tilt->SetLocalEulerAngles(engine::Vector3::zero());
+}
+
 void SwapDroidAnimation::SetDiscRadius(float r) {
     if (engine::Disc* border = discBorder.Get())
         border->radius = r;
 }
 
 void SwapDroidAnimation::Active() {
+    SetClockWorkActive(true);
     ActiveHover();
     SetFace(kActive);
     ShowEmoji(activeEmojiIndex, 1.5f);
@@ -82,13 +125,19 @@ void SwapDroidAnimation::TweenDiscShow(bool show) {
 }
 
 void SwapDroidAnimation::PlaySwapActive() {
+    if (engine::Transform* clockwork = clockworkTF.Get())
+        clockwork->SetLocalEulerAngles(clockworkStartAngle);
     SetFace(kTrigger);
     SetLineActive(true);
+    SetClockWorkActive(false);
     engine::Ref<SwapDroidAnimation> self(this);
     TweenExt::setTweenId(engine::TweenEngine::Get().DelayedCall(gameObject(), swapVFXDuration,
                                                                 [self] {
-                                                                    if (SwapDroidAnimation* look = self.Get())
+                                                                    if (SwapDroidAnimation* look =
+                                                                            self.Get()) {
                                                                         look->SetFace(kActive);
+                                                                        look->SetClockWorkActive(true);
+                                                                    }
                                                                 }),
                          delayClockworkTween);
 }
@@ -97,14 +146,17 @@ void SwapDroidAnimation::PlayForbit() {
     if (Vibrator* shaker = vibrator.Get())
         shaker->Shake();
     VeskSFXUtil::PlaySFX(this, sfxCantUseSkill);
+    ClearTilt();
     SetFace(kForbit);
     ShowEmoji(forbitEmojiIndex, 1.5f);
+    SetClockWorkActive(false);
     PauseHover();
     engine::Ref<SwapDroidAnimation> self(this);
     TweenExt::setTweenId(engine::TweenEngine::Get().DelayedCall(gameObject(), 1.0f,
                                                                 [self] {
                                                                     if (SwapDroidAnimation* look =
                                                                             self.Get()) {
+                                                                        look->SetClockWorkActive(true);
                                                                         look->SetFace(kActive);
                                                                         look->ResumeHover();
                                                                     }
@@ -121,6 +173,7 @@ void SwapDroidAnimation::ResetState() {
     visualHoverTween.Cancel();
     visualActiveZTween.Cancel();
     delayClockworkTween.Cancel();
+    SetClockWorkActive(false);
     SetFace(kIdle);
     SetLineActive(false);
     if (engine::Transform* visual = visualTF.Get()) {

@@ -1,9 +1,11 @@
 #pragma once
 // The swap droid's looks: a small hovering disc with a face line, its swap area drawn as a dashed ring
 // while it waits for the cat, the line to the cat while connected, and the skill, refusal and
-// activation cues with their sounds.
+// activation cues with their sounds. While active its clockwork spins faster the more the droid moves
+// and its body tilts against sudden moves.
 
 #include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
 #include "tween/TweenID.h"
 
 #include <string>
@@ -31,6 +33,30 @@ public:
     engine::Ref<engine::Transform> discTF;
     engine::Ref<engine::Disc> discBorder;
     engine::Ref<engine::GameObject> lineVFX;
+    engine::Ref<engine::Transform> clockworkTF;
+    engine::Vector3 spinAxis{0, 0, 1};
+    float idleSpinSpeed = 1;
+    float maxSpingSpeed = 3;
+    float spinSmoothTime = 0.4f;
+    float tiltSmoothTime = 0.4f;
+    float followMaxDistance = 1;
+    float followMaxAccerate = 1;
+    engine::Ref<engine::Transform> tiltTF;
+    engine::Vector3 tiltAxis{0, 0, 1};
+    float maxTiltAngle = 10;
+    engine::Vector3 clockworkStartAngle{-180, 0, 0};
+    bool isClockWorkActive = true;
+    float spinSpeedRef = 0;
+    float tiltAngleRef = 0;
+    float spinSpeed = 0;
+    float targetSpeed = 0;
+    float tiltAngle = 0;
+    float targetTiltAngle = 0;
+    engine::Vector3 lastPos;
+    float moveDistance = 0;
+    float moveAccerate = 0;
+    float lastDistance = 0;
+    bool moveToLeft = false;
     float swapVFXDuration = 0.5f;
     std::string sfxActivate = "Play_sfx_zizeri_activate";
     std::string sfxUseSkill = "Play_sfx_zizeri_use_skill";
@@ -41,7 +67,11 @@ public:
     TweenID delayClockworkTween;
     TweenID discScaleTween;
 
+    void Update() override;
+
     void SetDiscRadius(float r);
+    void SetClockWorkActive(bool active);
+    void UpdateMoveDistance();
     void Active();
     void ActiveHover();
     void PauseHover();
@@ -58,4 +88,6 @@ public:
 
 private:
     void SetFace(int face);
+    // The skill pose: clockwork turned to its start angle, no tilt.
+    void ClearTilt();
 };

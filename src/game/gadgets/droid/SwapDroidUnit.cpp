@@ -8,10 +8,12 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Disc.h"
 #include "engine/render/Line.h"
+#include "engine/render/Rectangle.h"
 
 namespace {
 
 constexpr engine::Color kDroidColor{0.8f, 0.85f, 0.9f, 1};
+constexpr engine::Color kClockworkColor{0.45f, 0.48f, 0.55f, 1};
 constexpr engine::Color kAreaColor{0.6f, 0.8f, 1.0f, 0.8f};
 
 } // namespace
@@ -50,10 +52,17 @@ void SwapDroidUnit::RegisterTemplate() {
         engine::GameObject* body = engine::GameObject::Create("Body", object.transform());
         droid->followTF = body->transform();
         engine::GameObject* visual = engine::GameObject::Create("Visual", body->transform());
-        auto* shell = visual->AddComponent<engine::Disc>();
+        engine::GameObject* tilt = engine::GameObject::Create("Tilt", visual->transform());
+        auto* shell = tilt->AddComponent<engine::Disc>();
         shell->radius = 0.35f;
         shell->color = kDroidColor;
-        engine::GameObject* faceObject = engine::GameObject::Create("Face", visual->transform());
+        engine::GameObject* clockwork = engine::GameObject::Create("Clockwork", tilt->transform());
+        clockwork->transform()->SetLocalPosition({0, -0.12f, -0.005f});
+        auto* spoke = clockwork->AddComponent<engine::Rectangle>();
+        spoke->width = 0.3f;
+        spoke->height = 0.05f;
+        spoke->color = kClockworkColor;
+        engine::GameObject* faceObject = engine::GameObject::Create("Face", tilt->transform());
         faceObject->transform()->SetLocalPosition({0, 0.05f, -0.01f});
         auto* face = faceObject->AddComponent<engine::Disc>();
         face->type = engine::DiscType::Arc;
@@ -67,6 +76,8 @@ void SwapDroidUnit::RegisterTemplate() {
 
         auto* look = droidObject->AddComponent<SwapDroidAnimation>();
         look->visualTF = visual->transform();
+        look->tiltTF = tilt->transform();
+        look->clockworkTF = clockwork->transform();
         look->vibrator = shaker;
         look->face = face;
         look->discTF = disc->transform();

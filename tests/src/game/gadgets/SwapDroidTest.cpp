@@ -7,6 +7,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "game/characters/presentation/PopEmoji.h"
@@ -17,6 +18,7 @@
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/LevelPlay.h"
 
+#include <cmath>
 #include <string>
 
 using namespace engine;
@@ -202,6 +204,53 @@ TEST_F(SwapDroidTest, TheDroidsEmojiFollowItsCues) {
     // A respawn clears the bubble, as for every followed character.
     GameUtil::Dispatch(cat, GameEvent::RespawnPlayer);
     EXPECT_EQ(shown(), nullptr);
+}
+
+TEST_F(SwapDroidTest, TheClockworkSpinsWithMovementAndTheBodyTiltsAgainstIt) {
+    auto* unit = Place<SwapDroidUnit>(SwapDroidUnit::kTemplatePath, GridRect(0, 0));
+    SwapDroid* droid = unit->swapDroid.Get();
+    SwapDroidAnimation* look = droid->mainAnimation.Get();
+    EXPECT_FALSE(look->isClockWorkActive) << "waiting for the cat";
+    // A wide swap area, so that large steps keep the cat connected.
+    droid->mainCollider->SetRadius(30);
+    PlayerZuri* cat = MakeCat({1, 0.5f});
+    StepFrames(2);
+    ASSERT_TRUE(look->isClockWorkActive);
+    // At rest the clockwork settles at its idle speed and the body stands straight.
+    for (int i = 0; i < 128; ++i) {
+        MoveTo(cat, {1, 0.5f});
+        StepFrames(1);
+    }
+    EXPECT_NEAR(look->spinSpeed, look->idleSpinSpeed, 0.05f);
+    EXPECT_NEAR(look->tiltAngle, 0, 1e-3f);
+    // Moving steadily right, a unit and a half a frame: full spin.
+    float x = 1;
+    for (int i = 0; i < 64; ++i) {
+        x += 1.5f;
+        MoveTo(cat, {x, 0.5f});
+        StepFrames(1);
+    }
+    EXPECT_NEAR(look->spinSpeed, look->maxSpingSpeed, 0.1f);
+    // Speeding up to the right tilts to the negative side, to the left the positive side.
+    for (float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign);
+        for (int i = 1; i <= 32; ++i) {
+            x += sign * 0.5f * static_cast<float>(i);
+            MoveTo(cat, {x, 0.5f});
+            StepFrames(1);
+        }
+        EXPECT_GT(-sign * look->tiltAngle, 1.0f);
+        EXPECT_LE(std::fabs(look->tiltAngle), look->maxTiltAngle);
+        EXPECT_NEAR(Mathf::DeltaAngle(0, look->tiltTF->localEulerAngles().z), look->tiltAngle, 1e-2f);
+    }
+    // A refused swap stops the clockwork in its skill pose for a second.
+    GameUtil::Dispatch(cat, GameEvent::SwapDroidForbit);
+    EXPECT_FALSE(look->isClockWorkActive);
+    EXPECT_EQ(look->tiltTF->localEulerAngles(), Vector3::zero());
+    StepSeconds(1.05);
+    EXPECT_TRUE(look->isClockWorkActive);
+    unit->ResetRespawnState();
+    EXPECT_FALSE(look->isClockWorkActive);
 }
 
 } // namespace
