@@ -186,7 +186,10 @@ void SwapDroid::OnSwapDroidTrigger() {
     }
 }
 
-void SwapDroid::OnSwapDroidWorking(engine::Vector3 /*a*/, engine::Vector3 /*b*/) {}
+void SwapDroid::OnSwapDroidWorking(engine::Vector3 a, engine::Vector3 b) {
+    if (SwapDroidAnimation* look = mainAnimation.Get())
+        look->PlaySwapVFX(a, b);
+}
 
 void SwapDroid::OnSwapDroidRecover() {
     if (PlayerZuri* cat = playerZuri.Get()) {

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Disc.h"
+#include "engine/render/Line.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/characters/presentation/PopEmoji.h"
@@ -137,6 +138,7 @@ void SwapDroidAnimation::PlaySwapActive() {
                                                                             self.Get()) {
                                                                         look->SetFace(kActive);
                                                                         look->SetClockWorkActive(true);
+                                                                        look->HideFlashes();
                                                                     }
                                                                 }),
                          delayClockworkTween);
@@ -164,6 +166,59 @@ void SwapDroidAnimation::PlayForbit() {
                          delayClockworkTween);
 }
 
+void SwapDroidAnimation::HideFlashes() {
+    for (engine::Disc* flash : {droidTriggerVFX.Get(), kittyTriggerVFX.Get()})
+        if (flash)
+            flash->gameObject()->SetActive(false);
+}
+
+void SwapDroidAnimation::SetLineAlpha(float alpha) {
+    if (engine::GameObject* line = lineVFX.Get())
+        if (auto* drawn = line->GetComponent<engine::Line>())
+            drawn->color.a = alpha;
+}
+
+void SwapDroidAnimation::PlaySwapVFX(engine::Vector3 a, engine::Vector3 b) {
+    const engine::Vector3 at[2] = {a, b};
+    engine::Disc* flashes[2] = {droidTriggerVFX.Get(), kittyTriggerVFX.Get()};
+    for (int i = 0; i < 2; ++i) {
+        engine::Disc* flash = flashes[i];
+        if (!flash)
+            continue;
+        flash->gameObject()->SetActive(true);
+        flash->transform()->SetPosition(at[i]);
+        flash->color.a = 1;
+        engine::Ref<engine::Disc> fading(flash);
+        engine::TweenEngine::Get()
+            .Value(flash->gameObject(), 1.0f, 0.0f, swapVFXDuration)
+            .SetOnUpdate([fading](float alpha) {
+                if (engine::Disc* shown = fading.Get())
+                    shown->color.a = alpha;
+            });
+    }
+    SetLineAlpha(lineVFXTriggerValue);
+    engine::Ref<SwapDroidAnimation> self(this);
+    engine::Tween& fade = engine::TweenEngine::Get().Value(gameObject(), lineVFXTriggerValue,
+                                                           lineVFXIdleValue, swapVFXDuration);
+    fade.SetOnUpdate([self](float alpha) {
+        if (SwapDroidAnimation* look = self.Get())
+            look->SetLineAlpha(alpha);
+    });
+    TweenExt::setTweenId(fade, lineMatTween);
+    UpdateLineBetweenCharacters(a, b);
+}
+
+void SwapDroidAnimation::UpdateLineBetweenCharacters(engine::Vector3 a, engine::Vector3 b) {
+    engine::GameObject* line = lineVFX.Get();
+    auto* drawn = line ? line->GetComponent<engine::Line>() : nullptr;
+    if (!drawn)
+        return;
+    line->transform()->SetPositionAndRotation((a + b) * 0.5f, engine::Quaternion::identity());
+    const engine::Vector3 half = (b - a) * 0.5f;
+    drawn->start = -half;
+    drawn->end = half;
+}
+
 void SwapDroidAnimation::SetLineActive(bool state) {
     if (engine::GameObject* line = lineVFX.Get())
         line->SetActive(state);
@@ -173,8 +228,10 @@ void SwapDroidAnimation::ResetState() {
     visualHoverTween.Cancel();
     visualActiveZTween.Cancel();
     delayClockworkTween.Cancel();
+    lineMatTween.Cancel();
     SetClockWorkActive(false);
     SetFace(kIdle);
+    HideFlashes();
     SetLineActive(false);
     if (engine::Transform* visual = visualTF.Get()) {
         visual->SetLocalPosition(engine::Vector3::zero());

@@ -33,6 +33,11 @@ public:
     engine::Ref<engine::Transform> discTF;
     engine::Ref<engine::Disc> discBorder;
     engine::Ref<engine::GameObject> lineVFX;
+    // The two swap flashes, at the toast's and the cat's destinations.
+    engine::Ref<engine::Disc> droidTriggerVFX;
+    engine::Ref<engine::Disc> kittyTriggerVFX;
+    float lineVFXIdleValue = 0.8f;
+    float lineVFXTriggerValue = 1;
     engine::Ref<engine::Transform> clockworkTF;
     engine::Vector3 spinAxis{0, 0, 1};
     float idleSpinSpeed = 1;
@@ -66,6 +71,7 @@ public:
     TweenID visualActiveZTween;
     TweenID delayClockworkTween;
     TweenID discScaleTween;
+    TweenID lineMatTween;
 
     void Update() override;
 
@@ -84,10 +90,14 @@ public:
     // Emoji `index` following this object for `seconds`.
     void ShowEmoji(int index, float seconds);
     void SetLineActive(bool state);
+    void PlaySwapVFX(engine::Vector3 a, engine::Vector3 b);
+    void UpdateLineBetweenCharacters(engine::Vector3 a, engine::Vector3 b);
     void ResetState();
 
 private:
     void SetFace(int face);
     // The skill pose: clockwork turned to its start angle, no tilt.
     void ClearTilt();
+    void HideFlashes();
+    void SetLineAlpha(float alpha);
 };

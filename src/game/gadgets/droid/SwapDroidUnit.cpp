@@ -74,6 +74,17 @@ void SwapDroidUnit::RegisterTemplate() {
         line->AddComponent<engine::Line>()->color = kAreaColor;
         line->SetActive(false);
 
+        // The swap flashes stand where the swap puts the characters, not with the droid.
+        engine::Disc* flashes[2] = {};
+        for (engine::Disc*& flash : flashes) {
+            engine::GameObject* flashObject = engine::GameObject::Create("Swap Flash", object.transform());
+            flash = flashObject->AddComponent<engine::Disc>();
+            flash->type = engine::DiscType::Ring;
+            flash->radius = 0.6f;
+            flash->thickness = 0.12f;
+            flash->color = kAreaColor;
+            flashObject->SetActive(false);
+        }
         auto* look = droidObject->AddComponent<SwapDroidAnimation>();
         look->visualTF = visual->transform();
         look->tiltTF = tilt->transform();
@@ -83,6 +94,8 @@ void SwapDroidUnit::RegisterTemplate() {
         look->discTF = disc->transform();
         look->discBorder = ring;
         look->lineVFX = line;
+        look->droidTriggerVFX = flashes[0];
+        look->kittyTriggerVFX = flashes[1];
         droid->mainAnimation = look;
         look->ResetState();
     });

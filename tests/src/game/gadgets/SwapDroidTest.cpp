@@ -10,6 +10,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Disc.h"
+#include "engine/render/Line.h"
 #include "game/characters/presentation/PopEmoji.h"
 #include "game/characters/presentation/PopEmojiSprite.h"
 #include "game/gadgets/GadgetTemplates.h"
@@ -251,6 +253,39 @@ TEST_F(SwapDroidTest, TheClockworkSpinsWithMovementAndTheBodyTiltsAgainstIt) {
     EXPECT_TRUE(look->isClockWorkActive);
     unit->ResetRespawnState();
     EXPECT_FALSE(look->isClockWorkActive);
+}
+
+TEST_F(SwapDroidTest, TheSwapFlashesStandAtBothDestinationsAndFade) {
+    auto* unit = Place<SwapDroidUnit>(SwapDroidUnit::kTemplatePath, GridRect(0, 0));
+    SwapDroid* droid = unit->swapDroid.Get();
+    SwapDroidAnimation* look = droid->mainAnimation.Get();
+    PlayerZuri* cat = MakeCat({1, 0.5f});
+    StepFrames(2);
+    ASSERT_TRUE(droid->HaveConnectionToPlayer());
+    const Vector3 toast{6, 2, 0}, kitty{-2, 1, 0};
+    GameUtil::Dispatch(cat, GameEvent::SwapDroidTrigger);
+    GameUtil::Dispatch(cat, GameEvent::SwapDroidWorking, toast, kitty);
+    Disc* flashes[2] = {look->droidTriggerVFX.Get(), look->kittyTriggerVFX.Get()};
+    const Vector3 at[2] = {toast, kitty};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(flashes[i], nullptr);
+        EXPECT_TRUE(flashes[i]->gameObject()->activeSelf());
+        EXPECT_EQ(flashes[i]->transform()->position(), at[i]);
+        EXPECT_FLOAT_EQ(flashes[i]->color.a, 1);
+    }
+    auto* line = look->lineVFX->GetComponent<Line>();
+    EXPECT_TRUE(look->lineVFX->activeSelf());
+    EXPECT_EQ(line->transform()->position() + line->start, toast);
+    EXPECT_EQ(line->transform()->position() + line->end, kitty);
+    EXPECT_FLOAT_EQ(line->color.a, look->lineVFXTriggerValue);
+    StepSeconds(0.25);
+    EXPECT_GT(flashes[0]->color.a, 0.1f);
+    EXPECT_LT(flashes[0]->color.a, 0.9f);
+    // The skill pose ends with the fades: the flashes go, the line stays at its idle alpha.
+    StepSeconds(0.3);
+    EXPECT_FALSE(flashes[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(flashes[1]->gameObject()->activeSelf());
+    EXPECT_NEAR(line->color.a, look->lineVFXIdleValue, 1e-4f);
 }
 
 } // namespace
