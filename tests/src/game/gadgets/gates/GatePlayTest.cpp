@@ -1,18 +1,23 @@
 // Gates in play on levels built through the model, the shipped cat driven only by scripted keys and
 // each run twice with one trace: a Hold button opening a linear gate on time, one button switching
-// three gates with two switch sounds, and an auto platform carrying the cat on pinned frames.
+// three gates with two switch sounds, an auto platform carrying the cat on pinned frames, and a
+// switch button turning a bridge that launches the toast standing on its rising end.
 
 #include "game/gadgets/gates/MovingPlatformUnit.h"
 #include "game/gadgets/gates/PosGateUnit.h"
+#include "game/gadgets/gates/RotGateUnit.h"
 
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/gadgets/PlayerButton.h"
 #include "game/gadgets/PlayerButtonUnit.h"
 #include "support/LevelPlay.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 
@@ -112,6 +117,39 @@ TEST_F(GatePlay, AnAutoPlatformStandsAtItsEndsOnPinnedFramesAndCarriesTheCat) {
         }
         EXPECT_FALSE(gate->State()) << "an auto platform ignores its button";
         EXPECT_EQ(SoundPosts("Play_sfx_door_open") + SoundPosts("Play_sfx_door_close"), 0);
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, ASwitchButtonTurnsABridgeThatLaunchesTheToastOnItsRisingEnd) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {40, -1}));
+        auto* button = dynamic_cast<PlayerButtonUnit*>(Place(UnitType::Button, GridRect(5, 0)));
+        button->ToggleState(PlayerButtonUnit::TOGGLE_BUTTON_TYPE, 1);
+        auto* bridge = dynamic_cast<RotGateUnit*>(Place(UnitType::RotGate, GridRect({10, 4}, {14, 4})));
+        bridge->EnterPlayState();
+        RotationGate* gate = bridge->gate.Get();
+        button->button->AddTarget(gate);
+        input();
+        PlayerZuri* cat = SpawnCat({1.5f, 0.45f, 0});
+        TraceCat(cat);
+        PlayerToast* toast = SpawnToast({10.9f, 5.3f, 0});
+        StepFrames(16);
+        ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+        for (int i = 0; i < 200 && !gate->isOn; ++i)
+            engine::Engine::Current().Step();
+        ASSERT_TRUE(gate->isOn) << "the cat reached the button";
+        EXPECT_GT(cat->transform()->position().x, 4.5f);
+        EXPECT_LT(cat->transform()->position().x, 6.5f);
+        const float x = toast->transform()->position().x;
+        EXPECT_GT(x, gate->lastSweep().spinOrigin.x + 1) << "ahead of the standing bar";
+        EXPECT_EQ(EventCount("GameEvent.PlaySpriteTrailByCharacter"), 1);
+        EXPECT_EQ(SoundPosts("Play_sfx_bridge_open"), 1);
+        StepFrames(4);
+        EXPECT_GT(toast->transform()->position().x, x + 2) << "launched along the sweep";
+        StepSeconds(1);
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+        EXPECT_TRUE(gate->isOn) << "a switch button keeps it turned";
     });
     EXPECT_FALSE(trace.empty());
 }
