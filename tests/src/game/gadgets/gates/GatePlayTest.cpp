@@ -1,8 +1,10 @@
 // Gates in play on levels built through the model, the shipped cat driven only by scripted keys and
 // each run twice with one trace: a Hold button opening a linear gate on time, one button switching
 // three gates with two switch sounds, an auto platform carrying the cat on pinned frames, and a
-// switch button turning a bridge that launches the toast standing on its rising end.
+// switch button turning a bridge that launches the toast standing on its rising end, and one switching
+// a gravity zone off under the cat.
 
+#include "game/gadgets/gates/GravityZoneUnit.h"
 #include "game/gadgets/gates/MovingPlatformUnit.h"
 #include "game/gadgets/gates/PosGateUnit.h"
 #include "game/gadgets/gates/RotGateUnit.h"
@@ -150,6 +152,40 @@ TEST_F(GatePlay, ASwitchButtonTurnsABridgeThatLaunchesTheToastOnItsRisingEnd) {
         StepSeconds(1);
         EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
         EXPECT_TRUE(gate->isOn) << "a switch button keeps it turned";
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, ASwitchButtonTurnsAGravityZoneOffAndTheCatsGravityReturns) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {40, -1}));
+        PlaceWall(GridRect({-10, 12}, {40, 13}));
+        auto* zone =
+            dynamic_cast<GravityZoneUnit*>(Place(UnitType::GravityZone, GridRect({-4, 0}, {20, 11})));
+        zone->ToggleState(GravityZoneUnit::DEFAULT_STATE, 1);
+        zone->EnterPlayState();
+        // The button hangs from the ceiling, where the zone's flipped gravity holds the cat.
+        auto* button = dynamic_cast<PlayerButtonUnit*>(Place(UnitType::Button, GridRect(5, 11)));
+        button->ToggleState(PlayerButtonUnit::TOGGLE_BUTTON_TYPE, 1);
+        button->ToggleState(PlayerButtonUnit::TOGGLE_DIRECTION, 2);
+        button->button->AddTarget(zone->triggerZone.Get());
+        input();
+        PlayerZuri* cat = SpawnCat({1.5f, 11.5f, 0});
+        TraceCat(cat);
+        StepSeconds(0.5);
+        ASSERT_TRUE(cat->characterGravity()->IsFlipped) << "the zone is on from the start";
+        ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+        GravityTriggerZone* trigger = zone->triggerZone.Get();
+        for (int i = 0; i < 200 && !trigger->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_TRUE(trigger->State()) << "the cat reached the button";
+        EXPECT_FALSE(trigger->gravityGOs.front()->activeSelf());
+        StepSeconds(0.25);
+        EXPECT_NEAR(trigger->Alpha(), 0, 1e-4f) << "faded out in 0.2 s";
+        StepSeconds(1);
+        EXPECT_FALSE(cat->characterGravity()->IsFlipped) << "its gravity returns";
+        EXPECT_LT(cat->transform()->position().y, 2) << "fallen to the floor";
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
     });
     EXPECT_FALSE(trace.empty());
 }

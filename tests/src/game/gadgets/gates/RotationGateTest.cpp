@@ -183,6 +183,23 @@ TEST_F(RotationGateTest, ACatSweptIntoASlotItCannotLeaveDiesAndOneAgainstAWallIs
     }
 }
 
+TEST_F(RotationGateTest, ACatOutsideTheSectorThatTheNewBarOverlapsGoesToItsFace) {
+    RotGateUnit* unit = Bridge();
+    // A ledge ending at x = 2, under where the bar's lower half will stand (x 2..3).
+    PlaceWall(GridRect({-3, 1}, {1, 1}));
+    PlayerZuri* cat = SpawnCat({1.75f, 2.45f, 0});
+    StepSeconds(0.25);
+    ZuriBodyController* controller = cat->zuriController();
+    ASSERT_GT(controller->transform()->position().x + controller->Width() * 0.5f, 2.05f)
+        << "the cat reaches over the ledge's end";
+    unit->gate->SetState(true);
+    EXPECT_EQ(EventCount("GameEvent.PlaySpriteTrailByCharacter"), 0) << "not in the swept sector";
+    EXPECT_NEAR(cat->transform()->position().x, 2 - controller->Width() * 0.5f, 1e-3f)
+        << "against the bar's face";
+    StepSeconds(0.25);
+    EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+}
+
 TEST_F(RotationGateTest, TheLongerSideIsKeptOdd) {
     const struct {
         GridRect in;
