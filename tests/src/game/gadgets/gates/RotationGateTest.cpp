@@ -14,6 +14,7 @@
 #include "engine/platformer/CharacterStates.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerToastState.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/gadgets/gates/GravityZoneUnit.h"
 #include "support/LevelPlay.h"
@@ -138,6 +139,21 @@ TEST_F(RotationGateTest, AToastInTheSectorIsLaunchedWithForce100OneAndAHalfWidth
     EXPECT_NEAR(controller->Speed().magnitude(), 100, 1e-2f) << "launched along the sweep";
     EXPECT_GT(controller->Speed().x, 0);
     EXPECT_EQ(SoundPosts("Play_sfx_bridge_open"), 1);
+}
+
+TEST_F(RotationGateTest, AToastStuckOnButterTurnsWithTheBarPressedOntoItWithForce15) {
+    RotGateUnit* unit = Bridge();
+    RotationGate* gate = unit->gate.Get();
+    PlayerToast* toast = SpawnToast({1.0f, 5.3f, 0});
+    StepSeconds(0.25);
+    toast->ToastState()->StayOnButter = true;
+    gate->SetState(true);
+    const RotationGate::Sweep& s = gate->lastSweep();
+    ZuriBodyController* controller = toast->zuriController();
+    EXPECT_NEAR(toast->transform()->position().x, s.spinOrigin.x + 1 + controller->Width(), 1e-3f);
+    EXPECT_NEAR(controller->Speed().x, -15, 1e-3f) << "pressed back against the sweep";
+    EXPECT_NEAR(controller->Speed().y, 0, 1e-3f);
+    EXPECT_EQ(toast->MovementState.CurrentState, engine::platformer::MovementStates::Idle);
 }
 
 TEST_F(RotationGateTest, InsideAGravityZoneTheSweptCatIsPushedTheOtherWay) {
