@@ -216,6 +216,27 @@ TEST_F(RotationGateTest, ACatOutsideTheSectorThatTheNewBarOverlapsGoesToItsFace)
     EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
 }
 
+TEST_F(RotationGateTest, ChildUnitsTurnWithTheBarInPlayAndComeBackOnReset) {
+    RotGateUnit* unit = Bridge();
+    unit->ResetState();
+    // A platform on the bridge's right end, one cell above the pivot row.
+    Unit* child = Place(UnitType::Platform, GridRect({4, 5}, {4, 5}));
+    child->childable = true;
+    child->SetParent(unit);
+    const Vector3 rest = child->transform()->position();
+    unit->EnterPlayState();
+    EXPECT_EQ(child->transform()->parent(), unit->rotateParent.Get());
+    unit->gate->SetState(true);
+    const Vector3 turned = child->transform()->position();
+    const Vector3 pivot = unit->gate->lastSweep().spinOrigin;
+    // (2, 1) from the pivot turns a quarter clockwise to (1, -2).
+    EXPECT_NEAR(turned.x - pivot.x, rest.y - pivot.y, 1e-3f);
+    EXPECT_NEAR(turned.y - pivot.y, -(rest.x - pivot.x), 1e-3f);
+    unit->ResetState();
+    EXPECT_EQ(child->transform()->parent(), unit->transform());
+    EXPECT_NEAR(Vector3::Distance(child->transform()->position(), rest), 0, 1e-3f);
+}
+
 TEST_F(RotationGateTest, TheLongerSideIsKeptOdd) {
     const struct {
         GridRect in;
