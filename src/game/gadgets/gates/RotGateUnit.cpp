@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/PhysicsLayers.h"
+#include "engine/render/Disc.h"
 #include "game/gadgets/GadgetLook.h"
 #include "game/gadgets/gates/RotationGateDiscreteTrail.h"
 #include "game/gadgets/gates/RotationRack.h"
@@ -187,6 +188,19 @@ void RotGateUnit::RegisterTemplate() {
         gate->discreteTrail = trail->AddComponent<RotationGateDiscreteTrail>();
         engine::GameObject* trails = engine::GameObject::Create("Trail Root", body->transform());
         gate->trailRoot = trails->transform();
+        for (engine::Ref<RotationGateTrail>* slot : {&gate->trailA, &gate->trailB}) {
+            engine::GameObject* arcs = engine::GameObject::Create("Trail", trails->transform());
+            auto* trailArcs = arcs->AddComponent<RotationGateTrail>();
+            for (engine::Ref<engine::Disc>* disc : {&trailArcs->disc1, &trailArcs->disc2}) {
+                engine::GameObject* arc = engine::GameObject::Create("Arc", arcs->transform());
+                auto* shape = arc->AddComponent<engine::Disc>();
+                shape->type = engine::DiscType::Arc;
+                shape->color = {1, 1, 1, 0.4f};
+                *disc = shape;
+            }
+            trailArcs->Disable();
+            *slot = trailArcs;
+        }
         engine::GameObject* rotateParent = engine::GameObject::Create("Rotate Parent", collider->transform());
         unit->rotateParent = rotateParent->transform();
 

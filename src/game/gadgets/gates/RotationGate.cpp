@@ -10,6 +10,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/platformer/CharacterStates.h"
+#include "engine/tween/Tween.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerToastState.h"
 #include "game/characters/PlayerZuri.h"
@@ -26,6 +27,9 @@
 #include "game/gadgets/gates/RotationRack.h"
 #include "game/services/VeskSFXUtil.h"
 #include "game/services/ZuriSFX.h"
+#include "tween/Ease.h"
+#include "tween/EaseType.h"
+#include "tween/TweenExt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,6 +171,42 @@ void RotationGate::VisualDiscreteTrailTween(float rotateAmount) {
     else
         trail->SetAngle(e + r, e + r * 2);
     trail->Play();
+}
+
+void RotationGate::VisualTrailTween(float sign) {
+    engine::Transform* root = trailRoot.Get();
+    const engine::Transform* bar = colliderTF.Get();
+    const engine::phys2d::BoxCollider2D* box = boxCollider.Get();
+    if (!root || !bar || !box)
+        return;
+    const Vector2 size = box->size();
+    const Vector3 longAxis = size.x > size.y ? bar->right() : bar->up();
+    root->SetRotation(Quaternion::LookRotation(bar->forward() * sign, longAxis));
+    const float longSide = std::max(size.x, size.y);
+    const float radius = checkTwoSide ? longSide * 0.5f : longSide + 0.5f;
+    if (RotationGateTrail* a = trailA.Get()) {
+        a->SetRadius(radius);
+        a->Rotate(90, 0);
+    }
+    if (RotationGateTrail* b = trailB.Get()) {
+        if (checkTwoSide) {
+            b->SetRadius(radius);
+            b->Rotate(270, 180);
+        } else {
+            b->Disable();
+        }
+    }
+}
+
+void RotationGate::VisualSmearRotateTween(float rotateAmount) {
+    engine::Transform* smear = visualSmearTF.Get();
+    if (!smear)
+        return;
+    rotTween.SkipToEnd();
+    engine::Tween& spin = GameUtil::SpinLocal(smear, axis, rotateAmount);
+    spin.SetEase(EaseType::Out(Ease::Bounce)).SetTime(time);
+    TweenExt::setTweenId(spin, rotTween);
+    TweenExt::GoToRatio(spin, easeOutPassRatio);
 }
 
 bool RotationGate::CheckCornerInsideSwingArea(Vector3 corner) const {

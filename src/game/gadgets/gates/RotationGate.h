@@ -80,6 +80,10 @@ public:
     void VisualRotateInstant(float rotateAmount);
     engine::Task<void> EnableRotatableTagInDuration(float duration);
     void VisualDiscreteTrailTween(float rotateAmount);
+    // The alternative looks a gate's own animation may play: arcs along the sweep on the continuous
+    // trails, and the smear spinning a bouncing turn.
+    void VisualTrailTween(float sign);
+    void VisualSmearRotateTween(float rotateAmount);
     void OverlapArea(float rotateAmount);
     bool CheckPlayerHitPaddle(const ZuriBodyController& controller, engine::Vector3 spinOrigin,
                               float rotateAngle, engine::Vector3 longSideVec);

@@ -12,6 +12,7 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/platformer/CharacterStates.h"
+#include "engine/render/Disc.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerToastState.h"
@@ -89,6 +90,23 @@ TEST_F(RotationGateTest, AResetWhileTurnedPutsEverythingBackAndTheLampLightsAgai
     unit->EnterPlayState();
     gate->SetState(true);
     EXPECT_EQ(rack->lightRenderer->sharedMaterial(), rack->onMat);
+}
+
+TEST_F(RotationGateTest, TheAlternativeLooksPlayAndAResetClearsThem) {
+    RotGateUnit* unit = Bridge();
+    RotationGate* gate = unit->gate.Get();
+    gate->VisualTrailTween(1);
+    EXPECT_TRUE(gate->trailA->disc1->gameObject()->activeSelf());
+    EXPECT_TRUE(gate->trailB->disc2->gameObject()->activeSelf()) << "two-sided: both trails";
+    EXPECT_NEAR(gate->trailA->disc1->radius, 2.5f, 1e-5f);
+    gate->VisualSmearRotateTween(0.25f);
+    StepSeconds(1);
+    EXPECT_NEAR(gate->visualSmearTF->localEulerAngles().z, 270, 1e-2f) << "the smear ends a quarter on";
+    EXPECT_FALSE(gate->trailB->disc2->gameObject()->activeSelf()) << "the arcs close and hide";
+    gate->VisualTrailTween(1);
+    unit->ResetState();
+    EXPECT_FALSE(gate->trailA->disc1->gameObject()->activeSelf());
+    EXPECT_NEAR(gate->visualSmearTF->localEulerAngles().z, gate->startEuler.z, 1e-3f);
 }
 
 TEST_F(RotationGateTest, TheCatOnTheRisingEndGoesOneUnitAheadOfTheBarWithForce20) {
