@@ -182,8 +182,7 @@ void RotGateUnit::RegisterTemplate() {
         engine::GameObject* smear = engine::GameObject::Create("Smear", body->transform());
         gate->visualSmearTF = smear->transform();
         engine::GameObject* trail = engine::GameObject::Create("Discrete Trail", body->transform());
-        // The trail's rectangles lie along its x axis, the bar along the unit's y.
-        trail->transform()->SetLocalEulerAngles({0, 0, 90});
+        // Left unturned: the trail's angles (the look's, less the turn) lay a rectangle along the bar.
         trail->transform()->SetLocalPosition({0, 0, 0.01f});
         gate->discreteTrail = trail->AddComponent<RotationGateDiscreteTrail>();
         engine::GameObject* trails = engine::GameObject::Create("Trail Root", body->transform());

@@ -2,6 +2,7 @@
 // built through the model with the shipped characters; the unit's toggles and its odd longer side.
 
 #include "game/gadgets/gates/RotGateUnit.h"
+#include "game/gadgets/gates/RotationGateDiscreteTrail.h"
 #include "game/gadgets/gates/RotationRack.h"
 
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
@@ -13,6 +14,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/platformer/CharacterStates.h"
 #include "engine/render/Disc.h"
+#include "engine/render/Rectangle.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerToastState.h"
@@ -90,6 +92,30 @@ TEST_F(RotationGateTest, AResetWhileTurnedPutsEverythingBackAndTheLampLightsAgai
     unit->EnterPlayState();
     gate->SetState(true);
     EXPECT_EQ(rack->lightRenderer->sharedMaterial(), rack->onMat);
+}
+
+TEST_F(RotationGateTest, TheSweepTrailFollowsTheTurnAndHides) {
+    RotGateUnit* unit = Bridge();
+    RotationGate* gate = unit->gate.Get();
+    RotationGateDiscreteTrail* trail = gate->discreteTrail.Get();
+    ASSERT_EQ(trail->rectList.size(), 4u);
+    gate->SetState(true);
+    EXPECT_NEAR(trail->radius, 2.5f, 1e-5f);
+    EXPECT_TRUE(trail->isTwoSide);
+    // Rectangles lie along their x axis, the bar along the unit's y: the trail's angles run a
+    // quarter clockwise from the bar's old direction (90) to its new one (0).
+    EXPECT_NEAR(trail->startAngle.z, 90, 1e-3f);
+    EXPECT_NEAR(trail->endAngle.z, 0, 1e-3f);
+    for (size_t i = 0; i < trail->rectList.size(); ++i) {
+        RotationGateDiscreteTrailSingle* single = trail->rectList[i].Get();
+        EXPECT_TRUE(single->gameObject()->activeInHierarchy());
+        EXPECT_NEAR(single->rect->width, 5, 1e-5f);
+        const Color expected = Color::Lerp(trail->colorA, trail->colorB, float(i) / 4);
+        EXPECT_NEAR(single->rect->color.a, expected.a, 1e-5f);
+    }
+    StepSeconds(1.25);
+    for (const auto& single : trail->rectList)
+        EXPECT_FALSE(single->gameObject()->activeInHierarchy()) << "hidden on arrival";
 }
 
 TEST_F(RotationGateTest, TheAlternativeLooksPlayAndAResetClearsThem) {
