@@ -2,9 +2,12 @@
 // each run twice with one trace: a Hold button opening a linear gate on time, one button switching
 // three gates with two switch sounds, an auto platform carrying the cat on pinned frames, and a
 // switch button turning a bridge that launches the toast standing on its rising end, and one switching
-// a gravity zone off under the cat.
+// a gravity zone off under the cat, and a hidden sector that the cat walks through, picking up the
+// toast inside.
 
 #include "game/gadgets/gates/GravityZoneUnit.h"
+#include "game/gadgets/gates/HiddenSector.h"
+#include "game/gadgets/gates/HiddenSectorUnit.h"
 #include "game/gadgets/gates/MovingPlatformUnit.h"
 #include "game/gadgets/gates/PosGateUnit.h"
 #include "game/gadgets/gates/RotGateUnit.h"
@@ -186,6 +189,39 @@ TEST_F(GatePlay, ASwitchButtonTurnsAGravityZoneOffAndTheCatsGravityReturns) {
         EXPECT_FALSE(cat->characterGravity()->IsFlipped) << "its gravity returns";
         EXPECT_LT(cat->transform()->position().y, 2) << "fallen to the floor";
         EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, AHiddenSectorStaysRevealedWhileTheToastIsInsideAndCoversWhenBothAreOut) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {40, -1}));
+        auto* unit =
+            dynamic_cast<HiddenSectorUnit*>(Place(UnitType::HiddenSector, GridRect({8, 0}, {13, 5})));
+        unit->EnterPlayState();
+        HiddenSector* sector = unit->hiddenSector.Get();
+        input();
+        PlayerZuri* cat = SpawnCat({2.5f, 0.45f, 0});
+        TraceCat(cat);
+        SpawnToast({12.5f, 0.3f, 0});
+        StepSeconds(0.5);
+        EXPECT_EQ(EventCount("GameEvent.RevealHiddenSector"), 1) << "the toast inside";
+        EXPECT_EQ(sector->lerp, 0);
+        ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+        for (int i = 0; i < 200 && cat->transform()->position().x < 9; ++i)
+            engine::Engine::Current().Step();
+        StepFrames(2);
+        EXPECT_EQ(EventCount("GameEvent.RevealHiddenSector"), 2) << "and the cat";
+        for (int i = 0; i < 200 && EventCount("GameEvent.PlayerAssemble") == 0; ++i)
+            engine::Engine::Current().Step();
+        StepFrames(2);
+        ASSERT_LT(cat->transform()->position().x, 13) << "picked up inside";
+        EXPECT_EQ(sector->lerp, 0) << "the toast is out of it, the cat still in: revealed";
+        for (int i = 0; i < 300 && cat->transform()->position().x < 16; ++i)
+            engine::Engine::Current().Step();
+        StepSeconds(0.5);
+        EXPECT_EQ(sector->lerp, 1) << "both out: covered";
+        EXPECT_EQ(EventCount("GameEvent.RevealHiddenSector"), 2);
     });
     EXPECT_FALSE(trace.empty());
 }
