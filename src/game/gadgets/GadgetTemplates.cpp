@@ -30,6 +30,7 @@
 #include "game/gadgets/gates/HiddenSectorUnit.h"
 #include "game/gadgets/gates/MovingPlatformUnit.h"
 #include "game/gadgets/gates/PosGateUnit.h"
+#include "game/gadgets/gates/RotGateUnit.h"
 #include "game/gadgets/gates/SealedGateUnit.h"
 #include "game/gadgets/players/CopyCatUnit.h"
 #include "game/gadgets/players/PlayerUnit.h"
@@ -106,6 +107,7 @@ void GadgetTemplates::RegisterAll() {
     CopyCatUnit::RegisterTemplate();
     ToastBodyUnit::RegisterTemplate();
     PosGateUnit::RegisterTemplate();
+    RotGateUnit::RegisterTemplate();
     SealedGateUnit::RegisterTemplate();
     MovingPlatformUnit::RegisterTemplate();
     HiddenSectorUnit::RegisterTemplate();
