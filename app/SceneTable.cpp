@@ -5,6 +5,7 @@
 #include "app/EngineCheck.h"
 #include "app/MenuKitCheck.h"
 #include "engine/core/Log.h"
+#include "game/flow/dialog/DialogLayerPart.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/services/PublisherStartScene.h"
@@ -101,6 +102,7 @@ bool Contains(const std::string& name) {
 
 void RegisterAll() {
     PauseMenuPart::Register();
+    DialogLayerPart::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
     for (auto& level : Levels())

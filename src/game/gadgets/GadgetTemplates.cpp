@@ -4,6 +4,7 @@
 #include "game/gadgets/BinaryCrateButtonUnit.h"
 #include "game/gadgets/BinaryCrateUnit.h"
 #include "game/gadgets/CrateUnit.h"
+#include "game/gadgets/DialogUnit.h"
 #include "game/gadgets/GeneralTriggerAreaUnit.h"
 #include "game/gadgets/KeyOrbUnit.h"
 #include "game/gadgets/KittyHoldSwitchUnit.h"
@@ -25,6 +26,7 @@ void GadgetTemplates::RegisterAll() {
     KittyHoldSwitchUnit::RegisterTemplate();
     GeneralTriggerAreaUnit::RegisterTemplate();
     SceneEventTriggerUnit::RegisterTemplate();
+    DialogUnit::RegisterTemplate();
     ExitPortalUnit::RegisterTemplate();
     LevelEntranceTubeUnit::RegisterTemplate();
     SpawnPortalManager::RegisterTemplate();

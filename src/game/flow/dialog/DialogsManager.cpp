@@ -69,6 +69,11 @@ void DialogsManager::Awake() {
 }
 
 void DialogsManager::Start() {
+    // The texts are read in the settings' language. Settings made while a scene entered directly is
+    // still being built do not start (and apply it) before its first dialog: apply it here then.
+    GameSettings* settings = GameSettings::instance();
+    if (!engine::Localization::initialized())
+        settings->SetLanguage(settings->LanguageKey);
     LoadCharacterSettings();
     input = ZuriInputManager::GetInstance();
 }
