@@ -105,6 +105,25 @@ inline LevelData TubeLevel(int32_t uid, const std::string& name) {
     return level;
 }
 
+// A dialog unit (uid 121) wired to a trigger area (uid 120) for the cat over `area`: the area's
+// trigger type (Hold 0, Once 2), the dialog's type toggle (Dialog 0, Hint 1) and its flags.
+inline LevelData WithDialog(LevelData level, GridRect area, int32_t triggerType, GridRect at, int32_t type,
+                            bool disableInput, bool continueByInput, const std::string& key) {
+    UnitData trigger =
+        WithInt(WithInt(Record(120, UnitType::GeneralTriggerArea, area), "trigger type", triggerType),
+                "player type", 1);
+    trigger.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{121});
+    level.AddUnit(trigger);
+    UnitData dialog = Record(121, UnitType::Dialog, at);
+    dialog = WithInt(dialog, "dialog type", type);
+    dialog = WithInt(dialog, "should disable input", disableInput ? 1 : 0);
+    dialog = WithInt(dialog, "input control continue", continueByInput ? 1 : 0);
+    dialog = WithInt(dialog, "reveal hidden", 0);
+    level.AddUnit(WithString(dialog, "dialog key", key));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
 inline std::vector<ModelLevel> ModelLevels() {
     std::vector<ModelLevel> levels{
         {"content/levels/Sandbox/S01/main.zlv", WalkLevel(26001, "Sandbox walk")},
@@ -112,7 +131,10 @@ inline std::vector<ModelLevel> ModelLevels() {
         {"content/levels/W01/L01/main.zlv", PortalLevel(26101, "W01 L01", "W01")},
         {"content/levels/W01/L02/main.zlv", TwoRoomLevel(26102, "W01 L02")},
         {"content/levels/W01/B01/main.zlv", TubeLevel(26103, "W01 B01")},
-        {"content/levels/W01/L03/main.zlv", PortalLevel(26104, "W01 L03", "W01", "Level W02-L01")},
+        // Dialog A at the cat's spawn: input off while it runs, advanced by input.
+        {"content/levels/W01/L03/main.zlv",
+         WithDialog(PortalLevel(26104, "W01 L03", "W01", "Level W02-L01"), GridRect({44, 45}, {48, 47}), 2,
+                    GridRect(46, 48), 0, true, true, "A")},
     };
     // Every node of the later worlds is a short placeholder in its world's theme.
     int32_t uid = 26200;
