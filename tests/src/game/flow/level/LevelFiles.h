@@ -132,9 +132,9 @@ inline std::vector<ModelLevel> ModelLevels() {
         {"content/levels/W01/L01/main.zlv",
          WithDialog(PortalLevel(26101, "W01 L01", "W01"), GridRect({50, 45}, {51, 48}), 2, GridRect(50, 49),
                     0, false, true, "A")},
-        // The hint, held while the cat is in the second room.
+        // The hint, from the cat's first step into the second room.
         {"content/levels/W01/L02/main.zlv",
-         WithDialog(TwoRoomLevel(26102, "W01 L02"), GridRect({72, 45}, {108, 60}), 0, GridRect(74, 49), 1,
+         WithDialog(TwoRoomLevel(26102, "W01 L02"), GridRect({72, 45}, {108, 60}), 2, GridRect(74, 49), 1,
                     false, false, "H")},
         {"content/levels/W01/B01/main.zlv", TubeLevel(26103, "W01 B01")},
         // Dialog A at the cat's spawn: input off while it runs, advanced by input.
