@@ -43,7 +43,8 @@ void DialogBox::SetLabel(const std::string& text, engine::Color color) {
     const float ends = label->margins.top + label->margins.bottom;
     const float width = std::max(bounds.width - sides, 0.0f);
     const engine::Vector2 size = label->GetPreferredValues(text, width);
-    box->sizeDelta = {std::min(size.x, width) + sides, std::min(size.y + ends, bounds.height)};
+    box->sizeDelta = {std::max(std::min(size.x, width) + sides, minimumSize.x),
+                      std::max(std::min(size.y + ends, bounds.height), minimumSize.y)};
 }
 
 void DialogBox::SetCurrentLabel(const std::string& text, engine::Color color) {

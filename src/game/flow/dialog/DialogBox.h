@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "tween/TweenID.h"
 
 #include <string>
@@ -36,6 +37,8 @@ public:
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     engine::Ref<engine::ui::TextReveal> reveal;
     bool ShouldShowContinue = true;
+    // The box never gets smaller than this, so the icon and the prompt fit beside a short line.
+    engine::Vector2 minimumSize{0, 0};
     StretchTween toastIconStretch = StretchTween::LockZ();
 
     TweenID canvasAlphaTween;

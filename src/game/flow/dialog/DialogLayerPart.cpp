@@ -54,13 +54,13 @@ DialogsGui* Build(GameObject* canvas) {
     auto* label = labelObject->AddComponent<Text>();
     label->fontSize = kFontSize;
     label->alignment = TextAnchor::UpperLeft;
-    label->margins = {kIconSize + 40, 20, 28, 20};
+    label->margins = {kIconSize + 40, 24, 32, 52};
     label->raycastTarget = false;
     auto* reveal = labelObject->AddComponent<TextReveal>();
 
     GameObject* icon = MenuBuilder::Node(boxObject, "Speaker Icon");
     RectTransform* iconRect =
-        MenuBuilder::Place(icon, {0, 1}, {20 + kIconSize / 2, -20 - kIconSize / 2}, {kIconSize, kIconSize});
+        MenuBuilder::Place(icon, {0, 1}, {24 + kIconSize / 2, -24 - kIconSize / 2}, {kIconSize, kIconSize});
     iconRect->pivot = {0.5f, 0.5f};
     auto* iconImage = icon->AddComponent<RoundedImage>();
     iconImage->cornerRadius = kIconSize / 2;
@@ -70,7 +70,7 @@ DialogsGui* Build(GameObject* canvas) {
     Text* prompt = MenuBuilder::Label(boxObject, "Continue", {0, 0}, {260, 40}, TextAnchor::MiddleRight, 24);
     if (auto* rect = prompt->GetComponent<RectTransform>()) {
         rect->anchorMin = rect->anchorMax = {1, 0};
-        rect->anchoredPosition = {-150, 4};
+        rect->anchoredPosition = {-150, 26};
     }
 
     box->mainLabel = label;
@@ -80,6 +80,7 @@ DialogsGui* Build(GameObject* canvas) {
     box->preferredTF = largest;
     box->canvasGroup = group;
     box->reveal = reveal;
+    box->minimumSize = {0, kIconSize + 48};
     gui->dialogBox = box;
     return gui;
 }
