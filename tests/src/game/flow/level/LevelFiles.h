@@ -128,6 +128,10 @@ inline std::vector<ModelLevel> ModelLevels() {
     std::vector<ModelLevel> levels{
         {"content/levels/Sandbox/S01/main.zlv", WalkLevel(26001, "Sandbox walk")},
         {"tests/fixtures/levels/Fixture/Keys/main.zlv", WalkLevel(26002, "Fixture keys")},
+        // An instruction at the cat's spawn, shown without taking input.
+        {"tests/fixtures/levels/Fixture/Instruction/main.zlv",
+         WithDialog(WalkLevel(26003, "Fixture instruction"), GridRect({44, 45}, {48, 47}), 2,
+                    GridRect(46, 48), 2, false, false, "kitty move")},
         // Dialog A on the way to the toast, advanced by input; the cat walks on meanwhile.
         {"content/levels/W01/L01/main.zlv",
          WithDialog(PortalLevel(26101, "W01 L01", "W01"), GridRect({50, 45}, {51, 48}), 2, GridRect(50, 49),
