@@ -12,6 +12,7 @@
 #include "game/services/ZuriScenes.h"
 #include "game/ui/menus/MainMenuScene.h"
 #include "game/ui/menus/PauseMenuPart.h"
+#include "game/ui/touch/TouchControlsPart.h"
 
 #include <algorithm>
 #include <optional>
@@ -103,6 +104,7 @@ bool Contains(const std::string& name) {
 void RegisterAll() {
     PauseMenuPart::Register();
     DialogLayerPart::Register();
+    TouchControlsPart::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
     for (auto& level : Levels())

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -400,6 +401,36 @@ std::string ScenarioRunner::Check(const Scenario& scenario, const std::vector<st
     return {};
 }
 
+namespace {
+
+// Every picture the run asked for exists and has the run's surface size; "" when so.
+std::string CheckPictures(const ScenarioRun& run, const fs::path& folder) {
+    int width = 1280, height = 720;
+    if (run.window)
+        std::sscanf(run.window->c_str(), "%dx%d", &width, &height);
+    for (const std::string& line : run.inputLines) {
+        std::istringstream words(line);
+        std::string frame, verb, name;
+        words >> frame >> verb >> name;
+        if (verb != "screenshot")
+            continue;
+        std::ifstream in(folder / name, std::ios::binary);
+        unsigned char header[24] = {};
+        if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+            return fmt::format("the picture \"{}\" of frame {} was not written", name, frame);
+        auto bigEndian = [&](int at) {
+            return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 |
+                   int(header[at + 3]);
+        };
+        if (bigEndian(16) != width || bigEndian(20) != height)
+            return fmt::format("the picture \"{}\" is {}x{}, not the run's {}x{}", name, bigEndian(16),
+                               bigEndian(20), width, height);
+    }
+    return {};
+}
+
+} // namespace
+
 std::optional<std::vector<std::string>> ScenarioRunner::Play(const Scenario& scenario,
                                                              const fs::path& program,
                                                              const fs::path& workFolder, std::string& error) {
@@ -441,9 +472,8 @@ std::optional<std::vector<std::string>> ScenarioRunner::Play(const Scenario& sce
             argv.insert(argv.end(), {"--input-script", script.string()});
         }
         // Pictures are kept beside the program, one folder per scenario file.
-        argv.insert(argv.end(),
-                    {"--screenshot-dir",
-                     (program.parent_path() / "scenario-pictures" / scenario.file.stem()).string()});
+        const fs::path pictures = program.parent_path() / "scenario-pictures" / scenario.file.stem();
+        argv.insert(argv.end(), {"--screenshot-dir", pictures.string()});
         argv.insert(argv.end(), run.args.begin(), run.args.end());
         const fs::path root = fs::path(ZURI_SOURCE_DIR);
         const ProcessResult result = Process::Run(argv, root);
@@ -455,6 +485,10 @@ std::optional<std::vector<std::string>> ScenarioRunner::Play(const Scenario& sce
             error =
                 fmt::format("{}: run {} ended with status {}{}{}", scenario.file.string(), index + 1,
                             result.exitStatus, result.error.empty() ? "" : " (" + result.error + ")", tail);
+            return std::nullopt;
+        }
+        if (std::string problem = CheckPictures(run, pictures); !problem.empty()) {
+            error = fmt::format("{}: run {}: {}", scenario.file.string(), index + 1, problem);
             return std::nullopt;
         }
         if (index > 0)

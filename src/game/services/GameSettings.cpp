@@ -2,6 +2,7 @@
 
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
@@ -120,8 +121,18 @@ void GameSettings::ApplySettings(bool isInitApply) {
 }
 
 void GameSettings::WriteFile() {
-    if (cache)
-        VeskSave::SaveCache(*cache);
+    if (!cache)
+        return;
+    if (VeskSave::SaveCache(*cache)) {
+        saveFailureShown_ = false;
+        return;
+    }
+    // The failed write left the old file whole and logged why; the player is told once, not at every
+    // later change that fails the same way.
+    if (saveFailureShown_)
+        return;
+    saveFailureShown_ = true;
+    TextNotification::Show(engine::Localization::TranslateOrTerm(kSaveFailedTerm));
 }
 
 void GameSettings::SaveSettings() {

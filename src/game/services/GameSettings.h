@@ -39,6 +39,8 @@ public:
     static constexpr const char* FILE_PATH = "Save V2/GameSettings Raw.es3";
     // Where a settings file that cannot be read is kept before a fresh one replaces it.
     static constexpr const char* DAMAGED_PATH = "Save V2/GameSettings Raw.es3.damaged";
+    // The notice shown when the settings cannot be written.
+    static constexpr const char* kSaveFailedTerm = "game settings/save failed";
 
     // The menu's language row, in menu order; the keys are the localisation's language names.
     static constexpr std::array<LanguageEntry, 13> LanguageList{{
@@ -111,4 +113,5 @@ private:
     void WriteFile();
 
     std::shared_ptr<engine::save::SaveFile> cache;
+    bool saveFailureShown_ = false;
 };

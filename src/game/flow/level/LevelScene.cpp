@@ -1,6 +1,8 @@
 #include "game/flow/level/LevelScene.h"
 
+#include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
+#include "DrumelRunTime/AdaptOrthoSize.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
@@ -16,6 +18,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
@@ -90,6 +94,19 @@ void BuildRuntime(LevelScene::Context& context) {
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = engine::Color(0.08f, 0.08f, 0.1f, 1);
     context.mainCamera = camera;
+    // The rooms move the camera through its rig: an agent that the live virtual camera follows, and
+    // the brain that places the main camera on it every frame. Without it the camera stays at the
+    // origin and the level is never in view.
+    auto* brain = eye->AddComponent<engine::CameraBrain>();
+    GameObject* agent = GameObject::Create("Camera Agent");
+    GameObject* rig = GameObject::Create("Main Virtual Camera");
+    auto* virtualCamera = rig->AddComponent<engine::VirtualCamera>();
+    virtualCamera->follow = agent->transform();
+    rig->AddComponent<AdaptOrthoSize>();
+    auto* cameras = GameObject::Create("Camera Manager")->AddComponent<CameraManager>();
+    cameras->cameraAgent = agent->transform();
+    cameras->normalCam = virtualCamera;
+    cameras->brain = brain;
 
     GameObject* pixelObject = GameObject::Create("Pixel Camera");
     pixelObject->AddComponent<engine::Camera>()->depth = 1;

@@ -340,9 +340,28 @@ void InGameUIManager::OnTouchSchemeShow() {
         bg->raycastTarget = false;
     SlidePanel(sidePanelHideAnchor, engine::Easing::InCubic);
     TweenInstructionAlpha(0);
+    SetEditorView(true);
+}
+
+// The settings screen stays open under the touch layout editor; it and the menu's backdrop step out
+// of sight and out of the pointer's way so that the controls can be seen and picked.
+void InGameUIManager::SetEditorView(bool editing) {
+    if (GameObject* settings = settingGO.Get()) {
+        auto* group = settings->GetComponent<engine::ui::CanvasGroup>();
+        if (!group && editing)
+            group = settings->AddComponent<engine::ui::CanvasGroup>();
+        if (group) {
+            group->alpha = editing ? 0.0f : 1.0f;
+            group->blocksRaycasts = !editing;
+        }
+    }
+    if (GameObject* menu = menuGO.Get())
+        if (auto* backdrop = menu->GetComponent<engine::ui::Image>())
+            backdrop->SetEnabled(!editing);
 }
 
 void InGameUIManager::OnTouchSchemeHide() {
+    SetEditorView(false);
     SlidePanel(sidePanelSettingAnchor, engine::Easing::InCubic);
     TweenInstructionAlpha(1);
     Show(inGameMenuGO, true);

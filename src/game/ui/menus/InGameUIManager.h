@@ -89,6 +89,7 @@ public:
     void OnMiniGameGameOver();
     void OnExitSettings();
     void OnTouchSchemeShow();
+    void SetEditorView(bool editing);
     void OnTouchSchemeHide();
 
     bool menuOpen() const;

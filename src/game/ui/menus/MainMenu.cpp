@@ -1,5 +1,7 @@
 #include "game/ui/menus/MainMenu.h"
 
+#include "devtools/PlaytestRecorder.h"
+
 #include "game/ui/menus/SaveSlotPanel.h"
 #include "game/ui/settings/rows/ISettingEntry.h"
 #include "game/ui/settings/widgets/MainMenuPanelAnimator.h"
@@ -71,6 +73,7 @@ void MainMenu::Start() {
     if (auto* intro = introCanvas.Get())
         intro->gameObject()->SetActive(false);
     UpdateFirstSelection();
+    PlaytestRecorder::EndRecordSessionStatic();
     engine::Dispatch(this, GameEvent::SpeedRunTimerEnd);
     if (SegmentAPI* analytics = SegmentAPI::Instance())
         analytics->Screen(SegmentAPI::Actions::GameOnboarding);
@@ -195,6 +198,7 @@ void MainMenu::StartNewGame() {
         return;
     ExitPreProcess();
     GameProgress::LoadWorldOneLevelOne();
+    PlaytestRecorder::StartRecordSessionStatic();
 }
 
 void MainMenu::ContinueGame() {
@@ -209,6 +213,7 @@ void MainMenu::ContinueGame() {
             ExitPreProcess();
             GameProgress::instance()->BackUpSave();
             GameLauncher::LoadWorldBase();
+            PlaytestRecorder::StartRecordSessionStatic();
         } else {
             StartNewGame();
         }

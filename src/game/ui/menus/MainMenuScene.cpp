@@ -1,5 +1,7 @@
 #include "game/ui/menus/MainMenuScene.h"
 
+#include "Vesk.LD.Runtime/model/TextNotification.h"
+
 #include "game/ui/menus/MainMenu.h"
 #include "game/ui/menus/SaveAnimation.h"
 #include "game/ui/menus/SaveSlotPanel.h"
@@ -183,6 +185,8 @@ void Build(Scene&) {
     scaler->referenceResolution = {1280, 720};
     scaler->matchWidthOrHeight = 0.5f;
     EventSystem::Get();
+    // Floating notices (a settings file that could not be written).
+    GameObject::Create("Notifications", canvas->transform())->AddComponent<TextNotification>();
 
     GameObject* centerAnchor = Anchor(canvas, "Center Anchor", {0, 0});
     GameObject* leftAnchor = Anchor(canvas, "Left Anchor", {-1280, 0});

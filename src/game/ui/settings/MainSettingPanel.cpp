@@ -1,5 +1,7 @@
 #include "game/ui/settings/MainSettingPanel.h"
 
+#include "game/ui/touch/MainGameTouchButtonsLoader.h"
+
 #include "game/ui/settings/AllyPanel.h"
 #include "game/ui/settings/MainSettingFromCode.h"
 #include "game/ui/settings/ResolutionPopList.h"
@@ -181,8 +183,8 @@ void MainSettingPanel::UpdateTouchSchemeButton() {
 }
 
 bool MainSettingPanel::inTouchSchemePanel() const {
-    // The touch layout editor is not part of this screen yet; its loader stays unset.
-    return false;
+    const MainGameTouchButtonsLoader* loader = mainGameTouchButtonsLoader.Get();
+    return loader && loader->InEditMode();
 }
 
 void MainSettingPanel::Update() {
@@ -270,6 +272,7 @@ void MainSettingPanel::ShowTouchScheme() {
         return;
     lastMenuGo = EventSystem::Get().currentSelectedGameObject();
     mainGameTouchButtonsLoader.Get()->gameObject()->SetActive(true);
+    mainGameTouchButtonsLoader.Get()->EnterEditMode();
     engine::Dispatch(this, GameEvent::TouchSchemeShow);
 }
 

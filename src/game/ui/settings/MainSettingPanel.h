@@ -23,6 +23,7 @@ class SEButton;
 class ZuriConfirmDialog;
 class ZuriInputManager;
 
+class MainGameTouchButtonsLoader;
 class MainSettingPanel : public engine::EventListener, public IGameGUIPanel {
 public:
     engine::Ref<engine::ui::Slider> bgmSlider;
@@ -38,7 +39,7 @@ public:
     engine::Ref<engine::GameObject> lastMenuGO;
     std::vector<engine::Ref<engine::GameObject>> hideOnMobile;
     std::vector<engine::Ref<engine::GameObject>> hideOnIngame;
-    engine::Ref<engine::Behaviour> mainGameTouchButtonsLoader;
+    engine::Ref<MainGameTouchButtonsLoader> mainGameTouchButtonsLoader;
     engine::Ref<engine::GameObject> a11yButtonGO;
     engine::Ref<engine::GameObject> keyBindingButtonGO;
     engine::Ref<engine::GameObject> touchSchemeButton;

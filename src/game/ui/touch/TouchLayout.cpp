@@ -84,8 +84,10 @@ TouchLayout::Places TouchLayout::Parse(std::string_view bytes, bool* damaged,
     }
 }
 
-void TouchLayout::Write(engine::save::SaveFile& file, const Places& places) {
+void TouchLayout::Write(engine::save::SaveFile& file, const Places& places, bool withSlowMotion) {
     for (size_t i = 0; i < kControls.size(); ++i) {
+        if (!withSlowMotion && i == kSlowMotion)
+            continue;
         file.Save(PositionKey(kControls[i].name), places[i].position);
         file.Save(ScaleKey(kControls[i].name), places[i].scale);
     }

@@ -40,6 +40,7 @@ public:
         {"slowMotionButton", {-134.35f, -115.51f}},
     }};
     using Places = std::array<TouchControlPlace, kControls.size()>;
+    static constexpr size_t kSlowMotion = 8;
 
     static Places Defaults();
     static std::string PositionKey(std::string_view name) { return std::string(name) + " position"; }
@@ -51,8 +52,9 @@ public:
     // The file's bytes read as the layout file (damaged bytes: every default, `damaged` set).
     static Places Parse(std::string_view bytes, bool* damaged = nullptr,
                         std::vector<std::string>* warnings = nullptr);
-    // Writes every control's keys into the file object (memory only).
-    static void Write(engine::save::SaveFile& file, const Places& places);
+    // Writes every control's keys into the file object (memory only); the slow-motion control's only
+    // in scenes that have it.
+    static void Write(engine::save::SaveFile& file, const Places& places, bool withSlowMotion = true);
     // Whether a place is one the reader keeps.
     static bool Acceptable(const TouchControlPlace& place);
 };

@@ -1,9 +1,13 @@
 #include "SaveLayerSupport.h"
 
+#include "Vesk.LD.Runtime/model/DrawTextObject.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "engine/render/Screen.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Text.h"
 #include "game/services/GameSettings.h"
 #include "game/services/SlowMotion.h"
 
@@ -394,6 +398,47 @@ TEST_F(GameSettingsTest, DamagedFileIsKeptAsideAndRecreated) {
     EXPECT_EQ(settings->BgmVolume, 80.0f);
     settings->SaveSettings();
     EXPECT_EQ(StoredKeys().size(), kCommonKeys.size() + 2);
+}
+
+} // namespace
+
+namespace {
+
+// Notices on screen whose text is the settings' write failure.
+int SaveFailureNotices(const engine::GameObject* notifications) {
+    const std::string text = engine::Localization::TranslateOrTerm(GameSettings::kSaveFailedTerm);
+    int count = 0;
+    for (DrawTextObject* notice : notifications->GetComponentsInChildren<DrawTextObject>(true))
+        if (notice->mainLabel && notice->mainLabel->text == text && notice->gameObject()->activeInHierarchy())
+            ++count;
+    return count;
+}
+
+TEST_F(GameSettingsTest, AFailedWriteKeepsTheOldFileAndIsShownOnceUntilAWriteSucceeds) {
+    GameSettings* settings = Start();
+    auto* notifications = engine::GameObject::Create("Notifications")->AddComponent<TextNotification>();
+    const std::string before = ReadBytes(dataDir() / GameSettings::FILE_PATH);
+    // The disk refuses the new file: its temporary is gone before it can take the old one's place.
+    engine::save::SetBeforeRenameHookForTesting(
+        [](const std::filesystem::path& temporary) { std::filesystem::remove(temporary); });
+    ExpectError("GameSettings Raw.es3");
+    ExpectError("GameSettings Raw.es3");
+    settings->BgmVolume = 10;
+    settings->SaveSettings();
+    settings->BgmVolume = 20;
+    settings->SaveSettings();
+    EXPECT_EQ(ReadBytes(dataDir() / GameSettings::FILE_PATH), before);
+    EXPECT_EQ(SaveFailureNotices(notifications->gameObject()), 1);
+
+    engine::save::SetBeforeRenameHookForTesting(nullptr);
+    settings->SaveSettings();
+    EXPECT_NE(ReadBytes(dataDir() / GameSettings::FILE_PATH), before);
+    engine::save::SetBeforeRenameHookForTesting(
+        [](const std::filesystem::path& temporary) { std::filesystem::remove(temporary); });
+    ExpectError("GameSettings Raw.es3");
+    settings->SaveSettings();
+    engine::save::SetBeforeRenameHookForTesting(nullptr);
+    EXPECT_EQ(SaveFailureNotices(notifications->gameObject()), 2);
 }
 
 } // namespace
