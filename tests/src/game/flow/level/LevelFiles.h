@@ -132,9 +132,9 @@ inline std::vector<ModelLevel> ModelLevels() {
         {"tests/fixtures/levels/Fixture/Instruction/main.zlv",
          WithDialog(WalkLevel(26003, "Fixture instruction"), GridRect({44, 45}, {48, 47}), 2,
                     GridRect(46, 48), 2, false, false, "kitty move")},
-        // Dialog A on the way to the toast, advanced by input; the cat walks on meanwhile.
+        // Dialog A past the toast, on the way to the portal, advanced by input; the cat walks on meanwhile.
         {"content/levels/W01/L01/main.zlv",
-         WithDialog(PortalLevel(26101, "W01 L01", "W01"), GridRect({50, 45}, {51, 48}), 2, GridRect(50, 49),
+         WithDialog(PortalLevel(26101, "W01 L01", "W01"), GridRect({57, 45}, {58, 48}), 2, GridRect(57, 49),
                     0, false, true, "A")},
         // The hint, from the cat's first step into the second room.
         {"content/levels/W01/L02/main.zlv",
