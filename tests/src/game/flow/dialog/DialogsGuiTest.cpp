@@ -6,6 +6,7 @@
 #include "engine/text/FontMetrics.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextReveal.h"
 #include "game/flow/dialog/DialogBox.h"
@@ -332,6 +333,45 @@ TEST_F(DialogsGuiTest, ASetWithoutEntriesShowsNothingAndAContinueWithoutASetDoes
     StepFrames(2);
     EXPECT_FALSE(gui->isShowing);
     EXPECT_EQ(Count(kEnd), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogsGuiTest, EachTickStretchesTheIconWhichSpringsBack) {
+    engine::Transform* icon = box->toastIconGo->transform();
+    Show({Line(kThirty)});
+    ASSERT_TRUE(StepUntil([&] { return Count(kTick) == 1; }, 20));
+    const engine::Vector3 stretched = icon->localScale();
+    EXPECT_GT(stretched.y, 1.0f);
+    EXPECT_LT(stretched.x, 1.0f);
+    EXPECT_FLOAT_EQ(stretched.z, 1.0f);
+    StepSeconds(2);
+    EXPECT_NEAR(icon->localScale().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(icon->localScale().x, 1.0f, 1e-3f);
+}
+
+TEST_F(DialogsGuiTest, CalibrationMovesTheBoxBackInsideOnceAxisByAxis) {
+    Show({Line(kThirty)});
+    const engine::Rect root = gui->rootNode->rect();
+    const engine::Rect size = box->mainTF->rect();
+    ASSERT_GT(root.width, size.width);
+    ASSERT_GT(root.height, size.height);
+    const float right = root.width - size.width;
+    const float top = root.height - size.height;
+    struct Case {
+        engine::Vector2 target, placed;
+    };
+    const Case cases[] = {
+        {{10, 10}, {10, 10}}, {{-30, 10}, {0, 10}},       {{right + 50, 10}, {right, 10}},
+        {{10, -5}, {10, 0}},  {{10, top + 7}, {10, top}}, {{-1, top + 1}, {0, top}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vector2 placed = gui->CalibratePos(c.target);
+        EXPECT_FLOAT_EQ(placed.x, c.placed.x) << c.target.x << "," << c.target.y;
+        EXPECT_FLOAT_EQ(placed.y, c.placed.y) << c.target.x << "," << c.target.y;
+    }
 }
 
 } // namespace
