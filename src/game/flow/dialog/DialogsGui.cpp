@@ -75,9 +75,9 @@ void DialogsGui::ShowText(const DialogSingleEntry& entry) {
     box->SetLabel(ButtonPromptManager::GetFormatString(entry.showText, false), entry.color);
     box->HideContinueButton();
     const int count = box->GetCharacterCount();
-    const float speed = entry.speed > 0 ? entry.speed : 1.0f;
-    // A line of markup only has nothing to type: it counts as typed at once, without a tick.
-    const float duration = count > 0 ? entry.secPerChar * float(count) / speed : 0.0f;
+    // The set stays as it was given; a line of markup only has nothing to type: it counts as typed at
+    // once, without a tick.
+    const float duration = DialogSingleEntry(entry).CalculateDuration(count);
     sfxTickTween.Cancel();
     if (entry.showSpeaker && count > 0 && duration > 0) {
         const float interval = std::max(duration / float(count), MIN_TIME_PER_CHAR);
