@@ -2,6 +2,7 @@
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
+#include "app/ButtonPromptCheck.h"
 #include "app/EngineCheck.h"
 #include "app/MenuKitCheck.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,8 @@
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
+#include "game/ui/ButtonPromptPart.h"
+#include "game/ui/CharacterEffectsPart.h"
 #include "game/ui/menus/MainMenuScene.h"
 #include "game/ui/menus/PauseMenuPart.h"
 #include "game/ui/touch/TouchControlsPart.h"
@@ -28,6 +31,7 @@ const std::vector<Definition>& All() {
         {GameLauncher::MAIN_MENU, "Game", &MainMenuScene::Build},
         {"Engine Check", "Engine", &EngineCheck::Build},
         {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
+        {ButtonPromptCheck::kSceneName, "Developer", &ButtonPromptCheck::Build},
     };
     return table;
 }
@@ -104,6 +108,8 @@ bool Contains(const std::string& name) {
 void RegisterAll() {
     PauseMenuPart::Register();
     DialogLayerPart::Register();
+    ButtonPromptPart::Register();
+    CharacterEffectsPart::Register();
     TouchControlsPart::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);

@@ -1,7 +1,8 @@
 // The game's characters in a level of 2,000 colliders: one frame of the shipped cat and one of the
-// shipped toast, each its state record, its abilities and its controller's move, and the assembled
-// cat with every ability. Budgets: 40 us per frame (60 us for the assembled cat) with no allocation
-// ("allocs_per_frame").
+// shipped toast (which carries every toast ability), each its state record, its abilities and its
+// controller's move, the assembled cat with every ability, and the toast in a frame that samples its
+// jump preview. Budgets: 40 us per frame (60 us for the assembled cat, 100 us for the sampling
+// frame) with no allocation ("allocs_per_frame").
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,12 +14,14 @@
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriCharacterClasses.h"
+#include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
 
 #include "support/CountingAllocator.h"
 #include "support/PlatformerLevel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 ZURI_COUNTING_ALLOCATOR()
@@ -51,9 +54,10 @@ struct Level {
 };
 
 // The character's own frame: its update (record and ability passes), its controller's move and its
-// level bounds.
+// level bounds; `extra` runs inside the measured frame too.
 template <class T>
-void RunFrames(benchmark::State& state, Level& level, T* character, bool walk) {
+void RunFrames(benchmark::State& state, Level& level, T* character, bool walk,
+               const std::function<void()>& extra = {}) {
     level.engine->Step();
     level.engine->Step();
     int64_t frames = 0, allocations = 0;
@@ -66,6 +70,8 @@ void RunFrames(benchmark::State& state, Level& level, T* character, bool walk) {
         character->controller()->Move(kDt);
         if (auto* bounds = character->characterLevelBounds())
             bounds->LateUpdate();
+        if (extra)
+            extra();
         allocations += zuri::testing::Allocations() - before;
         ++frames;
     }
@@ -115,6 +121,30 @@ void ToastFrame(benchmark::State& state) {
     RunFrames(state, level, toast, false);
 }
 BENCHMARK(ToastFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A frame in which the preview samples the jump's arc and its obstacle casts (every second frame
+// while charging). Budget: 100 us.
+void ToastPreviewSamplingFrame(benchmark::State& state) {
+    Level level;
+    PlayerToast* toast = level.Spawn<PlayerToast>("Characters/Toast", Vector3(100, 0.3f, 0));
+    ToastCharacterFlipJumpPreview* preview = toast ? toast->FlipJumpAbilityPreview() : nullptr;
+    if (!preview) {
+        state.SkipWithError("no toast template or preview");
+        return;
+    }
+    toast->SetVisible(true);
+    toast->SetInControl(true);
+    // Settle it on the floor so that the arc is the ground jump's.
+    for (int i = 0; i < 64; ++i)
+        level.engine->Step();
+    preview->SetLineVisible(true, true);
+    preview->CollectCastPoint();
+    RunFrames(state, level, toast, false, [preview] { preview->CollectCastPoint(); });
+}
+BENCHMARK(ToastPreviewSamplingFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

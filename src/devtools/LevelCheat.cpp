@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/characters/ZuriCharacterHorizontalMovement.h"
+#include "game/characters/ZuriPlayerManager.h"
 #include "game/services/VeskSave.h"
 
 #include <exception>
@@ -26,7 +27,8 @@ void LevelCheat::SetCheatState(int code, bool state) {
         engine::Log::Error("The cheat flag in {} cannot be stored: {}", CHEAT_FILE, error.what());
         return;
     }
-    // The player registry reads the flag again once it exists in the scene.
+    if (ZuriPlayerManager* registry = engine::GameObject::FindObjectOfType<ZuriPlayerManager>())
+        registry->LoadCheating();
     engine::Log::Info("Zuri free move: {}", state);
 }
 

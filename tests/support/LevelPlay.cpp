@@ -134,6 +134,7 @@ std::vector<std::string> LevelPlayTest::RunTwice(const std::function<void()>& sc
             SetUp();
         }
         PlayTrace::OpenMemory();
+        PlayTrace::SetDataFolder(dataDir());
         scenario();
         PlayTrace::Close();
         traces[run] = PlayTrace::Lines();

@@ -1,4 +1,7 @@
 #include "game/characters/PlayerZuri.h"
+#include "game/characters/presentation/PlayerAnimation.h"
+#include "game/characters/presentation/PopEmoji.h"
+#include "game/characters/presentation/ScreenShake.h"
 
 #include "game/characters/abilities/KittyCharacterFreeMove.h"
 
@@ -16,6 +19,7 @@
 #include "game/characters/abilities/KittyCharacterCarry.h"
 #include "game/characters/abilities/KittyCharacterEnterTube.h"
 #include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/abilities/KittyCharacterSpeedlaunch.h"
 #include "game/characters/abilities/KittyCharacterSwapPos.h"
 #include "game/characters/abilities/ZuriAbilitySwap.h"
 #include "game/characters/abilities/ZuriCharacterCarryCopyCat.h"
@@ -100,6 +104,7 @@ void PlayerZuri::CacheAbilities() {
     _swapPos = FindAbility<KittyCharacterSwapPos>();
     _swim = FindAbility<ZuriCharacterSwim>();
     _carryCopyCat = FindAbility<ZuriCharacterCarryCopyCat>();
+    _speedLaunch = FindAbility<KittyCharacterSpeedlaunch>();
     // The float's object is inactive while the cat is separate; the assemble ability still needs it.
     if (_zuriAbilitySwap && !_zuriAbilitySwap->zuriFloatAbility && abilityNode)
         _zuriAbilitySwap->zuriFloatAbility = abilityNode->GetComponentInChildren<ZuriCharacterFloat>(true);
@@ -408,6 +413,13 @@ void PlayerZuri::ExitGravityZone(engine::platformer::GravityZone* zone) {
 
 void PlayerZuri::Respawn() {
     ZuriCharacter::Respawn();
+    if (PlayerAnimation* look = PlayerAnimation::Of(this)) {
+        // A cat that fell off the screen in its death comes back at rest.
+        look->CancelDeath();
+        look->ResetKittyVisual();
+        look->SetAnimatorEnable(true);
+        look->SetCloneToastOnBack(false);
+    }
     if (KittyCharacterFreeMove* freeMove = FindAbility<KittyCharacterFreeMove>())
         freeMove->DisableFreeMove();
     if (KittyCharacterEnterTube* tube = _enterTube.Get())
@@ -426,6 +438,8 @@ void PlayerZuri::Kill() {
         state->CancelFreezeToken();
     }
     Freeze();
+    if (PlayerAnimation* look = PlayerAnimation::Of(this))
+        look->PlayDeath();
     if (sfx)
         VeskSFXUtil::Play(this, sfx->die);
     ZuriCharacter::Kill();
@@ -484,9 +498,14 @@ void PlayerZuri::EnterJelly() {
 }
 
 void PlayerZuri::EnterSpeedLaunch(Vector3 launchDirection) {
-    // The speed launch that follows comes with the cat's dash.
     if (KittyCharacterEnterTube* tube = _enterTube.Get(); tube && controller())
         controller()->SetForce(Vector2(launchDirection.x, launchDirection.y) * tube->exitTubeSpeedyForce);
+    if (KittyCharacterSpeedlaunch* launch = _speedLaunch.Get())
+        launch->EnterSpeedLaunch(launchDirection);
+}
+
+KittyCharacterSpeedlaunch* PlayerZuri::speedLaunch() const {
+    return _speedLaunch.Get();
 }
 
 void PlayerZuri::CancelSwapSlowMotion() {
@@ -580,6 +599,8 @@ void PlayerZuri::OnEnterTubeConnector() {
     if (sfx)
         VeskSFXUtil::Play(this, sfx->kittyLoopTubeEnd);
     VeskVibration::UnregisterLoop(gameObject(), PlayerType::Duvev);
+    if (tube->IsKittyInSpeedyMode)
+        ScreenShake::LightShake();
 }
 
 void PlayerZuri::OnEnterTubeFromConnector() {
@@ -603,6 +624,7 @@ void PlayerZuri::OnKittyEmoji(int emojiIndex) {
         engine::Log::Warning("KittyEmoji {} has no emoji: ignored", emojiIndex);
         return;
     }
+    PopEmoji::CharacterFollowShow(transform(), emojiIndex, 0.8f);
     VeskSFXUtil::PlaySFX(this, sfx->kittyEmojiToMeowList[static_cast<size_t>(emojiIndex - 1)]);
 }
 

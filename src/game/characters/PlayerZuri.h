@@ -19,6 +19,7 @@ class CarriableObject;
 class KittyCharacterCarry;
 class KittyCharacterEnterTube;
 class KittyCharacterMeow;
+class KittyCharacterSpeedlaunch;
 class KittyCharacterSwapPos;
 class KittyEntrance;
 class PlayerToast;
@@ -137,6 +138,7 @@ public:
     KittyCharacterSwapPos* swapPos() const;
     ZuriCharacterSwim* swim() const;
     ZuriCharacterCarryCopyCat* carryCopyCat() const;
+    KittyCharacterSpeedlaunch* speedLaunch() const;
 
 protected:
     void UpdateAnimators() override;
@@ -157,5 +159,6 @@ private:
     engine::Ref<KittyCharacterSwapPos> _swapPos;
     engine::Ref<ZuriCharacterSwim> _swim;
     engine::Ref<ZuriCharacterCarryCopyCat> _carryCopyCat;
+    engine::Ref<KittyCharacterSpeedlaunch> _speedLaunch;
     bool _listening = false;
 };

@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
+#include "game/characters/abilities/ZuriCharacterWallClinging.h"
 
 void ZuriAbilitySettingManager::Awake() {
     if (!currentSetting)
@@ -66,6 +69,20 @@ void ZuriAbilitySettingManager::ApplyDataToToast(PlayerToast* toast) {
     toast->freezeOnWallDuration = d.toastFreezeOnWallDuration;
     toast->normalMaxVelocity = d.toastNormalMaxVelocity;
     toast->dashingMaxVelocity = d.toastDashingMaxVelocity;
+    if (ToastCharacterFlipJump* jump = toast->FindAbility<ToastCharacterFlipJump>()) {
+        jump->JumpForce = d.toastJumpForce;
+        jump->LaunchForce = d.toastLaunchUpForce;
+        jump->jumpChargeCD = d.jumpChargeCD;
+        jump->jumpChargeMaxDistance = d.jumpChargeMaxDistance;
+        jump->jumpChargeMaxTime = d.jumpChargeMaxTime;
+        // A setting without a curve would leave the charge with nothing to grow by.
+        if (d.jumpChargeCurve)
+            jump->jumpChargeCurve = *d.jumpChargeCurve;
+    }
+    if (ZuriCharacterWallClinging* cling = toast->FindAbility<ZuriCharacterWallClinging>())
+        cling->WallClingingSlowFactor = d.toastWallClingingSlowFactor;
+    if (ToastCharacterSpeedlaunch* launch = toast->FindAbility<ToastCharacterSpeedlaunch>())
+        launch->LaunchDuration = d.toastSpeedLaunchDuration;
 }
 
 void ZuriAbilitySettingManager::OnDataChanged() {

@@ -22,6 +22,8 @@
 #include "game/characters/abilities/KittyCharacterFollowTarget.h"
 #include "game/characters/abilities/KittyCharacterFreeMove.h"
 #include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/abilities/KittyCharacterSpeedlaunch.h"
+#include "game/characters/abilities/KittyCharacterStickToButter.h"
 #include "game/characters/abilities/KittyCharacterSwapPos.h"
 #include "game/characters/abilities/ToastCharacterFlipJump.h"
 #include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
@@ -37,6 +39,9 @@
 #include "game/characters/abilities/ZuriCharacterWallClimb.h"
 #include "game/characters/abilities/ZuriCharacterWallClimbFollow.h"
 #include "game/characters/abilities/ZuriCharacterWallClinging.h"
+#include "game/characters/presentation/CopyCatAnimation.h"
+#include "game/characters/presentation/PlayerAnimation.h"
+#include "game/characters/presentation/ToastPlayerAnimation.h"
 #include "game/services/ZuriSFX.h"
 
 void ZuriCharacterClasses::Register() {
@@ -77,9 +82,15 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<FlipJumpPreviewLineDrawer>("FlipJumpPreviewLineDrawer");
     CharacterComponentRegistry::Register<ToastCharacterFlipJumpPreview>("ToastCharacterFlipJumpPreview");
     CharacterComponentRegistry::Register<ToastCharacterSpeedlaunch>("ToastCharacterSpeedlaunch");
+    CharacterComponentRegistry::Register<KittyCharacterSpeedlaunch>("KittyCharacterSpeedlaunch");
+    CharacterComponentRegistry::Register<KittyCharacterStickToButter>("KittyCharacterStickToButter");
     CharacterComponentRegistry::Register<ToastCharacterFreeMove>("ToastCharacterFreeMove");
     CharacterComponentRegistry::Register<KittyCharacterFreeMove>("KittyCharacterFreeMove");
     CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");
     CharacterComponentRegistry::Register<ZuriCharacterWallClinging>("ZuriCharacterWallClinging");
     CharacterComponentRegistry::Register<ZuriCharacterSpinAttack>("ZuriCharacterSpinAttack");
+    // The characters' presentation.
+    CharacterComponentRegistry::Register<PlayerAnimation>("PlayerAnimation");
+    CharacterComponentRegistry::Register<ToastPlayerAnimation>("ToastPlayerAnimation");
+    CharacterComponentRegistry::Register<CopyCatAnimation>("CopyCatAnimation");
 }

@@ -2,12 +2,15 @@
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "devtools/LevelCheat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriAbilitySettingManager.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/abilities/KittyCharacterFreeMove.h"
+#include "game/characters/abilities/ToastCharacterFreeMove.h"
 #include "game/gadgets/exits/LevelEntranceTube.h"
 #include "game/gadgets/players/PlayerUnit.h"
 
@@ -30,6 +33,22 @@ void ZuriPlayerManager::Start() {
     if (!input)
         input = ZuriInputManager::GetInstance();
     LoadCheating();
+}
+
+void ZuriPlayerManager::LoadCheating() {
+    const bool cheat = LevelCheat::GetCheatState(LevelCheat::FREE_MOVE_CODE);
+    if (PlayerZuriUnit* unit = mainPlayerUnit.Get())
+        if (auto* freeMove = unit->GetComponentInChildren<KittyCharacterFreeMove>(true)) {
+            freeMove->gameObject()->SetActive(cheat);
+            if (PlayerZuri* cat = playerZuri())
+                cat->CacheAbilities();
+        }
+    if (PlayerToastUnit* unit = toastPlayerUnit.Get())
+        if (auto* freeMove = unit->GetComponentInChildren<ToastCharacterFreeMove>(true)) {
+            freeMove->gameObject()->SetActive(cheat);
+            if (PlayerToast* toast = playerToast())
+                toast->CacheAbilities();
+        }
 }
 
 void ZuriPlayerManager::SetInputActive(bool state) {

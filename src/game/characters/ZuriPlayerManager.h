@@ -33,8 +33,9 @@ public:
     void EnterPlayMode(bool forceDirectSpawn);
     void ExitPlayMode();
     void ApplyAbility();
-    // The free-move cheat: no free-move abilities exist yet, so there is nothing to switch.
-    void LoadCheating() {}
+    // The stored free-move cheat flag switches the first free-move ability under each unit (inactive
+    // ones included) on or off; the characters then cache their abilities again.
+    void LoadCheating();
 
 protected:
     const engine::ListenerTable& Listeners() const override;

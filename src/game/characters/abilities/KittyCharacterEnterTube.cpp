@@ -9,6 +9,7 @@
 #include "engine/platformer/InputManager.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/abilities/AbilitySettings.h"
+#include "game/characters/abilities/KittyCharacterSpeedlaunch.h"
 #include "game/characters/abilities/ZuriCharacterSwim.h"
 #include "game/gadgets/KittyEntrance.h"
 #include "game/services/VeskSFXUtil.h"
@@ -106,8 +107,9 @@ void KittyCharacterEnterTube::ExitTube(engine::Vector3 spawnPos, Direction exitD
     VeskVibration::UnregisterLoop(cat->gameObject(), PlayerType::Duvev);
     VeskVibration::Medium(5, PlayerType::Duvev);
     if (IsKittyInSpeedyMode) {
-        // The speed launch that turns this exit into a dash comes with the toast's and cat's dash.
         GameUtil::Dispatch(this, GameEvent::KittySpeedUpEnd);
+        if (KittyCharacterSpeedlaunch* launch = cat->speedLaunch())
+            launch->EnterSpeedLaunch(DirectionExtention::GetVector3(exitDirection));
     } else if (body->CheckInJellyBlock(cat->transform()->position())) {
         body->GravityActive(false);
         body->SetJellyBlockPassEnabled(true);

@@ -11,10 +11,14 @@
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/PlayerZuriState.h"
+#include "game/characters/abilities/KittyCharacterEnterTube.h"
 #include "game/characters/abilities/KittyCharacterFollowTarget.h"
+#include "game/characters/abilities/KittyCharacterSwapPos.h"
 #include "game/characters/abilities/ZuriAbilitySwap.h"
+#include "game/characters/abilities/ZuriCharacterCarryCopyCat.h"
 #include "game/characters/abilities/ZuriCharacterFloat.h"
 #include "game/gadgets/ButterPaddle.h"
+#include "game/gadgets/CarriableObject.h"
 #include "game/gadgets/KittyEntrance.h"
 #include "game/services/SlowMotion.h"
 #include "support/LevelPlay.h"
@@ -284,6 +288,209 @@ TEST_F(CatScenario, TheCopyCatNoticesASettledToastAndWalksToIt) {
     });
     EXPECT_GT(noticed, 0);
     EXPECT_EQ(walking - noticed, 26) << "notice after 0.1 s, walk after 0.5 s of the count";
+}
+
+TEST_F(CatScenario, TheAssembledCatHoldingDPushesACrateByTenTimesTheFrameTime) {
+    std::vector<float> speeds;
+    RunTwice([&] {
+        Pair(-8, 0, true);
+        GameObject* crateObject = GameObject::Create("Crate");
+        crateObject->transform()->SetPosition(Vector3(3, 0.25f, 0));
+        CarriableObject* crate = CarriableObject::AddBody(*crateObject, Vector2(0.5f, 0.5f));
+        ASSERT_TRUE(Script("6 key down D\n"));
+        speeds.clear();
+        for (int frame = 0; frame < 80 && speeds.size() < 4; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat) && Finite(crate));
+            if (crate->controller->Speed().x > 0)
+                speeds.push_back(crate->controller->Speed().x);
+        }
+        EXPECT_FALSE(cat->IsCarrying);
+    });
+    ASSERT_GE(speeds.size(), 3u);
+    EXPECT_NEAR(speeds[2] - speeds[1], 10.0f / 64, 1e-4);
+}
+
+TEST_F(CatScenario, HoldingAwayFromTheClimbedWallNineteenFramesKeepsItTheTwentiethLetsGo) {
+    int64_t climbing = 0, letGo = 0;
+    RunTwice([&] {
+        Pair(-8, 0, false);
+        engine::testing::MakeBlock("Scracher", Vector2(1.5f, 15), Vector2(1, 30))->gameObject()->tag =
+            "Scracher";
+        ASSERT_TRUE(Script("5 key down D\n60 key up D\n62 key down A\n"));
+        climbing = letGo = 0;
+        for (int frame = 0; frame < 100; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+            const bool on = cat->ZuriState()->IsWallClimbing;
+            if (on && !climbing)
+                climbing = Time::frameCount();
+            if (climbing && !on && !letGo)
+                letGo = Time::frameCount();
+        }
+    });
+    ASSERT_GT(climbing, 0);
+    ASSERT_LT(climbing, 60);
+    // A held from frame 62: on the wall through its 19th frame, off on the 20th.
+    EXPECT_EQ(letGo, 62 + 19);
+}
+
+TEST_F(CatScenario, TheTubeTakesTheCatOnThe52ndFrameOfContactAndLettingGoAt40StartsAgain) {
+    int64_t contact = 0, entered = 0;
+    const auto trace = RunTwice([&] {
+        Pair(-8, 0, false);
+        engine::testing::MakeBlock("Mouth wall", Vector2(3.5f, 1), Vector2(1, 2));
+        phys2d::BoxCollider2D* mouth = engine::testing::MakeBlock("Mouth", Vector2(2.5f, 0.5f), Vector2(1, 1),
+                                                                  engine::testing::PlatformerLayers::Tube);
+        mouth->transform()->SetEulerAngles(Vector3(0, 0, 180));
+        mouth->gameObject()->AddComponent<KittyEntrance>();
+        KittyCharacterEnterTube* tube = cat->enterTube();
+        ASSERT_NE(tube, nullptr);
+        // Contact begins within the first frames of holding D; let go at its 40th frame.
+        ASSERT_TRUE(Script("5 key down D\n"));
+        contact = entered = 0;
+        for (int frame = 0; frame < 60 && !contact; ++frame) {
+            StepFrames(1);
+            if (tube->collidingTube())
+                contact = Time::frameCount();
+        }
+        ASSERT_GT(contact, 0);
+        ASSERT_TRUE(Script(std::to_string(contact + 39) + " key up D\n" + std::to_string(contact + 45) +
+                           " key down D\n"));
+        for (int frame = 0; frame < 140 && !entered; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+            if (EventCount("GameEvent.EnterTubeEntrance"))
+                entered = Time::frameCount();
+        }
+        EXPECT_EQ(cat->transform()->position(), Vector3(9999, 9999, 0));
+    });
+    ASSERT_GT(entered, 0);
+    // The second contact starts at the second press; the cat goes in on its 52nd frame.
+    EXPECT_EQ(entered - (contact + 45), 51);
+    EXPECT_EQ(Lines(trace, "sound Play_sfx_kitty_enter_tube"), 1);
+    EXPECT_EQ(Lines(trace, "sound Play_sfx_kitty_loop_tube_start"), 1);
+}
+
+TEST_F(CatScenario, TheSwapGlidesIn26FramesAtScale04AndRecovers20FramesLater) {
+    float glideScale = 0, endScale = 0;
+    int64_t released = 0, recovered = 0;
+    Vector3 catAt, toastAt;
+    RunTwice([&] {
+        GameObject::Create("Slow Motion")->AddComponent<SlowMotion>();
+        Pair(5, 0, false);
+        ASSERT_TRUE(Script("20 key down Tab\n24 key up Tab\n"));
+        recovered = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            if (Time::frameCount() == 10)
+                GameUtil::Dispatch(nullptr, GameEvent::SwapAreaEnter);
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat) && Finite(toast));
+            if (Time::frameCount() == 22) {
+                EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+            }
+            if (Time::frameCount() == 24) {
+                released = 24;
+                EXPECT_EQ(cat->ConditionState.CurrentState, platformer::CharacterConditions::Frozen);
+            }
+            if (Time::frameCount() == 24 + 26) {
+                glideScale = Time::timeScale();
+                catAt = cat->transform()->position();
+                toastAt = toast->transform()->position();
+                EXPECT_NE(cat->ConditionState.CurrentState, platformer::CharacterConditions::Frozen);
+            }
+            if (!recovered && EventCount("GameEvent.SwapDroidRecover"))
+                recovered = Time::frameCount();
+        }
+        endScale = Time::timeScale();
+    });
+    EXPECT_FLOAT_EQ(glideScale, 0.4f);
+    EXPECT_NEAR(catAt.x, 5, 1e-3);
+    EXPECT_NEAR(toastAt.x, 0, 1e-3);
+    EXPECT_EQ(recovered - (released + 26), 20);
+    EXPECT_FLOAT_EQ(endScale, 1);
+}
+
+TEST_F(CatScenario, FromFiveUnitsAFloorPaddleBouncesTheCatToThirteen) {
+    float apex = 0;
+    RunTwice([&] {
+        phys2d::BoxCollider2D* box = engine::testing::MakeBlock("Paddle", Vector2(0, -0.5f), Vector2(20, 1),
+                                                                engine::testing::PlatformerLayers::Props);
+        box->gameObject()->tag = ButterPaddle::TAG;
+        box->gameObject()->AddComponent<ButterPaddle>();
+        PlaceWall(GridRect({-10, -2}, {20, -1}));
+        input();
+        cat = SpawnCat(Vector3(0, 5 + kCatHalf, 0));
+        toast = SpawnToast(Vector3(15, kToastHalf, 0));
+        TraceCat(cat);
+        bool landed = false;
+        apex = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+            landed = landed || cat->controller()->State.IsGrounded();
+            if (landed)
+                apex = std::max(apex, cat->transform()->position().y - kCatHalf);
+        }
+    });
+    // Below the paddle's least bounce the cat rises to the least height plus the extra.
+    EXPECT_NEAR(apex, 13, 0.02f);
+}
+
+TEST_F(CatScenario, TheAssembledCatPicksTheCopyCatUpOnContactAndQDropsItAbove) {
+    bool carried = false, dropped = false, pauseAfter = false;
+    RunTwice([&] {
+        Pair(20, 0, true);
+        PlayerZuri* copy = SpawnCat(Vector3(1.5f, kCatHalf, 0), "Characters/Copy Cat");
+        ASSERT_TRUE(Script("5 key down D\n12 key up D\n40 key down Q\n42 key up Q\n"));
+        carried = dropped = pauseAfter = false;
+        for (int frame = 0; frame < 70; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(cat));
+            carried = carried || cat->IsDurezoFollow;
+            if (Time::frameCount() == 40) {
+                dropped = !cat->IsDurezoFollow && cat->IsAssembled && copy->gameObject()->activeSelf() &&
+                          copy->transform()->position().y > cat->transform()->position().y;
+                pauseAfter = copy->InCopyCatPickUpCD();
+            }
+        }
+    });
+    EXPECT_TRUE(carried);
+    EXPECT_TRUE(dropped) << "Q drops the copy cat above, not the toast";
+    EXPECT_TRUE(pauseAfter);
+}
+
+TEST_F(CatScenario, QInsideACloudWallOrJellyThrowsNothing) {
+    const auto trace = RunTwice([&] {
+        Pair(8, 0, true);
+        phys2d::BoxCollider2D* cloud = engine::testing::MakeBlock(
+            "Cloud", Vector2(0, 0.45f), Vector2(3, 3), engine::testing::PlatformerLayers::TestBlock);
+        cloud->gameObject()->tag = "Cloud Wall";
+        ASSERT_TRUE(Script("10 key down Q\n12 key up Q\n"));
+        Run(20);
+        EXPECT_TRUE(cat->IsAssembled) << "inside the cloud wall";
+        GameObject::DestroyImmediate(cloud->gameObject());
+        engine::testing::MakeBlock("Jelly", Vector2(0, 0.45f), Vector2(3, 3),
+                                   engine::testing::PlatformerLayers::JellyBlock);
+        ASSERT_TRUE(Script("30 key down Q\n32 key up Q\n"));
+        Run(20);
+        EXPECT_TRUE(cat->IsAssembled) << "inside jelly";
+    });
+    EXPECT_EQ(Lines(trace, "GameEvent.PlayerDisassemble"), 0);
+}
+
+TEST_F(CatScenario, AToastDroppedOnTheCatInsideACloudWallIsRefusedWithPlayerAssembleForbit) {
+    const auto caught = RunTwice([&] {
+        Pair(0, 2 + 2 * kCatHalf, false);
+        engine::testing::MakeBlock("Cloud", Vector2(0, 1), Vector2(3, 4),
+                                   engine::testing::PlatformerLayers::TestBlock)
+            ->gameObject()
+            ->tag = "Cloud Wall";
+        Run(60);
+        EXPECT_FALSE(cat->IsAssembled);
+    });
+    EXPECT_GE(Lines(caught, "GameEvent.PlayerAssembleForbit false"), 1);
+    EXPECT_EQ(Lines(caught, "GameEvent.PlayerAssemble "), 0);
 }
 
 } // namespace

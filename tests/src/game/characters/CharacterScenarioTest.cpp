@@ -351,4 +351,47 @@ TEST_F(ToastWallScenario, TheToastInControlSlapsIntoAWallHangsAndLandsClear) {
     EXPECT_EQ(Lines(trace, "sound Play_sfx_toast_slap_into_wall"), 1);
 }
 
+TEST_F(ToastWallScenario, IntoGlassTheToastStopsWithoutHangingThere) {
+    int off = 0;
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {10, -1}));
+        engine::testing::MakeBlock("Glass", Vector2(4.5f, 5), Vector2(1, 10))->gameObject()->tag = "Glass";
+        PlayerToast* toast = SpawnToast(Vector3(0, 6, 0));
+        toast->SetVisible(true);
+        toast->SetInControl(true);
+        toast->controller()->SetForce(Vector2(10, 0));
+        PlayerToastState* record = toast->ToastState();
+        bool hit = false;
+        off = 0;
+        for (int frame = 0; frame < 120 && !toast->controller()->State.IsGrounded(); ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(toast));
+            hit = hit || record->HitObstacleThisFrame;
+            if (hit && !toast->controller()->GravityActive())
+                ++off;
+        }
+        EXPECT_TRUE(hit);
+    });
+    EXPECT_EQ(off, 0) << "no freeze on glass";
+}
+
+TEST_F(ToastWallScenario, AToastNotInControlLandsSilentlyOnceAfterItsLandCountIsReset) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {10, -1}));
+        PlayerToast* toast = SpawnToast(Vector3(0, 3, 0));
+        toast->SetVisible(true);
+        toast->SetInControl(false);
+        toast->ToastState()->ResetLandCount();
+        for (int frame = 0; frame < 80; ++frame) {
+            StepFrames(1);
+            ASSERT_TRUE(Finite(toast));
+        }
+        // Lifted and dropped again: this landing is heard.
+        toast->controller()->SetTransformPosition(Vector2(0, 3));
+        for (int frame = 0; frame < 80; ++frame)
+            StepFrames(1);
+    });
+    EXPECT_EQ(Lines(trace, "sound Play_sfx_toast_land_on_wall"), 1) << "the first landing is silent";
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/characters/ZuriCharacterFriction.h"
 #include "game/characters/ZuriCharacterHorizontalMovement.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/abilities/KittyCharacterSpeedlaunch.h"
 #include "game/characters/abilities/ZuriCharacterSwim.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
@@ -112,6 +113,9 @@ TEST_F(MovementAdjustments, TheLandingLeavesADashAloneAndCrouchesAResizedBody) {
         // Out of jelly the swim would end a swim at once; only the walking's landing is looked at here.
         if (ZuriCharacterSwim* swim = cat->swim())
             swim->PermitAbility(false);
+        // A dash set by hand has no launch behind it: the dash would end it at once.
+        if (KittyCharacterSpeedlaunch* launch = cat->speedLaunch())
+            launch->PermitAbility(false);
         cat->MovementState.ChangeState(c.before);
         cat->controller()->SlowFallFactor = 0.9f;
         if (c.resized)

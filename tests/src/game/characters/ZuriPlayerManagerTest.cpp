@@ -3,12 +3,21 @@
 
 #include "Vesk.LD.Runtime/model/PlayerCheckPoint.h"
 #include "Vesk.LD.Runtime/model/UnitData.h"
+#include "devtools/LevelCheat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platformer/CharacterHorizontalMovement.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
+#include "game/characters/ZuriAbilitySetting.h"
 #include "game/characters/ZuriAbilitySettingManager.h"
 #include "game/characters/ZuriPlayerManager.h"
+#include "game/characters/abilities/KittyCharacterFreeMove.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/abilities/ToastCharacterFreeMove.h"
+#include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
+#include "game/characters/abilities/ZuriCharacterWallClinging.h"
+#include "game/gadgets/exits/LevelEntranceTube.h"
 #include "game/gadgets/players/PlayerUnit.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +129,132 @@ TEST_F(ZuriPlayerManagerTest, DirectSpawnsEnterAtOnceWithoutPortals) {
         StepSeconds(1.0);
         EXPECT_EQ(EventCount("GameEvent.ShowSpawnPortal"), portals);
     }
+}
+
+TEST_F(ZuriPlayerManagerTest, AnEntranceTubeStartsTheCatThereAtOnce) {
+    GameObject* tubeObject = GameObject::Create("Entrance Tube");
+    auto* tube = tubeObject->AddComponent<LevelEntranceTube>();
+    tube->IsEntrance = true;
+    tubeObject->transform()->SetPosition({7, 3, 0});
+    registry->EnterPlayMode(false);
+    EXPECT_TRUE(cat()->enabled()) << "direct: no delay";
+    EXPECT_EQ(cat()->transform()->position(), Vector3(7, 3, 0));
+    StepSeconds(1.0);
+    EXPECT_EQ(EventCount("GameEvent.ShowSpawnPortal"), 0);
+}
+
+TEST_F(ZuriPlayerManagerTest, AssembleStateIsSentOnEnterAndOnExit) {
+    catUnit->assembleState = 1;
+    catUnit->ResetState();
+    registry->EnterPlayMode(true);
+    registry->ExitPlayMode();
+    std::vector<std::string> sent;
+    for (const EventRecord& record : events())
+        if (record.name == "GameEvent.PlayerSetAssembleState")
+            sent.push_back(record.args);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], "true");
+    EXPECT_EQ(sent.back(), "true");
+    EXPECT_EQ(EventCount("GameEvent.HideAllSpawnPortal"), 1);
+}
+
+TEST_F(ZuriPlayerManagerTest, OnlyThePlayersCatTakesTheWalkSpeedsOfTheSettings) {
+    PlayerZuri* copy = SpawnCat(Vector3(5, 2, 0), "Characters/Copy Cat");
+    StepFrames(1);
+    ASSERT_FALSE(copy->IsPlayer());
+    const float copyWalk = copy->horizontalMovement()->WalkSpeed;
+    auto setting = std::make_shared<ZuriAbilitySetting>();
+    setting->data.zuriWalkSpeed = 30;
+    setting->data.kittyWalkSpeed = 15;
+    registry->abilityManager->currentSetting = setting;
+    registry->EnterPlayMode(true);
+    EXPECT_EQ(cat()->horizontalMovement()->WalkSpeed, 15) << "separate";
+    EXPECT_EQ(copy->horizontalMovement()->WalkSpeed, copyWalk);
+    cat()->TryAssemble(toast());
+    EXPECT_EQ(cat()->horizontalMovement()->WalkSpeed, 30) << "assembled";
+}
+
+TEST_F(ZuriPlayerManagerTest, TheToastTakesItsJumpChargeClingAndLaunchSettings) {
+    auto setting = std::make_shared<ZuriAbilitySetting>();
+    ZuriAbilitySettingData& d = setting->data;
+    d.toastJumpForce = {11, 5};
+    d.toastLaunchUpForce = {0, 12};
+    d.jumpChargeCD = 0.3f;
+    d.jumpChargeMaxDistance = 9;
+    d.jumpChargeMaxTime = 2;
+    d.jumpChargeCurve = AnimationCurve{{0, 0, 0, 0}, {1, 0.5f, 0, 0}};
+    d.toastWallClingingSlowFactor = 0.7f;
+    d.toastSpeedLaunchDuration = 3;
+    registry->abilityManager->currentSetting = setting;
+    registry->EnterPlayMode(true);
+    auto* jump = toast()->FindAbility<ToastCharacterFlipJump>();
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(jump->JumpForce, Vector2(11, 5));
+    EXPECT_EQ(jump->LaunchForce, Vector2(0, 12));
+    EXPECT_FLOAT_EQ(jump->jumpChargeCD, 0.3f);
+    EXPECT_FLOAT_EQ(jump->jumpChargeMaxDistance, 9);
+    EXPECT_FLOAT_EQ(jump->jumpChargeMaxTime, 2);
+    EXPECT_FLOAT_EQ(jump->jumpChargeCurve.Evaluate(1), 0.5f);
+    EXPECT_FLOAT_EQ(toast()->FindAbility<ZuriCharacterWallClinging>()->WallClingingSlowFactor, 0.7f);
+    EXPECT_FLOAT_EQ(toast()->FindAbility<ToastCharacterSpeedlaunch>()->LaunchDuration, 3);
+
+    // A setting without a curve leaves the ability's curve as it is.
+    registry->ExitPlayMode();
+    d.jumpChargeCurve.reset();
+    d.jumpChargeCD = 0.25f;
+    registry->EnterPlayMode(true);
+    EXPECT_FLOAT_EQ(jump->jumpChargeCD, 0.25f);
+    EXPECT_FLOAT_EQ(jump->jumpChargeCurve.Evaluate(1), 0.5f);
+}
+
+TEST_F(ZuriPlayerManagerTest, TheStoredCheatFlagSwitchesBothFreeMovesOnAndOff) {
+    auto freeMoves = [&] {
+        auto* kitty = catUnit->GetComponentInChildren<KittyCharacterFreeMove>(true);
+        auto* toasty = toastUnit->GetComponentInChildren<ToastCharacterFreeMove>(true);
+        EXPECT_NE(kitty, nullptr);
+        EXPECT_NE(toasty, nullptr);
+        return std::pair{kitty, toasty};
+    };
+    auto [kitty, toasty] = freeMoves();
+    ASSERT_TRUE(kitty && toasty);
+    EXPECT_FALSE(kitty->gameObject()->activeSelf());
+    EXPECT_FALSE(toasty->gameObject()->activeSelf());
+    LevelCheat::SetCheatState(LevelCheat::FREE_MOVE_CODE, true);
+    EXPECT_EQ(CountLogs("Zuri free move: true", LogLevel::Info), 1);
+    EXPECT_TRUE(kitty->gameObject()->activeSelf());
+    EXPECT_TRUE(toasty->gameObject()->activeSelf());
+    EXPECT_EQ(cat()->FindAbility<KittyCharacterFreeMove>(), kitty) << "the cat cached it again";
+    EXPECT_EQ(toast()->FindAbility<ToastCharacterFreeMove>(), toasty);
+    // A registry that starts later reads the stored flag itself.
+    registry->LoadCheating();
+    EXPECT_TRUE(kitty->gameObject()->activeSelf());
+    LevelCheat::SetCheatState(LevelCheat::FREE_MOVE_CODE, false);
+    EXPECT_FALSE(kitty->gameObject()->activeSelf());
+    EXPECT_FALSE(toasty->gameObject()->activeSelf());
+}
+
+TEST_F(ZuriPlayerManagerTest, TheToastUnitRegistersItsToastAsAContainerAndUnregistersWhenDestroyed) {
+    EXPECT_EQ(EventCount("GameEvent.ToastContainerRegister"), 1);
+    EXPECT_EQ(EventCount("GameEvent.ToastContainerUnregister"), 0);
+    GameObject::DestroyImmediate(toastUnit->gameObject());
+    EXPECT_EQ(EventCount("GameEvent.ToastContainerUnregister"), 1);
+}
+
+TEST_F(ZuriPlayerManagerTest, AfterADeathTheResetAndThePlayEntryBringTheCatBackAtItsUnit) {
+    registry->EnterPlayMode(true);
+    cat()->transform()->SetPosition({9, 5, 0});
+    cat()->Kill();
+    EXPECT_EQ(cat()->ConditionState.CurrentState, platformer::CharacterConditions::Dead);
+    // The level flow's respawn: every unit reset, then entered again.
+    catUnit->ResetState();
+    toastUnit->ResetState();
+    registry->EnterPlayMode(true);
+    StepFrames(1);
+    EXPECT_NE(cat()->ConditionState.CurrentState, platformer::CharacterConditions::Dead);
+    // Back at its unit, less one frame of falling.
+    EXPECT_LT(cat()->transform()->localPosition().magnitude(), 0.01f);
+    EXPECT_TRUE(cat()->enabled());
+    EXPECT_TRUE(toast()->enabled());
 }
 
 } // namespace
