@@ -48,6 +48,10 @@ void DialogsGui::OnShowDialog(DialogEntrySet* set) {
     // A pending advance belongs to the set being replaced; left running it would skip the new set's
     // first line.
     autoDelayTween.Cancel();
+    // Nor does the replaced line go on typing or ticking under a new set that starts with a pause.
+    sfxTickTween.Cancel();
+    if (DialogBox* box = dialogBox.Get())
+        box->CancelTweenText();
     entrySet = *set;
     currentEntryIndex = 0;
     running_ = !entrySet.entries.empty();

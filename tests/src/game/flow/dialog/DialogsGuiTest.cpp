@@ -327,6 +327,17 @@ TEST_F(DialogsGuiTest, ANewSetCancelsThePendingAdvanceOfTheOldOne) {
     EXPECT_EQ(box->mainLabel->text, "new");
 }
 
+TEST_F(DialogsGuiTest, ANewSetStartingWithAPauseStopsTheReplacedLinesTypingAndTick) {
+    Show({Line(kThirty)});
+    StepSeconds(0.2);
+    const int64_t at = Frame();
+    Show({Other(DialogSingleEntryType::Delay, 1), Line("next")});
+    StepSeconds(0.5);
+    EXPECT_EQ(Count(kTick, at + 1), 0);
+    EXPECT_EQ(Count(kTyped), 0);
+    EXPECT_FALSE(PromptShown());
+}
+
 TEST_F(DialogsGuiTest, ASetWithoutEntriesShowsNothingAndAContinueWithoutASetDoesNothing) {
     Show({});
     Continue();
