@@ -9,6 +9,7 @@
 #include "game/flow/dialog/DialogLayerPart.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
+#include "game/gadgets/surfaces/CloudWallVisualPart.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 #include "game/ui/ButtonPromptPart.h"
@@ -108,6 +109,7 @@ bool Contains(const std::string& name) {
 void RegisterAll() {
     PauseMenuPart::Register();
     DialogLayerPart::Register();
+    CloudWallVisualPart::Register();
     ButtonPromptPart::Register();
     CharacterEffectsPart::Register();
     TouchControlsPart::Register();
