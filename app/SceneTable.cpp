@@ -28,7 +28,6 @@ const std::vector<Definition>& All() {
         {PublisherStartScene::kSceneName, "Publisher", &PublisherStartScene::Build},
         {GameLauncher::GAME_LAUNCHER, "Game", &ZuriScenes::BuildGameLauncher},
         {LoadingManager::LOADING_SCREEN, "Game", &ZuriScenes::BuildLoadingScreen},
-        {GameLauncher::LEVEL_OPEN_SCENE, "Game", &ZuriScenes::BuildLevelOpenScene},
         {GameLauncher::MAIN_MENU, "Game", &MainMenuScene::Build},
         {"Engine Check", "Engine", &EngineCheck::Build},
         {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},

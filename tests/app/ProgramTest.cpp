@@ -542,7 +542,7 @@ TEST_F(Program, TheContentCheckNamesALevelWhoseDialogKeyHasNoEnglishTextInACopy)
     std::ofstream(level, std::ios::binary | std::ios::trunc) << text;
     RunResult broken = Run({"--check-content"}, {{"ZURI_CONTENT_DIR", copy.string()}});
     EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_NE(broken.out.find(level.string() + ": unit 121: the dialog key \"Z\" of level \"W01_L03\" has no "
+    EXPECT_NE(broken.out.find(level.string() + ": unit 131: the dialog key \"Z\" of level \"W01_L03\" has no "
                                                "English text \"dialogs/W01_L03_Z\""),
               std::string::npos)
         << broken.out;

@@ -21,8 +21,9 @@ protected:
     void AddLevel(const std::string& node, int32_t type, const std::string& key) {
         const fs::path folder = dataDir() / "levels" / "W07" / node;
         fs::create_directories(folder);
-        LevelData level = level_test::WithDialog(level_test::WalkLevel(1, "t"), GridRect({40, 45}, {41, 46}),
-                                                 2, GridRect(40, 47), type, false, true, key);
+        LevelData level =
+            level_test::WithDialog(level_test::WalkLevel(1, "t"), 120, GridRect({40, 45}, {41, 46}), 2,
+                                   GridRect(40, 47), type, false, true, key);
         std::ofstream(folder / "main.zlv", std::ios::binary) << level.WriteFile();
         std::ofstream(folder / "scene.json") << R"({"levelKey": "W07_)" << node << R"("})";
     }
