@@ -4,6 +4,7 @@
 #include "game/gadgets/BinaryCrateButtonUnit.h"
 #include "game/gadgets/BinaryCrateUnit.h"
 #include "game/gadgets/CrateUnit.h"
+#include "game/gadgets/DialogUnit.h"
 #include "game/gadgets/GeneralTriggerAreaUnit.h"
 #include "game/gadgets/InteractiveTriggerUnit.h"
 #include "game/gadgets/KeyOrbUnit.h"
@@ -72,6 +73,7 @@ void GadgetTemplates::RegisterAll() {
     KittyHoldSwitchUnit::RegisterTemplate();
     GeneralTriggerAreaUnit::RegisterTemplate();
     SceneEventTriggerUnit::RegisterTemplate();
+    DialogUnit::RegisterTemplate();
     InteractiveTriggerUnit::RegisterTemplate();
     SpeedySensorUnit::RegisterTemplate();
     ToastSensorUnit::RegisterTemplate();
