@@ -253,7 +253,8 @@ void KeyBindingDataStore::SetAside(const std::string& path) {
     corrupt += ".corrupt";
     try {
         engine::save::RenameFileDurably(file, corrupt);
-        Log::Warning("Key binding: \"{}\" cannot be loaded; it is kept as \"{}.corrupt\"", path, path);
+        Log::Warning("Key binding: \"{}\" cannot be loaded ({}); it is kept as \"{}.corrupt\"", path,
+                     loadError_, path);
     } catch (const std::exception& error) {
         Log::Error("Key binding: \"{}\" cannot be loaded nor set aside: {}", path, error.what());
     }
@@ -265,18 +266,18 @@ bool KeyBindingDataStore::LoadAll(const std::string& path) {
         struct stat info {};
         const std::filesystem::path resolved = engine::save::ResolvePath(path);
         if (::lstat(resolved.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-            Log::Warning("Key binding: \"{}\" is not a regular file", path);
+            loadError_ = "it is not a regular file";
             return false;
         }
         std::error_code ec;
         if (std::filesystem::exists(resolved, ec) &&
             std::filesystem::file_size(resolved, ec) > kMaxPresetBytes) {
-            Log::Warning("Key binding: \"{}\" is larger than 1 MiB", path);
+            loadError_ = "it is larger than 1 MiB";
             return false;
         }
         file = VeskSave::GetCache(path, false);
     } catch (const std::exception& error) {
-        Log::Warning("Key binding: \"{}\" cannot be read: {}", path, error.what());
+        loadError_ = error.what();
         VeskSave::RemoveCache(path);
         return false;
     }

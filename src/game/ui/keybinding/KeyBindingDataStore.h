@@ -155,4 +155,6 @@ private:
     // Pad maps of the last built-in read by pad position (-1: every pad), in the text form of
     // template maps, so that its first save also keeps the maps of pads not connected yet.
     std::vector<std::pair<int, std::string>> builtInPadMaps_;
+    // Why the last preset file could not be read at all.
+    std::string loadError_;
 };

@@ -139,7 +139,7 @@ TEST_F(KeyBindingDataStoreTest, AnUnreadablePresetIsSetAsideAndTheFallbackIsStor
         save::SaveFile::FromBytes(ReadRaw(dataDir() / GameSettings::FILE_PATH), save::SaveSettings::Raw("x"));
     EXPECT_EQ(stored.Load<int>("KeyBindingPreset", 0), 1);
     EXPECT_TRUE(fs::exists(FileOf(1)));
-    EXPECT_EQ(CountLogs("cannot be loaded; it is kept as", LogLevel::Warning), 1);
+    EXPECT_EQ(CountLogs("it is kept as", LogLevel::Warning), 1);
 
     // A built-in one falls back to its shipped copy, written anew.
     WriteRaw(FileOf(1), "\x01\x02 not json");
