@@ -470,9 +470,11 @@ void KeyBindingPanel::OnKeyBindingStartListening(KeyBindingCell& cell) {
     player.SetMapsEnabled(false, "UI");
 }
 
-void KeyBindingPanel::OnMapped(size_t index, const ElementMap& binding) {
+void KeyBindingPanel::OnMapped(size_t index, const ElementMap& mapped) {
     if (index >= listening_.size())
         return;
+    // A copy: the map's element list changes below.
+    const ElementMap binding = mapped;
     listening_[index].mapped = true;
     InputMapping& mapping = InputMapping::Get();
     InputPlayer& player = mapping.GetPlayer(0);
