@@ -3,6 +3,8 @@
 #include "engine/input/Controller.h"
 #include "engine/input/ControllerMap.h"
 
+#include "support/FuzzCorpus.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -85,6 +87,22 @@ TEST(ControllerAssignmentsTest, TemplateMapsAndCalibrationMapsReadBackEqual) {
     EXPECT_FALSE(small->LoadCalibrationMap(pad->CalibrationMapToJson(), error));
     EXPECT_FALSE(other->LoadCalibrationMap("{\"axes\":[{\"deadZone\":7}]}", error));
     EXPECT_EQ(other->GetCalibration(2), c);
+}
+
+TEST(ControllerAssignmentsTest, FuzzCorpusReplays) {
+    const auto files = engine::testing::ReadFuzzCorpus("controller_assignments");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        std::string error;
+        auto record = ControllerAssignments::FromJson(file.bytes, error);
+        EXPECT_EQ(!record, file.damaged);
+        if (record) {
+            auto back = ControllerAssignments::FromJson(record->ToJson(), error);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(*back, *record);
+        }
+    }
 }
 
 } // namespace

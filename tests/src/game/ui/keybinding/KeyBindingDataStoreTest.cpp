@@ -7,6 +7,7 @@
 #include "game/services/VeskSave.h"
 #include "game/services/VeskVibration.h"
 #include "support/EngineTest.h"
+#include "support/FuzzCorpus.h"
 
 #include <SDL.h>
 
@@ -307,6 +308,26 @@ TEST_F(KeyBindingDataStoreTest, EveryBuiltInPresetReadsWithoutAProblem) {
         auto preset = KeyBindingDataStore::ReadBuiltIn(n, player().catalog(), problems);
         ASSERT_TRUE(preset) << n;
         EXPECT_TRUE(problems.empty()) << n << ": " << (problems.empty() ? "" : problems.front());
+    }
+}
+
+TEST_F(KeyBindingDataStoreTest, FuzzCorpusReplays) {
+    const auto files = engine::testing::ReadFuzzCorpus("key_binding_preset");
+    ASSERT_FALSE(files.empty());
+    KeyBindingDataStore* store = Install(1);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        fs::remove(FileOf(1).string() + ".corrupt");
+        VeskSave::RemoveCache(KeyBindingDataStore::GetFilePath(1));
+        WriteRaw(FileOf(1), file.bytes);
+        store->Load();
+        const int layout = int(KeyBindingDataStore::KeyBindingLayoutType);
+        EXPECT_TRUE(layout >= 0 && layout <= 4);
+        EXPECT_TRUE(fs::exists(FileOf(1)));
+        // Only a file that cannot be read at all is set aside; a bad map in it is dropped alone.
+        EXPECT_EQ(fs::exists(FileOf(1).string() + ".corrupt"), file.damaged);
+        EXPECT_NE(player().FindControllerMap(ControllerKind::Keyboard, 0, 0), nullptr);
+        EXPECT_NE(KeyOf("UI Submit"), -1);
     }
 }
 
