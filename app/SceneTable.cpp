@@ -2,13 +2,17 @@
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
+#include "app/ButtonPromptCheck.h"
 #include "app/EngineCheck.h"
 #include "app/MenuKitCheck.h"
 #include "engine/core/Log.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
+#include "game/gadgets/surfaces/CloudWallVisualPart.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
+#include "game/ui/ButtonPromptPart.h"
+#include "game/ui/CharacterEffectsPart.h"
 #include "game/ui/menus/MainMenuScene.h"
 #include "game/ui/menus/PauseMenuPart.h"
 #include "game/ui/touch/TouchControlsPart.h"
@@ -23,10 +27,10 @@ const std::vector<Definition>& All() {
         {PublisherStartScene::kSceneName, "Publisher", &PublisherStartScene::Build},
         {GameLauncher::GAME_LAUNCHER, "Game", &ZuriScenes::BuildGameLauncher},
         {LoadingManager::LOADING_SCREEN, "Game", &ZuriScenes::BuildLoadingScreen},
-        {GameLauncher::LEVEL_OPEN_SCENE, "Game", &ZuriScenes::BuildLevelOpenScene},
         {GameLauncher::MAIN_MENU, "Game", &MainMenuScene::Build},
         {"Engine Check", "Engine", &EngineCheck::Build},
         {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
+        {ButtonPromptCheck::kSceneName, "Developer", &ButtonPromptCheck::Build},
     };
     return table;
 }
@@ -102,6 +106,9 @@ bool Contains(const std::string& name) {
 
 void RegisterAll() {
     PauseMenuPart::Register();
+    CloudWallVisualPart::Register();
+    ButtonPromptPart::Register();
+    CharacterEffectsPart::Register();
     TouchControlsPart::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);

@@ -136,7 +136,7 @@ int OverlapShape(const b2Shape& shape, LayerMask mask, std::span<Collider2D*> re
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
     return OverlapIn(box, mask, results,
-                     [&](const b2Shape& target) { return b2TestOverlap(&target, 0, &shape, 0, xf, xf); });
+                     [&](const b2Shape& target) { return PhysicsWorld2D::Overlap(target, shape); });
 }
 
 float CastLength(float distance) {
@@ -355,9 +355,8 @@ int CastOrPresence(const b2Shape& shape, Vector2 origin, Vector2 direction, floa
         const b2Transform& xf = PhysicsWorld2D::Identity();
         b2AABB box;
         shape.ComputeAABB(&box, xf, 0);
-        return CastInPlace(box, origin, mask, results, [&](const b2Shape& target) {
-            return b2TestOverlap(&target, 0, &shape, 0, xf, xf);
-        });
+        return CastInPlace(box, origin, mask, results,
+                           [&](const b2Shape& target) { return PhysicsWorld2D::Overlap(target, shape); });
     }
     return CastShape(shape, origin, direction.normalized(), length, mask, results);
 }

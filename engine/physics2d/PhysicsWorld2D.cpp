@@ -60,6 +60,47 @@ struct TreeCollector {
 
 } // namespace
 
+namespace {
+
+// The largest gap between the two polygons' cores along the normals of `axes`; negative or zero
+// when their projections overlap on every one of them.
+float LargestGap(const b2PolygonShape& axes, const b2PolygonShape& a, const b2PolygonShape& b) {
+    float largest = -b2_maxFloat;
+    for (int32 i = 0; i < axes.m_count; ++i) {
+        const b2Vec2 normal = axes.m_normals[i];
+        float minA = b2_maxFloat, maxA = -b2_maxFloat, minB = b2_maxFloat, maxB = -b2_maxFloat;
+        for (int32 k = 0; k < a.m_count; ++k) {
+            const float d = b2Dot(normal, a.m_vertices[k]);
+            minA = std::min(minA, d);
+            maxA = std::max(maxA, d);
+        }
+        for (int32 k = 0; k < b.m_count; ++k) {
+            const float d = b2Dot(normal, b.m_vertices[k]);
+            minB = std::min(minB, d);
+            maxB = std::max(maxB, d);
+        }
+        largest = std::max(largest, std::max(minB - maxA, minA - maxB));
+    }
+    return largest;
+}
+
+} // namespace
+
+bool PhysicsWorld2D::Overlap(const b2Shape& a, const b2Shape& b) {
+    if (a.GetType() == b2Shape::e_polygon && b.GetType() == b2Shape::e_polygon) {
+        const auto& pa = static_cast<const b2PolygonShape&>(a);
+        const auto& pb = static_cast<const b2PolygonShape&>(b);
+        const float gap = std::max(LargestGap(pa, pa, pb), LargestGap(pb, pa, pb));
+        if (gap > a.m_radius + b.m_radius + 10.0f * b2_epsilon)
+            return false;
+        // The cores meet: they overlap whatever the distance routine says. Between the cores only the
+        // skins may meet, and there the distance routine is exact.
+        if (gap <= 0)
+            return true;
+    }
+    return b2TestOverlap(&a, 0, &b, 0, Identity(), Identity());
+}
+
 int PhysicsWorld2D::Manifold(const Collider2D& a, const Collider2D& b, b2WorldManifold& world) {
     return Manifold(a.worldShape(), b.worldShape(), world);
 }
@@ -281,7 +322,7 @@ void PhysicsWorld2D::ContactPass() {
                 continue;
             if (!LayersCollide(self->object_->layer(), other->object_->layer()))
                 continue;
-            if (!b2TestOverlap(&self->worldShape(), 0, &other->worldShape(), 0, Identity(), Identity()))
+            if (!Overlap(self->worldShape(), other->worldShape()))
                 continue;
             const bool selfFirst = self->id() < other->id();
             Collider2D* a = selfFirst ? self : other;

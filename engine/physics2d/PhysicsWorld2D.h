@@ -63,6 +63,10 @@ public:
     static int Manifold(const Collider2D& a, const Collider2D& b, b2WorldManifold& world);
     static int Manifold(const b2Shape& a, const b2Shape& b, b2WorldManifold& world);
     static const b2Transform& Identity();
+    // Whether two synced shapes touch or overlap, their skins included. Two polygons are first
+    // tested by their separating axes: the distance routine alone can miss a deep overlap of boxes
+    // that share an edge line.
+    static bool Overlap(const b2Shape& a, const b2Shape& b);
 
     // The contact pass (frame step 4).
     void ContactPass();

@@ -61,6 +61,16 @@ void BodyControllerSystem::Remove(BodyController& controller) {
     std::erase(controllers_, &controller);
 }
 
+void BodyControllerSystem::CarryRiders(const PathMovement& platform, Vector3 delta) {
+    for (BodyController* controller : controllers_) {
+        if (controller->AttachedPathMovement.Get() != &platform || !controller->isActiveAndEnabled() ||
+            !controller->MovingPlatformCollisionsOn())
+            continue;
+        Transform* body = controller->transform();
+        body->SetPosition(body->position() + delta);
+    }
+}
+
 void BodyControllerSystem::MoveAll() {
     if (controllers_.empty())
         return;

@@ -217,6 +217,9 @@ public:
     void Add(BodyController& controller);
     void Remove(BodyController& controller);
     void MoveAll();
+    // Moves every body riding `platform` (attached, moving collisions on) by `delta` at once: a
+    // platform that jumps the rest of its way carries its riders along.
+    void CarryRiders(const PathMovement& platform, Vector3 delta);
     size_t size() const { return controllers_.size(); }
 
 private:

@@ -14,6 +14,8 @@ public:
     Vector3 CurrentSpeed;
 
     void Update() override;
+    // Moves the object by `delta` at once, and every body standing on it with it.
+    void MoveWithRiders(Vector3 delta);
 };
 
 } // namespace engine::platformer

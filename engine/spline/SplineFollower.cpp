@@ -15,11 +15,29 @@ void SplineFollower::SetPercent(double value) {
     Place();
 }
 
+void SplineFollower::Restart(double percent) {
+    SetPercent(percent);
+    follow = true;
+}
+
+void SplineFollower::SetDirection(int sign) {
+    direction = sign > 0 ? Spline::Direction::Forward : Spline::Direction::Backward;
+}
+
+void SplineFollower::SetSpeed(float speed) {
+    if (std::isfinite(speed))
+        followSpeed = speed;
+}
+
 void SplineFollower::Place() {
     Spline* path = spline.Get();
     if (!path)
         return;
     const SplineSample sample = path->Evaluate(percent_);
+    if (!applyRotation) {
+        transform()->SetPosition(sample.position);
+        return;
+    }
     const Quaternion facing = direction == Spline::Direction::Forward
                                   ? sample.rotation
                                   : Quaternion::LookRotation(-sample.tangent, Vector3::up());
@@ -46,7 +64,19 @@ void SplineFollower::Update() {
         Place();
         return;
     }
-    const double step = double(followSpeed) * double(Time::deltaTime()) / length;
+    Step(double(followSpeed) * double(Time::deltaTime()) / length);
+}
+
+void SplineFollower::Move(float distance) {
+    Spline* path = spline.Get();
+    if (!path)
+        return;
+    const float length = path->CalculateLength();
+    if (length > 0)
+        Step(double(distance) / length);
+}
+
+void SplineFollower::Step(double step) {
     double next = percent_ + (direction == Spline::Direction::Forward ? step : -step);
     bool reachedEnd = false, reachedBeginning = false;
     if (next >= 1) {

@@ -20,6 +20,8 @@ public:
     Spline::Direction direction = Spline::Direction::Forward;
     Wrap wrapMode = Wrap::Clamp;
     bool follow = true;
+    // Off, it only moves its object: what rides on it keeps its own turn.
+    bool applyRotation = true;
 
     // Called with the percent of arrival.
     std::vector<std::function<void(double)>> onEndReached;
@@ -28,12 +30,28 @@ public:
     double percent() const { return percent_; }
     // Places the object at the percent at once, without events.
     void SetPercent(double value);
+    // Moves by `distance` along the path in `direction`, as a frame of following does, with the end
+    // notifications; a path without length moves nothing.
+    void Move(float distance);
+
+    // Following on from where it stands; stopped it holds its place.
+    void StartFollowing() { follow = true; }
+    void StopFollowing() { follow = false; }
+    // Placed at `percent` (clamped to 0..1) and following from there.
+    void Restart(double percent);
+    // Forward for a positive sign, backward otherwise.
+    void SetDirection(int sign);
+    int directionSign() const { return direction == Spline::Direction::Forward ? 1 : -1; }
+    // Units per second; a value that is not finite is refused and the speed stays.
+    void SetSpeed(float speed);
 
     void Update() override;
 
 private:
     void Place();
     void Arrive(bool atEnd);
+    // Advances by a fraction of the path in `direction`, wrapping by `wrapMode`.
+    void Step(double step);
 
     double percent_ = 0;
     bool atEnd_ = false;

@@ -1,12 +1,30 @@
 #include "devtools/LevelCheat.h"
 
+#include "Drumel.Common/GameEnums.h"
+#include "Drumel.Common/GameEvent.h"
+#include "Drumel.Common/GameLauncher.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/library/MDEvent.h"
+#include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/services/LogConsole.h"
 #include "game/characters/ZuriCharacterHorizontalMovement.h"
 #include "game/characters/ZuriPlayerManager.h"
+#include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 
 #include <exception>
+
+namespace {
+
+// The skips are typed into the console; the game shows again once it hides.
+void HideConsole() {
+    if (engine::LogConsole::IsWindowShown())
+        engine::LogConsole::NotifyHidden();
+}
+
+} // namespace
 
 bool LevelCheat::GetCheatState(int /*code*/) {
     try {
@@ -36,6 +54,39 @@ void LevelCheat::SetTwoPlayerMode(int state) {
     ZuriCharacterHorizontalMovement::ToastInterupt = state == 1;
 }
 
-void LevelCheat::SkipToNextLevel() {}
+void LevelCheat::SkipToNextLevel() {
+    if (GameLauncher::InLoadingState)
+        return;
+    switch (GameLauncher::GameMode) {
+    case GameMode::OpenScene:
+        GameUtil::Dispatch(nullptr, GameEvent::SkipFirstScene);
+        break;
+    case GameMode::OpenVideoScene:
+        GameProgress::LoadWorldOneLevelOne();
+        break;
+    case GameMode::PlayLevel:
+        // On without marking this level finished.
+        GameProgress::PlayNextLevel(false, true);
+        break;
+    case GameMode::MdPlayLevel:
+        GameUtil::Dispatch(nullptr, MDEvent::PlayNextLevel);
+        break;
+    case GameMode::CartPlay:
+        GameUtil::Dispatch(nullptr, LDEvent::PlayNextCartLevel);
+        break;
+    default:
+        // Anywhere else the console stays open.
+        return;
+    }
+    HideConsole();
+}
 
-void LevelCheat::BackToLastLevel() {}
+void LevelCheat::BackToLastLevel() {
+    if (GameLauncher::InLoadingState)
+        return;
+    HideConsole();
+    if (GameLauncher::GameMode == GameMode::CartPlay)
+        GameUtil::Dispatch(nullptr, LDEvent::PlayLastCartLevel);
+    else if (GameLauncher::GameMode == GameMode::PlayLevel)
+        GameProgress::PlayLastLevel();
+}

@@ -1,6 +1,6 @@
 #pragma once
 // Developer cheats: the stored free-move flag that switches the characters' free-move abilities on,
-// the two-player switch, and the level skips (which act once the level flow exists).
+// the two-player switch, and the level skips.
 
 #include <string>
 
@@ -19,6 +19,12 @@ public:
     static void SetCheatState(int code, bool state);
     // 1 lets the toast's input interrupt the assembled cat's walking.
     static void SetTwoPlayerMode(int state);
+    // Nothing while a scene loads. By game mode: the opening scene skips its first part, the video
+    // scene goes to the first level, a level goes on to the next node without finishing this one,
+    // the designer's and the cartridge's play step to their next level; then the console hides.
+    // Other modes do nothing and leave the console open.
     static void SkipToNextLevel();
+    // Nothing while a scene loads; else the console hides, then a cartridge plays its previous level
+    // and a level replays the one the last next-level step left (if any).
     static void BackToLastLevel();
 };

@@ -1,6 +1,7 @@
 // Plays every scenario file below tests/scenarios/ through the real program, twice, and checks the
 // traces; then the runner's own rules on small inputs.
 
+#include "engine/render/Texture2D.h"
 #include "support/ScenarioRunner.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +82,32 @@ TEST_P(ScenarioFile, PlaysTheSameTwiceAndMeetsItsExpectations) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioFile,
                          ::testing::ValuesIn(ScenarioRunner::Find(kRoot / "tests/scenarios")),
                          [](const ::testing::TestParamInfo<fs::path>& info) { return TestName(info.param); });
+
+// One trace of a scenario file, played once in a fresh folder. `shown` renames the file, which names
+// the folder its pictures are kept in.
+std::vector<std::string> PlayOnce(const fs::path& file, const fs::path& shown = {}) {
+    std::string error;
+    auto scenario = ScenarioRunner::Parse(
+        ReadText(file), shown.empty() ? file.lexically_relative(kRoot) : shown, kRoot, error);
+    EXPECT_TRUE(scenario) << error;
+    if (!scenario)
+        return {};
+    const fs::path work =
+        fs::temp_directory_path() / fmt::format("zuri-scenario-same-{}-{}", TestName(file), ::getpid());
+    auto trace = ScenarioRunner::Play(*scenario, ZURI_BINARY, work, error);
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    EXPECT_TRUE(trace) << error;
+    return trace ? *trace : std::vector<std::string>{};
+}
+
+TEST(ScenarioPrograms, AShippedLevelByItsSceneAndByItsFileGivesTheSameTrace) {
+    const std::vector<std::string> byScene = PlayOnce(kRoot / "tests/scenarios/levels/w01_l01_walk.scenario");
+    const std::vector<std::string> byFile =
+        PlayOnce(kRoot / "tests/scenarios/levels/w01_l01_level_file.scenario");
+    ASSERT_FALSE(byScene.empty());
+    EXPECT_EQ(byScene, byFile);
+}
 
 Scenario ParseText(const std::string& text) {
     std::string error;
@@ -191,6 +219,47 @@ TEST(ScenarioRunner, APictureThatIsNotWrittenOrNotTheRunsSizeFailsTheRun) {
     EXPECT_EQ(error.find("small.png"), std::string::npos) << error;
     std::error_code ec;
     fs::remove_all(work, ec);
+}
+
+// Runs of equal screen rows, top to bottom.
+std::vector<int> RowRuns(const engine::Texture2D& picture) {
+    std::vector<int> runs;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool same = y > 0;
+        for (int x = 0; same && x < picture.width(); ++x) {
+            const engine::Color32 a = picture.GetPixel(x, y);
+            const engine::Color32 b = picture.GetPixel(x, y - 1);
+            same = a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        }
+        if (same)
+            ++runs.back();
+        else
+            runs.push_back(1);
+    }
+    return runs;
+}
+
+TEST(ScenarioPrograms, AtTheRespawnFrameThePictureIsTenPixelRowsHigh) {
+    // Its own picture folder, apart from the one the scenario file's own test writes.
+    const std::vector<std::string> trace =
+        PlayOnce(kRoot / "tests/scenarios/levels/respawn_picture.scenario", "respawn_picture_rows.scenario");
+    ASSERT_FALSE(trace.empty());
+    const fs::path pictures =
+        fs::path(ZURI_BINARY).parent_path() / "scenario-pictures" / "respawn_picture_rows";
+    auto respawn = engine::Texture2D::LoadPNG(pictures / "respawn.png");
+    auto start = engine::Texture2D::LoadPNG(pictures / "start.png");
+    ASSERT_TRUE(respawn && start);
+    ASSERT_EQ(respawn->height(), 720);
+    // 720 screen rows over 10 pixel rows: every run of equal rows is a whole number of 72-row blocks,
+    // and the room's floor and walls make more than one.
+    const std::vector<int> runs = RowRuns(*respawn);
+    EXPECT_GT(runs.size(), 1u);
+    for (int run : runs)
+        EXPECT_EQ(run % 72, 0) << run;
+    // Before the reset the picture is sharp (324 rows): the room's edges fall between the blocks.
+    const std::vector<int> sharp = RowRuns(*start);
+    EXPECT_TRUE(std::any_of(sharp.begin(), sharp.end(), [](int run) { return run % 72 != 0; }))
+        << ::testing::PrintToString(sharp);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tween/TweenExt.h"
 #include "tween/TweenExtText.h"
@@ -15,6 +17,8 @@ void DrawTextObject::Reset() {
     posTween.Cancel();
     targetLocalPos = {};
     transform()->SetLocalPosition({});
+    if (auto* rect = GetComponent<engine::ui::RectTransform>())
+        rect->anchoredPosition = {};
     transform()->SetLocalScale({1, 1, 1});
 }
 
@@ -45,6 +49,19 @@ void DrawTextObject::PopSize() {
 
 void DrawTextObject::MoveUp(engine::Vector3 delta) {
     targetLocalPos = targetLocalPos + delta;
+    // A notice on a canvas is placed by its rect, which its transform's position does not move.
+    if (auto* rect = GetComponent<engine::ui::RectTransform>()) {
+        engine::Ref<engine::ui::RectTransform> moved(rect);
+        engine::Tween& tween = engine::TweenEngine::Get().Value(
+            gameObject(), rect->anchoredPosition, engine::Vector2(targetLocalPos.x, targetLocalPos.y), 0.1f);
+        tween.SetOnUpdateVector2([moved](engine::Vector2 at) {
+            if (auto* r = moved.Get())
+                r->anchoredPosition = at;
+        });
+        tween.SetEase(engine::Easing::OutCubic);
+        TweenExt::setTweenId(tween, posTween);
+        return;
+    }
     engine::Tween& tween = TweenExt::TweenLocalPos(transform(), targetLocalPos, 0.1f);
     tween.SetEase(engine::Easing::OutCubic);
     TweenExt::setTweenId(tween, posTween);

@@ -23,9 +23,15 @@ const bool kReset = (TextNotification::RegisterTemplate(), engine::StaticReset::
 
 void TextNotification::RegisterTemplate() {
     engine::Template::Register(kNoticeTemplatePath, "Draw Text Object", [](engine::GameObject& object) {
-        object.AddComponent<engine::ui::RectTransform>();
+        // One line across the middle of the screen: the default 100-unit rect broke every notice
+        // into a column of word pieces.
+        auto* rect = object.AddComponent<engine::ui::RectTransform>();
+        rect->sizeDelta = {kNoticeWidth, kNoticeHeight};
         auto* notice = object.AddComponent<DrawTextObject>();
-        notice->mainLabel = object.AddComponent<engine::ui::Text>();
+        auto* label = object.AddComponent<engine::ui::Text>();
+        label->fontSize = kNoticeFontSize;
+        label->alignment = engine::TextAnchor::MiddleCenter;
+        notice->mainLabel = label;
     });
 }
 

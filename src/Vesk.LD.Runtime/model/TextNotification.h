@@ -17,6 +17,9 @@ class DrawTextObject;
 class TextNotification : public engine::Behaviour {
 public:
     static constexpr const char* kNoticeTemplatePath = "UI/Draw Text Object";
+    static constexpr float kNoticeWidth = 1100.0f;
+    static constexpr float kNoticeHeight = 22.0f;
+    static constexpr float kNoticeFontSize = 18.0f;
 
     engine::Ref<engine::ObjectPool> pooler;
     engine::Color showColor{1, 1, 1, 1};

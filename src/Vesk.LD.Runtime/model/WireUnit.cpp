@@ -6,6 +6,7 @@
 #include "Vesk.LD.Runtime/model/Wire.h"
 #include "Vesk.LD.Runtime/model/WireBody.h"
 #include "Vesk.LD.Runtime/model/WireHead.h"
+#include "Vesk.LD.Runtime/model/WireHeadUnit.h"
 #include "Vesk.LD.Runtime/model/WireMatSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -30,7 +31,7 @@ engine::MeshRenderer* Quad(const char* name, engine::Transform* parent, float si
 // layer; the light sits just before its shell.
 WireHead* BuildEnd(WireUnit& unit, engine::Spline* spline, Wire* wire, const char* name, double percent) {
     engine::GameObject* object = engine::GameObject::Create(name, unit.transform());
-    auto* end = object->AddComponent<SplineHeadUnit>();
+    auto* end = object->AddComponent<WireHeadUnit>();
     end->type = UnitType::SplineHead;
     end->dontSave = true;
     auto* positioner = object->AddComponent<engine::SplinePositioner>();
@@ -47,6 +48,10 @@ WireHead* BuildEnd(WireUnit& unit, engine::Spline* spline, Wire* wire, const cha
         (front ? head->frontShellRenderer : head->backShellRenderer) = shell;
         (front ? head->frontLightRenderer : head->backLightRenderer) = light;
     }
+    // The style mark: a ring around the end, shown only for the marked style.
+    engine::MeshRenderer* mark = Quad("Style", object->transform(), 1.6f, 0.01f);
+    mark->gameObject()->SetActive(false);
+    end->visual = mark->gameObject();
     return head;
 }
 

@@ -1,7 +1,9 @@
 #include "game/characters/ButtonPromptData.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
+#include "engine/text/SpriteSheet.h"
 #include "game/services/GameSettings.h"
 #include "game/services/SettingsAsset.h"
 
@@ -227,4 +229,10 @@ std::vector<std::string> ButtonPromptData::GetKeyBinding(const std::string& key)
     TryInit();
     auto it = Instance->keyBindingDict_.find(key);
     return it == Instance->keyBindingDict_.end() ? std::vector<std::string>{key} : *it->second;
+}
+
+std::shared_ptr<engine::SpriteSheet> ButtonPromptData::GlyphSheet() {
+    static std::shared_ptr<engine::SpriteSheet> sheet =
+        engine::SpriteSheet::Load(engine::Resources::ContentPath("sprites/Button Glyphs.json"));
+    return sheet;
 }

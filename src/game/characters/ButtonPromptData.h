@@ -11,6 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace engine {
+class SpriteSheet;
+}
+
 class ButtonPromptData {
 public:
     static constexpr const char* RESOURCE_PATH = "Misc/Button Prompt Data";
@@ -59,6 +63,8 @@ public:
     static std::string GetKeyGlyph(const std::string& keyName, const std::string& hardwareId);
     static std::string GetSpriteStringMerge(const std::string& glyphs);
     static std::vector<std::string> GetKeyBinding(const std::string& key);
+    // The "Button Glyphs" sheet that draws the glyph names of the tables, loaded once.
+    static std::shared_ptr<engine::SpriteSheet> GlyphSheet();
 
 private:
     void Index();

@@ -17,6 +17,7 @@
 #include "game/characters/abilities/ToastCharacterFlipJumpPreview.h"
 #include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
 #include "game/characters/abilities/ToastCharacterStickToButter.h"
+#include "game/characters/presentation/ToastPlayerAnimation.h"
 #include "game/gadgets/CameraBoundsManager.h"
 #include "game/services/ZuriSFX.h"
 #include "tween/TweenExtSystem.h"
@@ -94,6 +95,8 @@ void PlayerToast::Reset() {
 
 void PlayerToast::Respawn() {
     ZuriCharacter::Respawn();
+    // A toast that fell off the screen in its death comes back at rest.
+    ResetAnimation();
     SetTrailVisible(true);
     SetJellyBlockPassEnabled(false);
 }
@@ -117,6 +120,8 @@ void PlayerToast::Kill() {
     if (!clonePoint) {
         Freeze();
         SetPreviewLine(false);
+        if (ToastPlayerAnimation* look = ToastPlayerAnimation::Of(this))
+            look->PlayDeath().Forget();
         if (const ZuriSFX* sounds = sfx.Get())
             sounds->die.Play(gameObject());
         ZuriCharacter::Kill();
@@ -145,7 +150,12 @@ engine::Task<void> PlayerToast::PlayDeathAndRespawn(engine::Ref<PlayerCheckPoint
                                                     engine::Vector3 launchDirection, bool didSoulTransfer) {
     const engine::CancellationToken token = GameUtil::GetToken(this, DEATH_TASK);
     engine::Ref<PlayerToast> self = this;
-    co_await GameUtil::TaskDelay(this, kDeathAnimationSeconds, token);
+    if (ToastPlayerAnimation* look = ToastPlayerAnimation::Of(this))
+        co_await look->PlayDeath();
+    else
+        co_await GameUtil::TaskDelay(this, kDeathAnimationSeconds, token);
+    if (token.IsCancellationRequested())
+        co_return;
     if (auto* clone = dynamic_cast<ToastPlayerCheckPoint*>(checkPoint.Get()))
         if (engine::Tween* show = clone->PlayShowUp())
             co_await TweenExtSystem::GetUnitTask(*show, token);
@@ -163,6 +173,8 @@ engine::Task<void> PlayerToast::PlayDeathAndRespawn(engine::Ref<PlayerCheckPoint
         launch->Launch(engine::Vector2(launchDirection.x, launchDirection.y) *
                            launch->DefaultLaunchForceMagnitude,
                        nullptr);
+    if (ToastPlayerAnimation* look = ToastPlayerAnimation::Of(toast))
+        look->ToasterLaunchStretch(launchDirection);
     if (const ZuriSFX* sounds = toast->sfx.Get())
         sounds->toastSpeedLaunch.Play(toast->gameObject());
     if (didSoulTransfer) {
@@ -350,6 +362,9 @@ void PlayerToast::ExitSticky() {
 }
 
 void PlayerToast::ResetAnimation() {
-    // The presentation's tweens, top facing, death and front rendering reset here once the toast
-    // has a presentation of its own.
+    if (ToastPlayerAnimation* look = ToastPlayerAnimation::Of(this)) {
+        look->CancelDeath();
+        look->ResetAnimation();
+        look->TopFacing(-transform()->up());
+    }
 }

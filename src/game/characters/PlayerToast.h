@@ -30,7 +30,7 @@ public:
     static constexpr int kEnterToasterFrames = 2;
     // The key of the clone respawn's token on the toast's object (the state record's freeze uses 0).
     static constexpr int DEATH_TASK = 1;
-    // Seconds the death animation stands for until the toast has a presentation of its own.
+    // Seconds the death takes for a toast without a presentation.
     static constexpr float kDeathAnimationSeconds = 1.5f;
     static constexpr float kCheckPointHideDelay = 0.5f;
 

@@ -39,6 +39,9 @@
 #include "game/characters/abilities/ZuriCharacterWallClimb.h"
 #include "game/characters/abilities/ZuriCharacterWallClimbFollow.h"
 #include "game/characters/abilities/ZuriCharacterWallClinging.h"
+#include "game/characters/presentation/CopyCatAnimation.h"
+#include "game/characters/presentation/PlayerAnimation.h"
+#include "game/characters/presentation/ToastPlayerAnimation.h"
 #include "game/services/ZuriSFX.h"
 
 void ZuriCharacterClasses::Register() {
@@ -86,4 +89,8 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<ToastCharacterStickToButter>("ToastCharacterStickToButter");
     CharacterComponentRegistry::Register<ZuriCharacterWallClinging>("ZuriCharacterWallClinging");
     CharacterComponentRegistry::Register<ZuriCharacterSpinAttack>("ZuriCharacterSpinAttack");
+    // The characters' presentation.
+    CharacterComponentRegistry::Register<PlayerAnimation>("PlayerAnimation");
+    CharacterComponentRegistry::Register<ToastPlayerAnimation>("ToastPlayerAnimation");
+    CharacterComponentRegistry::Register<CopyCatAnimation>("CopyCatAnimation");
 }

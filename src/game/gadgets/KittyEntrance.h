@@ -6,9 +6,15 @@
 #include "Drumel.Common/Direction.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics2d/Physics2D.h"
 
 class KittyEntrance : public engine::Behaviour {
 public:
+    // The layers a mouth's outside can be blocked by: platforms, one-way platforms, moving platforms.
+    static engine::LayerMask ObstacleLayers();
+
+    // The mouth's visual, scaled by the squeeze and blink effects.
+    engine::Ref<engine::Transform> visualTF;
     float obstacleTestDistance = 0.3f;
     float obstacleTestOffset = 0.5f;
 
@@ -22,4 +28,6 @@ public:
 
     Direction enterDirection() const { return DirectionExtention::GetDirection(enterDirectionVector()); }
     Direction exitDirection() const { return DirectionExtention::GetDirection(exitDirectionVector()); }
+    // The short ray just outside the mouth along its exit direction; a hit means the way out is blocked.
+    engine::phys2d::RaycastHit2D TestForObstacle() const;
 };

@@ -4,6 +4,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,6 +98,25 @@ TEST_F(Contacts2D, TriggersAndCollisionNormals) {
     // Each side's normal points from the other towards it.
     EXPECT_TRUE(Vector2(0, 1) == player->GetComponent<Recorder>()->lastNormal);
     EXPECT_TRUE(Vector2(0, -1) == GameObject::Find("G")->GetComponent<Recorder>()->lastNormal);
+}
+
+TEST_F(Contacts2D, BoxesOnOneEdgeLineStayInContactWhileTheyOverlap) {
+    // A body resting on the floor line inside a zone that also stands on it, creeping to a stop: the
+    // places the program met, where the distance routine alone saw the two apart.
+    auto* player = Box("P", {0, 0}, true);
+    player->SetSize({0.9f, 0.9f});
+    auto* zone = Box("Z", {100.5f, 45.5f});
+    zone->SetIsTrigger(true);
+    int stays = 0;
+    const float lefts[] = {99.64822f, 99.77859f, 99.81759f, 99.82964f,
+                           99.83846f, 99.84492f, 99.84964f, 99.86f};
+    for (const float left : lefts) {
+        player->transform()->SetPosition({left + 0.45f, 45.45f, 0});
+        const Journal seen = Frame();
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), "Z TriggerExit P") == seen.end()) << left;
+        stays += std::count(seen.begin(), seen.end(), "Z TriggerStay P");
+    }
+    EXPECT_EQ(stays, 8);
 }
 
 TEST_F(Contacts2D, LayerMatrixAndStaticPairs) {

@@ -1,6 +1,8 @@
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
+
 #include "support/EngineTest.h"
+#include <limits>
 
 #include <cmath>
 
@@ -99,6 +101,38 @@ TEST_F(Splines, FollowerArrivesOncePerArrival) {
     follower->follow = false;
     StepSeconds(1);
     EXPECT_EQ(ends, 4);
+}
+
+TEST_F(Splines, FollowerStopsInPlaceResumesAndTurnsBack) {
+    Spline* path = Make({{0, 0, 0}, {0, 0, 2}});
+    auto* follower = GameObject::Create("rider")->AddComponent<SplineFollower>();
+    follower->spline = path;
+    follower->SetSpeed(4);
+    follower->SetSpeed(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(follower->followSpeed, 4);
+    int ends = 0, beginnings = 0;
+    follower->onEndReached.push_back([&](double) { ++ends; });
+    follower->onBeginningReached.push_back([&](double) { ++beginnings; });
+    follower->Restart(0.5);
+    EXPECT_NEAR(follower->transform()->position().z, 1, 1e-4f);
+    follower->StopFollowing();
+    StepSeconds(1);
+    EXPECT_NEAR(follower->transform()->position().z, 1, 1e-4f) << "held where it stopped";
+    follower->StartFollowing();
+    StepSeconds(0.25);
+    EXPECT_EQ(ends, 1);
+    // At the end and turned back: the beginning is told once on arrival, the end not again.
+    follower->SetDirection(-1);
+    EXPECT_EQ(follower->directionSign(), -1);
+    StepSeconds(1);
+    EXPECT_EQ(beginnings, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(follower->percent(), 0.0);
+    // Placed at the end while running backward, it leaves without an end arrival.
+    follower->Restart(1);
+    StepSeconds(0.25);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(follower->transform()->position().z, 1, 1e-3f);
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 // The stored free-move cheat flag: stored and read back through the editor's raw save file, logged
-// when set, other codes ignored; a damaged file reads false with an error and is left untouched.
+// when set, other codes ignored; a damaged file reads false with an error and is left untouched. The
+// level skips by game mode.
 
 #include "devtools/LevelCheat.h"
+#include "../game/services/ProgressFixture.h"
+#include "Drumel.Common/GameEnums.h"
+#include "Drumel.Common/GameLauncher.h"
+#include "engine/events/BusObserver.h"
+#include "engine/services/LogConsole.h"
 #include "game/characters/ZuriCharacterHorizontalMovement.h"
 #include "game/services/VeskSave.h"
 #include "support/EngineTest.h"
@@ -10,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +48,102 @@ TEST_F(LevelCheatTest, ADamagedFileReadsFalseAndIsNotWritten) {
     EXPECT_FALSE(LevelCheat::GetCheatState());
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+}
+
+} // namespace
+
+namespace {
+
+using progresstest::Node;
+using progresstest::World;
+
+// The skips by game mode, observed through the bus and the scene changes the progress asks for.
+class LevelSkipTest : public progresstest::ProgressTest {
+protected:
+    void SetUp() override {
+        ProgressTest::SetUp();
+        progresstest::InstallWorlds(
+            {{"W01", World("W01", "W02", {Node("L01", true, "L02", {"L02"}), Node("L02", true, "")})}});
+        observer_ = engine::BusObserver::Add(
+            [this](engine::EventKey event, const engine::EventArgs&) { events.push_back(event.ToString()); });
+        engine::LogConsole::SetExists(true);
+    }
+    void TearDown() override {
+        engine::BusObserver::Remove(observer_);
+        engine::LogConsole::NotifyHidden();
+        engine::LogConsole::SetExists(false);
+        GameLauncher::InLoadingState = false;
+        GameLauncher::GameMode = GameMode::Unknown;
+        ProgressTest::TearDown();
+    }
+    std::vector<std::string> events;
+
+private:
+    int observer_ = 0;
+};
+
+TEST_F(LevelSkipTest, SkipActsByModeThenHidesTheConsole) {
+    struct Case {
+        GameMode mode;
+        std::vector<std::string> events;
+        std::vector<std::string> loads;
+        bool consoleHidden;
+    };
+    const std::vector<Case> cases = {
+        {GameMode::OpenScene, {"GameEvent.SkipFirstScene"}, {}, true},
+        {GameMode::OpenVideoScene, {}, {"Scene L01|whole"}, true},
+        {GameMode::PlayLevel, {}, {"Scene L02|whole"}, true},
+        {GameMode::MdPlayLevel, {"MDEvent.PlayNextLevel"}, {}, true},
+        {GameMode::CartPlay, {"LDEvent.PlayNextCartLevel"}, {}, true},
+        {GameMode::TitleScreen, {}, {}, false},
+        {GameMode::LdEditLevel, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        GameProgress::SetCurrentWorld("W01");
+        GameProgress::SetCurrentLevel("L01");
+        progresstest::RecordingLoadingManager::Loads().clear();
+        events.clear();
+        engine::LogConsole::NotifyShown();
+        GameLauncher::GameMode = c.mode;
+        LevelCheat::SkipToNextLevel();
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(loads(), c.loads);
+        EXPECT_EQ(engine::LogConsole::IsWindowShown(), !c.consoleHidden);
+    }
+    // The level skipped is not finished.
+    EXPECT_FALSE(GameProgress::IsLevelFinished("W01", "L01"));
+}
+
+TEST_F(LevelSkipTest, BackReplaysTheLevelTheLastStepLeftAndNothingActsWhileLoading) {
+    GameLauncher::GameMode = GameMode::PlayLevel;
+    LevelCheat::BackToLastLevel();
+    EXPECT_TRUE(loads().empty()) << "no step was taken yet";
+
+    GameProgress::SetCurrentWorld("W01");
+    GameProgress::SetCurrentLevel("L01");
+    LevelCheat::SkipToNextLevel();
+    progresstest::RecordingLoadingManager::Loads().clear();
+    LevelCheat::BackToLastLevel();
+    EXPECT_EQ(loads(), (std::vector<std::string>{"Scene L01|whole"}));
+
+    GameLauncher::GameMode = GameMode::CartPlay;
+    events.clear();
+    LevelCheat::BackToLastLevel();
+    EXPECT_EQ(events, (std::vector<std::string>{"LDEvent.PlayLastCartLevel"}));
+
+    GameLauncher::InLoadingState = true;
+    events.clear();
+    progresstest::RecordingLoadingManager::Loads().clear();
+    engine::LogConsole::NotifyShown();
+    for (GameMode mode : {GameMode::PlayLevel, GameMode::CartPlay, GameMode::OpenScene}) {
+        GameLauncher::GameMode = mode;
+        LevelCheat::SkipToNextLevel();
+        LevelCheat::BackToLastLevel();
+    }
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(loads().empty());
+    EXPECT_TRUE(engine::LogConsole::IsWindowShown());
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "game/characters/abilities/KittyCharacterFollowTarget.h"
+#include "game/characters/presentation/CopyCatAnimation.h"
+#include "game/characters/presentation/PopEmoji.h"
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
@@ -48,7 +50,8 @@ void KittyCharacterFollowTarget::OnEnable() {
 
 void KittyCharacterFollowTarget::OnDisable() {
     GameUtil::RemoveListener(this, GameEvent::ToastSoulTransfer, "OnToastSoulTransfer");
-    // The copy cat's emoji belongs to its presentation, which clears it when it exists.
+    if (copyCat_)
+        PopEmoji::Clear(copyCat_->transform());
     CharacterAbility::OnDisable();
 }
 
@@ -72,9 +75,22 @@ float KittyCharacterFollowTarget::GetPosXDiff() const {
 }
 
 void KittyCharacterFollowTarget::Trigger(const char* name) {
-    if (PlayerZuri* cat = copyCat_.Get())
-        if (engine::Animator* animator = cat->CharacterAnimator.Get())
-            animator->SetTrigger(name);
+    PlayerZuri* cat = copyCat_.Get();
+    if (!cat)
+        return;
+    // The copy cat's presentation adds its emoji and sounds to the triggers.
+    if (auto* look = cat->gameObject()->GetComponentInChildren<CopyCatAnimation>(true)) {
+        const std::string_view trigger = name;
+        if (trigger == LOCATE_TOAST)
+            look->TriggerLocateToast();
+        else if (trigger == FIND_TOAST)
+            look->TriggerFindToast();
+        else
+            look->TriggerStopWalking();
+        return;
+    }
+    if (engine::Animator* animator = cat->CharacterAnimator.Get())
+        animator->SetTrigger(name);
 }
 
 void KittyCharacterFollowTarget::ProcessAbility() {

@@ -1,4 +1,5 @@
 #include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/presentation/PopEmoji.h"
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
@@ -29,7 +30,8 @@ void KittyCharacterMeow::Meow() {
         if (const std::string meow = cat->sfx->RandomMeow(); !meow.empty())
             VeskSFXUtil::PlaySFX(cat, meow);
     GameUtil::Dispatch(this, GameEvent::KittyMeow);
-    // The emoji over the cat is the presentation's (emoji 1 for 1.5 s) and shows once it exists.
+    if (cat)
+        PopEmoji::CharacterFollowShow(cat->transform(), 1, 1.5f);
 }
 
 void KittyCharacterMeow::MeowLoud() {

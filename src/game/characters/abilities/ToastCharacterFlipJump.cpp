@@ -1,4 +1,5 @@
 #include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/presentation/ToastPlayerAnimation.h"
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
@@ -439,8 +440,9 @@ void ToastCharacterFlipJump::SwapJump(Vector2 orgForce, bool facingRight) {
     controller()->SetForce(Vector2(facing * x, std::sqrt(2 * JumpForce.y * gravity)));
 }
 
-void ToastCharacterFlipJump::HitObstacleTopFacing(Vector3 /*direction*/) {
-    // The presentation turns the toast's top; it has no top of its own to turn yet.
+void ToastCharacterFlipJump::HitObstacleTopFacing(Vector3 direction) {
+    if (ToastPlayerAnimation* look = ToastPlayerAnimation::Of(character()))
+        look->TopFacing(direction);
 }
 
 void ToastCharacterFlipJump::ResetJumpState() {
@@ -514,8 +516,38 @@ void ToastCharacterFlipJump::ProcessAbility() {
 }
 
 void ToastCharacterFlipJump::UpdateAnimator() {
-    // The presentation's spins and stretches come with the toast's presentation; the states that
-    // drive them are the record's flags, set above.
+    ToastPlayerAnimation* look = ToastPlayerAnimation::Of(character());
+    if (!look || !AbilityInitialized() || !_toastState || !controller())
+        return;
+    const CharacterConditions condition = character()->ConditionState.CurrentState;
+    if (condition == CharacterConditions::Dead || condition == CharacterConditions::Frozen)
+        return;
+    const engine::Transform* own = character()->transform();
+    if (_toastState->HitObstacleThisFrame || _toastState->ExitDashingWhenCollideThisFrame) {
+        if (_toastState->JustCollideLeft || _toastState->JustCollideRight)
+            HitObstacleTopFacing(-own->right());
+        else if (_toastState->JustCollideAbove)
+            HitObstacleTopFacing(own->up());
+        else if (controller()->State.JustGotGrounded)
+            HitObstacleTopFacing(-own->up());
+        look->EndSpin();
+        look->ResetStretch();
+        look->LandStretch();
+        look->HitObstacle();
+    }
+    if (_toastState->JumpChargeBeginThisFrame) {
+        look->ResetStretch();
+        look->SquashDown();
+    }
+    if (_toastState->JumpHappenedThisFrame) {
+        look->JumpStretch();
+        if (Grounded())
+            look->GroundJumpSpin(character()->IsFacingRight);
+        else
+            look->WallJumpSpin(character()->IsFacingRight);
+    }
+    if (_toastState->JumpCancelThisFrame)
+        look->LandStretch();
 }
 
 void ToastCharacterFlipJump::ResetAbility() {

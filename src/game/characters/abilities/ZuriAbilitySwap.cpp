@@ -1,4 +1,5 @@
 #include "game/characters/abilities/ZuriAbilitySwap.h"
+#include "game/characters/presentation/PlayerAnimation.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
@@ -29,7 +30,8 @@ void ZuriAbilitySwap::HandleInput() {
     if (!cat)
         return;
     if (kittyController_ && kittyController_->CheckInJellyBlock(cat->transform()->position())) {
-        // The refusal belongs to the cat's presentation, which shows it when it exists.
+        if (PlayerAnimation* look = PlayerAnimation::Of(cat))
+            look->PlayUnableToDisassemble();
         return;
     }
     cat->TryDisAssemble();

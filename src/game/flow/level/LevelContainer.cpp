@@ -22,6 +22,7 @@
 #include "engine/physics2d/CompositeCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/TileMap.h"
+#include "game/gadgets/LevelCustomizer.h"
 
 #include <algorithm>
 
@@ -56,6 +57,11 @@ bool LevelContainer::LoadNow(const std::string& folder, const std::string& name,
     if (!level)
         return false;
 
+    Build(level, showProgressBar);
+    return true;
+}
+
+void LevelContainer::Build(const std::shared_ptr<LevelData>& level, bool showProgressBar) {
     Clear();
     GameLauncher::GameMode = GameMode::UeLoadLevel;
     if (showProgressBar)
@@ -103,7 +109,17 @@ bool LevelContainer::LoadNow(const std::string& folder, const std::string& name,
         if (tool)
             tool->authoringLoad = false;
     }
-    return true;
+    if (!levelCustomizer)
+        levelCustomizer = engine::GameObject::FindObjectOfType<LevelCustomizer>();
+    if (LevelCustomizer* customizer = levelCustomizer.Get(); customizer && level->themeKey)
+        customizer->SetBGColor(*level->themeKey);
+}
+
+void LevelContainer::LoadAtOnce(const std::shared_ptr<LevelData>& level) {
+    if (!level)
+        return;
+    Build(level, false);
+    Finish(false);
 }
 
 void LevelContainer::Finish(bool showProgressBar) {

@@ -17,6 +17,7 @@
 class LayerGridManager;
 class LdDataControl;
 class LdToolControl;
+class LevelCustomizer;
 struct LevelData;
 namespace engine {
 class TileMap;
@@ -40,6 +41,8 @@ public:
     engine::Ref<LayerGridManager> layerManager;
     engine::Ref<LdToolControl> ldTool;
     std::shared_ptr<engine::Texture2D> preview;
+    // Takes the level's background colour; found in the scene when not set.
+    engine::Ref<LevelCustomizer> levelCustomizer;
 
     // Starts the load without waiting (progress text shown).
     void Load();
@@ -49,6 +52,9 @@ public:
     // be read (then nothing was cleared). The awaitable load runs it, then waits, then `Finish`.
     bool LoadNow(const std::string& folder, const std::string& name, bool showProgressBar);
     void Finish(bool showProgressBar);
+    // A level already read, built and finished at once without the settle wait: the bake of a level
+    // scene. Leaves the game mode UeLoadLevel, as the load does.
+    void LoadAtOnce(const std::shared_ptr<LevelData>& level);
 
     void Clear();
     std::vector<std::string> GetLevelDropdown();
@@ -59,5 +65,7 @@ public:
     void SetLastOne();
 
 private:
+    // Everything after the read up to the settle wait.
+    void Build(const std::shared_ptr<LevelData>& level, bool showProgressBar);
     void Step(int offset, bool toLast);
 };

@@ -10,6 +10,7 @@
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "Vesk.LD.Runtime/model/TileThemeControl.h"
+#include "Vesk.LD.Runtime/model/TileThemeManager.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +20,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
+#include "engine/render/TileMap.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/Volume.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
@@ -28,11 +31,18 @@
 #include "game/characters/ZuriAbilitySettingManager.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/characters/ZuriPlayerManager.h"
+#include "game/flow/level/LevelContainer.h"
+#include "game/flow/level/LevelSceneLoader.h"
+#include "game/flow/level/TitleContainerFlow.h"
+#include "game/flow/level/ZuriLdDecorator.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
 #include "game/gadgets/CameraBoundsManager.h"
+#include "game/gadgets/LevelCustomizer.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/services/GameProgress.h"
+#include "game/services/ZuriAudioListener.h"
+#include "game/services/ZuriVolumeManager.h"
 
 #include <algorithm>
 #include <map>
@@ -83,9 +93,47 @@ T* AddPlayerUnit(const char* path, GameObject& root) {
     return engine::Instantiate(*source, root.transform())->GetComponent<T>();
 }
 
+std::shared_ptr<engine::Template> TileMapTemplate() {
+    static const std::shared_ptr<engine::Template> shared = std::make_shared<engine::Template>(
+        engine::Template{"Tile Map", [](GameObject& object) { object.AddComponent<engine::TileMap>(); }});
+    return shared;
+}
+
+bool IsTitleBackdrop(const LevelScene::Source& source) {
+    return source.name == GameLauncher::LEVEL_OPEN_SCENE;
+}
+
+// The title's backdrop keeps the title's picture effects and the scene's ear; its players hear
+// nothing, so that the menu's keys move only the menu.
+void BuildTitleExtras(ZuriInputManager& input) {
+    input.SetEnabled(false);
+    GameObject* volumeObject = GameObject::Create("Post Processing");
+    auto* volume = volumeObject->AddComponent<engine::Volume>();
+    volume->isGlobal = true;
+    auto& tv = volume->profile->Add(ZuriVolumeManager::TV_SCREEN);
+    tv.colors["color"] = engine::Color(0, 0, 0, 1);
+    tv.floats["intensity"] = 0.18f;
+    auto& bleed = volume->profile->Add(ZuriVolumeManager::COLOR_BLEED);
+    bleed.colors["color"] = engine::Color(1.0f, 0.3f, 0.2f, 1);
+    bleed.floats["intensity"] = 0.06f;
+    auto& noise = volume->profile->Add(ZuriVolumeManager::NOISE);
+    noise.colors["color"] = engine::Color(0.6f, 0.6f, 0.6f, 1);
+    noise.floats["intensity"] = 0.05f;
+    auto* volumes = GameObject::Create("Volume Manager")->AddComponent<ZuriVolumeManager>();
+    volumes->generalVolume = volume;
+    volumes->hideInLowEndDevice = false;
+    GameObject::Create("Audio Listener")->AddComponent<ZuriAudioListener>();
+}
+
 void BuildRuntime(LevelScene::Context& context) {
     // The catalogue links the unit kinds to their templates; the bake needs it.
     UnitSettings::InitSingleton();
+    // The first object of the scene, so that the bake runs before anything else wakes.
+    GameObject* loaderObject = GameObject::Create("Level Loader");
+    auto* container = loaderObject->AddComponent<LevelContainer>();
+    auto* loader = loaderObject->AddComponent<LevelSceneLoader>();
+    loader->container = container;
+    context.loader = loader;
     GameObject* eye = GameObject::Create("Main Camera");
     eye->tag = "MainCamera";
     eye->transform()->SetPosition({0, 0, -10});
@@ -94,6 +142,8 @@ void BuildRuntime(LevelScene::Context& context) {
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = engine::Color(0.08f, 0.08f, 0.1f, 1);
     context.mainCamera = camera;
+    auto* customizer = eye->AddComponent<LevelCustomizer>();
+    customizer->mainCamera = camera;
     // The rooms move the camera through its rig: an agent that the live virtual camera follows, and
     // the brain that places the main camera on it every frame. Without it the camera stays at the
     // origin and the level is never in view.
@@ -125,6 +175,10 @@ void BuildRuntime(LevelScene::Context& context) {
     auto* layers = GameObject::Create("Layers", root->transform())->AddComponent<LayerGridManager>();
     auto* world = GameObject::Create("World Grid", root->transform())->AddComponent<WorldGrid>();
     auto* theme = GameObject::Create("Tile Theme", root->transform())->AddComponent<TileThemeControl>();
+    // The bake spawns the level's tile map from it; the walls of a theme draw as its tiles.
+    auto* tiles = GameObject::Create("Tile Themes", root->transform())->AddComponent<TileThemeManager>();
+    tiles->tilemapPrefab = TileMapTemplate();
+    theme->manager = tiles;
     auto* data = GameObject::Create("Data Control", root->transform())->AddComponent<LdDataControl>();
     auto* flow = GameObject::Create("Edit Flow", root->transform())->AddComponent<ZuriLdEditFlowControl>();
     tool->layerManager = layers;
@@ -132,6 +186,13 @@ void BuildRuntime(LevelScene::Context& context) {
     tool->tileThemeControl = theme;
     tool->dataControl = data;
     tool->editFlowControl = flow;
+    auto* decorator = GameObject::Create("Decorator", root->transform())->AddComponent<ZuriLdDecorator>();
+    decorator->tool = tool;
+    tool->decorator = decorator;
+    container->root = layers->transform();
+    container->ldTool = tool;
+    container->dataControl = data;
+    container->levelCustomizer = customizer;
     layers->tool = tool;
     theme->ldTool = tool;
     data->tool = tool;
@@ -179,7 +240,10 @@ void BuildRuntime(LevelScene::Context& context) {
     context.gameFlow = gameFlow;
 
     const LevelSceneSettings& settings = context.source->settings;
-    auto* containerFlow = GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
+    const bool title = IsTitleBackdrop(*context.source);
+    LevelContainerFlow* containerFlow =
+        title ? GameObject::Create("Title Container Flow")->AddComponent<TitleContainerFlow>()
+              : GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
     containerFlow->sceneName = context.source->name;
     containerFlow->playBGM = settings.playBGM;
     containerFlow->stopBGM = settings.stopBGM;
@@ -208,6 +272,8 @@ void BuildRuntime(LevelScene::Context& context) {
     GameObject::Create("Spawn Portals")->AddComponent<SpawnPortalManager>();
 
     context.visual = GameObject::Create("Visual");
+    if (title)
+        BuildTitleExtras(*input);
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
@@ -216,12 +282,21 @@ void BuildRuntime(LevelScene::Context& context) {
         GameObject::Create("Notifications", canvas->transform())->AddComponent<TextNotification>();
 }
 
-// The file's records become units on the grid, all at once.
-void Bake(LevelScene::Context& context) {
-    if (!context.level || !context.data)
-        return;
-    LevelData::LoadedVersion = context.level->versionNumber;
-    context.data->LoadDataFromContainer(context.level, false);
+void BuildComponents(LevelScene::Context& context) {
+    const LevelScene::Source& source = *context.source;
+    for (const LevelSceneSettings::Component& component : source.settings.components) {
+        auto it = Components().find(component.type);
+        if (it == Components().end()) {
+            engine::Log::Error("Level scene \"{}\": no component type \"{}\"", source.name, component.type);
+            continue;
+        }
+        try {
+            it->second(context, component.fields);
+        } catch (const std::exception& error) {
+            engine::Log::Error("Level scene \"{}\": the component \"{}\" failed: {}", source.name,
+                               component.type, error.what());
+        }
+    }
 }
 
 } // namespace
@@ -269,18 +344,14 @@ void LevelScene::Build(engine::Scene& scene, const Source& source) {
                                error.what());
         }
     }
-    Bake(context);
-    for (const LevelSceneSettings::Component& component : source.settings.components) {
-        auto it = Components().find(component.type);
-        if (it == Components().end()) {
-            engine::Log::Error("Level scene \"{}\": no component type \"{}\"", source.name, component.type);
-            continue;
-        }
-        try {
-            it->second(context, component.fields);
-        } catch (const std::exception& error) {
-            engine::Log::Error("Level scene \"{}\": the component \"{}\" failed: {}", source.name,
-                               component.type, error.what());
-        }
+    // The file's records become units when the loader wakes; the components follow them.
+    if (LevelSceneLoader* loader = context.loader.Get()) {
+        loader->level = context.level;
+        // The source outlives the builder's call only through this copy.
+        auto kept = std::make_shared<Source>(source);
+        loader->afterBake = [context, kept]() mutable {
+            context.source = kept.get();
+            BuildComponents(context);
+        };
     }
 }

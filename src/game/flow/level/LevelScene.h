@@ -1,10 +1,10 @@
 #pragma once
 // Builds a level scene from a level file: the editor runtime every level carries (tool control,
-// layer grid manager, world grid, tile theme control, data control, edit flow), a pixel camera, a
-// root "Visual" for the backdrop and a canvas with the floating notices; then the parts other
-// subsystems register (in order), then the bake that turns the file's records into units, then the
-// components the level's "scene.json" names. A level that cannot be read leaves an empty runtime and
-// one error.
+// layer grid manager, world grid, tile theme control, data control, edit flow, decorator), a pixel
+// camera, a root "Visual" for the backdrop and a canvas with the floating notices; then the parts
+// other subsystems register (in order). The bake that turns the file's records into units runs when
+// the scene wakes, first of all its objects, and the components the level's "scene.json" names
+// follow it. A level that cannot be read leaves an empty runtime and one error.
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/LevelContainerFlow.h"
+#include "game/flow/level/LevelSceneLoader.h"
 #include "game/flow/level/LevelSceneSettings.h"
 #include "game/flow/level/PixelCameraControl.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
@@ -63,6 +64,7 @@ public:
         engine::Ref<ZuriInputManager> input;
         engine::Ref<ZuriLdGameFlowControl> gameFlow;
         engine::Ref<LevelContainerFlow> containerFlow;
+        engine::Ref<LevelSceneLoader> loader;
     };
 
     using PartBuilder = std::function<void(Context&)>;

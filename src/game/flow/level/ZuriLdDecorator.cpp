@@ -9,6 +9,7 @@
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "Vesk.LD.Runtime/model/Wire.h"
 #include "Vesk.LD.Runtime/model/WireUnit.h"
+#include "game/gadgets/KeyOrbUnit.h"
 
 #include <vector>
 
@@ -65,4 +66,14 @@ void ZuriLdDecorator::RemoveWires() {
             if (TriggerTarget* target = role->TriggerTarget())
                 target->RemoveAllWire();
     });
+}
+
+void ZuriLdDecorator::CheckKeyOrb() {
+    LdToolControl* control = tool.Get();
+    LayerGridManager* layers = control ? control->layerManager.Get() : nullptr;
+    if (!layers)
+        return;
+    std::vector<KeyOrbUnit*> orbs;
+    layers->ProcessUnits<KeyOrbUnit>(UnitType::KeyOrb, [&](KeyOrbUnit& orb) { orbs.push_back(&orb); });
+    KeyOrbUnit::ElectHosts(orbs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's decoration of a built level: before play its wires follow their targets (lit with the
-// target, coloured by the target's first source); after play they are unhooked again.
+// target, coloured by the target's first source) and each key group gets its host orb; after play the wires
+// are unhooked again.
 
 #include "Vesk.LD.Runtime/model/LdDecorator.h"
 
@@ -11,6 +12,6 @@ public:
 
     void HookWires();
     void RemoveWires();
-    // The host of each key group; the key orbs hand their group in when they exist.
-    void CheckKeyOrb() {}
+    // The host of each key group: the first orb with targets, in unit order, counts its group.
+    void CheckKeyOrb();
 };

@@ -24,6 +24,13 @@ constexpr int kSchemeDisassemble = 4;
 // character's file is missing (then the unit places nothing).
 template <typename T>
 T* AddCharacter(engine::GameObject& unit, const char* path) {
+    engine::GameObject* character = PlayerUnit::AddCharacterObject(unit, path);
+    return character ? character->GetComponent<T>() : nullptr;
+}
+
+} // namespace
+
+engine::GameObject* PlayerUnit::AddCharacterObject(engine::GameObject& unit, const char* path) {
     std::shared_ptr<engine::Template> source = engine::Template::Load(path);
     if (!source) {
         engine::Log::Warning("The player unit \"{}\" has no character \"{}\"", unit.name, path);
@@ -31,10 +38,8 @@ T* AddCharacter(engine::GameObject& unit, const char* path) {
     }
     engine::GameObject* character = engine::Instantiate(*source, unit.transform());
     character->transform()->SetLocalPosition({0, 0, 0});
-    return character->GetComponent<T>();
+    return character;
 }
-
-} // namespace
 
 bool PlayerUnit::InAuthoringLoad() {
     return GameLauncher::GameMode == GameMode::UeLoadLevel;

@@ -31,6 +31,10 @@ public:
     // The registry starts player units, not the container.
     void EnterContainerMode() override {}
 
+    // The character of a player unit's template, under the unit at local zero; null when the
+    // character's file is missing (then the unit places nothing).
+    static engine::GameObject* AddCharacterObject(engine::GameObject& unit, const char* path);
+
 protected:
     virtual ZuriCharacter* mainCharacter() const { return nullptr; }
     // While a level is being loaded for authoring the stored state must not be reset.

@@ -419,7 +419,10 @@ TEST_F(LdDataManagerTest, FolderHeadsMarkCartridgesOnlyWhereAHeadExists) {
     fs::create_directories(main_ / "Plain");
     LdDataManager::ToggleFolderIsCart((main_ / "Plain").string());
     EXPECT_FALSE(LdDataManager::IsFolderDataExist((main_ / "Plain").string()));
-    EXPECT_EQ(LdDataManager::GetLevelFolderPaths(), std::vector<std::string>{main_.string()});
+    // The shipped level folders with heads are listed too; of the player's, only the one with a head.
+    std::vector<std::string> own = LdDataManager::GetLevelFolderPaths();
+    std::erase_if(own, [&](const std::string& folder) { return folder.rfind(dataDir().string(), 0) != 0; });
+    EXPECT_EQ(own, std::vector<std::string>{main_.string()});
     LdDataManager::PrintAllLevelFolders();
     EXPECT_EQ(engine::services::Clipboard::Get().text(), "Main");
     EXPECT_TRUE(LdDataManager::DeleteFolder((main_ / "Plain").string()));

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/EngineTest.h"
 
@@ -24,9 +25,13 @@ TEST_F(TextNotificationTest, NoticesStackAndEachFadesAfterItsOwnTime) {
     ASSERT_TRUE(first && second && third);
     EXPECT_NE(first, second);
     StepSeconds(0.5);
-    EXPECT_FLOAT_EQ(first->transform()->localPosition().y, 40.0f);
-    EXPECT_FLOAT_EQ(second->transform()->localPosition().y, 20.0f);
-    EXPECT_FLOAT_EQ(third->transform()->localPosition().y, 0.0f);
+    // Notices are placed by their rects: a moved transform would leave them all on one line.
+    auto placed = [](DrawTextObject* notice) {
+        return notice->GetComponent<engine::ui::RectTransform>()->anchoredPosition.y;
+    };
+    EXPECT_FLOAT_EQ(placed(first), 40.0f);
+    EXPECT_FLOAT_EQ(placed(second), 20.0f);
+    EXPECT_FLOAT_EQ(placed(third), 0.0f);
     EXPECT_NEAR(first->transform()->localScale().x, 1.1f, 1e-4f);
     EXPECT_EQ(third->mainLabel->text, "three");
 

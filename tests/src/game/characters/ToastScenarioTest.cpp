@@ -552,7 +552,8 @@ TEST_F(ToastSoulScenario, TheOnlyToastDiesOnADeadlyStripAndIsRelaunchedFromTheCl
         EXPECT_TRUE(toast->inControl);
     });
     ASSERT_GT(died, 0);
-    EXPECT_NEAR(double(relaunched - died) / 64, 2.0, 0.1) << "the death sequence takes about 2 s";
+    // The death animation's 0.5 s shake and 1.5 s fall, then the point's 0.5 s show-up.
+    EXPECT_NEAR(double(relaunched - died) / 64, 2.5, 0.1);
     EXPECT_NEAR(at.x, -10, 1e-2);
     EXPECT_NEAR(speed.y, 100, 1e-3) << "along the point's up";
     EXPECT_EQ(hang, 32);

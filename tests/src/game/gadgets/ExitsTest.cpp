@@ -1,7 +1,10 @@
 #include "game/gadgets/exits/ExitPortal.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
+#include "game/gadgets/exits/ExitSign.h"
+#include "game/gadgets/exits/ExitSignUnit.h"
 #include "game/gadgets/exits/LevelEntranceTube.h"
 #include "game/gadgets/exits/LevelEntranceTubeUnit.h"
+#include "game/gadgets/exits/RedPortalUnit.h"
 #include "game/gadgets/exits/SpawnPortalManager.h"
 
 #include "Drumel.Common/GameEvent.h"
@@ -13,7 +16,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/render/Renderer.h"
 #include "game/characters/PlayerZuri.h"
+#include "game/services/GameProgress.h"
 #include "support/LevelPlay.h"
 
 using engine::GameObject;
@@ -88,6 +93,55 @@ TEST_F(ExitsTest, AnUnwiredPortalIsOpenAndItsTargetSceneIsStored) {
     unit->EnterPlayState();
     EXPECT_EQ(unit->transform()->localScale(), engine::Vector3::one());
     EXPECT_FALSE(unit->exitPortal->unopenVisuals.front()->activeSelf());
+}
+
+TEST_F(ExitsTest, ARedPortalLeadsToTheBranchAndWaitsForTheSwapDroidWhenItsToggleSaysSo) {
+    UnitSettings::InitSingleton();
+    struct Case {
+        const char* name;
+        bool wired;
+        int toggle;
+        bool feature;
+        bool open;
+    };
+    for (const Case& c :
+         {Case{"unwired", false, 0, false, true}, Case{"waits, no droid", false, 1, false, false},
+          // The droid stays unlocked from here on.
+          Case{"wired", true, 0, true, false}, Case{"waits, droid unlocked", false, 1, true, true},
+          Case{"wired and waiting", true, 1, true, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.feature)
+            GameProgress::SetFeatureOn(ExitPortal::FEATURE_ZIZERI);
+        auto* unit = Make<RedPortalUnit>(UnitType::RedPortal);
+        ASSERT_TRUE(unit && unit->exitPortal);
+        ExitPortal* portal = unit->exitPortal.Get();
+        EXPECT_TRUE(portal->toBranch);
+        unit->SetToggleStateData(RedPortalUnit::TOGGLE_CHECK_ZIZERI, c.toggle);
+        EXPECT_EQ(portal->checkZizeriUnlock, c.toggle == 1);
+        if (c.wired)
+            portal->AddSource(GameObject::Create("Button")->AddComponent<TriggerSource>());
+        unit->EnterPlayState();
+        EXPECT_EQ(unit->transform()->localScale(), c.open ? engine::Vector3::one() : engine::Vector3::zero());
+        EXPECT_EQ(portal->mainCollider->enabled(), c.open);
+        // The base shows only under a portal that waits for the droid, left where it was.
+        EXPECT_EQ(portal->zizeriBaseVisual->activeSelf(), c.toggle == 1);
+        unit->ResetState();
+        EXPECT_EQ(unit->transform()->localScale(), engine::Vector3::one());
+        engine::DestroyImmediate(unit->gameObject());
+    }
+}
+
+TEST_F(ExitsTest, TheExitSignLightsWithItsSource) {
+    UnitSettings::InitSingleton();
+    auto* unit = Make<ExitSignUnit>(UnitType::ExitSign);
+    ASSERT_TRUE(unit && unit->exitSign);
+    ExitSign* sign = unit->exitSign.Get();
+    EXPECT_EQ(unit->TriggerTarget(), sign);
+    EXPECT_EQ(sign->mainRenderer->sharedMaterial(), sign->offMat);
+    sign->SetState(true);
+    EXPECT_EQ(sign->mainRenderer->sharedMaterial(), sign->onMat);
+    sign->SetState(false);
+    EXPECT_EQ(sign->mainRenderer->sharedMaterial(), sign->offMat);
 }
 
 TEST_F(ExitsTest, AnyCatEntersAnExitTubeAndTheFirstEntranceGivesTheStartPoint) {

@@ -90,6 +90,45 @@ TEST_F(LevelUnitsCorpus, DISABLED_WriteCorpus) {
     odd.AddUnit(crate);
     write("odd-values.zlv", odd);
 
+    // Tubes, connectors, the droid and pick-ups with values past their menus: a connector style past the
+    // table, a tube of one tile, an item without keys, a portal naming no scene.
+    LevelData tubes("Tubes and pick-ups");
+    UnitData connector = record(1, UnitType::RotTubeConnector, GridRect({0, 0}, {1, 1}));
+    connector.intDict = std::make_shared<UnitIntDict>(UnitIntDict{{"style", 9}, {"clockwise", -2}});
+    tubes.AddUnit(connector);
+    UnitData speedy = record(2, UnitType::SpeedyTubeConnector, GridRect({3, 0}, {4, 1}));
+    speedy.intDict = std::make_shared<UnitIntDict>(UnitIntDict{{"trigger type", 7}, {"style", -1}});
+    speedy.vector3s = std::make_shared<std::vector<engine::Vector3>>();
+    tubes.AddUnit(speedy);
+    UnitData slider = record(3, UnitType::PosTubeConnector, GridRect({6, 0}, {7, 1}));
+    slider.intDict = std::make_shared<UnitIntDict>(UnitIntDict{{"show rack", 5}});
+    slider.vector3s = std::make_shared<std::vector<engine::Vector3>>(1, engine::Vector3(0.5f, 2.5f, 0));
+    tubes.AddUnit(slider);
+    UnitData single = record(4, UnitType::TubeBody, GridRect({9, 0}, {10, 1}));
+    single.vector3s = std::make_shared<std::vector<engine::Vector3>>(1, engine::Vector3(9, 0, 0));
+    tubes.AddUnit(single);
+    UnitData pipe = record(5, UnitType::TubeBody, GridRect({12, 0}, {13, 1}));
+    pipe.vector3s = std::make_shared<std::vector<engine::Vector3>>(
+        std::vector<engine::Vector3>{{12, 0, 0}, {14, 0, 0}, {16, 0, 0}});
+    pipe.intDict = std::make_shared<UnitIntDict>(UnitIntDict{{"body style", 3}, {"head style", 8}});
+    tubes.AddUnit(pipe);
+    UnitData item = record(6, UnitType::UnlockableItem, GridRect(18, 0));
+    item.intDict = std::make_shared<UnitIntDict>(UnitIntDict{{"Unlock Type", 4}});
+    item.stringDict = std::make_shared<UnitStringDict>(UnitStringDict{{"Item Key", ""}, {"Dialog Key", ""}});
+    tubes.AddUnit(item);
+    UnitData portal = record(7, UnitType::ExitPortal, GridRect({20, 0}, {21, 1}));
+    portal.stringDict = std::make_shared<UnitStringDict>(UnitStringDict{{"target scene", "No Such Scene"}});
+    tubes.AddUnit(portal);
+    tubes.AddUnit(record(8, UnitType::Collectible, GridRect(23, 0)));
+    UnitData pickupZone = record(9, UnitType::CollectibleDeadZone, GridRect({24, 0}, {26, 1}));
+    pickupZone.intDict = std::make_shared<UnitIntDict>(UnitIntDict{{"direction 4", 6}});
+    tubes.AddUnit(pickupZone);
+    tubes.AddUnit(record(10, UnitType::SwapDroid, GridRect(28, 0)));
+    UnitData droidZone = record(11, UnitType::DroidDeadZone, GridRect({29, 0}, {30, 3}));
+    droidZone.intDict = std::make_shared<UnitIntDict>(UnitIntDict{{"pos type", 4}, {"visual padding", -1}});
+    tubes.AddUnit(droidZone);
+    write("tubes-and-pickups.zlv", tubes);
+
     LevelData wide("Wide");
     wide.AddUnit(record(1, UnitType::WeightSenseBox, GridRect({-200, -5}, {200, 5})));
     wide.AddUnit(record(2, UnitType::GeneralTriggerArea, GridRect({-300, -300}, {300, 300})));

@@ -1,11 +1,22 @@
 // Sized visuals and the level's look: the One, Three and Nine layouts and their counts from truncated
 // sizes, a rebuild leaving only the last size's tiles, the inner tiles' stretched replacement that
-// skips tiles going at the frame's end, the 65,536-copy limit, and the background by theme key.
+// skips tiles going at the frame's end, the 65,536-copy limit, the stretched slices, the adapted
+// scale, the preview and switched materials, the wire ends' style mark and the background by theme
+// key.
 
+#include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
+#include "Vesk.LD.Runtime/model/WireHeadUnit.h"
+#include "Vesk.LD.Runtime/model/WireUnit.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gadgets/LevelCustomizer.h"
+#include "game/gadgets/MaterialSwitcher.h"
+#include "game/gadgets/PreviewVisual.h"
+#include "game/gadgets/ScaleAdaptVisual.h"
+#include "game/gadgets/SliceStretchVisual.h"
 #include "game/gadgets/SliceTileVisual.h"
 #include "support/EngineTest.h"
 
@@ -146,6 +157,90 @@ TEST_F(SliceVisualTest, TheBackgroundFollowsTheWorldThemeKey) {
         look->SetBGColor(std::string_view(row.key));
         EXPECT_FLOAT_EQ(camera->backgroundColor.r, row.red);
     }
+}
+
+TEST_F(SliceVisualTest, StretchedSlicesMoveTheirCornersAndStretchTheirEdgesAndMiddle) {
+    GameObject* object = GameObject::Create("Stretch");
+    auto* visual = object->AddComponent<SliceStretchVisual>();
+    std::map<std::string, Transform*> piece;
+    for (auto [field, name] :
+         {std::pair{&visual->topLeftTF, "TL"}, std::pair{&visual->topRightTF, "TR"},
+          std::pair{&visual->topCenterTF, "TC"}, std::pair{&visual->middleLeftTF, "ML"},
+          std::pair{&visual->middleRightTF, "MR"}, std::pair{&visual->middleCenterTF, "MC"},
+          std::pair{&visual->bottomLeftTF, "BL"}, std::pair{&visual->bottomRightTF, "BR"},
+          std::pair{&visual->bottomCenterTF, "BC"}}) {
+        Transform* shown = GameObject::Create(name, object->transform())->transform();
+        shown->SetLocalScale({1, 1, 0.5f});
+        *field = shown;
+        piece[name] = shown;
+    }
+    visual->isNineSlice = true;
+    visual->SetVisualSize(5, 4);
+    EXPECT_EQ(piece["TL"]->localPosition(), Vector3(-2.5f, 2, 0));
+    EXPECT_EQ(piece["BR"]->localPosition(), Vector3(2.5f, -2, 0));
+    EXPECT_EQ(piece["TC"]->localPosition(), Vector3(0, 2, 0));
+    EXPECT_EQ(piece["TC"]->localScale(), Vector3(3, 1, 0.5f));
+    EXPECT_EQ(piece["ML"]->localPosition(), Vector3(-2.5f, 0, 0));
+    EXPECT_EQ(piece["MR"]->localScale(), Vector3(1, 2, 0.5f));
+    EXPECT_EQ(piece["MC"]->localScale(), Vector3(3, 2, 1));
+    EXPECT_EQ(piece["BC"]->localPosition(), Vector3(0, -2, 0));
+    EXPECT_EQ(object->transform()->childCount(), 9) << "pieces are moved, never copied";
+
+    // A three-slice is one row: the centre keeps its place and stretches.
+    visual->isNineSlice = false;
+    piece["TC"]->SetLocalPosition({0.25f, 0.5f, 0});
+    visual->SetVisualSize(6, 1);
+    EXPECT_EQ(piece["TL"]->localPosition(), Vector3(-3, 0, 0));
+    EXPECT_EQ(piece["TR"]->localPosition(), Vector3(3, 0, 0));
+    EXPECT_EQ(piece["TC"]->localPosition(), Vector3(0.25f, 0.5f, 0));
+    EXPECT_EQ(piece["TC"]->localScale(), Vector3(4, 1, 0.5f));
+}
+
+TEST_F(SliceVisualTest, LookComponentsAdaptTheScaleAndSwapTheMaterials) {
+    GameObject* object = GameObject::Create("Border");
+    object->transform()->SetLocalScale({1.2f, 1.2f, 1});
+    auto* adapt = object->AddComponent<ScaleAdaptVisual>();
+    adapt->sourceScale = {1, 1, 1};
+    adapt->OnSourceScaleChanged();
+    adapt->SetScale({4, 2, 1});
+    EXPECT_EQ(object->transform()->localScale(), Vector3(4.2f, 2.2f, 1));
+
+    auto on = std::make_shared<Material>("On");
+    auto off = std::make_shared<Material>("Off");
+    auto* first = GameObject::Create("Lamp A")->AddComponent<SpriteRenderer>();
+    auto* second = GameObject::Create("Lamp B")->AddComponent<SpriteRenderer>();
+    auto* switcher = object->AddComponent<MaterialSwitcher>();
+    switcher->renderers = {first, second};
+    switcher->matOn = on;
+    switcher->matOff = off;
+    switcher->SetState(true);
+    EXPECT_EQ(first->material(), on);
+    EXPECT_EQ(second->material(), on);
+    switcher->SetState(false);
+    EXPECT_EQ(first->material(), off);
+
+    auto ghost = std::make_shared<Material>("Ghost");
+    auto* preview = object->AddComponent<PreviewVisual>();
+    preview->mainRenderer = first;
+    preview->previewMats = {ghost};
+    preview->EnablePreview();
+    EXPECT_EQ(first->sharedMaterial(), ghost);
+}
+
+TEST_F(SliceVisualTest, AWireEndShowsItsStyleMarkOnlyForStyleOne) {
+    WireUnit::RegisterTemplate();
+    auto* wire = Instantiate(*Template::Load(WireUnit::kTemplatePath))->GetComponent<WireUnit>();
+    auto* head = dynamic_cast<WireHeadUnit*>(wire->headUnits[0].Get());
+    auto* tail = dynamic_cast<WireHeadUnit*>(wire->headUnits[1].Get());
+    ASSERT_TRUE(head && tail && head->visual && tail->visual);
+    EXPECT_FALSE(head->visual->activeSelf());
+    for (const auto& [style, shown] : {std::pair{1, true}, std::pair{0, false}, std::pair{2, false}}) {
+        wire->SetToggleStateData(SplineBaseUnit::TOGGLE_HEAD_STYLE, style);
+        EXPECT_EQ(head->visual->activeSelf(), shown) << style;
+        EXPECT_FALSE(tail->visual->activeSelf());
+    }
+    wire->SetToggleStateData(SplineBaseUnit::TOGGLE_TAIL_STYLE, 1);
+    EXPECT_TRUE(tail->visual->activeSelf());
 }
 
 } // namespace

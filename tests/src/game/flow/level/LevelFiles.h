@@ -4,6 +4,7 @@
 // scene tests writes them again.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/LevelFolderData.h"
 
 #include <filesystem>
 #include <string>
@@ -25,6 +26,18 @@ inline UnitData Record(int32_t uid, UnitType type, GridRect rect) {
     return record;
 }
 
+inline UnitData WithInt(UnitData record, const std::string& key, int32_t value) {
+    if (!record.intDict)
+        record.intDict = std::make_shared<UnitIntDict>();
+    (*record.intDict)[key] = value;
+    return record;
+}
+
+// A wall drawn with the tiles of the level's theme (a level scene shows no blueprint walls).
+inline UnitData Wall(int32_t uid, GridRect rect) {
+    return WithInt(Record(uid, UnitType::Wall, rect), "visual", 1);
+}
+
 // A floor, two walls, a check point and a room around them, with the cat and the toast on the floor.
 inline LevelData WalkLevel(int32_t uid, const std::string& name) {
     LevelData level;
@@ -33,22 +46,15 @@ inline LevelData WalkLevel(int32_t uid, const std::string& name) {
     level.name = name;
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W01";
-    level.AddUnit(Record(101, UnitType::Wall, GridRect({30, 40}, {70, 44})));
-    level.AddUnit(Record(102, UnitType::Wall, GridRect({30, 45}, {31, 60})));
-    level.AddUnit(Record(103, UnitType::Wall, GridRect({69, 45}, {70, 60})));
+    level.AddUnit(Wall(101, GridRect({30, 40}, {70, 44})));
+    level.AddUnit(Wall(102, GridRect({30, 45}, {31, 60})));
+    level.AddUnit(Wall(103, GridRect({69, 45}, {70, 60})));
     level.AddUnit(Record(104, UnitType::PlayerCheckPoint, GridRect({44, 45}, {45, 46})));
     level.AddUnit(Record(105, UnitType::CameraBounds, GridRect({30, 40}, {70, 64})));
     level.AddUnit(Record(106, UnitType::PlayerKitty, GridRect(46, 45)));
     level.AddUnit(Record(107, UnitType::PlayerToast, GridRect(54, 45)));
     level.allUnitsbounds = level.GetAllUnitsBound();
     return level;
-}
-
-inline UnitData WithInt(UnitData record, const std::string& key, int32_t value) {
-    if (!record.intDict)
-        record.intDict = std::make_shared<UnitIntDict>();
-    (*record.intDict)[key] = value;
-    return record;
 }
 
 inline UnitData WithString(UnitData record, const std::string& key, const std::string& value) {
@@ -72,7 +78,8 @@ inline LevelData PortalLevel(int32_t uid, const std::string& name, const std::st
     return level;
 }
 
-// Two rooms with a check point each along one floor, the portal at the far end.
+// Two rooms with a check point each along one floor, the portal at the far end and the red portal to
+// the branch behind the players' start.
 inline LevelData TwoRoomLevel(int32_t uid, const std::string& name) {
     LevelData level;
     level.uid = uid;
@@ -80,9 +87,9 @@ inline LevelData TwoRoomLevel(int32_t uid, const std::string& name) {
     level.name = name;
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W01";
-    level.AddUnit(Record(101, UnitType::Wall, GridRect({30, 40}, {110, 44})));
-    level.AddUnit(Record(102, UnitType::Wall, GridRect({30, 45}, {31, 60})));
-    level.AddUnit(Record(103, UnitType::Wall, GridRect({109, 45}, {110, 60})));
+    level.AddUnit(Wall(101, GridRect({30, 40}, {110, 44})));
+    level.AddUnit(Wall(102, GridRect({30, 45}, {31, 60})));
+    level.AddUnit(Wall(103, GridRect({109, 45}, {110, 60})));
     level.AddUnit(Record(104, UnitType::PlayerCheckPoint, GridRect({44, 45}, {45, 46})));
     level.AddUnit(Record(105, UnitType::CameraBounds, GridRect({30, 40}, {70, 64})));
     level.AddUnit(Record(106, UnitType::PlayerKitty, GridRect(46, 45)));
@@ -90,6 +97,7 @@ inline LevelData TwoRoomLevel(int32_t uid, const std::string& name) {
     level.AddUnit(Record(108, UnitType::ExitPortal, GridRect({104, 45}, {105, 46})));
     level.AddUnit(Record(109, UnitType::PlayerCheckPoint, GridRect({84, 45}, {85, 46})));
     level.AddUnit(Record(110, UnitType::CameraBounds, GridRect({71, 40}, {110, 64})));
+    level.AddUnit(Record(111, UnitType::RedPortal, GridRect({34, 45}, {35, 46})));
     level.allUnitsbounds = level.GetAllUnitsBound();
     return level;
 }
@@ -105,14 +113,47 @@ inline LevelData TubeLevel(int32_t uid, const std::string& name) {
     return level;
 }
 
+// The first level: the walk to the portal passes one collectible; the other sits above the floor.
+inline LevelData W01L01() {
+    LevelData level = PortalLevel(26101, "W01 L01", "W01");
+    level.AddUnit(Record(120, UnitType::Collectible, GridRect(60, 45)));
+    level.AddUnit(Record(121, UnitType::Collectible, GridRect(40, 53)));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+// The second level: a deadly strip on the first room's floor, to be jumped, before the second room.
+inline LevelData W01L02() {
+    LevelData level = TwoRoomLevel(26102, "W01 L02");
+    level.AddUnit(Record(120, UnitType::Deadly, GridRect({62, 45}, {63, 45})));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+// The world's last level: an area on the way to the portal switches the toast's jump off while the
+// cat is inside it and on again when it leaves, through a scene-event trigger.
+inline LevelData W01L03() {
+    LevelData level = PortalLevel(26104, "W01 L03", "W01", "Level W02-L01");
+    UnitData area = Record(120, UnitType::GeneralTriggerArea, GridRect({57, 45}, {59, 48}));
+    area.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{121});
+    level.AddUnit(area);
+    level.AddUnit(WithString(WithString(Record(121, UnitType::SceneEventTrigger, GridRect(58, 50)),
+                                        "enter event key", "disable toast jump"),
+                             "exit event key", "enable toast jump"));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
 inline std::vector<ModelLevel> ModelLevels() {
     std::vector<ModelLevel> levels{
         {"content/levels/Sandbox/S01/main.zlv", WalkLevel(26001, "Sandbox walk")},
         {"tests/fixtures/levels/Fixture/Keys/main.zlv", WalkLevel(26002, "Fixture keys")},
-        {"content/levels/W01/L01/main.zlv", PortalLevel(26101, "W01 L01", "W01")},
-        {"content/levels/W01/L02/main.zlv", TwoRoomLevel(26102, "W01 L02")},
+        // The title's backdrop: a room the cat and the toast stand in.
+        {"content/levels/Title/Open/main.zlv", WalkLevel(26003, "Title backdrop")},
+        {"content/levels/W01/L01/main.zlv", W01L01()},
+        {"content/levels/W01/L02/main.zlv", W01L02()},
         {"content/levels/W01/B01/main.zlv", TubeLevel(26103, "W01 B01")},
-        {"content/levels/W01/L03/main.zlv", PortalLevel(26104, "W01 L03", "W01", "Level W02-L01")},
+        {"content/levels/W01/L03/main.zlv", W01L03()},
     };
     // Every node of the later worlds is a short placeholder in its world's theme.
     int32_t uid = 26200;
@@ -124,6 +165,14 @@ inline std::vector<ModelLevel> ModelLevels() {
         levels.push_back({std::string("content/levels/") + world + "/BOSS/main.zlv",
                           PortalLevel(++uid, std::string(world) + " BOSS placeholder", world)});
     return levels;
+}
+
+// The head of W01's folder: its levels in the map's order.
+inline LevelFolderData W01Head() {
+    LevelFolderData head;
+    head.cartName = "W01";
+    head.SetLevelNameList({"L01", "L02", "B01", "L03"});
+    return head;
 }
 
 } // namespace level_test

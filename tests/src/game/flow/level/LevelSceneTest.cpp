@@ -1,11 +1,18 @@
 #include "game/flow/level/LevelScene.h"
+#include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "game/flow/level/LevelSceneSettings.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/level/ZuriLdGameFlowControl.h"
+#include "game/gadgets/KeyOrb.h"
+#include "game/gadgets/KeyOrbUnit.h"
+#include "game/gadgets/LevelCustomizer.h"
+#include "game/gadgets/exits/ExitPortal.h"
+#include "game/gadgets/exits/ExitSign.h"
 #include "game/services/GameProgress.h"
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
@@ -16,6 +23,7 @@
 #include "src/game/flow/level/LevelFiles.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -78,6 +86,29 @@ TEST_F(LevelSceneTest, TheModelBuiltLevelsAreCommittedInTheStoredFormat) {
         ASSERT_TRUE(again);
         EXPECT_EQ(again->WriteFile(), bytes);
     }
+}
+
+TEST_F(LevelSceneTest, TheW01FolderHeadListsItsLevelsInTheMapsOrder) {
+    const bool write =
+        std::getenv("ZURI_WRITE_LEVELS") && std::string(std::getenv("ZURI_WRITE_LEVELS")) == "1";
+    const fs::path scratch = LdDataManager::ShortToFullPath("Head");
+    fs::create_directories(scratch);
+    ASSERT_TRUE(LdDataManager::SaveFolderData(level_test::W01Head(), scratch.string()));
+    const std::string bytes = ReadText(scratch / "Folder Head.zfd");
+    const fs::path committed = kRoot / "content/levels/W01/Folder Head.zfd";
+    if (write)
+        WriteText(committed, bytes);
+    EXPECT_EQ(ReadText(committed), bytes) << "ZURI_WRITE_LEVELS=1 writes it";
+    // Every level it lists is a folder of W01 with its level file, and every such folder is listed.
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(kRoot / "content/levels/W01"))
+        if (entry.is_directory() && fs::exists(entry.path() / "main.zlv"))
+            folders.push_back(entry.path().filename().string());
+    std::vector<std::string> listed =
+        LdDataManager::GetFolderData((kRoot / "content/levels/W01").string())->levelNameList;
+    std::sort(folders.begin(), folders.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, folders);
 }
 
 TEST_F(LevelSceneTest, SettingsTakeTheirDefaultsAndTheirMembers) {
@@ -302,6 +333,73 @@ TEST_F(LevelSceneTest, AnExitWithoutAWorldNodeWarnsOnce) {
     engine::GameObject::FindObjectOfType<ZuriLdGameFlowControl>()->PostExitLevelAction(false);
     EXPECT_EQ(CountLogs("Level finished: no world node follows", engine::LogLevel::Warning), 1);
     EXPECT_TRUE(LoadingManager::LoadingScenePath.empty());
+}
+
+TEST_F(LevelSceneTest, TheBakeWakesTheUnitsInTheLoadingModeThenHostsKeyGroupsAndColoursTheBackground) {
+    LevelData level = level_test::PortalLevel(1, "Keys", "W02");
+    // Three orbs of one tag; the second is the first wired one, to the portal and the sign.
+    for (int32_t i = 0; i < 3; ++i) {
+        UnitData orb =
+            level_test::WithString(level_test::Record(120 + i, UnitType::KeyOrb, GridRect(50 + i * 2, 48)),
+                                   KeyOrbUnit::TAG_INPUT, "a");
+        if (i >= 1)
+            orb.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{108, 130});
+        level.AddUnit(orb);
+    }
+    level.AddUnit(level_test::Record(130, UnitType::ExitSign, GridRect(60, 48)));
+    const fs::path folder = temp_ / "W" / "Keys";
+    WriteText(folder / "main.zlv", level.WriteFile());
+    std::string error;
+    std::vector<std::string> warnings;
+    auto source = LevelSceneTable::ReadSource(folder / "main.zlv", error, warnings);
+    ASSERT_TRUE(source) << error;
+    LevelSceneTable::Register(*source);
+    GameLauncher::GameMode = GameMode::LevelMap;
+    LoadSceneNow(source->name, engine::LoadSceneMode::Single);
+    EXPECT_EQ(GameLauncher::GameMode, GameMode::PlayLevel);
+
+    std::vector<bool> hosts;
+    int total = 0;
+    for (KeyOrb* orb : engine::GameObject::FindObjectsOfType<KeyOrb>(true)) {
+        hosts.push_back(orb->IsHost);
+        if (orb->IsHost)
+            total = orb->TotalCount;
+    }
+    EXPECT_EQ(hosts, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(total, 3);
+    auto* customizer = engine::GameObject::FindObjectOfType<LevelCustomizer>();
+    ASSERT_TRUE(customizer);
+    EXPECT_EQ(customizer->mainCamera->backgroundColor, customizer->camBGColors[1]);
+    // A wired portal starts closed until its source turns on.
+    StepFrames(3);
+    auto* portal = engine::GameObject::FindObjectOfType<ExitPortal>();
+    ASSERT_TRUE(portal);
+    EXPECT_NEAR(portal->transform()->localScale().x, 0.0f, 1e-6f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelSceneTest, ALevelSceneLoadsAgainOverItself) {
+    std::string error;
+    std::vector<std::string> warnings;
+    // A blueprint wall hides its block when the bake puts it in container mode.
+    LevelData blueprint = level_test::WalkLevel(1, "Blueprint");
+    blueprint.AddUnit(level_test::Record(140, UnitType::Wall, GridRect({40, 50}, {42, 52})));
+    WriteText(temp_ / "W" / "Blueprint" / "main.zlv", blueprint.WriteFile());
+    for (const fs::path& file :
+         {kRoot / "content/levels/W01/L02/main.zlv", kRoot / "content/levels/W01/B01/main.zlv",
+          temp_ / "W" / "Blueprint" / "main.zlv"}) {
+        auto source = LevelSceneTable::ReadSource(file, error, warnings);
+        ASSERT_TRUE(source) << error;
+        LevelSceneTable::Register(*source);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
+            StepFrames(i);
+        }
+    }
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<ZuriLdGameFlowControl>().size(), 1u);
 }
 
 } // namespace

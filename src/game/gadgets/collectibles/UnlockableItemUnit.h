@@ -1,0 +1,28 @@
+#pragma once
+// The level unit of an unlockable item: stores its "Item Key" and "Dialog Key"; "Unlock Type" 0 gives
+// the item the skin's own unlock dialog. The editor's play modes start the item; a level scene of the
+// main game lets it start itself.
+
+#include "Vesk.LD.Runtime/model/Unit.h"
+
+class UnlockableItem;
+
+class UnlockableItemUnit : public Unit {
+public:
+    static constexpr const char* kTemplatePath = "Units/Unlockable Item";
+    static constexpr const char* TOGGLE_UNLOCK_TYPE = "Unlock Type";
+    static constexpr const char* INPUT_ITEM_KEY = "Item Key";
+    static constexpr const char* INPUT_DIALOG_KEY = "Dialog Key";
+
+    engine::Ref<UnlockableItem> unlockableItem;
+
+    void SetToggleStateData(const std::string& key, int toggleIndex) override;
+    void LoadStringsData() override;
+    std::optional<std::string> GetProperty(const std::string& key) override;
+    void SetProperty(const std::string& key, const std::string& value) override;
+    void ResetState() override;
+    void EnterPlayState() override;
+    void SetVisualByKey(const std::string& value);
+
+    static void RegisterTemplate();
+};
