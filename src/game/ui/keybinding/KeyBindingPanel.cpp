@@ -232,7 +232,9 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
         panel->cells.push_back(cell);
     }
     rows->AddComponent<MenuOrderUpdater>();
-    SEButton* save = Entry(root, "Save", "", {0, -290}, {300, 44});
+    SEButton* remove = Entry(root, "Delete", "game settings/kb delete", {-220, -290}, {200, 44});
+    SEButton* save = Entry(root, "Save", "", {0, -290}, {200, 44});
+    SEButton* reset = Entry(root, "Reset", "game settings/kb reset", {220, -290}, {200, 44});
     // These two labels are written by the panel, not by a term.
     auto valueOf = [](SEButton* button) {
         GameObject* value = button->transform()->Find("Value")->gameObject();
@@ -245,8 +247,16 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     panel->operationLabel = Label(root, "Operation", {0, 205}, {660, 30}, TextAnchor::MiddleCenter, 18);
     panel->saveButton = save->gameObject();
     panel->confirmDialog = dialog;
+    panel->deleteButton = remove->gameObject();
+    panel->resetButton = reset->gameObject();
     panel->exitUnsavedPresetStyle =
         Style("Key Binding Unsaved", "game settings/kb exit unsaved", "main menu/yes", "main menu/no");
+    panel->deletePresetStyle =
+        Style("Key Binding Delete", "game settings/kb delete confirm", "main menu/yes", "main menu/no");
+    panel->resetPresetStyle =
+        Style("Key Binding Reset", "game settings/kb reset confirm", "main menu/yes", "main menu/no");
+    OnClick(remove, panel, &KeyBindingPanel::TryDeteleCurrentLayout);
+    OnClick(reset, panel, &KeyBindingPanel::TryResetCurrentLayout);
     OnClick(preset, panel, &KeyBindingPanel::NextPreset);
     OnClick(copy, panel, &KeyBindingPanel::CopyCurrentLayout);
     OnClick(save, panel, &KeyBindingPanel::Save);
@@ -269,7 +279,7 @@ void KeyBindingPanel::OnEnable() {
         return;
     selectedGOCache_ = EventSystem::Get().currentSelectedGameObject();
     haveUnsavedPreset = false;
-    inExitConfirm = false;
+    inExitConfirm = inDeleteConfirm = inResetConfirm = false;
     EventSystem::Get().moveOneElementPerAxisPress = true;
     listening_.clear();
     currentCell_ = nullptr;
@@ -586,7 +596,8 @@ void KeyBindingPanel::StopMappers() {
 
 void KeyBindingPanel::OnControllerConnectionChanged() {
     StopMappers();
-    if (ZuriConfirmDialog* dialog = confirmDialog.Get(); dialog && inExitConfirm)
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get();
+        dialog && (inExitConfirm || inDeleteConfirm || inResetConfirm))
         dialog->OnCancel();
     if (kbLayoutType == KeyBindingLayoutType::DuoController) {
         OnKeyBindingPresetChanged(1);
@@ -653,6 +664,69 @@ void KeyBindingPanel::CopyCurrentLayout() {
         label->text = Translate("game settings/kb copy success");
 }
 
+void KeyBindingPanel::TryDeteleCurrentLayout() {
+    if (inBinding || !engine::save::FileExists(KeyBindingDataStore::GetFilePath()))
+        return;
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get()) {
+        inDeleteConfirm = true;
+        dialog->Enter(deletePresetStyle);
+        return;
+    }
+    DeleteCurrentLayout();
+}
+
+void KeyBindingPanel::DeleteCurrentLayout() {
+    const std::string path = KeyBindingDataStore::GetFilePath();
+    if (!engine::save::FileExists(path))
+        return;
+    try {
+        VeskSave::DeleteFile(path);
+        const std::string backup = KeyBindingDataStore::GetBackupPath(path);
+        if (engine::save::FileExists(backup))
+            engine::save::DeleteFile(backup);
+    } catch (const std::exception& error) {
+        engine::Log::Error("Key binding: \"{}\" could not be deleted: {}", path, error.what());
+        return;
+    }
+    OnKeyBindingPresetChanged(1);
+    if (auto* label = operationLabel.Get())
+        label->text = Translate("game settings/kb delete success");
+}
+
+void KeyBindingPanel::TryResetCurrentLayout() {
+    if (inBinding)
+        return;
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get()) {
+        inResetConfirm = true;
+        dialog->Enter(resetPresetStyle);
+        return;
+    }
+    ResetCurrentLayout();
+}
+
+void KeyBindingPanel::ResetCurrentLayout() {
+    const int number = GameSettings::instance()->KeyBindingPreset;
+    const std::string path = KeyBindingDataStore::GetFilePath(number);
+    const std::string backup = KeyBindingDataStore::GetBackupPath(path);
+    try {
+        if (KeyBindingDataStore::HasBuiltIn(number)) {
+            // The next load copies the shipped preset anew.
+            VeskSave::DeleteFile(path);
+        } else if (engine::save::FileExists(backup)) {
+            VeskSave::DeleteFile(path);
+            engine::save::CopyFile(backup, path);
+        } else {
+            return;
+        }
+    } catch (const std::exception& error) {
+        engine::Log::Error("Key binding: \"{}\" could not be reset: {}", path, error.what());
+        return;
+    }
+    PresetReload();
+    if (auto* label = operationLabel.Get())
+        label->text = Translate("game settings/kb reset success");
+}
+
 void KeyBindingPanel::Save() {
     if (inBinding)
         return;
@@ -669,7 +743,8 @@ void KeyBindingPanel::Update() {
         return;
     if (!UiActions::Down(VeInputManager::BUTTON_UI_CANCEL))
         return;
-    if (ZuriConfirmDialog* dialog = confirmDialog.Get(); dialog && inExitConfirm) {
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get();
+        dialog && (inExitConfirm || inDeleteConfirm || inResetConfirm)) {
         dialog->OnCancel();
         return;
     }
@@ -703,6 +778,18 @@ void KeyBindingPanel::Exit() {
 }
 
 void KeyBindingPanel::OnZuriConfirmDialogYes() {
+    if (inDeleteConfirm || inResetConfirm) {
+        const bool deleting = inDeleteConfirm;
+        inDeleteConfirm = inResetConfirm = false;
+        if (ZuriConfirmDialog* dialog = confirmDialog.Get())
+            dialog->Exit();
+        EventSystem::Get().SetSelectedGameObject(deleting ? deleteButton.Get() : resetButton.Get());
+        if (deleting)
+            DeleteCurrentLayout();
+        else
+            ResetCurrentLayout();
+        return;
+    }
     if (!inExitConfirm)
         return;
     inExitConfirm = false;
@@ -716,6 +803,14 @@ void KeyBindingPanel::OnZuriConfirmDialogYes() {
 }
 
 void KeyBindingPanel::OnZuriConfirmDialogNo() {
+    if (inDeleteConfirm || inResetConfirm) {
+        engine::GameObject* button = inDeleteConfirm ? deleteButton.Get() : resetButton.Get();
+        inDeleteConfirm = inResetConfirm = false;
+        if (ZuriConfirmDialog* dialog = confirmDialog.Get())
+            dialog->Exit();
+        EventSystem::Get().SetSelectedGameObject(button);
+        return;
+    }
     if (!inExitConfirm)
         return;
     inExitConfirm = false;
@@ -725,6 +820,14 @@ void KeyBindingPanel::OnZuriConfirmDialogNo() {
 }
 
 void KeyBindingPanel::OnZuriConfirmDialogCancel() {
+    if (inDeleteConfirm || inResetConfirm) {
+        engine::GameObject* button = inDeleteConfirm ? deleteButton.Get() : resetButton.Get();
+        inDeleteConfirm = inResetConfirm = false;
+        EventSystem::Get().SetSelectedGameObject(button);
+        if (ZuriConfirmDialog* dialog = confirmDialog.Get())
+            dialog->Exit();
+        return;
+    }
     if (!inExitConfirm)
         return;
     inExitConfirm = false;

@@ -35,11 +35,17 @@ public:
     engine::Ref<engine::GameObject> firstSelectable;
     engine::Ref<engine::GameObject> saveButton;
     engine::Ref<ZuriConfirmDialog> confirmDialog;
+    engine::Ref<engine::GameObject> deleteButton;
+    engine::Ref<engine::GameObject> resetButton;
     LdDialogStyle exitUnsavedPresetStyle;
+    LdDialogStyle deletePresetStyle;
+    LdDialogStyle resetPresetStyle;
 
     bool inBinding = false;
     bool haveUnsavedPreset = false;
     bool inExitConfirm = false;
+    bool inDeleteConfirm = false;
+    bool inResetConfirm = false;
     int inBindingCount = 0;
     int64_t bindingEndFrame = -1;
     int64_t initFrame = -1;
@@ -75,6 +81,12 @@ public:
     void NextPreset();
     void CopyCurrentLayout();
     void PresetReload();
+    // Delete is offered only for a preset with a file of its own; without a dialog it acts at once.
+    void TryDeteleCurrentLayout();
+    void DeleteCurrentLayout();
+    void TryResetCurrentLayout();
+    // A built-in preset goes back to its shipped copy, a custom one to its backup; else nothing.
+    void ResetCurrentLayout();
     void Save();
     void TryExit();
     void Exit();

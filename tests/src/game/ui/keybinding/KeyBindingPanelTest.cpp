@@ -8,6 +8,7 @@
 #include "support/UiDriver.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
@@ -205,6 +206,45 @@ TEST_F(KeyBindingPanelTest, TheListeningDotsGrowEveryThirdOfASecondAndStopAtTen)
     EXPECT_EQ(cell->label.Get()->text, "..........");
     cell->SetInBinding(false);
     EXPECT_EQ(cell->label.Get()->text, "M");
+}
+
+TEST_F(KeyBindingPanelTest, CopyDeleteAndResetWorkOnThePresetFiles) {
+    KeyBindingPanel* panel = Open(1);
+    const fs::path folder = dataDir() / KeyBindingDataStore::FOLDER;
+    for (int n : {7, 9})
+        fs::copy_file(folder / "Keymap 1.bytes", folder / fmt::format("Keymap {}.bytes", n));
+    Cell(*panel, "Jump")->OnClick();
+    Press(SDL_SCANCODE_G);
+    panel->CopyCurrentLayout();
+    EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 8);
+    EXPECT_TRUE(fs::exists(folder / "Keymap 8.bytes"));
+    EXPECT_TRUE(fs::exists(folder / "Keymap 8.kbbackup"));
+    EXPECT_FALSE(panel->haveUnsavedPreset);
+    EXPECT_EQ(panel->presetLabel.Get()->text, T("game settings/kb custom preset") + " 2");
+
+    // A custom preset resets to its backup.
+    StepFrames(1);
+    Cell(*panel, "Jump")->OnClick();
+    Press(SDL_SCANCODE_H);
+    panel->Save();
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_H);
+    panel->ResetCurrentLayout();
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_G);
+
+    // Deleting it removes file and backup and falls back to preset 1.
+    panel->TryDeteleCurrentLayout();
+    EXPECT_FALSE(fs::exists(folder / "Keymap 8.bytes"));
+    EXPECT_FALSE(fs::exists(folder / "Keymap 8.kbbackup"));
+    EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 1);
+
+    // A built-in preset resets to its shipped copy, written anew.
+    StepFrames(1);
+    Cell(*panel, "Jump")->OnClick();
+    Press(SDL_SCANCODE_H);
+    panel->Save();
+    panel->ResetCurrentLayout();
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
+    EXPECT_TRUE(fs::exists(folder / "Keymap 1.bytes"));
 }
 
 } // namespace
