@@ -15,6 +15,7 @@
 #include "game/services/VeInputManager.h"
 #include "game/services/VeskSave.h"
 #include "game/ui/keybinding/KeyBindingCell.h"
+#include "game/ui/keybinding/KeyBindingPresetListPanel.h"
 #include "game/ui/settings/MenuBuilder.h"
 #include "game/ui/settings/ZuriConfirmDialog.h"
 #include "game/ui/settings/widgets/TermLabel.h"
@@ -84,6 +85,8 @@ bool HasModifiers(const ElementMap& e) {
 
 const engine::ListenerTable& KeyBindingPanel::Listeners() const {
     static const engine::ListenerTable table{
+        engine::On<&KeyBindingPanel::OnKeyBindingPresetChanged>("OnKeyBindingPresetChanged",
+                                                                {GameEvent::KeyBindingPresetChanged}),
         engine::On<&KeyBindingPanel::OnZuriConfirmDialogYes>("OnZuriConfirmDialogYes",
                                                              {GameEvent::ZuriConfirmDialogYes}),
         engine::On<&KeyBindingPanel::OnZuriConfirmDialogNo>("OnZuriConfirmDialogNo",
@@ -205,7 +208,8 @@ constexpr CellSpec kCells[] = {
 
 } // namespace
 
-KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmDialog* dialog) {
+KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmDialog* dialog,
+                                        const std::shared_ptr<engine::Template>& listEntry) {
     using namespace MenuBuilder;
     GameObject* root = GameObject::Create("Key Binding", canvas->transform());
     Place(root, {0.5f, 0.5f}, {0, 0}, {700, 680});
@@ -257,7 +261,9 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
         Style("Key Binding Reset", "game settings/kb reset confirm", "main menu/yes", "main menu/no");
     OnClick(remove, panel, &KeyBindingPanel::TryDeteleCurrentLayout);
     OnClick(reset, panel, &KeyBindingPanel::TryResetCurrentLayout);
-    OnClick(preset, panel, &KeyBindingPanel::NextPreset);
+    panel->presetListPanel = PopList<KeyBindingPresetListPanel>(canvas, "Key Binding Presets",
+                                                                listEntry ? listEntry : ListEntry());
+    OnClick(preset, panel, &KeyBindingPanel::ShowPresetList);
     OnClick(copy, panel, &KeyBindingPanel::CopyCurrentLayout);
     OnClick(save, panel, &KeyBindingPanel::Save);
     root->SetActive(false);
@@ -304,6 +310,7 @@ void KeyBindingPanel::OnDisable() {
     opening_.Cancel();
     StopMappers();
     listening_.clear();
+    HidePresetList();
     EventSystem::Get().moveOneElementPerAxisPress = false;
     if (InputMapping* mapping = InputMapping::TryGet()) {
         mapping->controllerConnected.Remove(connectedId_);
@@ -596,6 +603,7 @@ void KeyBindingPanel::StopMappers() {
 
 void KeyBindingPanel::OnControllerConnectionChanged() {
     StopMappers();
+    HidePresetList();
     if (ZuriConfirmDialog* dialog = confirmDialog.Get();
         dialog && (inExitConfirm || inDeleteConfirm || inResetConfirm))
         dialog->OnCancel();
@@ -626,6 +634,27 @@ void KeyBindingPanel::NextPreset() {
     const int current = GameSettings::instance()->KeyBindingPreset;
     auto it = std::upper_bound(offered.begin(), offered.end(), current);
     OnKeyBindingPresetChanged(it == offered.end() ? offered.front() : *it);
+}
+
+void KeyBindingPanel::ShowPresetList() {
+    KeyBindingPresetListPanel* list = presetListPanel.Get();
+    if (inBinding || !list)
+        return;
+    InputMapping& mapping = InputMapping::Get();
+    const int pads = int(mapping.joysticks().size());
+    const bool mobile = engine::Application::isPhone();
+    const auto numbers =
+        OfferedPresets(mapping.keyboard().enabled, pads, mobile,
+                       FindCustomPresets(engine::save::ResolvePath(KeyBindingDataStore::FOLDER)));
+    std::vector<std::string> labels;
+    for (int n : numbers)
+        labels.push_back(GetPresetLabel(n, pads, mobile));
+    list->Show(numbers, labels, GameSettings::instance()->KeyBindingPreset);
+}
+
+void KeyBindingPanel::HidePresetList() {
+    if (KeyBindingPresetListPanel* list = presetListPanel.Get(); list && list->gameObject()->activeSelf())
+        list->Close();
 }
 
 void KeyBindingPanel::PresetReload() {
@@ -740,6 +769,9 @@ void KeyBindingPanel::Save() {
 
 void KeyBindingPanel::Update() {
     if (initFrame < 0 || inBinding || engine::Time::frameCount() <= initFrame)
+        return;
+    // An open preset list answers the cancel itself.
+    if (KeyBindingPresetListPanel* list = presetListPanel.Get(); list && list->gameObject()->activeSelf())
         return;
     if (!UiActions::Down(VeInputManager::BUTTON_UI_CANCEL))
         return;

@@ -11,12 +11,15 @@
 #include "engine/ui/Text.h"
 #include "game/ui/keybinding/KeyBindingDataStore.h"
 
+#include "engine/core/Template.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 class KeyBindingCell;
+class KeyBindingPresetListPanel;
 class ZuriConfirmDialog;
 
 class KeyBindingPanel : public engine::EventListener {
@@ -35,6 +38,7 @@ public:
     engine::Ref<engine::GameObject> firstSelectable;
     engine::Ref<engine::GameObject> saveButton;
     engine::Ref<ZuriConfirmDialog> confirmDialog;
+    engine::Ref<KeyBindingPresetListPanel> presetListPanel;
     engine::Ref<engine::GameObject> deleteButton;
     engine::Ref<engine::GameObject> resetButton;
     LdDialogStyle exitUnsavedPresetStyle;
@@ -66,7 +70,8 @@ public:
     static std::string ActionOf(const std::string& bindingKey);
 
     // The panel with its cells, inactive, on the settings' canvas; the settings screen opens it.
-    static KeyBindingPanel* Build(engine::GameObject* canvas, ZuriConfirmDialog* dialog);
+    static KeyBindingPanel* Build(engine::GameObject* canvas, ZuriConfirmDialog* dialog,
+                                  const std::shared_ptr<engine::Template>& listEntry = nullptr);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -79,6 +84,9 @@ public:
     void OnKeyBindingStartListening(KeyBindingCell& cell);
     void OnKeyBindingPresetChanged(int presetNumber);
     void NextPreset();
+    // The presets offered, custom ones found included, in the pop-up list.
+    void ShowPresetList();
+    void HidePresetList();
     void CopyCurrentLayout();
     void PresetReload();
     // Delete is offered only for a preset with a file of its own; without a dialog it acts at once.

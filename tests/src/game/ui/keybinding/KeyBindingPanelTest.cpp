@@ -4,6 +4,7 @@
 #include "engine/text/Localization.h"
 #include "game/services/GameSettings.h"
 #include "game/ui/keybinding/KeyBindingCell.h"
+#include "game/ui/keybinding/KeyBindingPresetListPanel.h"
 #include "support/EngineTest.h"
 #include "support/UiDriver.h"
 
@@ -245,6 +246,30 @@ TEST_F(KeyBindingPanelTest, CopyDeleteAndResetWorkOnThePresetFiles) {
     panel->ResetCurrentLayout();
     EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
     EXPECT_TRUE(fs::exists(folder / "Keymap 1.bytes"));
+}
+
+TEST_F(KeyBindingPanelTest, ThePresetListSpawnsTheOfferedPresetsAnewAndAChoiceLoadsIt) {
+    KeyBindingPanel* panel = Open(1);
+    const fs::path folder = dataDir() / KeyBindingDataStore::FOLDER;
+    fs::copy_file(folder / "Keymap 1.bytes", folder / "Keymap 9.bytes");
+    panel->ShowPresetList();
+    StepFrames(2);
+    KeyBindingPresetListPanel* list = panel->presetListPanel.Get();
+    ASSERT_TRUE(list->gameObject()->activeSelf());
+    EXPECT_EQ(list->numbers, (std::vector<int>{1, 2, 5, 9}));
+    EXPECT_EQ(list->menuSpawnRoot.Get()->childCount(), 4);
+    EXPECT_EQ(list->labels[3], T("game settings/kb custom preset") + " 3");
+    list->OnMenuClick(3);
+    EXPECT_FALSE(list->gameObject()->activeSelf());
+    EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 9);
+    EXPECT_EQ(panel->presetLabel.Get()->text, T("game settings/kb custom preset") + " 3");
+
+    fs::copy_file(folder / "Keymap 1.bytes", folder / "Keymap 7.bytes");
+    StepFrames(1);
+    panel->ShowPresetList();
+    StepFrames(2);
+    EXPECT_EQ(list->menuSpawnRoot.Get()->childCount(), 5);
+    EXPECT_EQ(list->numbers, (std::vector<int>{1, 2, 5, 7, 9}));
 }
 
 } // namespace
