@@ -172,6 +172,13 @@ std::vector<int> KeyBindingPanel::OfferedPresets(bool hasKeyboard, int joystickC
     return numbers;
 }
 
+std::string KeyBindingPanel::GetControllerString(ControllerKind kind, int showIndex, bool mobile) {
+    const std::string text =
+        Translate(mobile || kind == ControllerKind::Joystick ? "game settings/kb gamepad"
+                                                             : "game settings/kb keyboard");
+    return showIndex >= 1 ? fmt::format("{} {}", text, showIndex) : text;
+}
+
 std::string KeyBindingPanel::ActionOf(const std::string& bindingKey) {
     if (bindingKey.rfind(DIR_PRE, 0) == 0)
         return "Move " + bindingKey.substr(2);
@@ -217,8 +224,10 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     Term(Label(root, "Heading", {0, 305}, {660, 50}, TextAnchor::MiddleCenter, 32),
          "game settings/key binding");
     auto* panel = root->AddComponent<KeyBindingPanel>();
-    SEButton* preset = Entry(root, "Preset", "", {-170, 250}, {300, 44});
-    SEButton* copy = Entry(root, "Copy", "game settings/kb copy", {170, 250}, {300, 44});
+    SEButton* tab1 = Entry(root, "Controller 1", "", {-240, 250}, {180, 44});
+    SEButton* tab2 = Entry(root, "Controller 2", "", {-50, 250}, {180, 44});
+    SEButton* preset = Entry(root, "Preset", "", {110, 250}, {120, 44});
+    SEButton* copy = Entry(root, "Copy", "game settings/kb copy", {260, 250}, {160, 44});
     ScrollRect* scroll = nullptr;
     RectTransform* viewport = nullptr;
     RectTransform* content = nullptr;
@@ -247,6 +256,13 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
         return value->GetComponent<Text>();
     };
     panel->presetLabel = valueOf(preset);
+    panel->controller1Label = valueOf(tab1);
+    panel->controller2Label = valueOf(tab2);
+    panel->controller2GO = tab2->gameObject();
+    panel->controller1BG = tab1->gameObject()->GetComponent<Image>();
+    panel->controller2BG = tab2->gameObject()->GetComponent<Image>();
+    OnClick(tab1, panel, &KeyBindingPanel::SelectPlayer1);
+    OnClick(tab2, panel, &KeyBindingPanel::SelectPlayer2);
     panel->saveButtonLabel = valueOf(save);
     panel->operationLabel = Label(root, "Operation", {0, 205}, {660, 30}, TextAnchor::MiddleCenter, 18);
     panel->saveButton = save->gameObject();
@@ -296,6 +312,8 @@ void KeyBindingPanel::OnEnable() {
     connectedId_ = mapping->controllerConnected.Add([this](Controller&) { OnControllerConnectionChanged(); });
     disconnectedId_ =
         mapping->controllerDisconnected.Add([this](Controller&) { OnControllerConnectionChanged(); });
+    lastActiveId_ =
+        mapping->lastActiveControllerChanged.Add([this](Controller& c) { OnLastActiveControllerChange(c); });
     PlayTrace::Write("menu", "key binding open");
     Opening().Forget();
 }
@@ -315,13 +333,16 @@ void KeyBindingPanel::OnDisable() {
     if (InputMapping* mapping = InputMapping::TryGet()) {
         mapping->controllerConnected.Remove(connectedId_);
         mapping->controllerDisconnected.Remove(disconnectedId_);
+        mapping->lastActiveControllerChanged.Remove(lastActiveId_);
     }
-    connectedId_ = disconnectedId_ = 0;
+    connectedId_ = disconnectedId_ = lastActiveId_ = 0;
 }
 
 void KeyBindingPanel::InitializeUI() {
     UpdatePresetNode();
     RedrawBindingUI();
+    if (Controller* last = InputMapping::Get().lastActiveController())
+        OnLastActiveControllerChange(*last);
     UpdateSaveButtonLabel();
     EventSystem::Get().SetSelectedGameObject(firstSelectable.Get());
 }
@@ -333,6 +354,41 @@ void KeyBindingPanel::UpdatePresetNode() {
                               kbLayoutType == KeyBindingLayoutType::DuoController || pads > 0;
     if (currentPlayerIndex == 1 && !secondColumn)
         currentPlayerIndex = 0;
+    const bool mobile = engine::Application::isPhone();
+    std::string tab1, tab2;
+    bool tab2Shown = secondColumn;
+    switch (kbLayoutType) {
+    case KeyBindingLayoutType::SingleKeyboardAndController:
+    case KeyBindingLayoutType::DuoKeyboardAndController:
+        tab1 = mobile ? GetControllerString(ControllerKind::Joystick, 1, true)
+                      : GetControllerString(ControllerKind::Keyboard, 0, false);
+        tab2 = mobile ? GetControllerString(ControllerKind::Joystick, 2, true)
+                      : GetControllerString(ControllerKind::Joystick, 0, false);
+        tab2Shown = mobile ? pads > 1 : pads > 0;
+        break;
+    case KeyBindingLayoutType::DuoKeyboard:
+        tab1 = GetControllerString(ControllerKind::Keyboard, 1, mobile);
+        tab2 = GetControllerString(ControllerKind::Keyboard, 2, mobile);
+        break;
+    case KeyBindingLayoutType::DuoController:
+        tab1 = GetControllerString(ControllerKind::Joystick, 1, mobile);
+        tab2 = GetControllerString(ControllerKind::Joystick, 2, mobile);
+        break;
+    case KeyBindingLayoutType::Unknown:
+        break;
+    }
+    if (auto* label = controller1Label.Get(); label && !tab1.empty())
+        label->text = tab1;
+    if (auto* label = controller2Label.Get(); label && !tab2.empty())
+        label->text = tab2;
+    if (engine::GameObject* second = controller2GO.Get())
+        second->SetActive(tab2Shown);
+    // The edited column's tab is lit.
+    const engine::Color lit(0.95f, 0.7f, 0.2f, 1), unlit(0.22f, 0.24f, 0.32f, 1);
+    if (auto* bg = controller1BG.Get())
+        bg->color = currentPlayerIndex == 0 ? lit : unlit;
+    if (auto* bg = controller2BG.Get())
+        bg->color = currentPlayerIndex == 1 ? lit : unlit;
     if (auto* label = presetLabel.Get())
         label->text =
             GetPresetLabel(GameSettings::instance()->KeyBindingPreset, pads, engine::Application::isPhone());
@@ -622,6 +678,45 @@ void KeyBindingPanel::OnKeyBindingPresetChanged(int presetNumber) {
     settings.KeyBindingPreset = presetNumber;
     settings.SaveKeyBindingPreset();
     PresetReload();
+}
+
+void KeyBindingPanel::SelectPlayer1() {
+    if (inBinding)
+        return;
+    currentPlayerIndex = 0;
+    UpdatePresetNode();
+    RedrawBindingUI();
+}
+
+void KeyBindingPanel::SelectPlayer2() {
+    if (inBinding)
+        return;
+    currentPlayerIndex = 1;
+    UpdatePresetNode();
+    RedrawBindingUI();
+}
+
+void KeyBindingPanel::OnLastActiveControllerChange(Controller& controller) {
+    if (inBinding || controller.type() == ControllerKind::Mouse ||
+        controller.type() == ControllerKind::Custom)
+        return;
+    switch (kbLayoutType) {
+    case KeyBindingLayoutType::SingleKeyboardAndController:
+    case KeyBindingLayoutType::DuoKeyboardAndController:
+        currentPlayerIndex = controller.type() == ControllerKind::Joystick ? 1 : 0;
+        break;
+    case KeyBindingLayoutType::DuoController: {
+        const auto& pads = InputMapping::Get().joysticks();
+        auto it = std::find(pads.begin(), pads.end(), &controller);
+        if (it != pads.end())
+            currentPlayerIndex = int(it - pads.begin());
+        break;
+    }
+    default:
+        return;
+    }
+    UpdatePresetNode();
+    RedrawBindingUI();
 }
 
 void KeyBindingPanel::NextPreset() {

@@ -8,6 +8,7 @@
 #include "engine/async/Task.h"
 #include "engine/events/EventListener.h"
 #include "engine/input/InputMapper.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/keybinding/KeyBindingDataStore.h"
 
@@ -32,6 +33,11 @@ public:
     static constexpr int kMaxPresetDigits = 6;
 
     std::vector<engine::Ref<KeyBindingCell>> cells;
+    engine::Ref<engine::ui::Text> controller1Label;
+    engine::Ref<engine::ui::Text> controller2Label;
+    engine::Ref<engine::GameObject> controller2GO;
+    engine::Ref<engine::ui::Image> controller1BG;
+    engine::Ref<engine::ui::Image> controller2BG;
     engine::Ref<engine::ui::Text> presetLabel;
     engine::Ref<engine::ui::Text> operationLabel;
     engine::Ref<engine::ui::Text> saveButtonLabel;
@@ -68,6 +74,8 @@ public:
                                            const std::vector<int>& customs);
     // The actions a cell edits: "D-Left" edits "Move Left", any other key the action of its name.
     static std::string ActionOf(const std::string& bindingKey);
+    // "game settings/kb gamepad" (phones, pads) or "game settings/kb keyboard", numbered from 1.
+    static std::string GetControllerString(engine::input::ControllerKind kind, int showIndex, bool mobile);
 
     // The panel with its cells, inactive, on the settings' canvas; the settings screen opens it.
     static KeyBindingPanel* Build(engine::GameObject* canvas, ZuriConfirmDialog* dialog,
@@ -83,6 +91,10 @@ public:
     void UpdateSaveButtonLabel();
     void OnKeyBindingStartListening(KeyBindingCell& cell);
     void OnKeyBindingPresetChanged(int presetNumber);
+    void SelectPlayer1();
+    void SelectPlayer2();
+    // The edited column follows the device in use.
+    void OnLastActiveControllerChange(engine::input::Controller& controller);
     void NextPreset();
     // The presets offered, custom ones found included, in the pop-up list.
     void ShowPresetList();
@@ -134,5 +146,6 @@ private:
     engine::CancellationTokenSource opening_;
     int connectedId_ = 0;
     int disconnectedId_ = 0;
+    int lastActiveId_ = 0;
     std::string shownSaveLabel_;
 };

@@ -272,4 +272,34 @@ TEST_F(KeyBindingPanelTest, ThePresetListSpawnsTheOfferedPresetsAnewAndAChoiceLo
     EXPECT_EQ(list->numbers, (std::vector<int>{1, 2, 5, 7, 9}));
 }
 
+TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThePad) {
+    JoystickInfo info;
+    info.id = 5;
+    info.name = "Pad";
+    Controller& pad = mapping().AddJoystick(info);
+    KeyBindingPanel* panel = Open(1);
+    EXPECT_EQ(panel->currentPlayerIndex, 0);
+    EXPECT_TRUE(panel->controller2GO.Get()->activeSelf());
+    EXPECT_EQ(panel->controller2Label.Get()->text, T("game settings/kb gamepad"));
+    EXPECT_EQ(panel->presetLabel.Get()->text,
+              T("game settings/kb preset 1") + "+" + T("game settings/kb gamepad"));
+    pad.SetButton(SDL_CONTROLLER_BUTTON_Y, true);
+    StepFrames(1);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_Y, false);
+    StepFrames(1);
+    EXPECT_EQ(panel->currentPlayerIndex, 1);
+    Cell(*panel, "Jump")->OnClick();
+    StepFrames(1);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_X, true);
+    StepFrames(1);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_X, false);
+    auto padJump = player().ElementMapsWithAction(pad, player().catalog().Find("Jump")->id);
+    ASSERT_EQ(padJump.size(), 1u);
+    EXPECT_EQ(padJump[0]->elementIdentifierId, SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
+    EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "Space  x");
+    panel->SelectPlayer1();
+    EXPECT_EQ(panel->currentPlayerIndex, 0);
+}
+
 } // namespace
