@@ -224,14 +224,14 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     Term(Label(root, "Heading", {0, 305}, {660, 50}, TextAnchor::MiddleCenter, 32),
          "game settings/key binding");
     auto* panel = root->AddComponent<KeyBindingPanel>();
-    SEButton* tab1 = Entry(root, "Controller 1", "", {-240, 250}, {180, 44});
-    SEButton* tab2 = Entry(root, "Controller 2", "", {-50, 250}, {180, 44});
-    SEButton* preset = Entry(root, "Preset", "", {110, 250}, {120, 44});
-    SEButton* copy = Entry(root, "Copy", "game settings/kb copy", {260, 250}, {160, 44});
+    SEButton* tab1 = Entry(root, "Controller 1", "", {-220, 250}, {200, 44});
+    SEButton* tab2 = Entry(root, "Controller 2", "", {0, 250}, {200, 44});
+    SEButton* copy = Entry(root, "Copy", "game settings/kb copy", {220, 250}, {200, 44});
+    SEButton* preset = Entry(root, "Preset", "", {0, 196}, {640, 44});
     ScrollRect* scroll = nullptr;
     RectTransform* viewport = nullptr;
     RectTransform* content = nullptr;
-    GameObject* rows = ScrollList(root, {0, -20}, {660, 460}, &scroll, &viewport, &content);
+    GameObject* rows = ScrollList(root, {0, -44}, {660, 400}, &scroll, &viewport, &content);
     for (const CellSpec& spec : kCells) {
         SEButton* button = ButtonRow(rows, spec.key, spec.term);
         auto* cell = button->gameObject()->AddComponent<KeyBindingCell>();
@@ -264,7 +264,7 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     OnClick(tab1, panel, &KeyBindingPanel::SelectPlayer1);
     OnClick(tab2, panel, &KeyBindingPanel::SelectPlayer2);
     panel->saveButtonLabel = valueOf(save);
-    panel->operationLabel = Label(root, "Operation", {0, 205}, {660, 30}, TextAnchor::MiddleCenter, 18);
+    panel->operationLabel = Label(root, "Operation", {0, -254}, {660, 24}, TextAnchor::MiddleCenter, 18);
     panel->saveButton = save->gameObject();
     panel->confirmDialog = dialog;
     panel->deleteButton = remove->gameObject();
