@@ -234,9 +234,9 @@ BENCHMARK_CAPTURE(BM_GadgetFrame, GatesStill, Gates::Still)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The launchers and surfaces: 5 toasters, 5 trigger toasters, 5 wall passers, 10 cloud walls, 5 deadly
-// strips, 5 damagable blocks, 5 props, 5 jelly blocks and 5 butter paddles, while the toast is dropped
-// into the next trigger toaster every second.
+// The launchers and surfaces: 5 toasters, 5 trigger toasters, 5 toast slots, 5 wall passers, 10 cloud
+// walls, 5 deadly strips, 5 damagable blocks, 5 props, 5 jelly blocks and 5 butter paddles, while the toast
+// is dropped into the next trigger toaster every second.
 enum class Launchers { Cycling };
 
 void BM_GadgetFrame(benchmark::State& state, Launchers /*mode*/) {
@@ -257,6 +257,7 @@ void BM_GadgetFrame(benchmark::State& state, Launchers /*mode*/) {
         Place("Units/Prop", GridRect(132 + i * 2, 0), units);
         Place("Units/JellyBlock", GridRect({145 + i * 4, 0}, {146 + i * 4, 1}), units);
         Place("Units/ButterPaddle", GridRect({165 + i * 4, 0}, {167 + i * 4, 0}), units);
+        Place("Units/ToastSlotButton", GridRect(205 + i * 4, 4), units);
     }
     for (int i = 0; i < 10; ++i)
         Place("Units/CloudWall", GridRect({230 + i * 3, 0}, {230 + i * 3, 2}), units);

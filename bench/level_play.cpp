@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Template.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
@@ -90,6 +91,9 @@ struct LevelRun {
         engine::EngineConfig config;
         config.dataDir = dataDir;
         config.headless = true;
+        // Each run is a fresh program: the statics the last run left (the save layer's "after quit"
+        // among them) start over, as between tests.
+        engine::StaticReset::RunAll();
         engine = std::make_unique<engine::Engine>(config);
         GadgetTemplates::Install();
         ZuriCharacterClasses::Register();

@@ -49,7 +49,9 @@
 #include "game/gadgets/surfaces/PropUnit.h"
 #include "game/gadgets/surfaces/ScracherUnit.h"
 #include "game/gadgets/surfaces/ShadowBoxUnit.h"
+#include "game/gadgets/toasters/ToastButtonUnit.h"
 #include "game/gadgets/toasters/ToastFloatingSoulUnit.h"
+#include "game/gadgets/toasters/ToastSlotButtonUnit.h"
 #include "game/gadgets/toasters/ToastTrajectoryLdPreviewUnit.h"
 #include "game/gadgets/toasters/ToastTrajectoryProbeUnit.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
@@ -92,6 +94,9 @@ void GadgetTemplates::RegisterAll() {
     ScracherUnit::RegisterTemplate();
     ToasterUnit::RegisterTemplate();
     ToasterTriggerUnit::RegisterTemplate();
+    ToastSlotButtonUnit::RegisterTemplate();
+    ToastButtonUnit::RegisterTemplates();
+    ToastHoldButtonUnit::RegisterTemplate();
     WallPasserUnit::RegisterTemplate();
     ToastTrajectoryProbeUnit::RegisterTemplate();
     ToastTrajectoryLdPreviewUnit::RegisterTemplate();
