@@ -23,6 +23,7 @@
 #include "game/gadgets/gates/FollowPathUnit.h"
 #include "game/gadgets/gates/GateOffsetUnit.h"
 #include "game/gadgets/gates/GravityZoneUnit.h"
+#include "game/gadgets/gates/RotGateUnit.h"
 #include "game/gadgets/tubes/RotTubeConnectorUnit.h"
 #include "game/gadgets/tubes/TubeEntrance.h"
 #include "game/gadgets/tubes/TubeKitty.h"
@@ -169,9 +170,9 @@ BENCHMARK_CAPTURE(BM_GadgetFrame, WithoutGadgets, Family::None)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The moving gadgets: 20 gates and 10 platforms shuttling by themselves, 5 gravity zones, 5 hidden
-// sectors and a follow path running back and forth; still, the same gadgets placed and never started
-// (no query, no allocation).
+// The moving gadgets: 20 gates and 10 platforms shuttling by themselves, 5 rotation gates switching
+// each second, 5 gravity zones, 5 hidden sectors and a follow path running back and forth; still, the
+// same gadgets placed and never started (no query, no allocation).
 enum class Gates { Moving, Still };
 
 void BM_GadgetFrame(benchmark::State& state, Gates mode) {
@@ -188,6 +189,11 @@ void BM_GadgetFrame(benchmark::State& state, Gates mode) {
         Place("Units/GravityZone", GridRect({190 + i * 6, 3}, {193 + i * 6, 6}), units);
     for (int i = 0; i < 5; ++i)
         Place("Units/HiddenSector", GridRect({230 + i * 6, 3}, {233 + i * 6, 6}), units);
+    std::vector<RotationGate*> rotationGates;
+    for (int i = 0; i < 5; ++i) {
+        Place("Units/RotGate", GridRect({300 + i * 8, 4}, {300 + i * 8, 8}), units);
+        rotationGates.push_back(static_cast<RotGateUnit*>(units.back())->gate.Get());
+    }
     Place("Units/FollowPath", GridRect({270, 4}, {271, 5}), units);
     auto* path = static_cast<FollowPathUnit*>(units.back());
     std::vector<GridRect> tiles;
@@ -218,6 +224,9 @@ void BM_GadgetFrame(benchmark::State& state, Gates mode) {
     int64_t frames = 0, allocations = 0;
     for (auto _ : state) {
         const int64_t before = zuri::testing::Allocations();
+        if (mode == Gates::Moving && frames % 64 == 0)
+            for (RotationGate* gate : rotationGates)
+                gate->SetState(!gate->State());
         engine->Step();
         allocations += zuri::testing::Allocations() - before;
         ++frames;
