@@ -46,6 +46,21 @@ void PosTubeConnectorUnit::EnterPreviewState() {
         shown->gameObject()->SetActive(false);
 }
 
+Unit* PosTubeConnectorUnit::GetDummyUnit() {
+    Unit* dummy = MakeOtherEndDummy();
+    if (auto* other = dynamic_cast<PosTubeConnectorUnit*>(dummy))
+        if (PositionRack* shown = other->rack.Get())
+            shown->gameObject()->SetActive(false);
+    return dummy;
+}
+
+void PosTubeConnectorUnit::SetDummyUnit(Unit* dummy) {
+    if (!dummy)
+        return;
+    TakeOffsetFromDummy(*dummy);
+    UpdateRack();
+}
+
 void PosTubeConnectorUnit::UpdateRack() {
     PositionRack* shown = rack.Get();
     const TubeConnector* connector = tubeConnector.Get();

@@ -24,6 +24,8 @@ public:
     void OnToggleState(const std::string& key, int toggleIndex) override;
     void UpdateVisual() override;
     void EnterPreviewState() override;
+    Unit* GetDummyUnit() override;
+    void SetDummyUnit(Unit* dummy) override;
     // Lays the rack from the unit along the offset, at the depth "show rack" picks.
     void UpdateRack();
     static void RegisterTemplate();

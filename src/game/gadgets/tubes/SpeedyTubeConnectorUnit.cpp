@@ -42,6 +42,18 @@ void SpeedyTubeConnectorUnit::OnToggleState(const std::string& key, int /*toggle
         PreviewOtherEnd();
 }
 
+Unit* SpeedyTubeConnectorUnit::GetDummyUnit() {
+    const TubeConnector* connector = tubeConnector.Get();
+    if (!connector || connector->tweenType == TubeConnector::Type::Rotation)
+        return nullptr;
+    return MakeOtherEndDummy();
+}
+
+void SpeedyTubeConnectorUnit::SetDummyUnit(Unit* dummy) {
+    if (dummy)
+        TakeOffsetFromDummy(*dummy);
+}
+
 void SpeedyTubeConnectorUnit::RegisterTemplate() {
     engine::Template::Register(kTemplatePath, "Speedy Tube Connector", [](engine::GameObject& object) {
         auto* unit = object.AddComponent<SpeedyTubeConnectorUnit>();

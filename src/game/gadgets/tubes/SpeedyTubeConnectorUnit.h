@@ -20,6 +20,7 @@ public:
     void SetToggleStateData(const std::string& key, int toggleIndex) override;
     void OnToggleState(const std::string& key, int toggleIndex) override;
     // No second-position handle while it turns.
-    Unit* GetDummyUnit() override { return nullptr; }
+    Unit* GetDummyUnit() override;
+    void SetDummyUnit(Unit* dummy) override;
     static void RegisterTemplate();
 };

@@ -111,6 +111,44 @@ void TubeConnectorUnit::PreviewOtherEnd() {
         look->UpdateStartPose();
 }
 
+void TubeConnectorUnit::SetPreview(bool preview) {
+    if (mainRenderers.empty() || !mainRenderers.front())
+        return;
+    std::vector<std::shared_ptr<engine::Material>> materials = mainRenderers.front()->sharedMaterials();
+    if (previewMatSlot < 0)
+        return;
+    if (materials.size() <= static_cast<size_t>(previewMatSlot))
+        materials.resize(static_cast<size_t>(previewMatSlot) + 1);
+    materials[static_cast<size_t>(previewMatSlot)] = preview ? previewMat : normalMat;
+    for (const engine::Ref<engine::Renderer>& entry : mainRenderers)
+        if (engine::Renderer* look = entry.Get())
+            look->SetSharedMaterials(materials);
+}
+
+Unit* TubeConnectorUnit::MakeOtherEndDummy() {
+    const TubeConnector* connector = tubeConnector.Get();
+    if (!connector)
+        return nullptr;
+    auto* dummy = dynamic_cast<TubeConnectorUnit*>(CloneUnit());
+    if (!dummy)
+        return nullptr;
+    const engine::Vector2Int cells(static_cast<int>(std::nearbyint(connector->toggleOffset.x)),
+                                   static_cast<int>(std::nearbyint(connector->toggleOffset.y)));
+    GridRect moved = gridRect();
+    moved.start = moved.start + cells;
+    moved.end = moved.end + cells;
+    dummy->SetAndUpdate_GridRect(moved);
+    dummy->SetPreview(true);
+    return dummy;
+}
+
+void TubeConnectorUnit::TakeOffsetFromDummy(const Unit& dummy) {
+    if (TubeConnector* connector = tubeConnector.Get()) {
+        connector->toggleOffset = dummy.gridRect().GetWorldPos() - gridRect().GetWorldPos();
+        SaveToggleOffsetToUnitData();
+    }
+}
+
 void TubeConnectorUnit::SetClockwise(int toggleIndex) {
     if (TubeConnector* connector = tubeConnector.Get())
         connector->clockWise = toggleIndex == 0;
@@ -143,6 +181,16 @@ Connector* TubeConnectorUnit::Build(engine::GameObject& object) {
     disc->radius = 0.9f;
     disc->color = connector->isSpeedy ? kSpeedyColor : kBodyColor;
     look->coreTF = core->transform();
+    if (auto* unit = object.GetComponent<TubeConnectorUnit>()) {
+        static const std::shared_ptr<engine::Material> normal =
+            LampMaterial("Connector", engine::Color::white());
+        static const std::shared_ptr<engine::Material> preview =
+            LampMaterial("Connector Preview", {1, 1, 1, 0.45f});
+        unit->mainRenderers.emplace_back(disc);
+        unit->normalMat = normal;
+        unit->previewMat = preview;
+        disc->SetSharedMaterial(normal);
+    }
 
     engine::GameObject* lamp = Child("Activate Lamp", core->transform());
     lamp->transform()->SetLocalPosition({0, 0, -0.01f});

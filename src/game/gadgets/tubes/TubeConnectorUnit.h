@@ -7,7 +7,14 @@
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "game/gadgets/tubes/TubeConnector.h"
 
+#include <memory>
+#include <vector>
+
 class MaterialSwitcher;
+namespace engine {
+class Material;
+class Renderer;
+} // namespace engine
 
 class TubeConnectorUnit : public Unit, public ITriggerTargetUnit {
 public:
@@ -18,6 +25,11 @@ public:
     engine::Ref<TubeConnector> tubeConnector;
     // The lamp in the connector's core: lit when "mat activate" is 1.
     engine::Ref<MaterialSwitcher> tubeActivateMatSwitcher;
+    // The looks that take the preview material on the editor's second-position handle.
+    std::vector<engine::Ref<engine::Renderer>> mainRenderers;
+    int previewMatSlot = 0;
+    std::shared_ptr<engine::Material> previewMat;
+    std::shared_ptr<engine::Material> normalMat;
 
     ::TriggerTarget* TriggerTarget() override { return tubeConnector.Get(); }
     engine::Transform* targetTransform() override { return transform(); }
@@ -28,6 +40,8 @@ public:
     void EnterPlayState() override;
     void OnStartContainer() override;
     void SetParent(Unit* parent) override;
+    // The preview material in `previewMatSlot` of the first look's list, set on every look.
+    void SetPreview(bool preview);
 
     // The connector's parts under a unit's object: the core with its activation lamp, the four mouths,
     // gate and cat figure. The unit already on the object gets the lamp's switcher.
@@ -41,6 +55,10 @@ protected:
     // The editor's preview of the second position: the unit moves to its other end by the offset
     // rounded to cells, and the offset turns round so that it leads back.
     void PreviewOtherEnd();
+    // The editor's handle for the other end: a preview-coloured copy standing at the offset, in cells.
+    Unit* MakeOtherEndDummy();
+    // The offset from the handle's rectangle, saved in the record.
+    void TakeOffsetFromDummy(const Unit& dummy);
     // "clockwise" 0 turns clockwise on activation.
     void SetClockwise(int toggleIndex);
 };

@@ -203,13 +203,18 @@ TEST_F(TubeConnectorTest, ASpeedyUnitSwitchesItsKindAndIgnoresChoicesPastItsMenu
     EXPECT_EQ(connector->toggleOffset, Vector3(0, 10, 0));
     ASSERT_TRUE(unit->unitData.vector3s);
     EXPECT_EQ(unit->unitData.vector3s->front(), Vector3(0, 10, 0));
+    unit->sourceTemplate = Template::Load(SpeedyTubeConnectorUnit::kTemplatePath);
+    EXPECT_EQ(unit->GetDummyUnit(), nullptr) << "no second-position handle while it turns";
     unit->ToggleState(SpeedyTubeConnectorUnit::TOGGLE_TRIGGER_TYPE, 1);
     EXPECT_EQ(connector->tweenType, TubeConnector::Type::Position);
     EXPECT_EQ(unit->menuData, unit->posMenuData);
     EXPECT_EQ(EventCount("LDEvent.RefreshUnitEditMenu"), 1);
     unit->ToggleState(SpeedyTubeConnectorUnit::TOGGLE_TRIGGER_TYPE, 5);
     EXPECT_EQ(connector->tweenType, TubeConnector::Type::Position);
-    EXPECT_EQ(unit->GetDummyUnit(), nullptr);
+    Unit* handle = unit->GetDummyUnit();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->gridRect().start, Vector2Int(0, 10));
+    DestroyImmediate(handle->gameObject());
     // Leaving it starts speed mode.
     connector->EnterFromEntrance();
     connector->Exit();
@@ -264,6 +269,23 @@ TEST_F(TubeConnectorTest, TheActivationLampAndTheRackFollowTheirToggles) {
     // The editor's preview hides it whatever the toggle says.
     unit->EnterPreviewState();
     EXPECT_FALSE(rack->gameObject()->activeSelf());
+
+    // The editor's handle for the other end stands at the offset in the preview look, without a rack;
+    // moving it sets the offset.
+    unit->sourceTemplate = Template::Load(PosTubeConnectorUnit::kTemplatePath);
+    Unit* handle = unit->GetDummyUnit();
+    auto* other = dynamic_cast<PosTubeConnectorUnit*>(handle);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->gridRect().start, Vector2Int(0, 10));
+    EXPECT_FALSE(other->rack->gameObject()->activeSelf());
+    EXPECT_EQ(other->mainRenderers.front()->sharedMaterial(), unit->previewMat);
+    EXPECT_EQ(unit->mainRenderers.front()->sharedMaterial(), unit->normalMat);
+    other->SetAndUpdate_GridRect(GridRect({6, 0}, {7, 1}));
+    unit->SetDummyUnit(other);
+    EXPECT_EQ(unit->tubeConnector->toggleOffset, Vector3(6, 0, 0));
+    EXPECT_EQ(unit->unitData.vector3s->front(), Vector3(6, 0, 0));
+    EXPECT_NEAR(rack->transform()->position().x, at.x + 3, 1e-4f);
+    DestroyImmediate(handle->gameObject());
 
     // The same from a stored record, as a level file holds them.
     auto* loaded = Instantiate(*Template::Load(PosTubeConnectorUnit::kTemplatePath))
