@@ -95,6 +95,11 @@ std::shared_ptr<engine::Template> TileMapTemplate() {
     return shared;
 }
 
+std::map<std::string, LevelScene::FlowBuilder, std::less<>>& Flows() {
+    static std::map<std::string, LevelScene::FlowBuilder, std::less<>> flows;
+    return flows;
+}
+
 void BuildRuntime(LevelScene::Context& context) {
     // The catalogue links the unit kinds to their templates; the bake needs it.
     UnitSettings::InitSingleton();
@@ -210,7 +215,11 @@ void BuildRuntime(LevelScene::Context& context) {
     context.gameFlow = gameFlow;
 
     const LevelSceneSettings& settings = context.source->settings;
-    auto* containerFlow = GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
+    LevelContainerFlow* containerFlow = nullptr;
+    if (auto named = Flows().find(settings.flow); !settings.flow.empty() && named != Flows().end())
+        containerFlow = named->second(context);
+    if (!containerFlow)
+        containerFlow = GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
     containerFlow->sceneName = context.source->name;
     containerFlow->playBGM = settings.playBGM;
     containerFlow->stopBGM = settings.stopBGM;
@@ -284,6 +293,14 @@ void LevelScene::RegisterComponent(std::string type, ComponentBuilder build) {
 
 bool LevelScene::IsComponentRegistered(std::string_view type) {
     return Components().find(type) != Components().end();
+}
+
+void LevelScene::RegisterFlow(std::string type, FlowBuilder build) {
+    Flows()[std::move(type)] = std::move(build);
+}
+
+bool LevelScene::IsFlowRegistered(std::string_view type) {
+    return Flows().find(type) != Flows().end();
 }
 
 void LevelScene::Build(engine::Scene& scene, const Source& source) {

@@ -1,0 +1,307 @@
+#include "game/hub/WorldBaseGameFlow.h"
+
+#include "Drumel.Common/GameEvent.h"
+#include "Drumel.Common/GameLauncher.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/GameStats.h"
+#include "Vesk.LD.Runtime/model/TriggerSource.h"
+#include "Vesk.LD.Runtime/model/TriggerTarget.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "game/characters/PlayerZuri.h"
+#include "game/characters/ZuriPlayerManager.h"
+#include "game/flow/dialog/DialogSource.h"
+#include "game/flow/level/LevelScene.h"
+#include "game/gadgets/PlayerButtonUnit.h"
+#include "game/services/GameProgress.h"
+#include "game/services/LevelTimer.h"
+#include "game/services/SlowMotion.h"
+#include "game/services/VeInputManager.h"
+#include "game/services/ZuriAchievement.h"
+#include "game/services/ZuriSoundManager.h"
+
+using R = EnterWorldBaseReason;
+
+const std::array<const char*, 5> WorldBaseGameFlow::EntranceList{"W01", "W02", "W03", "W04", "W05"};
+
+const std::map<EnterWorldBaseReason, std::string>& WorldBaseGameFlow::ENTER_WORLD_REASON_DCIT() {
+    static const std::map<EnterWorldBaseReason, std::string> table{
+        {R::FirstTime, "B00_R01"},     {R::Finish_W01, "B00_R02"}, {R::Finish_W02, "B00_R03"},
+        {R::Finish_W03, "B00_R04"},    {R::Finish_W04, "B00_R05"}, {R::SkinHint, "B00_R10"},
+        {R::MiniGamesHint, "B00_R11"},
+    };
+    return table;
+}
+
+const std::vector<WorldValidateData>& WorldBaseGameFlow::WorldValidateDatas() {
+    static const std::vector<WorldValidateData> rows{
+        {"W02", "W01", "L24", R::Finish_W01},
+        {"W03", "W02", "L38", R::Finish_W02},
+        {"W04", "W03", "L27", R::Finish_W03},
+        {"W05", "W04", "L28", R::Finish_W04},
+        {"Finish Main Game", "W05", "L26", R::Finish_W05},
+    };
+    return rows;
+}
+
+const std::map<std::string, std::string, std::less<>>& WorldBaseGameFlow::BuildingToDialog() {
+    static const std::map<std::string, std::string, std::less<>> table{
+        {ZURI_SKIN, "enter building kitty skin"},
+        {TOAST_SKIN, "enter building toast skin"},
+        {SKIN_VENDOR, "enter building skin vendor"},
+        {MINI_GAMES, "enter building mini game"},
+        {TV, "enter building TV"},
+        {MILK_BOTTLE, "drink milk"},
+        {"W01", "enter building W01"},
+        {"W02", "enter building W02"},
+        {"W03", "enter building W03"},
+        {"W04", "enter building W04"},
+        {"W05", "enter building W05"},
+    };
+    return table;
+}
+
+namespace {
+
+bool IsKnownReason(int32_t value) {
+    switch (static_cast<R>(value)) {
+    case R::None:
+    case R::FirstTime:
+    case R::Finish_W01:
+    case R::Finish_W02:
+    case R::Finish_W03:
+    case R::Finish_W04:
+    case R::Finish_W05:
+    case R::RollerEnd_W01:
+    case R::RollerEnd_W04:
+    case R::SkinHint:
+    case R::MiniGamesHint:
+        return true;
+    }
+    return false;
+}
+
+// The name without its leading "near " or "exit ".
+std::string BuildingKey(const std::string& eventName) {
+    return eventName.size() > 5 ? eventName.substr(5) : std::string();
+}
+
+} // namespace
+
+void WorldBaseGameFlow::Register() {
+    LevelScene::RegisterFlow(FullName, [](LevelScene::Context& context) -> LevelContainerFlow* {
+        auto* flow = engine::GameObject::Create("World Base Flow")->AddComponent<WorldBaseGameFlow>();
+        auto* prompt = engine::GameObject::Create("Building Prompt")->AddComponent<DialogSource>();
+        prompt->type = DialogType::Hint;
+        prompt->inputControlContinue = true;
+        flow->dialogSource = prompt;
+        (void)context;
+        return flow;
+    });
+}
+
+const engine::ListenerTable& WorldBaseGameFlow::Listeners() const {
+    using F = WorldBaseGameFlow;
+    static const engine::ListenerTable table{
+        engine::On<&F::OnContainerFlowInit>("OnContainerFlowInit", {GameEvent::ContainerFlowInit}),
+        engine::On<&F::OnTriggerTargetEvent>("OnTriggerTargetEvent", {GameEvent::TriggerTargetEvent}),
+        engine::On<&F::OnDialogTriggerEvent>("OnDialogTriggerEvent", {GameEvent::DialogTriggerEvent}),
+        engine::On<&F::OnPlayerAssemble>("OnPlayerAssemble", {GameEvent::PlayerAssemble}),
+        engine::On<&F::OnPlayerDisassemble>("OnPlayerDisassemble", {GameEvent::PlayerDisassemble}),
+    };
+    return table;
+}
+
+void WorldBaseGameFlow::Awake() {
+    ListenerAwake();
+    GameLauncher::GameMode = GameMode::WorldBase;
+    GameStats::UpdateFPS();
+    input_ = VeInputManager::GetInstance();
+    LevelTimer::IsWorldTimeOn = false;
+    LevelContainerFlow::LevelKey = LEVEL_KEY;
+    SlowMotion::AllowInputA11ySlowMotion = true;
+    players_ = engine::GameObject::FindObjectOfType<ZuriPlayerManager>();
+    // The buttons are units of the level file: the bake has made them by now.
+    worldBuildingColliders.clear();
+    for (PlayerButtonUnit* button : engine::GameObject::FindObjectsOfType<PlayerButtonUnit>(true))
+        if (button->mainCollider)
+            worldBuildingColliders.push_back(button->mainCollider);
+}
+
+EnterWorldBaseReason WorldBaseGameFlow::ResolveEnterReason() {
+    GameProgressData* record = GameProgress::ProgressData();
+    if (!record)
+        return R::None;
+    if (!IsKnownReason(record->enterWorldBaseReason)) {
+        engine::Log::Warning("World Base: the stored enter reason {} names no reason; taken as None",
+                             record->enterWorldBaseReason);
+        ClearReason();
+        return R::None;
+    }
+    const R stored = static_cast<R>(record->enterWorldBaseReason);
+    if (stored != R::None)
+        return stored;
+    for (const WorldValidateData& row : WorldValidateDatas()) {
+        if (GameProgress::HasFeature(row.checkFeatureKey) ||
+            !GameProgress::IsLevelFinished(row.requiredWorldKey, row.requiredLevelKey))
+            continue;
+        // Kept, so that a dialog shown later (after an award) still finds it.
+        if (row.enterWorldBaseReason != R::None) {
+            GameProgress::SetEnterWorldBaseReason(row.enterWorldBaseReason);
+            GameProgress::ShouldSave = true;
+        }
+        return row.enterWorldBaseReason;
+    }
+    return R::None;
+}
+
+void WorldBaseGameFlow::ClearReason() {
+    GameProgress::SetEnterWorldBaseReason(R::None);
+    GameProgress::ShouldSave = true;
+}
+
+void WorldBaseGameFlow::OnContainerFlowInit() {
+    GameUtil::Dispatch(this, GameEvent::SetGameMirror, false);
+    ZuriSoundManager::PlayWorldBaseBGM();
+    if (!GameProgress::ProgressData()) {
+        engine::Log::Error("World Base: no progress record; the entrances stay shut");
+        return;
+    }
+    const R reason = ResolveEnterReason();
+    const auto& dialogs = ENTER_WORLD_REASON_DCIT();
+    if (dialogs.count(reason)) {
+        if (reason == R::Finish_W01)
+            ZuriAchievement::TryUnlock("MAIN_ACHIEVEMENT_4");
+        else if (reason == R::Finish_W04)
+            ZuriAchievement::TryUnlock("MAIN_ACHIEVEMENT_9");
+        ShowEnterWorldReasonDialog(reason);
+    } else if (reason == R::Finish_W05) {
+        ZuriAchievement::CheckNoDamageAchievement();
+        GameProgress::SetFeatureOn("Finish Main Game");
+        ClearReason();
+    } else if (reason == R::RollerEnd_W01 || reason == R::RollerEnd_W04) {
+        ZuriAchievement::TryUnlock(reason == R::RollerEnd_W01 ? "MAIN_ACHIEVEMENT_4" : "MAIN_ACHIEVEMENT_9");
+        ClearReason();
+    } else if (reason == R::None && GameProgress::HasFeature("W02")) {
+        if (!GameProgress::HasFeature("Player Check Skin")) {
+            GameProgress::SetFeatureOn("Player Check Skin");
+            ShowEnterWorldReasonDialog(R::SkinHint);
+        } else if (!GameProgress::HasFeature("Player Check Mini Games")) {
+            GameProgress::SetFeatureOn("Player Check Mini Games");
+            ShowEnterWorldReasonDialog(R::MiniGamesHint);
+        }
+    }
+}
+
+void WorldBaseGameFlow::ShowEnterWorldReasonDialog(EnterWorldBaseReason reason) {
+    const auto& dialogs = ENTER_WORLD_REASON_DCIT();
+    if (auto it = dialogs.find(reason); it != dialogs.end())
+        GameUtil::Dispatch(this, GameEvent::TriggerDialogByKey, it->second);
+    ClearReason();
+}
+
+void WorldBaseGameFlow::OnDialogTriggerEvent(std::string eventName) {
+    static const std::map<std::string, int, std::less<>> entrances{
+        {"show W02 entrance", 1},
+        {"show W03 entrance", 2},
+        {"show W04 entrance", 3},
+        {"show W05 entrance", 4},
+    };
+    auto it = entrances.find(eventName);
+    if (it == entrances.end())
+        return;
+    GameProgress::SetFeatureOn(EntranceList[static_cast<size_t>(it->second)]);
+    GameProgress::ShouldSave = true;
+}
+
+void WorldBaseGameFlow::OnTriggerTargetEvent(std::string eventName, TriggerTarget* triggerTarget) {
+    if (eventName.find(NEAR) != std::string::npos) {
+        const std::string key = BuildingKey(eventName);
+        if (key.find(WORLD) != std::string::npos) {
+            if (!GameProgress::HasFeature(key))
+                return;
+        } else if (key.find(MILK_BOTTLE) != std::string::npos &&
+                   !GameProgress::HasFeature("Finish Main Game")) {
+            return;
+        }
+        auto row = BuildingToDialog().find(key);
+        if (row == BuildingToDialog().end())
+            return;
+        if (DialogSource* prompt = dialogSource.Get()) {
+            prompt->key = row->second;
+            GameUtil::Dispatch(this, GameEvent::TriggerDialogBySource, prompt);
+        }
+        currentBuildingKey = key;
+        currentBuildingTriggerTarget = triggerTarget;
+        GameUtil::Dispatch(this, GameEvent::ShowInteractPrompt);
+    } else if (eventName.find(EXIT) != std::string::npos) {
+        if (BuildingKey(eventName) != currentBuildingKey || currentBuildingKey.empty())
+            return;
+        GameUtil::Dispatch(this, GameEvent::HideDialog);
+        currentBuildingKey.clear();
+        currentBuildingTriggerTarget = nullptr;
+        GameUtil::Dispatch(this, GameEvent::HideInteractPrompt);
+    }
+}
+
+bool WorldBaseGameFlow::CatAssembled() const {
+    ZuriPlayerManager* players = players_.Get();
+    PlayerZuri* cat = players ? players->playerZuri() : nullptr;
+    return cat && cat->IsAssembled;
+}
+
+void WorldBaseGameFlow::Update() {
+    if (!input_)
+        input_ = VeInputManager::GetInstance();
+    VeInputManager* input = input_.Get();
+    if (!input)
+        return;
+    if (input->IsInteractButtonDown() && !currentBuildingKey.empty() && CatAssembled() &&
+        input->InputDetectionActive)
+        OnInteractEvent(currentBuildingKey);
+}
+
+void WorldBaseGameFlow::OnInteractEvent(const std::string& eventName) {
+    if (GameLauncher::InLoadingState)
+        return;
+    if (eventName.find(WORLD) != std::string::npos) {
+        GameProgress::LoadWorldMap(eventName);
+    } else if (eventName == ZURI_SKIN || eventName == TOAST_SKIN) {
+        GameUtil::Dispatch(this, GameEvent::HideDialog);
+        GameUtil::Dispatch(this, GameEvent::ShowSkinWindow, eventName == ZURI_SKIN ? 0 : 1);
+    } else if (eventName == SKIN_VENDOR) {
+        GameUtil::Dispatch(this, GameEvent::HideDialog);
+        GameUtil::Dispatch(this, GameEvent::ShowSkinVendor);
+    } else if (eventName == MILK_BOTTLE) {
+        GameUtil::Dispatch(this, GameEvent::HideDialog);
+        GameUtil::Dispatch(this, GameEvent::PlayDrinkMilk);
+    } else if (eventName == MINI_GAMES) {
+        GameUtil::Dispatch(this, GameEvent::HideDialog);
+        GameUtil::Dispatch(this, GameEvent::ShowMiniGamesWindow);
+    }
+}
+
+void WorldBaseGameFlow::OnPlayerAssemble() {
+    SetWorldBuildingTriggerState(true);
+}
+
+void WorldBaseGameFlow::OnPlayerDisassemble() {
+    GameUtil::Dispatch(this, GameEvent::HideDialog);
+    if (!currentBuildingKey.empty()) {
+        GameUtil::Dispatch(this, GameEvent::HideInteractPrompt);
+        // Before the colliders go: their exits then find a target already off and stay silent.
+        if (TriggerTarget* target = currentBuildingTriggerTarget.Get())
+            target->Reset();
+    }
+    // Reassembled elsewhere, interact must not run a building the pair has left.
+    currentBuildingKey.clear();
+    currentBuildingTriggerTarget = nullptr;
+    SetWorldBuildingTriggerState(false);
+}
+
+void WorldBaseGameFlow::SetWorldBuildingTriggerState(bool state) {
+    for (auto& collider : worldBuildingColliders)
+        if (engine::phys2d::BoxCollider2D* box = collider.Get())
+            box->SetEnabled(state);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The hub's flow: it starts as every level scene does, but wakes as the hub (no play-level mode, the
+// world clock off, the level key "Nest"); on entry it answers why the hub was entered (the stored
+// reason, or one repaired from the validation rows), shows which world entrances are open, turns the
+// buildings' "near "/"exit " events into a prompt, and the interact button into a building's action:
+// a world entrance loads that world's map.
+
+#include "Drumel.Common/GameEnums.h"
+#include "engine/core/Object.h"
+#include "game/flow/level/LevelContainerFlow.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class DialogSource;
+class TriggerTarget;
+class VeInputManager;
+class ZuriPlayerManager;
+namespace engine::phys2d {
+class BoxCollider2D;
+}
+
+// One validation row: the last level of a world is finished while the feature its end turns on is
+// missing.
+struct WorldValidateData {
+    std::string checkFeatureKey;
+    std::string requiredWorldKey;
+    std::string requiredLevelKey;
+    EnterWorldBaseReason enterWorldBaseReason = EnterWorldBaseReason::None;
+};
+
+class WorldBaseGameFlow : public LevelContainerFlow {
+public:
+    static constexpr const char* FullName = "WorldBaseGameFlow";
+    static constexpr const char* NEAR = "near ";
+    static constexpr const char* EXIT = "exit ";
+    static constexpr const char* WORLD = "W0";
+    static constexpr const char* ZURI_SKIN = "zuri skin";
+    static constexpr const char* TOAST_SKIN = "toast skin";
+    static constexpr const char* SKIN_VENDOR = "skin vendor";
+    static constexpr const char* MINI_GAMES = "mini games";
+    static constexpr const char* MILK_BOTTLE = "milk bottle";
+    static constexpr const char* TV = "tv";
+    static constexpr const char* LEVEL_KEY = "Nest";
+
+    static const std::array<const char*, 5> EntranceList;
+    static const std::map<EnterWorldBaseReason, std::string>& ENTER_WORLD_REASON_DCIT();
+    static const std::vector<WorldValidateData>& WorldValidateDatas();
+    static const std::map<std::string, std::string, std::less<>>& BuildingToDialog();
+
+    // Makes the flow the hub scene's "flow" names; call before level scenes are read.
+    static void Register();
+
+    // The scene's prompt source; the flow rewrites its key.
+    engine::Ref<DialogSource> dialogSource;
+
+    std::string currentBuildingKey;
+    engine::Ref<TriggerTarget> currentBuildingTriggerTarget;
+    std::vector<engine::Ref<engine::phys2d::BoxCollider2D>> worldBuildingColliders;
+
+    void Awake() override;
+    void Update() override;
+
+    void OnContainerFlowInit();
+    void OnTriggerTargetEvent(std::string eventName, TriggerTarget* triggerTarget);
+    void OnDialogTriggerEvent(std::string eventName);
+    void OnPlayerAssemble();
+    void OnPlayerDisassemble();
+    void OnInteractEvent(const std::string& eventName);
+    void ShowEnterWorldReasonDialog(EnterWorldBaseReason reason);
+    void SetWorldBuildingTriggerState(bool state);
+
+    // The reason an entry is handled as: the stored one, else the first validation row that is not
+    // skipped; a stored value naming no reason reads as none (and is cleared, with one warning).
+    static EnterWorldBaseReason ResolveEnterReason();
+
+protected:
+    const engine::ListenerTable& Listeners() const override;
+
+private:
+    static void ClearReason();
+    bool CatAssembled() const;
+
+    engine::Ref<VeInputManager> input_;
+    engine::Ref<ZuriPlayerManager> players_;
+};
