@@ -4,22 +4,36 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "Vesk.LD.Runtime/model/TriggerTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriPlayerManager.h"
 #include "game/flow/dialog/DialogSource.h"
 #include "game/flow/level/LevelScene.h"
+#include "game/gadgets/GadgetLook.h"
+#include "game/gadgets/PlayerButton.h"
 #include "game/gadgets/PlayerButtonUnit.h"
+#include "game/gadgets/SceneEventTrigger.h"
 #include "game/services/GameProgress.h"
 #include "game/services/LevelTimer.h"
 #include "game/services/SlowMotion.h"
 #include "game/services/VeInputManager.h"
 #include "game/services/ZuriAchievement.h"
 #include "game/services/ZuriSoundManager.h"
+#include "tween/TweenExt.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
 
 using R = EnterWorldBaseReason;
 
@@ -82,6 +96,31 @@ bool IsKnownReason(int32_t value) {
     return false;
 }
 
+constexpr engine::Color kDoorShut{0.35f, 0.2f, 0.22f, 1};
+constexpr engine::Color kDoorOpen{0.3f, 0.55f, 0.85f, 1};
+constexpr engine::Color kPortal{0.75f, 0.9f, 1.0f, 1};
+// A door's size in cells, standing on the floor behind its button.
+constexpr float kDoorWidth = 3;
+constexpr float kDoorHeight = 4;
+
+// The entrance index of a world key, W01 to W05.
+std::optional<int> EntranceIndex(const std::string& key) {
+    for (size_t i = 0; i < WorldBaseGameFlow::EntranceList.size(); ++i)
+        if (key == WorldBaseGameFlow::EntranceList[i])
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+// The building key a floor button reports: its first target's enter event without "near ".
+std::optional<std::string> ButtonKey(const PlayerButton& button) {
+    if (!button.haveTarget())
+        return std::nullopt;
+    auto* events = dynamic_cast<SceneEventTrigger*>(button.targets->front().Get());
+    if (!events || events->enterEvent.find(WorldBaseGameFlow::NEAR) == std::string::npos)
+        return std::nullopt;
+    return events->enterEvent.size() > 5 ? events->enterEvent.substr(5) : std::string();
+}
+
 // The name without its leading "near " or "exit ".
 std::string BuildingKey(const std::string& eventName) {
     return eventName.size() > 5 ? eventName.substr(5) : std::string();
@@ -127,6 +166,74 @@ void WorldBaseGameFlow::Awake() {
     for (PlayerButtonUnit* button : engine::GameObject::FindObjectsOfType<PlayerButtonUnit>(true))
         if (button->mainCollider)
             worldBuildingColliders.push_back(button->mainCollider);
+    BuildEntrances();
+}
+
+void WorldBaseGameFlow::BuildEntrances() {
+    entranceLockMat = GadgetLook::PlainMaterial("Entrance Lock", kDoorShut);
+    entranceUnLockMat = GadgetLook::PlainMaterial("Entrance Unlock", kDoorOpen);
+    const auto portalMat = GadgetLook::PlainMaterial("Entrance Portal", kPortal);
+    buildings_.clear();
+    for (PlayerButton* button : engine::GameObject::FindObjectsOfType<PlayerButton>(true)) {
+        std::optional<std::string> key = ButtonKey(*button);
+        if (!key)
+            continue;
+        Building building{*key, button};
+        if (std::optional<int> index = EntranceIndex(*key); index && !entranceRenderers[*index]) {
+            const engine::Vector3 at = button->transform()->position();
+            // Its lower edge on the floor the button stands on, behind the characters.
+            const engine::Vector3 centre{at.x, std::floor(at.y) + kDoorHeight / 2, 1};
+            engine::GameObject* door = engine::GameObject::Create(fmt::format("Entrance {}", *key));
+            door->transform()->SetPosition(centre);
+            door->transform()->SetLocalScale({kDoorWidth, kDoorHeight, 1});
+            auto* look = door->AddComponent<engine::SpriteRenderer>();
+            look->SetSharedMaterial(entranceLockMat);
+            engine::GameObject* portal = engine::GameObject::Create("Portal");
+            portal->transform()->SetPosition({centre.x, centre.y, 0.5f});
+            portal->transform()->SetLocalScale(engine::Vector3::zero());
+            portal->AddComponent<engine::SpriteRenderer>()->SetSharedMaterial(portalMat);
+            portal->SetActive(false);
+            entranceRenderers[*index] = look;
+            entrancePortals[*index] = portal->transform();
+            building.min = {centre.x - kDoorWidth / 2, centre.y - kDoorHeight / 2};
+            building.max = {centre.x + kDoorWidth / 2, centre.y + kDoorHeight / 2};
+        }
+        buildings_.push_back(std::move(building));
+    }
+}
+
+void WorldBaseGameFlow::SetEntranceMatUnlock(int index, bool state) {
+    if (index < 0 || index >= static_cast<int>(entranceRenderers.size()))
+        return;
+    if (engine::SpriteRenderer* look = entranceRenderers[index].Get())
+        look->SetSharedMaterial(state ? entranceUnLockMat : entranceLockMat);
+    if (engine::Transform* portal = entrancePortals[index].Get()) {
+        portal->gameObject()->SetActive(state);
+        portal->SetLocalScale(state ? engine::Vector3::one() : engine::Vector3::zero());
+    }
+}
+
+void WorldBaseGameFlow::PlayShowPortal(int index) {
+    if (index < 0 || index >= static_cast<int>(entrancePortals.size()))
+        return;
+    engine::Transform* portal = entrancePortals[index].Get();
+    if (!portal)
+        return;
+    portal->gameObject()->SetActive(true);
+    portal->SetLocalScale(engine::Vector3::zero());
+    TweenExt::TweenScale(portal, engine::Vector3::one(), 1)
+        .SetEase(engine::Easing::OutElastic)
+        .SetOvershoot(2.2f);
+}
+
+void WorldBaseGameFlow::PlayShowEntrance(engine::Transform* entrance) {
+    if (!entrance)
+        return;
+    entrance->gameObject()->SetActive(true);
+    entrance->SetLocalScale(engine::Vector3::zero());
+    TweenExt::TweenScale(entrance, engine::Vector3::one(), 1)
+        .SetEase(engine::Easing::OutElastic)
+        .SetOvershoot(2.8f);
 }
 
 EnterWorldBaseReason WorldBaseGameFlow::ResolveEnterReason() {
@@ -168,6 +275,8 @@ void WorldBaseGameFlow::OnContainerFlowInit() {
         engine::Log::Error("World Base: no progress record; the entrances stay shut");
         return;
     }
+    for (size_t i = 0; i < EntranceList.size(); ++i)
+        SetEntranceMatUnlock(static_cast<int>(i), GameProgress::HasFeature(EntranceList[i]));
     const R reason = ResolveEnterReason();
     const auto& dialogs = ENTER_WORLD_REASON_DCIT();
     if (dialogs.count(reason)) {
@@ -213,6 +322,8 @@ void WorldBaseGameFlow::OnDialogTriggerEvent(std::string eventName) {
         return;
     GameProgress::SetFeatureOn(EntranceList[static_cast<size_t>(it->second)]);
     GameProgress::ShouldSave = true;
+    SetEntranceMatUnlock(it->second, true);
+    PlayShowPortal(it->second);
 }
 
 void WorldBaseGameFlow::OnTriggerTargetEvent(std::string eventName, TriggerTarget* triggerTarget) {
@@ -260,6 +371,59 @@ void WorldBaseGameFlow::Update() {
     if (input->IsInteractButtonDown() && !currentBuildingKey.empty() && CatAssembled() &&
         input->InputDetectionActive)
         OnInteractEvent(currentBuildingKey);
+    if (input->InputDetectionActive && engine::Input::primaryPointer().down)
+        ProcessClickOnWorldEntrance();
+}
+
+void WorldBaseGameFlow::ProcessClickOnWorldEntrance() {
+    const engine::PrimaryPointer pointer = engine::Input::primaryPointer();
+    static std::vector<engine::ui::RaycastResult> hits;
+    hits.clear();
+    engine::ui::UiSystem::RaycastAll(pointer.position, hits);
+    if (hits.size() >= 2)
+        for (const engine::ui::RaycastResult& hit : hits) {
+            engine::GameObject* object = hit.gameObject.Get();
+            engine::Transform* parent = object ? object->transform()->parent() : nullptr;
+            if (parent && parent->gameObject()->name != "Meow")
+                return;
+        }
+    auto* camera = engine::GameObject::FindObjectOfType<PixelCamera>();
+    if (!camera)
+        return;
+    const engine::Vector3 at = camera->GetScreenClickPosition();
+    const engine::Vector2 point{at.x, at.y};
+    // A button's own collider first, then the drawn doors.
+    std::array<engine::phys2d::Collider2D*, 16> found{};
+    const int count = engine::phys2d::Physics2D::OverlapPoint(
+        point, engine::phys2d::Physics2D::DefaultRaycastLayers, found);
+    for (int i = 0; i < count; ++i) {
+        auto* button = found[static_cast<size_t>(i)]->GetComponentInParent<PlayerButton>();
+        if (!button)
+            continue;
+        if (std::optional<std::string> key = ButtonKey(*button)) {
+            ClickBuilding(*key);
+            return;
+        }
+    }
+    for (const Building& building : buildings_)
+        if (building.max.x > building.min.x && point.x >= building.min.x && point.x <= building.max.x &&
+            point.y >= building.min.y && point.y <= building.max.y) {
+            ClickBuilding(building.key);
+            return;
+        }
+}
+
+void WorldBaseGameFlow::ClickBuilding(const std::string& key) {
+    // Only open world entrances answer a click.
+    if (key.find(WORLD) == std::string::npos || !GameProgress::HasFeature(key))
+        return;
+    auto row = BuildingToDialog().find(key);
+    if (DialogSource* prompt = dialogSource.Get(); prompt && row != BuildingToDialog().end()) {
+        prompt->key = row->second;
+        GameUtil::Dispatch(this, GameEvent::TriggerDialogBySource, prompt);
+    }
+    currentBuildingKey = key;
+    OnInteractEvent(key);
 }
 
 void WorldBaseGameFlow::OnInteractEvent(const std::string& eventName) {

@@ -7,18 +7,26 @@
 
 #include "Drumel.Common/GameEnums.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
 #include "game/flow/level/LevelContainerFlow.h"
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class DialogSource;
+class PlayerButton;
 class TriggerTarget;
 class VeInputManager;
 class ZuriPlayerManager;
+namespace engine {
+class Material;
+class SpriteRenderer;
+class Transform;
+} // namespace engine
 namespace engine::phys2d {
 class BoxCollider2D;
 }
@@ -56,6 +64,11 @@ public:
 
     // The scene's prompt source; the flow rewrites its key.
     engine::Ref<DialogSource> dialogSource;
+    // One per world entrance, W01 to W05; made over the world buttons when the flow wakes.
+    std::array<engine::Ref<engine::SpriteRenderer>, 5> entranceRenderers;
+    std::array<engine::Ref<engine::Transform>, 5> entrancePortals;
+    std::shared_ptr<engine::Material> entranceLockMat;
+    std::shared_ptr<engine::Material> entranceUnLockMat;
 
     std::string currentBuildingKey;
     engine::Ref<TriggerTarget> currentBuildingTriggerTarget;
@@ -72,6 +85,10 @@ public:
     void OnInteractEvent(const std::string& eventName);
     void ShowEnterWorldReasonDialog(EnterWorldBaseReason reason);
     void SetWorldBuildingTriggerState(bool state);
+    void SetEntranceMatUnlock(int index, bool state);
+    void PlayShowPortal(int index);
+    void PlayShowEntrance(engine::Transform* entrance);
+    void ProcessClickOnWorldEntrance();
 
     // The reason an entry is handled as: the stored one, else the first validation row that is not
     // skipped; a stored value naming no reason reads as none (and is cleared, with one warning).
@@ -81,9 +98,19 @@ protected:
     const engine::ListenerTable& Listeners() const override;
 
 private:
+    struct Building {
+        std::string key;
+        engine::Ref<PlayerButton> button;
+        // The drawn door's rectangle in the world, where a click opens it; empty for other buildings.
+        engine::Vector2 min{}, max{};
+    };
+
     static void ClearReason();
+    void BuildEntrances();
+    void ClickBuilding(const std::string& key);
     bool CatAssembled() const;
 
     engine::Ref<VeInputManager> input_;
     engine::Ref<ZuriPlayerManager> players_;
+    std::vector<Building> buildings_;
 };
