@@ -188,10 +188,15 @@ void WorldBaseGameFlow::BuildEntrances() {
             door->transform()->SetLocalScale({kDoorWidth, kDoorHeight, 1});
             auto* look = door->AddComponent<engine::SpriteRenderer>();
             look->SetSharedMaterial(entranceLockMat);
+            // Behind the characters and the buttons.
+            look->sortingOrder = -10;
             engine::GameObject* portal = engine::GameObject::Create("Portal");
             portal->transform()->SetPosition({centre.x, centre.y, 0.5f});
             portal->transform()->SetLocalScale(engine::Vector3::zero());
-            portal->AddComponent<engine::SpriteRenderer>()->SetSharedMaterial(portalMat);
+            auto* glow = portal->AddComponent<engine::SpriteRenderer>();
+            glow->SetSharedMaterial(portalMat);
+            glow->size = {0.6f, 0.8f};
+            glow->sortingOrder = -9;
             portal->SetActive(false);
             entranceRenderers[*index] = look;
             entrancePortals[*index] = portal->transform();

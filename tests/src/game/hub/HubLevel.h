@@ -16,19 +16,20 @@ namespace hub_level {
 inline constexpr const char* kFile = "content/levels/Hub/Base/main.zlv";
 
 // Where things are, in cells; the floor's top is row 44.
+// Each room is as wide as the camera's view, so a room shows all of its buildings.
 inline constexpr int kShopsX = 30;
-inline constexpr int kHomeX = 76;
-inline constexpr int kWorldsX = 121;
-inline constexpr int kEndX = 200;
-inline constexpr int kCatX = 96;
-inline constexpr int kToastX = 99;
+inline constexpr int kHomeX = 62;
+inline constexpr int kWorldsX = 94;
+inline constexpr int kEndX = 125;
+inline constexpr int kCatX = 74;
+inline constexpr int kToastX = 77;
 
 // The buildings in the level's order, with the cell of their button.
 inline const std::vector<std::pair<std::string, int>>& Buildings() {
     static const std::vector<std::pair<std::string, int>> buildings{
-        {"zuri skin", 40},    {"toast skin", 52},  {"skin vendor", 64}, {"tv", 84},
-        {"milk bottle", 106}, {"mini games", 114}, {"W01", 130},        {"W02", 144},
-        {"W03", 158},         {"W04", 172},        {"W05", 186},
+        {"zuri skin", 38},   {"toast skin", 46}, {"skin vendor", 54}, {"tv", 67},
+        {"milk bottle", 84}, {"mini games", 89}, {"W01", 100},        {"W02", 105},
+        {"W03", 110},        {"W04", 115},       {"W05", 120},
     };
     return buildings;
 }
@@ -51,10 +52,10 @@ inline LevelData Build() {
     level.AddUnit(Record(110, UnitType::CameraBounds, GridRect({kShopsX, 40}, {kHomeX - 1, 64})));
     level.AddUnit(Record(111, UnitType::CameraBounds, GridRect({kHomeX, 40}, {kWorldsX - 1, 64})));
     level.AddUnit(Record(112, UnitType::CameraBounds, GridRect({kWorldsX, 40}, {kEndX, 64})));
-    level.AddUnit(WithInt(Record(113, UnitType::PlayerCheckPoint, GridRect({34, 45}, {35, 46})),
+    level.AddUnit(WithInt(Record(113, UnitType::PlayerCheckPoint, GridRect({33, 45}, {34, 46})),
                           "check point type", 1));
-    level.AddUnit(Record(114, UnitType::PlayerCheckPoint, GridRect({92, 45}, {93, 46})));
-    level.AddUnit(WithInt(Record(115, UnitType::PlayerCheckPoint, GridRect({124, 45}, {125, 46})),
+    level.AddUnit(Record(114, UnitType::PlayerCheckPoint, GridRect({71, 45}, {72, 46})));
+    level.AddUnit(WithInt(Record(115, UnitType::PlayerCheckPoint, GridRect({96, 45}, {97, 46})),
                           "check point type", 1));
     level.AddUnit(Record(120, UnitType::PlayerKitty, GridRect(kCatX, 45)));
     level.AddUnit(Record(121, UnitType::PlayerToast, GridRect(kToastX, 45)));
