@@ -22,6 +22,11 @@ struct SlotFixture {
 
 const SlotFixture kSlots[] = {
     {"hub-w01-none.es3", {"Pass Intro", "W01"}, EnterWorldBaseReason::None},
+    // Both hints already seen, so an entry shows nothing.
+    {"hub-w02-open.es3",
+     {"Pass Intro", "W01", "W02", "Player Check Skin", "Player Check Mini Games"},
+     EnterWorldBaseReason::None},
+    {"hub-reason-2.es3", {"Pass Intro", "W01"}, EnterWorldBaseReason::Finish_W01},
 };
 
 fs::path FixturePath(const char* file) {
