@@ -276,6 +276,11 @@ void WorldBaseGameFlow::ClearReason() {
 void WorldBaseGameFlow::OnContainerFlowInit() {
     GameUtil::Dispatch(this, GameEvent::SetGameMirror, false);
     ZuriSoundManager::PlayWorldBaseBGM();
+    // The title's menu turns the players' input off and no respawn follows here to turn it on.
+    if (!input_)
+        input_ = VeInputManager::GetInstance();
+    if (VeInputManager* input = input_.Get())
+        input->Active();
     if (!GameProgress::ProgressData()) {
         engine::Log::Error("World Base: no progress record; the entrances stay shut");
         return;
