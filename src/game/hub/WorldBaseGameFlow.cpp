@@ -9,6 +9,7 @@
 #include "Vesk.LD.Runtime/model/TriggerTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -23,6 +24,9 @@
 #include "game/gadgets/PlayerButton.h"
 #include "game/gadgets/PlayerButtonUnit.h"
 #include "game/gadgets/SceneEventTrigger.h"
+#include "game/gadgets/collectibles/UnlockableItem.h"
+#include "game/gadgets/collectibles/UnlockableItemUnit.h"
+#include "game/hub/RollerAwards.h"
 #include "game/services/GameProgress.h"
 #include "game/services/LevelTimer.h"
 #include "game/services/SlowMotion.h"
@@ -167,6 +171,17 @@ void WorldBaseGameFlow::Awake() {
         if (button->mainCollider)
             worldBuildingColliders.push_back(button->mainCollider);
     BuildEntrances();
+    if (ZuriPlayerManager* players = players_.Get())
+        if (PlayerZuri* cat = players->playerZuri()) {
+            const engine::Vector3 at = cat->transform()->position();
+            spawnGiftAnchor = {at.x + 2, at.y + 2, 0};
+            hasGiftAnchor = true;
+        }
+}
+
+engine::Task<void> WorldBaseGameFlow::DelayedShowOrgReason() {
+    co_await GameUtil::TaskDelay(this, 0.3f);
+    ShowOrgRollerEnterReason();
 }
 
 void WorldBaseGameFlow::BuildEntrances() {
@@ -290,10 +305,13 @@ void WorldBaseGameFlow::OnContainerFlowInit() {
     const R reason = ResolveEnterReason();
     const auto& dialogs = ENTER_WORLD_REASON_DCIT();
     if (dialogs.count(reason)) {
-        if (reason == R::Finish_W01)
-            ZuriAchievement::TryUnlock("MAIN_ACHIEVEMENT_4");
-        else if (reason == R::Finish_W04)
-            ZuriAchievement::TryUnlock("MAIN_ACHIEVEMENT_9");
+        if (reason == R::Finish_W01 || reason == R::Finish_W04) {
+            const bool first = reason == R::Finish_W01;
+            ZuriAchievement::TryUnlock(first ? "MAIN_ACHIEVEMENT_4" : "MAIN_ACHIEVEMENT_9");
+            // The award dialog comes first; the reason stays stored for the dialog after it.
+            if (CheckRollerAwards(first ? R::RollerEnd_W01 : R::RollerEnd_W04))
+                return;
+        }
         ShowEnterWorldReasonDialog(reason);
     } else if (reason == R::Finish_W05) {
         ZuriAchievement::CheckNoDamageAchievement();
@@ -301,6 +319,7 @@ void WorldBaseGameFlow::OnContainerFlowInit() {
         ClearReason();
     } else if (reason == R::RollerEnd_W01 || reason == R::RollerEnd_W04) {
         ZuriAchievement::TryUnlock(reason == R::RollerEnd_W01 ? "MAIN_ACHIEVEMENT_4" : "MAIN_ACHIEVEMENT_9");
+        CheckRollerAwards(reason);
         ClearReason();
     } else if (reason == R::None && GameProgress::HasFeature("W02")) {
         if (!GameProgress::HasFeature("Player Check Skin")) {
@@ -320,7 +339,67 @@ void WorldBaseGameFlow::ShowEnterWorldReasonDialog(EnterWorldBaseReason reason) 
     ClearReason();
 }
 
+bool WorldBaseGameFlow::CheckRollerAwards(EnterWorldBaseReason reason) {
+    const RollerAwards& awards = RollerAwards::Get();
+    const bool second = reason == R::RollerEnd_W04;
+    if (!second && reason != R::RollerEnd_W01)
+        return false;
+    if (second ? !awards.ShouldCheckRoller2Award() : !awards.ShouldCheckRoller1Award())
+        return false;
+    std::string dialog = rollerUnCollectDialogKey;
+    if (second ? awards.MatchRoller2Award() : awards.MatchRoller1Award()) {
+        showAwardsKey = second ? awards.roller2Award : awards.roller1Award;
+        dialog = rollerAllCollectDialogKey;
+    }
+    GameUtil::Dispatch(this, GameEvent::TriggerDialogByKey, dialog);
+    return true;
+}
+
+void WorldBaseGameFlow::ShowOrgRollerEnterReason() {
+    const R stored = GameProgress::GetEnterWorldBaseReason();
+    if (stored == R::Finish_W01 || stored == R::Finish_W04)
+        ShowEnterWorldReasonDialog(stored);
+}
+
+engine::Task<void> WorldBaseGameFlow::ShowGiftCollectTask(std::string showKey) {
+    std::shared_ptr<engine::Template> source = engine::Template::Load(UnlockableItemUnit::kTemplatePath);
+    engine::Ref<UnlockableItem> gift;
+    if (!source || !hasGiftAnchor) {
+        engine::Log::Error("World Base: no gift template or anchor; the award \"{}\" is not shown", showKey);
+    } else {
+        engine::GameObject* object =
+            engine::Instantiate(*source, spawnGiftAnchor, engine::Quaternion::identity());
+        object->SetActive(true);
+        if (auto* unit = object->GetComponent<UnlockableItemUnit>(); unit && unit->unlockableItem) {
+            gift = unit->unlockableItem;
+            gift->itemKey = showKey;
+            gift->LoadModelByKey();
+        }
+    }
+    co_await GameUtil::TaskDelay(this, 2);
+    ShowOrgRollerEnterReason();
+    // The gift waits for the cat however long the dialog holds the input, then goes.
+    while (UnlockableItem* item = gift.Get()) {
+        if (item->IsCollected()) {
+            co_await GameUtil::TaskDelay(this, 6);
+            if (UnlockableItem* collected = gift.Get())
+                engine::Destroy(collected->gameObject());
+            co_return;
+        }
+        co_await GameUtil::WaitForNextFrame(this);
+    }
+}
+
 void WorldBaseGameFlow::OnDialogTriggerEvent(std::string eventName) {
+    if (eventName == "roller awards check end") {
+        if (showAwardsKey.empty()) {
+            DelayedShowOrgReason().Forget();
+        } else {
+            ShowGiftCollectTask(showAwardsKey).Forget();
+            showAwardsKey.clear();
+        }
+        return;
+    }
     static const std::map<std::string, int, std::less<>> entrances{
         {"show W02 entrance", 1},
         {"show W03 entrance", 2},

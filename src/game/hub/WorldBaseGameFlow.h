@@ -6,8 +6,10 @@
 // a world entrance loads that world's map.
 
 #include "Drumel.Common/GameEnums.h"
+#include "engine/async/Task.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "game/flow/level/LevelContainerFlow.h"
 
 #include <array>
@@ -70,6 +72,13 @@ public:
     std::shared_ptr<engine::Material> entranceLockMat;
     std::shared_ptr<engine::Material> entranceUnLockMat;
 
+    std::string rollerAllCollectDialogKey = "SP_ROLLER_2";
+    std::string rollerUnCollectDialogKey = "SP_ROLLER_1";
+    // Where an award gift is placed; made over the home room's spawn when the flow wakes.
+    engine::Vector3 spawnGiftAnchor{};
+    bool hasGiftAnchor = false;
+    std::string showAwardsKey;
+
     std::string currentBuildingKey;
     engine::Ref<TriggerTarget> currentBuildingTriggerTarget;
     std::vector<engine::Ref<engine::phys2d::BoxCollider2D>> worldBuildingColliders;
@@ -84,6 +93,9 @@ public:
     void OnPlayerDisassemble();
     void OnInteractEvent(const std::string& eventName);
     void ShowEnterWorldReasonDialog(EnterWorldBaseReason reason);
+    bool CheckRollerAwards(EnterWorldBaseReason reason);
+    void ShowOrgRollerEnterReason();
+    engine::Task<void> ShowGiftCollectTask(std::string showKey);
     void SetWorldBuildingTriggerState(bool state);
     void SetEntranceMatUnlock(int index, bool state);
     void PlayShowPortal(int index);
@@ -107,6 +119,7 @@ private:
 
     static void ClearReason();
     void BuildEntrances();
+    engine::Task<void> DelayedShowOrgReason();
     void ClickBuilding(const std::string& key);
     bool CatAssembled() const;
 

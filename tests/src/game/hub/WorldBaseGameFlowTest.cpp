@@ -9,6 +9,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/events/BusObserver.h"
 #include "game/flow/dialog/DialogSource.h"
+#include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/collectibles/UnlockableItem.h"
+#include "game/hub/RollerAwards.h"
 #include "game/services/GameProgress.h"
 #include "game/services/GameProgressData.h"
 #include "game/services/LevelMapData.h"
@@ -137,6 +140,61 @@ TEST_F(WorldBaseGameFlowTest, WithW02TheHintsComeOnceEachOverThreeEntries) {
     Enter(0);
     EXPECT_TRUE(dialogs.empty());
     EXPECT_FALSE(GameProgress::ShouldSave) << "no hint: nothing cleared or saved";
+}
+
+TEST_F(WorldBaseGameFlowTest, TheRideAwardDialogComesBeforeTheWorldDialogOnlyAfterARideOfThisRun) {
+    GadgetTemplates::Install();
+    flow->spawnGiftAnchor = {3, 2, 0};
+    flow->hasGiftAnchor = true;
+    struct Case {
+        int collected;
+        bool unlocked;
+        std::vector<std::string> atEntry;
+        // After "roller awards check end" and 2.5 s.
+        std::vector<std::string> afterEnd;
+    };
+    const Case cases[] = {
+        {-1, false, {"\"B00_R02\""}, {}},
+        {3, false, {"\"SP_ROLLER_1\""}, {"\"B00_R02\""}},
+        {10, false, {"\"SP_ROLLER_2\""}, {"\"B00_R02\""}},
+        {10, true, {"\"B00_R02\""}, {}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.collected);
+        RollerAwards::Collected = entry.collected;
+        GameProgress::SetUnlock("Toast Skin 2", entry.unlocked);
+        Enter(2);
+        EXPECT_EQ(dialogs, entry.atEntry);
+        // While the award dialog is pending the reason stays for the dialog after it.
+        const bool award = entry.collected >= 0 && !entry.unlocked;
+        EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, award ? 2 : 0);
+        dialogs.clear();
+        flow->OnDialogTriggerEvent("roller awards check end");
+        if (entry.afterEnd.empty()) {
+            StepSeconds(2.5);
+            EXPECT_TRUE(dialogs.empty());
+            continue;
+        }
+        StepSeconds(0.25);
+        EXPECT_TRUE(dialogs.empty());
+        StepSeconds(2);
+        EXPECT_EQ(dialogs, entry.afterEnd);
+        EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
+        // An earned gift waits for the cat however long the world dialog holds the input.
+        StepSeconds(7);
+        EXPECT_EQ(engine::GameObject::FindObjectOfType<UnlockableItem>() != nullptr, entry.collected == 10);
+    }
+}
+
+TEST_F(WorldBaseGameFlowTest, AReplayedRideClearsItsReasonSoNoWorldDialogFollows) {
+    RollerAwards::Collected = 3;
+    Enter(7);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"SP_ROLLER_1\""});
+    EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
+    dialogs.clear();
+    flow->OnDialogTriggerEvent("roller awards check end");
+    StepSeconds(1);
+    EXPECT_TRUE(dialogs.empty());
 }
 
 TEST_F(WorldBaseGameFlowTest, PromptsFollowNearAndExitAndIgnoreShutBuildings) {
