@@ -4,17 +4,22 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
+#include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "Vesk.LD.Runtime/model/TriggerTarget.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/SaveFile.h"
 #include "engine/ui/UiSystem.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriPlayerManager.h"
@@ -38,6 +43,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 
 using R = EnterWorldBaseReason;
 
@@ -142,6 +149,48 @@ void WorldBaseGameFlow::Register() {
         (void)context;
         return flow;
     });
+    engine::ContentCheck::Register("hub", [](engine::ContentReport& report) {
+        const std::filesystem::path file = engine::Resources::ContentPath("levels") / "Hub/Base/main.zlv";
+        std::string reason;
+        std::shared_ptr<LevelData> level;
+        try {
+            if (auto bytes =
+                    engine::save::ReadFileLimited(file, engine::save::SaveFile::kMaxFileSize, file.string()))
+                level = LevelData::ReadFile(*bytes, file.string(), reason);
+            else
+                reason = "no such file";
+        } catch (const std::exception& error) {
+            reason = error.what();
+        }
+        if (!level) {
+            report.AddProblem(file.string(), "(file)", reason);
+            return;
+        }
+        CheckBuildings(*level, file.string(), report);
+    });
+}
+
+void WorldBaseGameFlow::CheckBuildings(const LevelData& level, const std::string& file,
+                                       engine::ContentReport& report) {
+    std::set<std::string> seen;
+    for (const UnitData& record : level.unitDataList) {
+        if (record.type != UnitType::SceneEventTrigger || !record.stringDict)
+            continue;
+        const auto& strings = *record.stringDict;
+        auto enter = strings.find("enter event key");
+        if (enter == strings.end() || enter->second.rfind(NEAR, 0) != 0)
+            continue;
+        const std::string item = fmt::format("unit {}", record.uid);
+        const std::string key = BuildingKey(enter->second);
+        auto exit = strings.find("exit event key");
+        if (exit == strings.end() || exit->second != EXIT + key)
+            report.AddProblem(file, item,
+                              fmt::format("the building \"{}\" has no exit event \"{}{}\"", key, EXIT, key));
+        if (!BuildingToDialog().count(key))
+            report.AddProblem(file, item, fmt::format("the building key \"{}\" has no prompt", key));
+        if (!seen.insert(key).second)
+            report.AddProblem(file, item, fmt::format("the building key \"{}\" is used twice", key));
+    }
 }
 
 const engine::ListenerTable& WorldBaseGameFlow::Listeners() const {

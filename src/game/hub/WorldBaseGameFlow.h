@@ -20,11 +20,13 @@
 #include <vector>
 
 class DialogSource;
+class LevelData;
 class PlayerButton;
 class TriggerTarget;
 class VeInputManager;
 class ZuriPlayerManager;
 namespace engine {
+class ContentReport;
 class Material;
 class SpriteRenderer;
 class Transform;
@@ -61,8 +63,13 @@ public:
     static const std::vector<WorldValidateData>& WorldValidateDatas();
     static const std::map<std::string, std::string, std::less<>>& BuildingToDialog();
 
-    // Makes the flow the hub scene's "flow" names; call before level scenes are read.
+    // Makes the flow the hub scene's "flow" names, and registers the hub's content check; call before
+    // level scenes are read.
     static void Register();
+    // The buildings of a hub level: each scene-event unit of a building tells "near " and "exit " with
+    // one key, every key once and known to `BuildingToDialog`.
+    static void CheckBuildings(const LevelData& level, const std::string& file,
+                               engine::ContentReport& report);
 
     // The scene's prompt source; the flow rewrites its key.
     engine::Ref<DialogSource> dialogSource;

@@ -3,10 +3,12 @@
 
 #include "src/game/hub/HubLevel.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
+#include "engine/core/ContentCheck.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/hub/WorldBaseGameFlow.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +52,37 @@ TEST_F(HubLevelTest, EveryBuildingOfTheTableIsThereOnce) {
         EXPECT_TRUE(WorldBaseGameFlow::BuildingToDialog().count(key)) << key;
     }
     EXPECT_EQ(keys.size(), WorldBaseGameFlow::BuildingToDialog().size());
+}
+
+TEST_F(HubLevelTest, TheContentCheckNamesABuildingKeyTwiceAnUnpairedExitAndAnUnknownKey) {
+    engine::ContentReport clean;
+    WorldBaseGameFlow::CheckBuildings(hub_level::Build(), "hub", clean);
+    EXPECT_TRUE(clean.problems().empty()) << (clean.Lines().empty() ? "" : clean.Lines()[0]);
+
+    LevelData level = hub_level::Build();
+    int changed = 0;
+    for (UnitData& record : level.unitDataList) {
+        if (record.type != UnitType::SceneEventTrigger)
+            continue;
+        auto& strings = *record.stringDict;
+        if (strings["enter event key"] == "near W02")
+            strings["enter event key"] = "near W01", ++changed;
+        else if (strings["enter event key"] == "near tv")
+            strings["exit event key"] = "exit television", ++changed;
+        else if (strings["enter event key"] == "near W05")
+            strings["enter event key"] = "near W06", strings["exit event key"] = "exit W06", ++changed;
+    }
+    ASSERT_EQ(changed, 3);
+    engine::ContentReport broken;
+    WorldBaseGameFlow::CheckBuildings(level, "hub", broken);
+    const std::vector<std::string> lines = broken.Lines();
+    // The moved W02 unit also keeps its old exit, so it is unpaired as well as a second W01.
+    EXPECT_EQ(lines.size(), 4u);
+    for (const char* expected : {"\"tv\" has no exit event \"exit tv\"", "\"W01\" has no exit event",
+                                 "\"W01\" is used twice", "\"W06\" has no prompt"})
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(expected) != std::string::npos;
+        })) << expected;
 }
 
 } // namespace
