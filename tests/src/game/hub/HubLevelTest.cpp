@@ -2,8 +2,10 @@
 // building tells its "near "/"exit " pair once, with a key the flow knows.
 
 #include "src/game/hub/HubLevel.h"
+#include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/ContentCheck.h"
+#include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/hub/WorldBaseGameFlow.h"
 #include "support/EngineTest.h"
@@ -83,6 +85,37 @@ TEST_F(HubLevelTest, TheContentCheckNamesABuildingKeyTwiceAnUnpairedExitAndAnUnk
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.find(expected) != std::string::npos;
         })) << expected;
+}
+
+} // namespace
+
+namespace {
+
+class HubFlowFieldTest : public engine::testing::EngineTest {};
+
+TEST_F(HubFlowFieldTest, ANamedFlowIsMadeInsteadOfTheBaseAndAnUnknownOneLeavesTheSceneOut) {
+    WorldBaseGameFlow::Register();
+    const std::filesystem::path root = dataDir() / "levels";
+    const auto add = [&](const std::string& level, const std::string& settings) {
+        const std::filesystem::path folder = root / "Hub" / level;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "main.zlv", std::ios::binary) << hub_level::Build().WriteFile();
+        std::ofstream(folder / "scene.json", std::ios::binary) << settings;
+    };
+    add("Base", R"({"scene": "World Base", "flow": "WorldBaseGameFlow"})");
+    add("Odd", R"({"scene": "Odd Hub", "flow": "NoSuchFlow"})");
+    const LevelSceneTable::Scan scan = LevelSceneTable::ScanFolder(root);
+    ASSERT_EQ(scan.scenes.size(), 1u);
+    EXPECT_EQ(scan.scenes[0].settings.flow, "WorldBaseGameFlow");
+    ASSERT_EQ(scan.errors.size(), 1u);
+    EXPECT_NE(scan.errors[0].find("flow: no flow type \"NoSuchFlow\""), std::string::npos) << scan.errors[0];
+
+    LevelSceneTable::Register(scan.scenes[0]);
+    LoadSceneNow("World Base");
+    StepFrames(4);
+    EXPECT_NE(engine::GameObject::FindObjectOfType<WorldBaseGameFlow>(), nullptr);
+    EXPECT_EQ(GameLauncher::GameMode, GameMode::WorldBase);
+    EXPECT_EQ(LevelContainerFlow::LevelKey, "Nest");
 }
 
 } // namespace
