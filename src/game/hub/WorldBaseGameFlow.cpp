@@ -36,7 +36,9 @@
 #include "game/services/LevelTimer.h"
 #include "game/services/SlowMotion.h"
 #include "game/services/VeInputManager.h"
+#include "game/services/VeskSFXUtil.h"
 #include "game/services/ZuriAchievement.h"
+#include "game/services/ZuriSFX.h"
 #include "game/services/ZuriSoundManager.h"
 #include "tween/TweenExt.h"
 
@@ -569,6 +571,11 @@ void WorldBaseGameFlow::OnInteractEvent(const std::string& eventName) {
         return;
     if (eventName.find(WORLD) != std::string::npos) {
         GameProgress::LoadWorldMap(eventName);
+        ZuriPlayerManager* players = players_.Get();
+        PlayerZuri* cat = players ? players->playerZuri() : nullptr;
+        if (ZuriSFX* sfx = cat ? cat->sfx.Get() : nullptr)
+            if (const std::string meow = sfx->RandomMeow(); !meow.empty())
+                VeskSFXUtil::PlaySFX(this, meow);
     } else if (eventName == ZURI_SKIN || eventName == TOAST_SKIN) {
         GameUtil::Dispatch(this, GameEvent::HideDialog);
         GameUtil::Dispatch(this, GameEvent::ShowSkinWindow, eventName == ZURI_SKIN ? 0 : 1);
