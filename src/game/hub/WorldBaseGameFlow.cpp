@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
@@ -44,6 +45,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -222,6 +224,7 @@ void WorldBaseGameFlow::Awake() {
         if (button->mainCollider)
             worldBuildingColliders.push_back(button->mainCollider);
     BuildEntrances();
+    BuildMilkMachine();
     if (ZuriPlayerManager* players = players_.Get())
         if (PlayerZuri* cat = players->playerZuri()) {
             const engine::Vector3 at = cat->transform()->position();
@@ -271,6 +274,69 @@ void WorldBaseGameFlow::BuildEntrances() {
         }
         buildings_.push_back(std::move(building));
     }
+}
+
+void WorldBaseGameFlow::BuildMilkMachine() {
+    auto at = std::find_if(buildings_.begin(), buildings_.end(),
+                           [](const Building& building) { return building.key == MILK_BOTTLE; });
+    PlayerButton* button = at == buildings_.end() ? nullptr : at->button.Get();
+    if (!button) {
+        engine::Log::Error("World Base: no milk bottle building; the milk machine and bottles are left out");
+        return;
+    }
+    const engine::Vector3 base = button->transform()->position();
+    const auto milk = GadgetLook::PlainMaterial("Milk", engine::Color(0.95f, 0.95f, 0.9f, 1));
+    const auto machine = GadgetLook::PlainMaterial("Milk Machine", engine::Color(0.55f, 0.6f, 0.7f, 1));
+    const auto part = [&](const std::string& name, engine::Vector3 place,
+                          const std::shared_ptr<engine::Material>& look) {
+        engine::GameObject* object = engine::GameObject::Create(name);
+        object->transform()->SetPosition(place);
+        auto* mesh = object->AddComponent<engine::SkinnedMeshRenderer>();
+        mesh->SetSharedMaterial(look);
+        mesh->sortingOrder = -10;
+        return mesh;
+    };
+    const float floor = std::floor(base.y);
+    for (size_t i = 0; i < milkMachineParts.size(); ++i)
+        milkMachineParts[i] = part(fmt::format("Milk Machine Part {}", i),
+                                   {base.x - 3.5f + static_cast<float>(i) * 1.2f, floor + 2.5f, 1}, machine);
+    milkBottle1 = part("Milk Bottle 1", {base.x + 0.5f, floor + 2, 1}, milk);
+    engine::GameObject* second = engine::GameObject::Create("Milk Bottle 2");
+    second->transform()->SetPosition({base.x + 1.7f, floor + 2, 1});
+    auto* look = second->AddComponent<engine::SpriteRenderer>();
+    look->SetSharedMaterial(milk);
+    look->size = {0.8f, 1.2f};
+    look->sortingOrder = -10;
+    second->SetActive(false);
+    milkBottle2 = second;
+}
+
+void WorldBaseGameFlow::SetMMPartUnlock(int index, bool state) {
+    if (index < 0 || index >= static_cast<int>(milkMachineParts.size()))
+        return;
+    engine::SkinnedMeshRenderer* mesh = milkMachineParts[index].Get();
+    if (!mesh)
+        return;
+    mesh->SetBlendShapeWeight(0, state ? 0 : 100);
+    if (!state)
+        return;
+    engine::Ref<engine::SkinnedMeshRenderer> target = mesh;
+    // One motion per part: a second unlock replaces the first.
+    TweenExt::setTweenId(TweenExt::Tween(this, milkMachinePartsActiveStartValue[index], 100)
+                             .SetTime(0.3f)
+                             .SetLoopPingPong()
+                             .SetOnUpdate([target](float weight) {
+                                 if (engine::SkinnedMeshRenderer* part = target.Get())
+                                     part->SetBlendShapeWeight(1, weight);
+                             }),
+                         milkPartTweens_[index]);
+}
+
+void WorldBaseGameFlow::SetMilkBottleFull(bool state) {
+    if (engine::GameObject* second = milkBottle2.Get())
+        second->SetActive(state);
+    if (engine::SkinnedMeshRenderer* first = milkBottle1.Get())
+        first->SetBlendShapeWeight(1, state ? 100 : 0);
 }
 
 void WorldBaseGameFlow::SetEntranceMatUnlock(int index, bool state) {
@@ -353,6 +419,10 @@ void WorldBaseGameFlow::OnContainerFlowInit() {
     }
     for (size_t i = 0; i < EntranceList.size(); ++i)
         SetEntranceMatUnlock(static_cast<int>(i), GameProgress::HasFeature(EntranceList[i]));
+    SetMMPartUnlock(0, GameProgress::HasFeature("W03"));
+    SetMMPartUnlock(1, GameProgress::HasFeature("W04"));
+    SetMMPartUnlock(2, GameProgress::HasFeature("Finish Main Game"));
+    SetMilkBottleFull(GameProgress::HasFeature("Finish Main Game"));
     const R reason = ResolveEnterReason();
     const auto& dialogs = ENTER_WORLD_REASON_DCIT();
     if (dialogs.count(reason)) {
@@ -363,8 +433,14 @@ void WorldBaseGameFlow::OnContainerFlowInit() {
             if (CheckRollerAwards(first ? R::RollerEnd_W01 : R::RollerEnd_W04))
                 return;
         }
+        if (reason == R::Finish_W03)
+            SetMMPartUnlock(1, true);
+        else if (reason == R::Finish_W02)
+            SetMMPartUnlock(0, true);
         ShowEnterWorldReasonDialog(reason);
     } else if (reason == R::Finish_W05) {
+        SetMMPartUnlock(2, true);
+        SetMilkBottleFull(true);
         ZuriAchievement::CheckNoDamageAchievement();
         GameProgress::SetFeatureOn("Finish Main Game");
         ClearReason();

@@ -11,6 +11,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "game/flow/level/LevelContainerFlow.h"
+#include "tween/TweenID.h"
 
 #include <array>
 #include <map>
@@ -28,6 +29,7 @@ class ZuriPlayerManager;
 namespace engine {
 class ContentReport;
 class Material;
+class SkinnedMeshRenderer;
 class SpriteRenderer;
 class Transform;
 } // namespace engine
@@ -78,6 +80,13 @@ public:
     std::array<engine::Ref<engine::Transform>, 5> entrancePortals;
     std::shared_ptr<engine::Material> entranceLockMat;
     std::shared_ptr<engine::Material> entranceUnLockMat;
+    // Blend shape 0 is "off", shape 1 the working motion; made beside the milk bottle's button.
+    std::array<engine::Ref<engine::SkinnedMeshRenderer>, 3> milkMachineParts;
+    // Shape 1 of the first bottle is its fill; the second shows only when full.
+    engine::Ref<engine::SkinnedMeshRenderer> milkBottle1;
+    engine::Ref<engine::GameObject> milkBottle2;
+    // The low end of each part's working motion.
+    std::array<float, 3> milkMachinePartsActiveStartValue{0, 80, 0};
 
     std::string rollerAllCollectDialogKey = "SP_ROLLER_2";
     std::string rollerUnCollectDialogKey = "SP_ROLLER_1";
@@ -105,6 +114,8 @@ public:
     engine::Task<void> ShowGiftCollectTask(std::string showKey);
     void SetWorldBuildingTriggerState(bool state);
     void SetEntranceMatUnlock(int index, bool state);
+    void SetMMPartUnlock(int index, bool state);
+    void SetMilkBottleFull(bool state);
     void PlayShowPortal(int index);
     void PlayShowEntrance(engine::Transform* entrance);
     void ProcessClickOnWorldEntrance();
@@ -126,6 +137,7 @@ private:
 
     static void ClearReason();
     void BuildEntrances();
+    void BuildMilkMachine();
     engine::Task<void> DelayedShowOrgReason();
     void ClickBuilding(const std::string& key);
     bool CatAssembled() const;
@@ -133,4 +145,5 @@ private:
     engine::Ref<VeInputManager> input_;
     engine::Ref<ZuriPlayerManager> players_;
     std::vector<Building> buildings_;
+    std::array<TweenID, 3> milkPartTweens_;
 };

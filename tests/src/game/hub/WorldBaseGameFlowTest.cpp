@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/events/BusObserver.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/flow/dialog/DialogSource.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
@@ -41,8 +42,14 @@ protected:
             else if (event == engine::EventKey(GameEvent::TriggerDialogBySource))
                 events.push_back("prompt " + prompt->key);
         });
+        // The flow alone, without the hub level around it.
+        ExpectError("no milk bottle building");
         engine::GameObject* object = engine::GameObject::Create("Flow");
         flow = object->AddComponent<WorldBaseGameFlow>();
+        for (auto& part : flow->milkMachineParts)
+            part = engine::GameObject::Create("Part")->AddComponent<engine::SkinnedMeshRenderer>();
+        flow->milkBottle1 = engine::GameObject::Create("Bottle")->AddComponent<engine::SkinnedMeshRenderer>();
+        flow->milkBottle2 = engine::GameObject::Create("Bottle 2");
         prompt = engine::GameObject::Create("Prompt")->AddComponent<DialogSource>();
         flow->dialogSource = prompt;
         // The entry is called by hand; the start sequence has no rooms to start here.
@@ -103,6 +110,34 @@ TEST_F(WorldBaseGameFlowTest, EachStoredReasonGivesItsDialogAndIsCleared) {
         EXPECT_EQ(CountLogs("names no reason", engine::LogLevel::Warning), known ? 0 : 1);
     }
     EXPECT_TRUE(GameProgress::HasFeature("Finish Main Game"));
+}
+
+TEST_F(WorldBaseGameFlowTest, TheMilkMachineFollowsTheFeaturesAndTheBossReasons) {
+    const auto off = [&](int part) { return flow->milkMachineParts[part]->GetBlendShapeWeight(0); };
+    Enter(0);
+    EXPECT_EQ(off(0), 100);
+    EXPECT_EQ(off(1), 100);
+    EXPECT_EQ(off(2), 100);
+    EXPECT_FALSE(flow->milkBottle2->activeSelf());
+    // The end of W02 starts part 0 before the feature W03 exists; W03's part 1 likewise.
+    Enter(3);
+    EXPECT_EQ(off(0), 0);
+    Enter(4);
+    EXPECT_EQ(off(0), 100);
+    EXPECT_EQ(off(1), 0);
+    // A working part swings its shape 1 between its low end and 100, 0.3 s a leg.
+    StepSeconds(0.15);
+    const float swing = flow->milkMachineParts[1]->GetBlendShapeWeight(1);
+    EXPECT_GT(swing, 80);
+    EXPECT_LT(swing, 100);
+    Enter(6);
+    EXPECT_EQ(off(2), 0);
+    EXPECT_TRUE(flow->milkBottle2->activeSelf());
+    EXPECT_EQ(flow->milkBottle1->GetBlendShapeWeight(1), 100);
+    // Next time the features alone decide: "Finish Main Game" keeps part 2 and the bottles.
+    Enter(0);
+    EXPECT_EQ(off(2), 0);
+    EXPECT_TRUE(flow->milkBottle2->activeSelf());
 }
 
 TEST_F(WorldBaseGameFlowTest, AFinishedLastLevelWithoutItsFeatureIsRepairedEarliestWorldFirst) {
