@@ -19,6 +19,7 @@
 #include "engine/services/Reachability.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/dialog/DialogCharacterSettings.h"
+#include "game/flow/dialog/DialogContentCheck.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/GadgetTemplates.h"
@@ -127,6 +128,7 @@ int CheckContent() {
     LevelSceneTable::RegisterChecks();
     LevelMapScene::RegisterChecks();
     DialogCharacterSettings::RegisterChecks();
+    DialogContentCheck::Register();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());
