@@ -5,6 +5,7 @@
 #include "Drumel.Common/GameEvent.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/events/BusObserver.h"
@@ -179,6 +180,7 @@ TEST_F(WorldBaseGameFlowTest, WithW02TheHintsComeOnceEachOverThreeEntries) {
 
 TEST_F(WorldBaseGameFlowTest, TheRideAwardDialogComesBeforeTheWorldDialogOnlyAfterARideOfThisRun) {
     GadgetTemplates::Install();
+    UnitSettings::InitSingleton();
     flow->spawnGiftAnchor = {3, 2, 0};
     flow->hasGiftAnchor = true;
     struct Case {
