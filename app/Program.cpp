@@ -27,6 +27,7 @@
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
+#include "game/ui/keybinding/KeyBindingDataStore.h"
 #include "version/Version.h"
 
 #include <SDL.h>
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,6 +131,7 @@ int CheckContent() {
     LevelMapScene::RegisterChecks();
     DialogCharacterSettings::RegisterChecks();
     DialogContentCheck::Register();
+    KeyBindingDataStore::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());
@@ -333,6 +336,13 @@ int Program::Run(const std::vector<std::string>& args) {
         Version::LoadAtStart();
         const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
+        // The key bindings load once the first scene stands, before the first frame reads input, so
+        // that the store's object is not made in a scene of its own before any scene exists.
+        bool bindingsLoaded = false;
+        engine.AddSlotHandler(engine::FrameSlot::EndOfFrameTasks, [&bindingsLoaded] {
+            if (!std::exchange(bindingsLoaded, true))
+                KeyBindingDataStore::Install();
+        });
         int64_t frames = engine.Run(line.frames);
         if (line.frames > 0 && frames == line.frames)
             engine::Log::Info("Stopped after {} frames ({:g} s)", frames,
