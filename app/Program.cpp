@@ -23,6 +23,7 @@
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/hub/WorldBaseGameFlow.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
@@ -164,6 +165,8 @@ int Program::Run(const std::vector<std::string>& args) {
         std::printf("zuri %s\n", engine::Application::version().c_str());
         return 0;
     }
+    // Before any level scene is read: the hub's "scene.json" names its flow.
+    WorldBaseGameFlow::Register();
     if (line.checkContent)
         return CheckContent();
     if (line.level && line.scene) {

@@ -99,6 +99,11 @@ std::shared_ptr<engine::Template> TileMapTemplate() {
     return shared;
 }
 
+std::map<std::string, LevelScene::FlowBuilder, std::less<>>& Flows() {
+    static std::map<std::string, LevelScene::FlowBuilder, std::less<>> flows;
+    return flows;
+}
+
 bool IsTitleBackdrop(const LevelScene::Source& source) {
     return source.name == GameLauncher::LEVEL_OPEN_SCENE;
 }
@@ -241,9 +246,13 @@ void BuildRuntime(LevelScene::Context& context) {
 
     const LevelSceneSettings& settings = context.source->settings;
     const bool title = IsTitleBackdrop(*context.source);
-    LevelContainerFlow* containerFlow =
-        title ? GameObject::Create("Title Container Flow")->AddComponent<TitleContainerFlow>()
-              : GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
+    LevelContainerFlow* containerFlow = nullptr;
+    if (auto named = Flows().find(settings.flow); !title && !settings.flow.empty() && named != Flows().end())
+        containerFlow = named->second(context);
+    if (!containerFlow)
+        containerFlow = title
+                            ? GameObject::Create("Title Container Flow")->AddComponent<TitleContainerFlow>()
+                            : GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
     containerFlow->sceneName = context.source->name;
     containerFlow->playBGM = settings.playBGM;
     containerFlow->stopBGM = settings.stopBGM;
@@ -319,6 +328,14 @@ void LevelScene::RegisterComponent(std::string type, ComponentBuilder build) {
 
 bool LevelScene::IsComponentRegistered(std::string_view type) {
     return Components().find(type) != Components().end();
+}
+
+void LevelScene::RegisterFlow(std::string type, FlowBuilder build) {
+    Flows()[std::move(type)] = std::move(build);
+}
+
+bool LevelScene::IsFlowRegistered(std::string_view type) {
+    return Flows().find(type) != Flows().end();
 }
 
 void LevelScene::Build(engine::Scene& scene, const Source& source) {

@@ -78,5 +78,10 @@ public:
     static void RegisterComponent(std::string type, ComponentBuilder build);
     static bool IsComponentRegistered(std::string_view type);
 
+    // A "flow" of "scene.json": the container flow made instead of the base one, by type name.
+    using FlowBuilder = std::function<LevelContainerFlow*(Context&)>;
+    static void RegisterFlow(std::string type, FlowBuilder build);
+    static bool IsFlowRegistered(std::string_view type);
+
     static void Build(engine::Scene& scene, const Source& source);
 };

@@ -98,6 +98,8 @@ std::optional<LevelSceneSettings> LevelSceneSettings::Parse(std::string_view tex
                 Text(name, value, settings.levelKey);
             } else if (name == "extraLevelKey") {
                 Text(name, value, settings.extraLevelKey);
+            } else if (name == "flow") {
+                Text(name, value, settings.flow);
             } else if (name == "world") {
                 Text(name, value, settings.world);
             } else if (name == "node") {

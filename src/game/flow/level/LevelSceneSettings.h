@@ -39,6 +39,8 @@ struct LevelSceneSettings {
     std::string node;
     bool placeholder = false;
     std::vector<Component> components;
+    // The registered container flow made instead of the base one; empty for the base.
+    std::string flow;
 
     // The tile theme key the level chooses: the first three characters (never part of one) of
     // `extraLevelKey` when it is longer than two characters, else of `levelKey` when that is; none

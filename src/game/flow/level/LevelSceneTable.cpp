@@ -77,6 +77,10 @@ std::optional<LevelScene::Source> LevelSceneTable::ReadSource(const fs::path& le
                                                   LevelScene::IsComponentRegistered, error, warnings);
         if (!settings)
             return std::nullopt;
+        if (!settings->flow.empty() && !LevelScene::IsFlowRegistered(settings->flow)) {
+            error = fmt::format("{}: flow: no flow type \"{}\"", settingsFile.string(), settings->flow);
+            return std::nullopt;
+        }
         source.settings = std::move(*settings);
     }
     const fs::path absolute = fs::absolute(folder, ec).lexically_normal();

@@ -9,6 +9,7 @@
 #include "game/gadgets/LevelCustomizer.h"
 #include "game/gadgets/exits/ExitPortal.h"
 #include "game/gadgets/exits/ExitSign.h"
+#include "game/hub/WorldBaseGameFlow.h"
 #include "game/services/GameProgress.h"
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
@@ -268,6 +269,8 @@ TEST_F(LevelSceneTest, TheBuilderMakesTheRuntimeThenThePartsThenTheBakeThenTheCo
 }
 
 TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACopy) {
+    // The hub's "scene.json" names its flow.
+    WorldBaseGameFlow::Register();
     engine::ContentReport report;
     LevelSceneTable::CheckFolder(kRoot / "content/levels", report);
     EXPECT_TRUE(report.problems().empty()) << (report.Lines().empty() ? "" : report.Lines()[0]);

@@ -1,0 +1,276 @@
+// The hub flow's entry over the stored reasons, the repair from the validation rows, the hints over
+// several entries, and the building prompts and interact over "near "/"exit " events.
+
+#include "game/hub/WorldBaseGameFlow.h"
+#include "Drumel.Common/GameEvent.h"
+#include "Drumel.Common/GameLauncher.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/UnitSettings.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/events/BusObserver.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/flow/dialog/DialogSource.h"
+#include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/collectibles/UnlockableItem.h"
+#include "game/hub/RollerAwards.h"
+#include "game/services/GameProgress.h"
+#include "game/services/GameProgressData.h"
+#include "game/services/LevelMapData.h"
+#include "game/services/LevelMapSetting.h"
+#include "support/EngineTest.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using R = EnterWorldBaseReason;
+
+class WorldBaseGameFlowTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LevelMapSetting::RegisterShipped();
+        GameProgress::instance()->LoadSave(1);
+        observer_ = engine::BusObserver::Add([this](engine::EventKey event, const engine::EventArgs& args) {
+            if (event == engine::EventKey(GameEvent::TriggerDialogByKey))
+                dialogs.push_back(engine::BusObserver::FormatArgs(args));
+            else if (event == engine::EventKey(GameEvent::ShowInteractPrompt))
+                events.push_back("show prompt");
+            else if (event == engine::EventKey(GameEvent::HideInteractPrompt))
+                events.push_back("hide prompt");
+            else if (event == engine::EventKey(GameEvent::TriggerDialogBySource))
+                events.push_back("prompt " + prompt->key);
+        });
+        // The flow alone, without the hub level around it.
+        ExpectError("no milk bottle building");
+        engine::GameObject* object = engine::GameObject::Create("Flow");
+        flow = object->AddComponent<WorldBaseGameFlow>();
+        for (auto& part : flow->milkMachineParts)
+            part = engine::GameObject::Create("Part")->AddComponent<engine::SkinnedMeshRenderer>();
+        flow->milkBottle1 = engine::GameObject::Create("Bottle")->AddComponent<engine::SkinnedMeshRenderer>();
+        flow->milkBottle2 = engine::GameObject::Create("Bottle 2");
+        prompt = engine::GameObject::Create("Prompt")->AddComponent<DialogSource>();
+        flow->dialogSource = prompt;
+        // The entry is called by hand; the start sequence has no rooms to start here.
+        flow->useCameraBoundsOnAwake = false;
+        flow->playTestRecord = false;
+    }
+    void TearDown() override {
+        engine::BusObserver::Remove(observer_);
+        EngineTest::TearDown();
+    }
+
+    // One entry: the stored reason, then the flow's answer.
+    void Enter(int32_t stored) {
+        GameProgress::ProgressData()->enterWorldBaseReason = stored;
+        GameProgress::ShouldSave = false;
+        dialogs.clear();
+        flow->OnContainerFlowInit();
+    }
+
+    WorldBaseGameFlow* flow = nullptr;
+    DialogSource* prompt = nullptr;
+    std::vector<std::string> dialogs;
+    std::vector<std::string> events;
+    int observer_ = 0;
+};
+
+TEST_F(WorldBaseGameFlowTest, EachStoredReasonGivesItsDialogAndIsCleared) {
+    struct Case {
+        int32_t stored;
+        std::vector<std::string> dialogs;
+        bool saves;
+    };
+    const Case cases[] = {
+        {0, {}, false},
+        {1, {"\"B00_R01\""}, true},
+        {2, {"\"B00_R02\""}, true},
+        {3, {"\"B00_R03\""}, true},
+        {4, {"\"B00_R04\""}, true},
+        {5, {"\"B00_R05\""}, true},
+        {6, {}, true},
+        {7, {}, true},
+        {8, {}, true},
+        {10, {"\"B00_R10\""}, true},
+        {11, {"\"B00_R11\""}, true},
+        // No member: taken as None, one warning, cleared.
+        {9, {}, true},
+        {12, {}, true},
+        {-1, {}, true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.stored);
+        ClearLogs();
+        Enter(entry.stored);
+        EXPECT_EQ(dialogs, entry.dialogs);
+        EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
+        EXPECT_EQ(GameProgress::ShouldSave, entry.saves);
+        const bool known = entry.stored >= 0 && entry.stored <= 11 && entry.stored != 9;
+        EXPECT_EQ(CountLogs("names no reason", engine::LogLevel::Warning), known ? 0 : 1);
+    }
+    EXPECT_TRUE(GameProgress::HasFeature("Finish Main Game"));
+}
+
+TEST_F(WorldBaseGameFlowTest, TheMilkMachineFollowsTheFeaturesAndTheBossReasons) {
+    const auto off = [&](int part) { return flow->milkMachineParts[part]->GetBlendShapeWeight(0); };
+    Enter(0);
+    EXPECT_EQ(off(0), 100);
+    EXPECT_EQ(off(1), 100);
+    EXPECT_EQ(off(2), 100);
+    EXPECT_FALSE(flow->milkBottle2->activeSelf());
+    // The end of W02 starts part 0 before the feature W03 exists; W03's part 1 likewise.
+    Enter(3);
+    EXPECT_EQ(off(0), 0);
+    Enter(4);
+    EXPECT_EQ(off(0), 100);
+    EXPECT_EQ(off(1), 0);
+    // A working part swings its shape 1 between its low end and 100, 0.3 s a leg.
+    StepSeconds(0.15);
+    const float swing = flow->milkMachineParts[1]->GetBlendShapeWeight(1);
+    EXPECT_GT(swing, 80);
+    EXPECT_LT(swing, 100);
+    Enter(6);
+    EXPECT_EQ(off(2), 0);
+    EXPECT_TRUE(flow->milkBottle2->activeSelf());
+    EXPECT_EQ(flow->milkBottle1->GetBlendShapeWeight(1), 100);
+    // Next time the features alone decide: "Finish Main Game" keeps part 2 and the bottles.
+    Enter(0);
+    EXPECT_EQ(off(2), 0);
+    EXPECT_TRUE(flow->milkBottle2->activeSelf());
+}
+
+TEST_F(WorldBaseGameFlowTest, AFinishedLastLevelWithoutItsFeatureIsRepairedEarliestWorldFirst) {
+    // The rows name last levels the shipped maps do not hold yet: the records are written as such.
+    for (const auto& [world, level] : {std::pair{"W02", "L38"}, std::pair{"W01", "L24"}}) {
+        LevelMapData record;
+        record.worldKey = world;
+        LevelMapNodeData node;
+        node.name = level;
+        node.isUnlock = node.isPlayed = node.isFinished = true;
+        record.nodeDataDict[level] = node;
+        record.Save(*GameProgress::Cache());
+    }
+    ASSERT_TRUE(GameProgress::IsLevelFinished("W01", "L24"));
+    Enter(0);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"B00_R02\""});
+    EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
+    // The dialog's "show W02 entrance" closes the first gap; the next entry finds the second.
+    flow->OnDialogTriggerEvent("show W02 entrance");
+    EXPECT_TRUE(GameProgress::HasFeature("W02"));
+    Enter(0);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"B00_R03\""});
+}
+
+TEST_F(WorldBaseGameFlowTest, WithW02TheHintsComeOnceEachOverThreeEntries) {
+    Enter(0);
+    EXPECT_TRUE(dialogs.empty()) << "no hint without W02";
+    GameProgress::SetFeatureOn("W02");
+    Enter(0);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"B00_R10\""});
+    EXPECT_TRUE(GameProgress::HasFeature("Player Check Skin"));
+    Enter(0);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"B00_R11\""});
+    EXPECT_TRUE(GameProgress::HasFeature("Player Check Mini Games"));
+    Enter(0);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_FALSE(GameProgress::ShouldSave) << "no hint: nothing cleared or saved";
+}
+
+TEST_F(WorldBaseGameFlowTest, TheRideAwardDialogComesBeforeTheWorldDialogOnlyAfterARideOfThisRun) {
+    GadgetTemplates::Install();
+    UnitSettings::InitSingleton();
+    flow->spawnGiftAnchor = {3, 2, 0};
+    flow->hasGiftAnchor = true;
+    struct Case {
+        int collected;
+        bool unlocked;
+        std::vector<std::string> atEntry;
+        // After "roller awards check end" and 2.5 s.
+        std::vector<std::string> afterEnd;
+    };
+    const Case cases[] = {
+        {-1, false, {"\"B00_R02\""}, {}},
+        {3, false, {"\"SP_ROLLER_1\""}, {"\"B00_R02\""}},
+        {10, false, {"\"SP_ROLLER_2\""}, {"\"B00_R02\""}},
+        {10, true, {"\"B00_R02\""}, {}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.collected);
+        RollerAwards::Collected = entry.collected;
+        GameProgress::SetUnlock("Toast Skin 2", entry.unlocked);
+        Enter(2);
+        EXPECT_EQ(dialogs, entry.atEntry);
+        // While the award dialog is pending the reason stays for the dialog after it.
+        const bool award = entry.collected >= 0 && !entry.unlocked;
+        EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, award ? 2 : 0);
+        dialogs.clear();
+        flow->OnDialogTriggerEvent("roller awards check end");
+        if (entry.afterEnd.empty()) {
+            StepSeconds(2.5);
+            EXPECT_TRUE(dialogs.empty());
+            continue;
+        }
+        StepSeconds(0.25);
+        EXPECT_TRUE(dialogs.empty());
+        StepSeconds(2);
+        EXPECT_EQ(dialogs, entry.afterEnd);
+        EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
+        // An earned gift waits for the cat however long the world dialog holds the input.
+        StepSeconds(7);
+        EXPECT_EQ(engine::GameObject::FindObjectOfType<UnlockableItem>() != nullptr, entry.collected == 10);
+    }
+}
+
+TEST_F(WorldBaseGameFlowTest, AReplayedRideClearsItsReasonSoNoWorldDialogFollows) {
+    RollerAwards::Collected = 3;
+    Enter(7);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"SP_ROLLER_1\""});
+    EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
+    dialogs.clear();
+    flow->OnDialogTriggerEvent("roller awards check end");
+    StepSeconds(1);
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(WorldBaseGameFlowTest, PromptsFollowNearAndExitAndIgnoreShutBuildings) {
+    struct Case {
+        const char* event;
+        std::vector<std::string> events;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"near W02", {}, ""},
+        {"near milk bottle", {}, ""},
+        {"near unknown", {}, ""},
+        {"near W01", {"prompt enter building W01", "show prompt"}, "W01"},
+        {"exit tv", {}, "W01"},
+        {"exit W01", {"hide prompt"}, ""},
+        {"near zuri skin", {"prompt enter building kitty skin", "show prompt"}, "zuri skin"},
+        {"something else", {}, "zuri skin"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.event);
+        events.clear();
+        flow->OnTriggerTargetEvent(entry.event, nullptr);
+        EXPECT_EQ(events, entry.events);
+        EXPECT_EQ(flow->currentBuildingKey, entry.current);
+    }
+}
+
+TEST_F(WorldBaseGameFlowTest, SeparatingForgetsTheBuildingAndInteractWaitsForTheLoadingSequence) {
+    flow->OnTriggerTargetEvent("near W01", nullptr);
+    events.clear();
+    flow->OnPlayerDisassemble();
+    EXPECT_EQ(events, std::vector<std::string>{"hide prompt"});
+    EXPECT_TRUE(flow->currentBuildingKey.empty());
+
+    GameLauncher::InLoadingState = true;
+    flow->OnInteractEvent("W01");
+    StepFrames(2);
+    EXPECT_EQ(engine::SceneManager::sceneCount(), 1);
+    GameLauncher::InLoadingState = false;
+}
+
+} // namespace
