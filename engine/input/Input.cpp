@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 #include <SDL.h>
 
@@ -39,6 +40,7 @@ public:
     std::vector<Touch> touches;
     Vector2 scroll;
     std::string typed;
+    int64_t polledFrame = -1;
     PrimaryPointer primary;
     std::optional<int> primaryFinger;
 
@@ -60,6 +62,7 @@ private:
         // Assigned, not moved, so both buffers keep their capacity and a frame allocates nothing.
         typed.assign(rawTyped);
         rawTyped.clear();
+        polledFrame = Time::frameCount();
         for (int i = 0; i < Input::kMouseButtons; ++i) {
             down[i] = pressedSincePoll[i] || (rawHeld[i] && !held[i]);
             up[i] = releasedSincePoll[i] || (!rawHeld[i] && held[i]);
@@ -184,7 +187,13 @@ const std::string& Input::inputString() {
 }
 
 void Input::AddInputString(std::string_view typed) {
-    PointerModule::Get().rawTyped.append(typed);
+    auto& module = PointerModule::Get();
+    // A backend that plays its events after this module's poll, in the same frame, still types into
+    // that frame, beside the key presses it makes.
+    if (Engine::Current().inFrame() && module.polledFrame == Time::frameCount())
+        module.typed.append(typed);
+    else
+        module.rawTyped.append(typed);
 }
 
 void Input::SetMousePosition(Vector2 position) {

@@ -134,6 +134,13 @@ void InputField::Show() {
         hint->SetEnabled(text_.empty());
 }
 
+void InputField::OnPointerDown(PointerEventData& data) {
+    if (IsInteractable() && isActiveAndEnabled() &&
+        EventSystem::Get().currentSelectedGameObject() != gameObject())
+        EventSystem::Get().SetSelectedGameObject(gameObject(), data);
+    Selectable::OnPointerDown(data);
+}
+
 void InputField::OnPointerClick(PointerEventData& /*data*/) {
     ActivateInputField();
 }
@@ -144,7 +151,8 @@ void InputField::OnSubmit() {
 }
 
 void InputField::OnCancel(BaseEventData& /*data*/) {
-    if (!focused_)
+    // The keyboard's cancel key is backspace: that press deletes, only another cancel reverts.
+    if (!focused_ || Input::inputString().find('\b') != std::string::npos)
         return;
     Set(original_, true);
     EndEdit(false);

@@ -3,8 +3,8 @@
 // typed from the next frame on is inserted at the end (backspace removes the last character, control
 // characters are dropped), up to `characterLimit` characters. Return ends the edit and raises
 // `onSubmit`; cancel puts back the text the edit started with; losing the selection keeps what was
-// typed. Every end raises `onEndEdit`. The label shows the text as typed (never as markup) and the
-// placeholder shows while the text is empty.
+// typed. A cancel in the frame of a backspace is that backspace, not a cancel. Every end raises `onEndEdit`.
+// The label shows the text as typed (never as markup) and the placeholder shows while the text is empty.
 
 #include "engine/input/InputMapping.h"
 #include "engine/ui/Selectable.h"
@@ -44,6 +44,8 @@ public:
     void Start() override;
     void OnDisable() override;
     void Update() override;
+    // A press selects the field even when moves cannot reach it.
+    void OnPointerDown(PointerEventData& data) override;
     void OnPointerClick(PointerEventData& data) override;
     void OnSubmit() override;
     void OnCancel(BaseEventData& data) override;

@@ -81,12 +81,17 @@ TEST_F(InputFieldTest, SubmitStartsAnEditWithoutTypingItsOwnReturnAndCancelPutsT
     Input::AddInputString("\n");
     driver_->Press("UI Submit");
     EXPECT_TRUE(field_->isFocused());
-    Type("er");
-    EXPECT_EQ(field_->text(), "Older");
+    Type("ers");
+    // The keyboard's cancel key is backspace: it deletes and the edit goes on.
     driver_->Press("UI Cancel");
+    EXPECT_TRUE(field_->isFocused());
+    EXPECT_EQ(field_->text(), "Older");
+    // A cancel without a backspace (a pad's) puts back the text the edit began with.
+    BaseEventData cancel;
+    field_->OnCancel(cancel);
     EXPECT_FALSE(field_->isFocused());
     EXPECT_EQ(field_->text(), "Old");
-    EXPECT_EQ(changes_, (std::vector<std::string>{"Older", "Old"}));
+    EXPECT_EQ(changes_, (std::vector<std::string>{"Olders", "Older", "Old"}));
     EXPECT_EQ(ends_, (std::vector<std::string>{"Old"}));
     EXPECT_TRUE(submits_.empty());
 }
@@ -106,6 +111,7 @@ TEST_F(InputFieldTest, LosingTheSelectionKeepsTheTextAndLeftRightStayInTheField)
 }
 
 TEST_F(InputFieldTest, TheLimitCountsCodePointsAndANonInteractableFieldTakesNoEdit) {
+    field_->navigation.mode = Navigation::Mode::None;
     field_->characterLimit = 3;
     field_->SetText("ab\xff"
                     "cd");
