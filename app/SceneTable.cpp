@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
+#include "game/gadgets/surfaces/CloudWallVisualPart.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 #include "game/ui/ButtonPromptPart.h"
@@ -26,7 +27,6 @@ const std::vector<Definition>& All() {
         {PublisherStartScene::kSceneName, "Publisher", &PublisherStartScene::Build},
         {GameLauncher::GAME_LAUNCHER, "Game", &ZuriScenes::BuildGameLauncher},
         {LoadingManager::LOADING_SCREEN, "Game", &ZuriScenes::BuildLoadingScreen},
-        {GameLauncher::LEVEL_OPEN_SCENE, "Game", &ZuriScenes::BuildLevelOpenScene},
         {GameLauncher::MAIN_MENU, "Game", &MainMenuScene::Build},
         {"Engine Check", "Engine", &EngineCheck::Build},
         {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
@@ -106,6 +106,7 @@ bool Contains(const std::string& name) {
 
 void RegisterAll() {
     PauseMenuPart::Register();
+    CloudWallVisualPart::Register();
     ButtonPromptPart::Register();
     CharacterEffectsPart::Register();
     TouchControlsPart::Register();

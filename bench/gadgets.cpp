@@ -15,6 +15,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "game/characters/PlayerToast.h"
 #include "game/gadgets/CameraBoundsManager.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/collectibles/Collectible.h"
@@ -229,6 +230,61 @@ BENCHMARK_CAPTURE(BM_GadgetFrame, Gates, Gates::Moving)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_GadgetFrame, GatesStill, Gates::Still)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The launchers and surfaces: 5 toasters, 5 trigger toasters, 5 wall passers, 10 cloud walls, 5 deadly
+// strips, 5 damagable blocks, 5 props, 5 jelly blocks and 5 butter paddles, while the toast is dropped
+// into the next trigger toaster every second.
+enum class Launchers { Cycling };
+
+void BM_GadgetFrame(benchmark::State& state, Launchers /*mode*/) {
+    auto engine = MakeLevel();
+    gadget_testing::MakeCat({200.5f, 0.45f});
+    PlayerToast* toast = gadget_testing::MakeToast({201.5f, 0.45f});
+    toast->isVisible = true;
+    GadgetTemplates::RegisterAll();
+    std::vector<Unit*> units;
+    std::vector<Unit*> triggers;
+    for (int i = 0; i < 5; ++i) {
+        Place("Units/Toaster", GridRect(10 + i * 4, 4), units);
+        Place("Units/ToastTrigger", GridRect(40 + i * 4, 4), units);
+        triggers.push_back(units.back());
+        Place("Units/WallPasser", GridRect({70 + i * 5, 4}, {72 + i * 5, 4}), units);
+        Place("Units/Deadly", GridRect({100 + i * 4, 0}, {102 + i * 4, 0}), units);
+        Place("Units/Damagable", GridRect(120 + i * 2, 0), units);
+        Place("Units/Prop", GridRect(132 + i * 2, 0), units);
+        Place("Units/JellyBlock", GridRect({145 + i * 4, 0}, {146 + i * 4, 1}), units);
+        Place("Units/ButterPaddle", GridRect({165 + i * 4, 0}, {167 + i * 4, 0}), units);
+    }
+    for (int i = 0; i < 10; ++i)
+        Place("Units/CloudWall", GridRect({230 + i * 3, 0}, {230 + i * 3, 2}), units);
+    for (Unit* unit : units)
+        unit->UpdateVisual();
+    engine->Step();
+    for (Unit* unit : units)
+        unit->EnterPlayState();
+    for (int i = 0; i < 64; ++i)
+        engine->Step();
+    int64_t frames = 0, allocations = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        if (frames % 64 == 0) {
+            // The toast in control into the next trigger toaster; the one it left lets it go.
+            toast->IsImmutable = false;
+            toast->inControl = true;
+            toast->transform()->SetPosition(triggers[next++ % triggers.size()]->transform()->position());
+        }
+        const int64_t before = zuri::testing::Allocations();
+        engine->Step();
+        allocations += zuri::testing::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["gadgets"] = double(units.size());
+}
+BENCHMARK_CAPTURE(BM_GadgetFrame, Launchers, Launchers::Cycling)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -1,5 +1,6 @@
-// A level scene as the program plays it headless: a 2,000-unit level (walls, check points, rooms and
-// 50 gadgets: exit portals, level tubes and floor buttons) with the cat and the toast in it. One frame
+// A level scene as the program plays it headless: a 2,000-unit level (walls in the theme's tiles,
+// check points, rooms and 50 gadgets: exit portals, level tubes and floor buttons) with the cat and
+// the toast in it. One frame
 // of play through the null back-end (budget 1.0 ms) with its heap allocations, and the bake that
 // builds the scene from the level file.
 
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Template.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
@@ -40,6 +42,14 @@ UnitData Record(int32_t uid, UnitType type, GridRect rect) {
     return record;
 }
 
+// As the shipped levels' walls: drawn with the tiles of the level's theme.
+UnitData ThemeWall(int32_t uid, GridRect rect) {
+    UnitData record = Record(uid, UnitType::Wall, rect);
+    record.intDict = std::make_shared<UnitIntDict>();
+    (*record.intDict)["visual"] = 1;
+    return record;
+}
+
 // Rows of floors with a room and a check point each, the gadgets along them.
 LevelData BigLevel() {
     LevelData level;
@@ -58,7 +68,7 @@ LevelData BigLevel() {
         level.AddUnit(Record(++uid, UnitType::CameraBounds, GridRect({0, y}, {400, y + 29})));
         level.AddUnit(Record(++uid, UnitType::PlayerCheckPoint, GridRect({4, y + 5}, {5, y + 6})));
         for (int x = 0; x < 400 && level.unitDataList.size() < 2000; x += 4) {
-            level.AddUnit(Record(++uid, UnitType::Wall, GridRect({x, y}, {x + 3, y + 3})));
+            level.AddUnit(ThemeWall(++uid, GridRect({x, y}, {x + 3, y + 3})));
             if (gadgets < 50 && x % 32 == 8 && level.unitDataList.size() < 2000) {
                 level.AddUnit(Record(++uid, kinds[gadgets % 3], GridRect({x, y + 4}, {x + 1, y + 5})));
                 ++gadgets;
@@ -81,6 +91,9 @@ struct LevelRun {
         engine::EngineConfig config;
         config.dataDir = dataDir;
         config.headless = true;
+        // Each run is a fresh program: the statics the last run left (the save layer's "after quit"
+        // among them) start over, as between tests.
+        engine::StaticReset::RunAll();
         engine = std::make_unique<engine::Engine>(config);
         GadgetTemplates::Install();
         ZuriCharacterClasses::Register();

@@ -215,9 +215,10 @@ void EngineInternals::RemoveObject(GameObject& object) {
         engine.graveyard_.push_back(std::move(child));
     }
     // While the object is being removed its component list only grows (removal leaves entries in
-    // place), so the components present now are the first `count`; the list owns them meanwhile.
-    const size_t count = object.components_.size();
-    for (size_t i = 0; i < count; ++i) {
+    // place); the list owns them meanwhile. A component added by a removal callback (a disable that
+    // fetches a helper component) is removed too, or the frame loop's lists would keep it after its
+    // memory is gone.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
         Component* component = object.components_[i].get();
         if (component == object.transform_)
             continue;

@@ -13,8 +13,12 @@
 namespace engine {
 
 Camera* Camera::main() {
-    for (Camera* camera : allCameras())
-        if (camera->gameObject()->CompareTag("MainCamera"))
+    // Asked several times a frame by drawers and the UI: it walks the system's list in place.
+    auto* system = RenderSystem::TryGet();
+    if (!system)
+        return nullptr;
+    for (Camera* camera : system->cameras())
+        if (camera->isActiveAndEnabled() && camera->gameObject()->CompareTag("MainCamera"))
             return camera;
     return nullptr;
 }

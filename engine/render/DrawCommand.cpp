@@ -9,7 +9,32 @@
 
 namespace engine {
 
-DrawCommand::DrawCommand(Camera* camera, RenderStage stage) : camera_(camera), stage_(stage) {}
+namespace {
+// Enough for every drawer of a busy scene and its cameras; more are let go.
+constexpr size_t kPooledLists = 64;
+} // namespace
+
+std::vector<std::vector<DrawCommand::Primitive>>& DrawCommand::Pool() {
+    static std::vector<std::vector<Primitive>> pool;
+    return pool;
+}
+
+DrawCommand::DrawCommand(Camera* camera, RenderStage stage) : camera_(camera), stage_(stage) {
+    auto& pool = Pool();
+    if (!pool.empty()) {
+        primitives_ = std::move(pool.back());
+        pool.pop_back();
+    }
+}
+
+void DrawCommand::Recycle() {
+    auto& pool = Pool();
+    if (pool.size() >= kPooledLists || primitives_.capacity() == 0)
+        return;
+    primitives_.clear();
+    pool.push_back(std::move(primitives_));
+    primitives_ = {};
+}
 
 DrawCommand::~DrawCommand() {
     Close();

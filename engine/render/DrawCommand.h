@@ -55,6 +55,9 @@ public:
 
     // Called by the render step.
     void Draw(RenderContext& context);
+    // Called by the render step once the command is drawn: its primitive list goes back to a pool
+    // that the next commands take from, so a drawer that draws every frame allocates nothing.
+    void Recycle();
 
 private:
     enum class Kind { Line, Rectangle, RectangleBorder, Disc, Ring, Arc, Pie, Text };
@@ -71,6 +74,7 @@ private:
         std::string text;
     };
     Primitive& Add(Kind kind, Vector3 a);
+    static std::vector<std::vector<Primitive>>& Pool();
 
     Ref<Camera> camera_;
     RenderStage stage_;

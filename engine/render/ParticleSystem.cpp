@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Tessellator.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace engine {
 
 void ParticleSystem::Play() {
@@ -26,7 +28,9 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::DrawWorld(RenderContext& context) {
     context.list->Record("ParticleSystem", GetInstanceID());
-    Tessellator shapes(context, transform()->localToWorldMatrix());
+    const glm::mat4 shape =
+        glm::scale(transform()->localToWorldMatrix(), glm::vec3(shapeScale.x, shapeScale.y, shapeScale.z));
+    Tessellator shapes(context, shape);
     shapes.SetColor(startColor * MaterialTint());
     shapes.Band({0, 0}, 0.2f, 0.3f, 0, 6.2831853f);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A particle emitter kept as data (no particles are simulated): play state and the settings callers
-// tweak; it draws as a small ring while it plays.
+// tweak; it draws as a small ring while it plays, stretched to its emission shape's scale.
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ public:
     float rateOverTime = 10.0f;
     Color startColor = Color::white();
     float startSpeed = 5.0f;
+    // The emission shape's scale in the emitter's own axes.
+    Vector3 shapeScale = Vector3::one();
 
     void Play();
     void Stop();

@@ -292,6 +292,8 @@ void RenderSystem::Draw() {
                         Rect(0, 0, float(screenWidth()), float(screenHeight())), 0);
         overlayPass_(context);
     }
+    for (DrawCommand& command : pending_)
+        command.Recycle();
     pending_.clear();
     debugLines_.clear();
 }

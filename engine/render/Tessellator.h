@@ -26,6 +26,7 @@ public:
     Tessellator(const RenderContext& context, const glm::mat4& localToWorld);
 
     void SetColor(Color color) { color_ = color; }
+    const RenderContext& context() const { return context_; }
 
     // Segments for an arc of that span and radius (local units): each covers about 4 pixels of the arc,
     // at least one per 45 degrees so that large arcs stay round, at most 128.

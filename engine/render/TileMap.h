@@ -45,6 +45,12 @@ protected:
     void Tessellate(Tessellator& shapes) override;
 
 private:
+    struct CellRange {
+        int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+    // The cells a camera's flat view can show, with a cell to spare; false when every tile draws.
+    bool VisibleCells(const RenderContext& context, CellRange& range) const;
+
     // Ordered by z, then y, then x: rows come out whole, which the composite geometry relies on.
     struct CellOrder {
         bool operator()(const Vector3Int& a, const Vector3Int& b) const {

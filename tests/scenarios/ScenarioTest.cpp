@@ -208,6 +208,19 @@ TEST(ScenarioRunner, RestartStartsARunWithItsOwnInputAndWrites) {
     EXPECT_EQ(scenario.dumps.size(), 1u);
 }
 
+TEST(ScenarioRunner, APictureThatIsNotWrittenOrNotTheRunsSizeFailsTheRun) {
+    // Frame 8 is never reached in a run of 5 frames; the picture of frame 2 is the window's size.
+    Scenario scenario = ParseText("scene \"Publisher Start\"\nframes 5\nwindow 320x200\n"
+                                  "screenshot 2 small.png\nscreenshot 8 late.png\n");
+    const fs::path work = fs::temp_directory_path() / fmt::format("zuri-scenario-pictures-{}", ::getpid());
+    std::string error;
+    EXPECT_FALSE(ScenarioRunner::Play(scenario, ZURI_BINARY, work, error));
+    EXPECT_NE(error.find("the picture \"late.png\" of frame 8 was not written"), std::string::npos) << error;
+    EXPECT_EQ(error.find("small.png"), std::string::npos) << error;
+    std::error_code ec;
+    fs::remove_all(work, ec);
+}
+
 // Runs of equal screen rows, top to bottom.
 std::vector<int> RowRuns(const engine::Texture2D& picture) {
     std::vector<int> runs;
@@ -247,19 +260,6 @@ TEST(ScenarioPrograms, AtTheRespawnFrameThePictureIsTenPixelRowsHigh) {
     const std::vector<int> sharp = RowRuns(*start);
     EXPECT_TRUE(std::any_of(sharp.begin(), sharp.end(), [](int run) { return run % 72 != 0; }))
         << ::testing::PrintToString(sharp);
-}
-
-TEST(ScenarioRunner, APictureThatIsNotWrittenOrNotTheRunsSizeFailsTheRun) {
-    // Frame 8 is never reached in a run of 5 frames; the picture of frame 2 is the window's size.
-    Scenario scenario = ParseText("scene \"Publisher Start\"\nframes 5\nwindow 320x200\n"
-                                  "screenshot 2 small.png\nscreenshot 8 late.png\n");
-    const fs::path work = fs::temp_directory_path() / fmt::format("zuri-scenario-pictures-{}", ::getpid());
-    std::string error;
-    EXPECT_FALSE(ScenarioRunner::Play(scenario, ZURI_BINARY, work, error));
-    EXPECT_NE(error.find("the picture \"late.png\" of frame 8 was not written"), std::string::npos) << error;
-    EXPECT_EQ(error.find("small.png"), std::string::npos) << error;
-    std::error_code ec;
-    fs::remove_all(work, ec);
 }
 
 } // namespace

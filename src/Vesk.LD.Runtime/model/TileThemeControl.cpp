@@ -28,9 +28,17 @@ bool LoadingForGame() {
     return GameLauncher::GameMode == GameMode::UeLoadLevel;
 }
 
-// The manager of the first control in the scene, for the writes that bypass the batching.
+// The manager of the first control in the scene, for the writes that bypass the batching. A level's
+// bake writes every wall in one frame: the search is made once per frame, not once per wall.
 TileThemeManager* FirstManager() {
-    TileThemeControl* control = engine::GameObject::FindObjectOfType<TileThemeControl>();
+    static engine::Ref<TileThemeControl> found;
+    static int64_t foundFrame = -1;
+    const int64_t frame = engine::Time::frameCount();
+    if (frame != foundFrame || !found) {
+        found = engine::GameObject::FindObjectOfType<TileThemeControl>();
+        foundFrame = frame;
+    }
+    TileThemeControl* control = found.Get();
     return control ? control->manager.Get() : nullptr;
 }
 

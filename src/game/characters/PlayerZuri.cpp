@@ -141,6 +141,8 @@ PlayerToast* PlayerZuri::SwappableToast() const {
 void PlayerZuri::InitAssembleState(int stateIndex) {
     IsAssembled = stateIndex == 1;
     IsCarrying = false;
+    if (PlayerAnimation* look = PlayerAnimation::Of(this))
+        look->SetToastOnBack(stateIndex == 1, true);
     if (PlayerToast* toast = playerToast.Get())
         toast->SetVisible(stateIndex == 0);
     if (ZuriAbilitySwap* swap = _zuriAbilitySwap.Get())
@@ -201,8 +203,12 @@ void PlayerZuri::TryAssemble(PlayerToast* newToast) {
         Assemble(newToast);
         return;
     }
+    if (PlayerAnimation* look = PlayerAnimation::Of(this))
+        look->SetCloneToastOnBack(true);
     cloneToastList.emplace_back(newToast);
     newToast->SetPlayable(false);
+    if (PlayerAnimation* look = PlayerAnimation::Of(this))
+        look->StretchVisual();
     PlayCatchFeedback(ToastGrounded(playerToast.Get()));
     if (!IsMainToastUnique || newToast == orgToast.Get())
         GameUtil::Dispatch(this, GameEvent::CloudWallOff);
@@ -235,6 +241,9 @@ void PlayerZuri::Assemble(bool soulTransfer) {
         return;
     toast->SetJellyBlockPassEnabled(false);
     toast->SetPlayable(false);
+    PlayerAnimation* look = PlayerAnimation::Of(this);
+    if (look)
+        look->StretchVisual();
     if (soulTransfer) {
         if (sfx)
             VeskSFXUtil::PlaySFX(this, sfx->zuriAssembleNewToast);
@@ -245,6 +254,8 @@ void PlayerZuri::Assemble(bool soulTransfer) {
         if (!grounded)
             GameUtil::Dispatch(this, GameEvent::PlayerAssemblePro);
     }
+    if (look)
+        look->SetToastOnBack(true, toast->CanProssess());
     if (ZuriCharacterLevelBounds* bounds = characterLevelBounds())
         bounds->SetEnabled(false);
     if (ZuriAbilitySwap* swap = _zuriAbilitySwap.Get())
@@ -308,9 +319,16 @@ void PlayerZuri::DisAssembleMainToast() {
         state->ResetGravityMultiplier();
         state->DisassembleThisFrame = true;
     }
+    PlayerAnimation* look = PlayerAnimation::Of(this);
+    if (look) {
+        look->SkipRotation();
+        look->PlayJump();
+    }
     if (sfx)
         VeskSFXUtil::Play(this, sfx->zuriDisassemble);
     VeskVibration::Light(PlayerType::ZURI);
+    if (look)
+        look->SetToastOnBack(false, true);
     if (ZuriCharacterLevelBounds* bounds = characterLevelBounds())
         bounds->SetEnabled(true);
     if (ZuriAbilitySwap* swap = _zuriAbilitySwap.Get())
@@ -337,6 +355,9 @@ void PlayerZuri::DisAssembleCloneToast() {
                 GameUtil::Dispatch(this, GameEvent::CloudWallOn);
         }
     }
+    if (cloneToastList.empty())
+        if (PlayerAnimation* look = PlayerAnimation::Of(this))
+            look->SetCloneToastOnBack(false);
     if (sfx)
         VeskSFXUtil::Play(this, sfx->zuriDisassemble);
     VeskVibration::Light(PlayerType::ZURI);
@@ -375,6 +396,10 @@ void PlayerZuri::UpdateMaxVelocity() {
 }
 
 void PlayerZuri::SetWallClimb(bool state) {
+    if (PlayerAnimation* look = PlayerAnimation::Of(this)) {
+        look->SkipRotation();
+        look->PlayIdle();
+    }
     ZuriBodyController* body = zuriController();
     if (state && body)
         body->ForceDetachFromMovingPlatform();
@@ -388,6 +413,13 @@ void PlayerZuri::SetWallClimb(bool state) {
 
 void PlayerZuri::Disable() {
     ZuriCharacter::Disable();
+    if (PlayerAnimation* look = PlayerAnimation::Of(this)) {
+        look->SetAnimatorEnable(true);
+        look->ResetKittyVisual();
+        look->CancelDeath();
+        look->SetCloneToastOnBack(false);
+        look->SetExtraKitty(false);
+    }
     if (PlayerZuriState* state = ZuriState())
         state->wallClimbDirection = Direction::DOWN;
     cloneToastList.clear();
@@ -438,8 +470,10 @@ void PlayerZuri::Kill() {
         state->CancelFreezeToken();
     }
     Freeze();
-    if (PlayerAnimation* look = PlayerAnimation::Of(this))
+    if (PlayerAnimation* look = PlayerAnimation::Of(this)) {
+        look->SetFrontRender(true);
         look->PlayDeath();
+    }
     if (sfx)
         VeskSFXUtil::Play(this, sfx->die);
     ZuriCharacter::Kill();
@@ -461,6 +495,8 @@ void PlayerZuri::CarryPickUp(CarriableObject* carriable) {
     IsCarrying = true;
     if (KittyCharacterCarry* carry = _carry.Get())
         carry->AttachPickUp(carriable);
+    if (PlayerAnimation* look = PlayerAnimation::Of(this))
+        look->StretchVisual();
 }
 
 void PlayerZuri::DetatchPickUp() {
@@ -477,6 +513,11 @@ void PlayerZuri::OnEnterTube() {
     DetatchPickUp();
     CancelSwapSlowMotion();
     Freeze();
+    if (PlayerAnimation* look = PlayerAnimation::Of(this)) {
+        look->CancelPreEnterTubeSquash();
+        if (engine::Transform* visual = look->visualTF.Get())
+            visual->gameObject()->SetActive(false);
+    }
     if (_kittyController)
         _kittyController->transform()->SetPosition(Vector3(9999, 9999, 0));
     if (sfx) {
@@ -629,10 +670,41 @@ void PlayerZuri::OnKittyEmoji(int emojiIndex) {
 }
 
 void PlayerZuri::UpdateAnimators() {
-    // The cat's presentation reads the movement state itself; nothing plays while frozen.
     if (ConditionState.CurrentState == CharacterConditions::Frozen)
         return;
     ZuriCharacter::UpdateAnimators();
+    PlayerAnimation* look = animation_.Get();
+    if (!look) {
+        // Found once: the presentation sits on the model node below the cat.
+        look = PlayerAnimation::Of(this);
+        animation_ = look;
+        if (!look)
+            return;
+    }
+    const PlayerZuriState* state = ZuriState();
+    switch (MovementState.CurrentState) {
+    case MovementStates::SwimmingIdle:
+        look->PlaySwim();
+        break;
+    case MovementStates::Walking:
+        if (state && state->IsWallClimbing)
+            look->PlaySwim();
+        else
+            look->PlayRun();
+        break;
+    default:
+        if (!state || (!state->IsFloating && !state->IsJumping))
+            look->PlayIdle();
+        break;
+    }
+    if (engine::platformer::BodyController* body = controller(); body && body->State.JustGotGrounded) {
+        const bool dizzy = look->CheckDizzy();
+        look->SkipRotation();
+        if (dizzy)
+            look->PlayDizzy();
+        else
+            look->PlayIdle();
+    }
 }
 
 ZuriCharacterFloat* PlayerZuri::zuriFloat() const {

@@ -22,6 +22,7 @@ class KittyCharacterMeow;
 class KittyCharacterSpeedlaunch;
 class KittyCharacterSwapPos;
 class KittyEntrance;
+class PlayerAnimation;
 class PlayerToast;
 class PlayerZuriState;
 class ZuriAbilitySwap;
@@ -144,6 +145,7 @@ protected:
     void UpdateAnimators() override;
 
 private:
+    engine::Ref<PlayerAnimation> animation_;
     // Shows the toast at the cat's top (or its position) and sends it off along `up`, or into jelly.
     void PlaceThrownToast(PlayerToast& toast, engine::Vector2 up, engine::Vector2 top);
     void PlayCatchFeedback(bool grounded);

@@ -1,5 +1,8 @@
 #include "game/characters/ZuriPlayerManager.h"
 
+#include "game/characters/presentation/PlayerAnimation.h"
+#include "game/characters/presentation/ToastPlayerAnimation.h"
+
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "devtools/LevelCheat.h"
@@ -70,8 +73,9 @@ void ZuriPlayerManager::EnterPlayMode(bool forceDirectSpawn) {
         catUnit->UpdateByCheckPoint();
         direct = true;
     } else if (cat && LevelEntranceTube::GetEntracePoint(tubePoint)) {
-        // The tube exit animation waits for the cat's presentation; the placement is what play needs.
         cat->transform()->SetPosition(tubePoint);
+        if (PlayerAnimation* look = PlayerAnimation::Of(cat))
+            look->OnExitTubeEntrance();
         direct = true;
     }
     if (PlayerToastUnit* toastUnit = toastPlayerUnit.Get())
@@ -95,8 +99,12 @@ void ZuriPlayerManager::EnterUnits() {
 }
 
 engine::Task<void> ZuriPlayerManager::DelaySpawn() {
-    // The spawn scale-in waits for the characters' presentation; the delay and the portals do not.
-    // A cancelled wait ends the task here, so the units never enter play from it.
+    // Both characters grow in from nothing while the portals open. A cancelled wait ends the task
+    // here, so the units never enter play from it.
+    if (PlayerAnimation* look = PlayerAnimation::Of(playerZuri()))
+        look->SpawnScale(1).SetDelay(kSpawnDelay);
+    if (ToastPlayerAnimation* look = ToastPlayerAnimation::Of(playerToast()))
+        look->SpawnScale().SetDelay(kSpawnDelay);
     co_await GameUtil::TaskDelay(kSpawnDelay, GameUtil::GetToken(this, DELAY_SPAWN_TASK));
     EnterUnits();
     if (const PlayerZuri* cat = playerZuri())

@@ -2,6 +2,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/platformer/BodyController.h"
+#include "engine/tween/Easing.h"
+#include "tween/TweenExt.h"
 
 #include <algorithm>
 
@@ -35,6 +37,10 @@ void ButterPaddle::PlayAnimation() {
     if (!animateTf)
         return;
     animateTf->SetLocalScale(engine::Vector3(1, bounceScaleY, 1));
+    TweenExt::setTweenId(TweenExt::TweenScaleY(animateTf.Get(), 1, kSquashSeconds)
+                             .SetDelay(kSquashDelay)
+                             .SetEase(engine::Easing::InCubic),
+                         jumpSKTween);
 }
 
 float ButterPaddle::GetSafeMoveRange(const engine::platformer::BodyController* controller, float x) const {

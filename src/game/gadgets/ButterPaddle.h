@@ -5,6 +5,7 @@
 
 #include "Drumel.Common/Direction.h"
 #include "engine/core/Component.h"
+#include "tween/TweenID.h"
 
 #include <functional>
 
@@ -18,6 +19,8 @@ class BodyController;
 class ButterPaddle : public engine::Behaviour {
 public:
     static constexpr const char* TAG = "Paddle";
+    static constexpr float kSquashDelay = 0.2f;
+    static constexpr float kSquashSeconds = 0.3f;
 
     // Its up axis is the bounce direction; the paddle's own transform when none is set.
     engine::Ref<engine::Transform> bounceDirectionTF;
@@ -29,11 +32,13 @@ public:
     bool shouldPlaySFX = true;
     // Raised at each trigger.
     std::function<void()> onTrigger;
+    TweenID jumpSKTween;
 
     Direction bounceDirection() const;
     // The player is on the bounce side and hits the paddle moving against the bounce direction.
     bool CanTrigger(const engine::Transform* playerTF, Direction triggerDirection) const;
     void Trigger();
+    // Squashed to `bounceScaleY` at once, back to 1 after 0.2 s in 0.3 s.
     void PlayAnimation();
     // x kept within the paddle's width for a body of the controller's width; a paddle narrower than
     // the body answers its lower bound.

@@ -39,6 +39,21 @@
 #include "game/gadgets/sensors/TimerZoneUnit.h"
 #include "game/gadgets/sensors/ToastJumpDistanceChallengeUnit.h"
 #include "game/gadgets/sensors/ToastSensorUnit.h"
+#include "game/gadgets/surfaces/BlankTileUnit.h"
+#include "game/gadgets/surfaces/ButterPaddleUnit.h"
+#include "game/gadgets/surfaces/CloudWallUnit.h"
+#include "game/gadgets/surfaces/DamagableUnit.h"
+#include "game/gadgets/surfaces/DeadlyObjectUnit.h"
+#include "game/gadgets/surfaces/GlassUnit.h"
+#include "game/gadgets/surfaces/JellyBlockUnit.h"
+#include "game/gadgets/surfaces/PropUnit.h"
+#include "game/gadgets/surfaces/ScracherUnit.h"
+#include "game/gadgets/surfaces/ShadowBoxUnit.h"
+#include "game/gadgets/toasters/ToastFloatingSoulUnit.h"
+#include "game/gadgets/toasters/ToastTrajectoryLdPreviewUnit.h"
+#include "game/gadgets/toasters/ToastTrajectoryProbeUnit.h"
+#include "game/gadgets/toasters/ToasterUnit.h"
+#include "game/gadgets/toasters/WallPasserUnit.h"
 #include "game/gadgets/tubes/PosTubeConnectorUnit.h"
 #include "game/gadgets/tubes/RotTubeConnectorUnit.h"
 #include "game/gadgets/tubes/SpeedyTubeConnectorUnit.h"
@@ -67,6 +82,22 @@ void GadgetTemplates::RegisterAll() {
     SpawnPortalManager::RegisterTemplate();
     PlayerZuriUnit::RegisterTemplate();
     PlayerToastUnit::RegisterTemplate();
+    DeadlyObjectUnit::RegisterTemplate();
+    DamagableUnit::RegisterTemplate();
+    PropUnit::RegisterTemplate();
+    JellyBlockUnit::RegisterTemplate();
+    ButterPaddleUnit::RegisterTemplate();
+    GlassUnit::RegisterTemplate();
+    CloudWallUnit::RegisterTemplate();
+    ScracherUnit::RegisterTemplate();
+    ToasterUnit::RegisterTemplate();
+    ToasterTriggerUnit::RegisterTemplate();
+    WallPasserUnit::RegisterTemplate();
+    ToastTrajectoryProbeUnit::RegisterTemplate();
+    ToastTrajectoryLdPreviewUnit::RegisterTemplate();
+    ToastFloatingSoulUnit::RegisterTemplate();
+    BlankTileUnit::RegisterTemplate();
+    ShadowBoxUnit::RegisterTemplate();
     CopyCatUnit::RegisterTemplate();
     ToastBodyUnit::RegisterTemplate();
     PosGateUnit::RegisterTemplate();

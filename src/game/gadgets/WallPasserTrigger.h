@@ -1,15 +1,18 @@
 #pragma once
-// The mouth of a wall passer: a dashing toast that flies into it is taken through the wall.
+// The mouth on one side of a wall passer: any toast touching it, or flying into it (the toast's speed
+// launch calls `ManualEnter`), is handed to the passer among its parents.
 
 #include "engine/core/Component.h"
+#include "engine/physics2d/ContactListener2D.h"
 
 class PlayerToast;
+class WallPasser;
 
-class WallPasserTrigger : public engine::Behaviour {
+class WallPasserTrigger : public engine::Behaviour, public engine::phys2d::ContactListener2D {
 public:
-    virtual void ManualEnter(PlayerToast* toast);
-    int enterCount() const { return enterCount_; }
+    engine::Ref<WallPasser> wallPasser;
 
-private:
-    int enterCount_ = 0;
+    void Awake() override;
+    void OnTriggerEnter2D(engine::phys2d::Collider2D& other) override;
+    virtual void ManualEnter(PlayerToast* toast);
 };

@@ -2,9 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/Volume.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -12,13 +10,11 @@
 #include "engine/ui/Text.h"
 #include "game/services/VeskSaveFixer.h"
 #include "game/services/ZuriAchievement.h"
-#include "game/services/ZuriAudioListener.h"
 #include "game/services/ZuriFadeImage.h"
 #include "game/services/ZuriGameLauncher.h"
 #include "game/services/ZuriLoadingManager.h"
 #include "game/services/ZuriServiceStarter.h"
 #include "game/services/ZuriSoundManager.h"
-#include "game/services/ZuriVolumeManager.h"
 
 #include <memory>
 #include <string>
@@ -29,18 +25,6 @@ namespace {
 
 using engine::GameObject;
 namespace ui = engine::ui;
-
-engine::Camera* MakeCamera(engine::Color background, engine::CameraClearFlags clear, float depth) {
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->tag = "MainCamera";
-    eye->transform()->SetPosition({0, 0, -10});
-    auto* camera = eye->AddComponent<engine::Camera>();
-    camera->orthographic = true;
-    camera->clearFlags = clear;
-    camera->backgroundColor = background;
-    camera->depth = depth;
-    return camera;
-}
 
 GameObject* MakeCanvas(const char* name, int sortingOrder) {
     GameObject* object = GameObject::Create(name);
@@ -73,10 +57,6 @@ ui::Text* Label(GameObject* canvas, const std::string& text, engine::Vector2 anc
     return label;
 }
 
-void AudioListener() {
-    GameObject::Create("Audio Listener")->AddComponent<ZuriAudioListener>();
-}
-
 // A slice of buttered toast and three waiting dots on a dark card.
 GameObject* LoadingPicture(GameObject* canvas) {
     ui::RectTransform* root = Stretch(UiChild(canvas, "Loading"));
@@ -107,12 +87,6 @@ GameObject* LoadingPicture(GameObject* canvas) {
     }
     Label(picture, "Loading", {0.5f, 0.5f}, 28)->rectTransform()->anchoredPosition = {0, -120};
     return picture;
-}
-
-void TitlePlaceholder(const std::string& sceneName, engine::Vector2 labelAnchor, int sortingOrder) {
-    AudioListener();
-    GameObject* canvas = MakeCanvas("Canvas", sortingOrder);
-    Label(canvas, sceneName, labelAnchor, 40);
 }
 
 } // namespace
@@ -148,29 +122,6 @@ void BuildLoadingScreen(engine::Scene&) {
     manager->fadeTime = 0.5f;
     manager->fadeMaterial = material;
     manager->loadingGO = picture;
-}
-
-void BuildLevelOpenScene(engine::Scene&) {
-    MakeCamera(engine::Color(0.12f, 0.16f, 0.24f, 1), engine::CameraClearFlags::SolidColor, 0);
-
-    GameObject* volumeObject = GameObject::Create("Post Processing");
-    auto* volume = volumeObject->AddComponent<engine::Volume>();
-    volume->isGlobal = true;
-    auto& tv = volume->profile->Add(ZuriVolumeManager::TV_SCREEN);
-    tv.colors["color"] = engine::Color(0, 0, 0, 1);
-    tv.floats["intensity"] = 0.18f;
-    auto& bleed = volume->profile->Add(ZuriVolumeManager::COLOR_BLEED);
-    bleed.colors["color"] = engine::Color(1.0f, 0.3f, 0.2f, 1);
-    bleed.floats["intensity"] = 0.06f;
-    auto& noise = volume->profile->Add(ZuriVolumeManager::NOISE);
-    noise.colors["color"] = engine::Color(0.6f, 0.6f, 0.6f, 1);
-    noise.floats["intensity"] = 0.05f;
-
-    auto* volumes = GameObject::Create("Volume Manager")->AddComponent<ZuriVolumeManager>();
-    volumes->generalVolume = volume;
-    volumes->hideInLowEndDevice = false;
-
-    TitlePlaceholder(GameLauncher::LEVEL_OPEN_SCENE, {0.5f, 0.8f}, 0);
 }
 
 } // namespace ZuriScenes

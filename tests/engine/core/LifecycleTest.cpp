@@ -1,6 +1,9 @@
 #include "Recorder.h"
 #include "support/EngineTest.h"
 
+#include "support/EngineTest.h"
+#include <algorithm>
+
 using namespace engine;
 using namespace coretest;
 
@@ -178,6 +181,27 @@ TEST_F(Lifecycle, DestroyDuringRemovalJoinsTheStep) {
     Destroy(a);
     StepFrames(1);
     EXPECT_FALSE(refB);
+}
+
+TEST_F(Lifecycle, AComponentAddedWhileItsObjectIsRemovedIsRemovedWithIt) {
+    struct Helper : Behaviour {
+        void Update() override {}
+        void OnDestroy() override { Journal().push_back("helper.OnDestroy"); }
+    };
+    // A disable that fetches a helper component from its own object, as token holders do.
+    struct FetchesOnDisable : Behaviour {
+        void Update() override {}
+        void OnDisable() override { gameObject()->AddComponent<Helper>(); }
+    };
+    for (int round = 0; round < 3; ++round) {
+        GameObject* go = GameObject::Create("x");
+        go->AddComponent<FetchesOnDisable>();
+        GameObject::Create("later")->AddComponent<Helper>();
+        DestroyImmediate(go);
+        // The frame loop walks its lists again: none may still hold the helper.
+        StepFrames(2);
+    }
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "helper.OnDestroy"), 3);
 }
 
 TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {

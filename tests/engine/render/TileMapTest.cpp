@@ -88,5 +88,54 @@ TEST_F(TileMapTest, EachTileDrawsAFilledSquareOfItsColourOnItsCell) {
     EXPECT_EQ(between.r + between.g + between.b, 0);
 }
 
+TEST_F(TileMapTest, TilesOffTheViewAreNotTessellatedAndThePictureIsTheSame) {
+    ASSERT_TRUE(RenderSystem::Get().UseSurface(320, 180));
+    auto* cameraObject = GameObject::Create("Camera");
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    // The view is 10 units high and about 17.8 wide around the origin; a tile straddles its right
+    // edge.
+    map->SetTile({0, 0, 0}, stone);
+    map->SetTile({8, 0, 0}, moss);
+    map->SetTile({-3, -5, 0}, moss);
+    StepFrames(1);
+    const size_t visible = RenderSystem::Get().drawList().Here().vertexCount;
+    const auto file = dataDir() / "near.png";
+    std::string error;
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(file, error)) << error;
+
+    // Far rows and columns, and a far layer, add no geometry and change no pixel.
+    for (int i = 0; i < 200; ++i) {
+        map->SetTile({40 + i, 0, 0}, stone);
+        map->SetTile({0, 30 + i, 0}, stone);
+        map->SetTile({-60 - i, -40, 0}, stone);
+        map->SetTile({100, 100, 1 + i}, moss);
+    }
+    StepFrames(1);
+    EXPECT_EQ(RenderSystem::Get().drawList().Here().vertexCount, visible);
+    const auto farFile = dataDir() / "far.png";
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(farFile, error)) << error;
+    auto near = Texture2D::LoadPNG(file);
+    auto far = Texture2D::LoadPNG(farFile);
+    ASSERT_TRUE(near && far);
+    int differing = 0;
+    for (int y = 0; y < near->height(); ++y)
+        for (int x = 0; x < near->width(); ++x) {
+            const Color32 a = near->GetPixel(x, y), b = far->GetPixel(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+        }
+    EXPECT_EQ(differing, 0);
+    // The tile across the edge still draws its visible part.
+    EXPECT_EQ(near->GetPixel(319, 99).g, 255);
+
+    // Turned a quarter, the map shows other cells: the view is cut in the map's own axes.
+    map->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
+    StepFrames(1);
+    EXPECT_GT(RenderSystem::Get().drawList().Here().vertexCount, 0u);
+}
+
 } // namespace
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "game/characters/abilities/KittyCharacterEnterTube.h"
 
+#include "game/characters/presentation/PlayerAnimation.h"
+
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/Time.h"
@@ -100,6 +102,12 @@ void KittyCharacterEnterTube::ExitTube(engine::Vector3 spawnPos, Direction exitD
     cat->UnFreeze();
     body->SetTransformPosition(engine::Vector2(spawnPos.x, spawnPos.y));
     cat->SetFlipByDirection(exitDirection);
+    if (PlayerAnimation* look = PlayerAnimation::Of(cat)) {
+        if (engine::Transform* visual = look->visualTF.Get())
+            visual->gameObject()->SetActive(true);
+        look->ForceResetAnimationTimer();
+        look->OnExitTubeEntrance();
+    }
     if (cat->sfx) {
         VeskSFXUtil::Play(cat, cat->sfx->kittyExitTube);
         VeskSFXUtil::Play(cat, cat->sfx->kittyLoopTubeEnd);

@@ -22,6 +22,7 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/TileMap.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/Volume.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
@@ -32,6 +33,7 @@
 #include "game/characters/ZuriPlayerManager.h"
 #include "game/flow/level/LevelContainer.h"
 #include "game/flow/level/LevelSceneLoader.h"
+#include "game/flow/level/TitleContainerFlow.h"
 #include "game/flow/level/ZuriLdDecorator.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
 #include "game/gadgets/CameraBoundsManager.h"
@@ -39,6 +41,8 @@
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/services/GameProgress.h"
+#include "game/services/ZuriAudioListener.h"
+#include "game/services/ZuriVolumeManager.h"
 
 #include <algorithm>
 #include <map>
@@ -93,6 +97,32 @@ std::shared_ptr<engine::Template> TileMapTemplate() {
     static const std::shared_ptr<engine::Template> shared = std::make_shared<engine::Template>(
         engine::Template{"Tile Map", [](GameObject& object) { object.AddComponent<engine::TileMap>(); }});
     return shared;
+}
+
+bool IsTitleBackdrop(const LevelScene::Source& source) {
+    return source.name == GameLauncher::LEVEL_OPEN_SCENE;
+}
+
+// The title's backdrop keeps the title's picture effects and the scene's ear; its players hear
+// nothing, so that the menu's keys move only the menu.
+void BuildTitleExtras(ZuriInputManager& input) {
+    input.SetEnabled(false);
+    GameObject* volumeObject = GameObject::Create("Post Processing");
+    auto* volume = volumeObject->AddComponent<engine::Volume>();
+    volume->isGlobal = true;
+    auto& tv = volume->profile->Add(ZuriVolumeManager::TV_SCREEN);
+    tv.colors["color"] = engine::Color(0, 0, 0, 1);
+    tv.floats["intensity"] = 0.18f;
+    auto& bleed = volume->profile->Add(ZuriVolumeManager::COLOR_BLEED);
+    bleed.colors["color"] = engine::Color(1.0f, 0.3f, 0.2f, 1);
+    bleed.floats["intensity"] = 0.06f;
+    auto& noise = volume->profile->Add(ZuriVolumeManager::NOISE);
+    noise.colors["color"] = engine::Color(0.6f, 0.6f, 0.6f, 1);
+    noise.floats["intensity"] = 0.05f;
+    auto* volumes = GameObject::Create("Volume Manager")->AddComponent<ZuriVolumeManager>();
+    volumes->generalVolume = volume;
+    volumes->hideInLowEndDevice = false;
+    GameObject::Create("Audio Listener")->AddComponent<ZuriAudioListener>();
 }
 
 void BuildRuntime(LevelScene::Context& context) {
@@ -210,7 +240,10 @@ void BuildRuntime(LevelScene::Context& context) {
     context.gameFlow = gameFlow;
 
     const LevelSceneSettings& settings = context.source->settings;
-    auto* containerFlow = GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
+    const bool title = IsTitleBackdrop(*context.source);
+    LevelContainerFlow* containerFlow =
+        title ? GameObject::Create("Title Container Flow")->AddComponent<TitleContainerFlow>()
+              : GameObject::Create("Level Container Flow")->AddComponent<LevelContainerFlow>();
     containerFlow->sceneName = context.source->name;
     containerFlow->playBGM = settings.playBGM;
     containerFlow->stopBGM = settings.stopBGM;
@@ -239,6 +272,8 @@ void BuildRuntime(LevelScene::Context& context) {
     GameObject::Create("Spawn Portals")->AddComponent<SpawnPortalManager>();
 
     context.visual = GameObject::Create("Visual");
+    if (title)
+        BuildTitleExtras(*input);
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();

@@ -15,6 +15,7 @@
 #include "game/characters/ZuriCharacterCrushDetection.h"
 #include "game/characters/ZuriCharacterGravity.h"
 #include "game/characters/ZuriCharacterWallDeathDetection.h"
+#include "game/characters/presentation/PlayerAnimation.h"
 #include "game/gadgets/MovingMotion.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
@@ -199,6 +200,12 @@ TEST_F(DeadlyScenario, TheCatWalksIntoADeadlyStripAndDiesOnce) {
             ASSERT_TRUE(Finite(cat));
         }
         EXPECT_EQ(cat->ConditionState.CurrentState, CharacterConditions::Dead);
+        // The death animation has started: after its shake the cat's look sinks below its body.
+        PlayerAnimation* look = PlayerAnimation::Of(cat);
+        ASSERT_NE(look, nullptr);
+        const float fallen = look->visualTF->localPosition().y;
+        StepSeconds(1.0);
+        EXPECT_LT(look->visualTF->localPosition().y, fallen - 1.0f);
     });
     EXPECT_EQ(Lines(trace, "event GameEvent.KillPlayer"), 1);
     EXPECT_EQ(Lines(trace, "event GameEvent.MiniGameGameOver"), 1);

@@ -17,6 +17,8 @@
 #include "game/characters/abilities/ToastCharacterFreeMove.h"
 #include "game/characters/abilities/ToastCharacterSpeedlaunch.h"
 #include "game/characters/abilities/ZuriCharacterWallClinging.h"
+#include "game/characters/presentation/PlayerAnimation.h"
+#include "game/characters/presentation/ToastPlayerAnimation.h"
 #include "game/gadgets/exits/LevelEntranceTube.h"
 #include "game/gadgets/players/PlayerUnit.h"
 
@@ -81,15 +83,25 @@ TEST_F(ZuriPlayerManagerTest, StoredAssembleStateTwoIsReadAsSeparate) {
 
 TEST_F(ZuriPlayerManagerTest, WithoutCheckPointThePlayersAppearAfterTheDelayWithPortals) {
     toast()->isVisible = true;
+    PlayerAnimation* catLook = PlayerAnimation::Of(cat());
+    ToastPlayerAnimation* toastLook = ToastPlayerAnimation::Of(toast());
+    ASSERT_NE(catLook, nullptr);
+    ASSERT_NE(toastLook, nullptr);
     registry->EnterPlayMode(false);
     EXPECT_EQ(EventCount("GameEvent.PlayerSetAssembleState"), 1);
     EXPECT_FALSE(cat()->enabled());
+    // Both characters start from nothing and grow to their rest size.
+    EXPECT_EQ(catLook->visualTF->localScale(), Vector3::zero());
+    EXPECT_EQ(toastLook->stretchTF->localScale(), Vector3::zero());
     StepSeconds(0.25);
     EXPECT_EQ(EventCount("GameEvent.ShowSpawnPortal"), 0);
     EXPECT_TRUE(StepUntil([&] { return EventCount("GameEvent.ShowSpawnPortal") > 0; }, 60));
     EXPECT_TRUE(cat()->enabled());
     // One portal at the cat, a second at the toast because it is shown.
     EXPECT_EQ(EventCount("GameEvent.ShowSpawnPortal"), 2);
+    StepSeconds(1.2);
+    EXPECT_NEAR(catLook->visualTF->localScale().x, 1.0f, 1e-2f);
+    EXPECT_NEAR(toastLook->stretchTF->localScale().y, 1.0f, 1e-2f);
 }
 
 TEST_F(ZuriPlayerManagerTest, LeavingPlayDuringTheDelayCancelsTheSpawn) {

@@ -2,11 +2,13 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Volume.h"
 #include "engine/services/ScriptedGameService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/level/LevelSceneTable.h"
 #include "game/services/GameSettings.h"
 #include "game/services/ZuriAchievement.h"
 #include "game/services/ZuriAudioListener.h"
@@ -19,6 +21,7 @@
 #include "game/ui/menus/MainMenuScene.h"
 #include "support/EngineTest.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,14 @@ protected:
         EngineTest::SetUp();
         RegisterScene(GameLauncher::GAME_LAUNCHER, &ZuriScenes::BuildGameLauncher);
         RegisterScene(LoadingManager::LOADING_SCREEN, &ZuriScenes::BuildLoadingScreen);
-        RegisterScene(GameLauncher::LEVEL_OPEN_SCENE, &ZuriScenes::BuildLevelOpenScene);
+        // The title's backdrop is the shipped level scene of that name.
+        std::string error;
+        std::vector<std::string> warnings;
+        auto backdrop = LevelSceneTable::ReadSource(
+            std::filesystem::path(ZURI_SOURCE_DIR) / "content/levels/Title/Open/main.zlv", error, warnings);
+        ASSERT_TRUE(backdrop) << error;
+        ASSERT_EQ(backdrop->name, GameLauncher::LEVEL_OPEN_SCENE);
+        LevelSceneTable::Register(*backdrop);
         RegisterScene(GameLauncher::MAIN_MENU, &MainMenuScene::Build);
     }
 
@@ -124,6 +134,7 @@ TEST_F(ZuriStartScenesTest, VolumeEffectsFollowThePostProcessingSettingAndTheLow
         int postProcessing;
         bool hide;
         std::vector<bool> effects;
+        // Per camera: the backdrop's main camera and its pixel camera each take the effects.
         int draws;
     };
     const Case cases[] = {
@@ -148,7 +159,8 @@ TEST_F(ZuriStartScenesTest, VolumeEffectsFollowThePostProcessingSettingAndTheLow
         StepFrames(1);
         EXPECT_EQ(EffectsOn(volume), c.effects);
         EXPECT_EQ(volume->gameObject()->activeSelf(), !c.hide);
-        EXPECT_EQ(PostProcessingDraws(), c.draws);
+        EXPECT_EQ(PostProcessingDraws(),
+                  c.draws * static_cast<int>(GameObject::FindObjectsOfType<Camera>().size()));
     }
 }
 

@@ -113,14 +113,47 @@ inline LevelData TubeLevel(int32_t uid, const std::string& name) {
     return level;
 }
 
+// The first level: the walk to the portal passes one collectible; the other sits above the floor.
+inline LevelData W01L01() {
+    LevelData level = PortalLevel(26101, "W01 L01", "W01");
+    level.AddUnit(Record(120, UnitType::Collectible, GridRect(60, 45)));
+    level.AddUnit(Record(121, UnitType::Collectible, GridRect(40, 53)));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+// The second level: a deadly strip on the first room's floor, to be jumped, before the second room.
+inline LevelData W01L02() {
+    LevelData level = TwoRoomLevel(26102, "W01 L02");
+    level.AddUnit(Record(120, UnitType::Deadly, GridRect({62, 45}, {63, 45})));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+// The world's last level: an area on the way to the portal switches the toast's jump off while the
+// cat is inside it and on again when it leaves, through a scene-event trigger.
+inline LevelData W01L03() {
+    LevelData level = PortalLevel(26104, "W01 L03", "W01", "Level W02-L01");
+    UnitData area = Record(120, UnitType::GeneralTriggerArea, GridRect({57, 45}, {59, 48}));
+    area.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{121});
+    level.AddUnit(area);
+    level.AddUnit(WithString(WithString(Record(121, UnitType::SceneEventTrigger, GridRect(58, 50)),
+                                        "enter event key", "disable toast jump"),
+                             "exit event key", "enable toast jump"));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
 inline std::vector<ModelLevel> ModelLevels() {
     std::vector<ModelLevel> levels{
         {"content/levels/Sandbox/S01/main.zlv", WalkLevel(26001, "Sandbox walk")},
         {"tests/fixtures/levels/Fixture/Keys/main.zlv", WalkLevel(26002, "Fixture keys")},
-        {"content/levels/W01/L01/main.zlv", PortalLevel(26101, "W01 L01", "W01")},
-        {"content/levels/W01/L02/main.zlv", TwoRoomLevel(26102, "W01 L02")},
+        // The title's backdrop: a room the cat and the toast stand in.
+        {"content/levels/Title/Open/main.zlv", WalkLevel(26003, "Title backdrop")},
+        {"content/levels/W01/L01/main.zlv", W01L01()},
+        {"content/levels/W01/L02/main.zlv", W01L02()},
         {"content/levels/W01/B01/main.zlv", TubeLevel(26103, "W01 B01")},
-        {"content/levels/W01/L03/main.zlv", PortalLevel(26104, "W01 L03", "W01", "Level W02-L01")},
+        {"content/levels/W01/L03/main.zlv", W01L03()},
     };
     // Every node of the later worlds is a short placeholder in its world's theme.
     int32_t uid = 26200;

@@ -378,3 +378,28 @@ TEST_F(LevelSceneTest, TheBakeWakesTheUnitsInTheLoadingModeThenHostsKeyGroupsAnd
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LevelSceneTest, ALevelSceneLoadsAgainOverItself) {
+    std::string error;
+    std::vector<std::string> warnings;
+    // A blueprint wall hides its block when the bake puts it in container mode.
+    LevelData blueprint = level_test::WalkLevel(1, "Blueprint");
+    blueprint.AddUnit(level_test::Record(140, UnitType::Wall, GridRect({40, 50}, {42, 52})));
+    WriteText(temp_ / "W" / "Blueprint" / "main.zlv", blueprint.WriteFile());
+    for (const fs::path& file :
+         {kRoot / "content/levels/W01/L02/main.zlv", kRoot / "content/levels/W01/B01/main.zlv",
+          temp_ / "W" / "Blueprint" / "main.zlv"}) {
+        auto source = LevelSceneTable::ReadSource(file, error, warnings);
+        ASSERT_TRUE(source) << error;
+        LevelSceneTable::Register(*source);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
+            StepFrames(i);
+        }
+    }
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<ZuriLdGameFlowControl>().size(), 1u);
+}
+
+} // namespace
