@@ -19,12 +19,14 @@
 #include "engine/services/Reachability.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/dialog/DialogCharacterSettings.h"
+#include "game/flow/dialog/DialogContentCheck.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
+#include "game/ui/keybinding/KeyBindingDataStore.h"
 #include "version/Version.h"
 
 #include <SDL.h>
@@ -35,6 +37,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +129,8 @@ int CheckContent() {
     LevelSceneTable::RegisterChecks();
     LevelMapScene::RegisterChecks();
     DialogCharacterSettings::RegisterChecks();
+    DialogContentCheck::Register();
+    KeyBindingDataStore::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());
@@ -328,6 +333,13 @@ int Program::Run(const std::vector<std::string>& args) {
         Version::LoadAtStart();
         const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
+        // The key bindings load once the first scene stands, before the first frame reads input, so
+        // that the store's object is not made in a scene of its own before any scene exists.
+        bool bindingsLoaded = false;
+        engine.AddSlotHandler(engine::FrameSlot::EndOfFrameTasks, [&bindingsLoaded] {
+            if (!std::exchange(bindingsLoaded, true))
+                KeyBindingDataStore::Install();
+        });
         int64_t frames = engine.Run(line.frames);
         if (line.frames > 0 && frames == line.frames)
             engine::Log::Info("Stopped after {} frames ({:g} s)", frames,

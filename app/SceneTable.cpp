@@ -6,6 +6,7 @@
 #include "app/EngineCheck.h"
 #include "app/MenuKitCheck.h"
 #include "engine/core/Log.h"
+#include "game/flow/dialog/DialogLayerPart.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/surfaces/CloudWallVisualPart.h"
@@ -106,6 +107,7 @@ bool Contains(const std::string& name) {
 
 void RegisterAll() {
     PauseMenuPart::Register();
+    DialogLayerPart::Register();
     CloudWallVisualPart::Register();
     ButtonPromptPart::Register();
     CharacterEffectsPart::Register();

@@ -23,6 +23,7 @@
 #include "game/gadgets/gates/FollowPathUnit.h"
 #include "game/gadgets/gates/GateOffsetUnit.h"
 #include "game/gadgets/gates/GravityZoneUnit.h"
+#include "game/gadgets/gates/RotGateUnit.h"
 #include "game/gadgets/tubes/RotTubeConnectorUnit.h"
 #include "game/gadgets/tubes/TubeEntrance.h"
 #include "game/gadgets/tubes/TubeKitty.h"
@@ -169,9 +170,9 @@ BENCHMARK_CAPTURE(BM_GadgetFrame, WithoutGadgets, Family::None)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The moving gadgets: 20 gates and 10 platforms shuttling by themselves, 5 gravity zones, 5 hidden
-// sectors and a follow path running back and forth; still, the same gadgets placed and never started
-// (no query, no allocation).
+// The moving gadgets: 20 gates and 10 platforms shuttling by themselves, 5 rotation gates switching
+// each second, 5 gravity zones, 5 hidden sectors and a follow path running back and forth; still, the
+// same gadgets placed and never started (no query, no allocation).
 enum class Gates { Moving, Still };
 
 void BM_GadgetFrame(benchmark::State& state, Gates mode) {
@@ -188,6 +189,11 @@ void BM_GadgetFrame(benchmark::State& state, Gates mode) {
         Place("Units/GravityZone", GridRect({190 + i * 6, 3}, {193 + i * 6, 6}), units);
     for (int i = 0; i < 5; ++i)
         Place("Units/HiddenSector", GridRect({230 + i * 6, 3}, {233 + i * 6, 6}), units);
+    std::vector<RotationGate*> rotationGates;
+    for (int i = 0; i < 5; ++i) {
+        Place("Units/RotGate", GridRect({300 + i * 8, 4}, {300 + i * 8, 8}), units);
+        rotationGates.push_back(static_cast<RotGateUnit*>(units.back())->gate.Get());
+    }
     Place("Units/FollowPath", GridRect({270, 4}, {271, 5}), units);
     auto* path = static_cast<FollowPathUnit*>(units.back());
     std::vector<GridRect> tiles;
@@ -218,6 +224,9 @@ void BM_GadgetFrame(benchmark::State& state, Gates mode) {
     int64_t frames = 0, allocations = 0;
     for (auto _ : state) {
         const int64_t before = zuri::testing::Allocations();
+        if (mode == Gates::Moving && frames % 64 == 0)
+            for (RotationGate* gate : rotationGates)
+                gate->SetState(!gate->State());
         engine->Step();
         allocations += zuri::testing::Allocations() - before;
         ++frames;
@@ -234,9 +243,9 @@ BENCHMARK_CAPTURE(BM_GadgetFrame, GatesStill, Gates::Still)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The launchers and surfaces: 5 toasters, 5 trigger toasters, 5 wall passers, 10 cloud walls, 5 deadly
-// strips, 5 damagable blocks, 5 props, 5 jelly blocks and 5 butter paddles, while the toast is dropped
-// into the next trigger toaster every second.
+// The launchers and surfaces: 5 toasters, 5 trigger toasters, 5 toast slots, 5 wall passers, 10 cloud
+// walls, 5 deadly strips, 5 damagable blocks, 5 props, 5 jelly blocks and 5 butter paddles, while the toast
+// is dropped into the next trigger toaster every second.
 enum class Launchers { Cycling };
 
 void BM_GadgetFrame(benchmark::State& state, Launchers /*mode*/) {
@@ -257,6 +266,7 @@ void BM_GadgetFrame(benchmark::State& state, Launchers /*mode*/) {
         Place("Units/Prop", GridRect(132 + i * 2, 0), units);
         Place("Units/JellyBlock", GridRect({145 + i * 4, 0}, {146 + i * 4, 1}), units);
         Place("Units/ButterPaddle", GridRect({165 + i * 4, 0}, {167 + i * 4, 0}), units);
+        Place("Units/ToastSlotButton", GridRect(205 + i * 4, 4), units);
     }
     for (int i = 0; i < 10; ++i)
         Place("Units/CloudWall", GridRect({230 + i * 3, 0}, {230 + i * 3, 2}), units);

@@ -28,6 +28,64 @@ double PositiveNumber(const nlohmann::json& timings, const char* key, double fal
     return value.get<double>();
 }
 
+// One map in the defaults' form: a controller kind, a category and bindings by action and element
+// names. Throws Failure (with `entry` naming the part read) or a JSON error.
+DefaultMap ParseMap(const ActionCatalog& catalog, const nlohmann::json& d, std::string& entry) {
+    DefaultMap map;
+    std::string controller = d.at("controller").get<std::string>();
+    std::string category = d.at("category").get<std::string>();
+    entry = "default map " + controller + "/" + category;
+    auto kind = ParseControllerKind(controller);
+    if (!kind)
+        Fail("unknown controller kind");
+    map.kind = *kind;
+    map.categoryId = catalog.CategoryId(category);
+    if (map.categoryId < 0)
+        Fail("unknown category");
+    for (const auto& b : d.at("bindings")) {
+        std::string actionName = b.at("action").get<std::string>();
+        std::string element = b.at("element").get<std::string>();
+        entry = "default map " + controller + "/" + category + ", binding \"" + actionName + "\" to \"" +
+                element + "\"";
+        const InputAction* action = catalog.Find(actionName);
+        if (!action)
+            Fail("unknown action");
+        auto parsed = ParseElementName(map.kind, element);
+        if (!parsed)
+            Fail("unknown element");
+        ElementAssignment a;
+        a.actionId = action->id;
+        a.elementType = parsed->type;
+        a.elementIdentifierId = parsed->id;
+        a.keyCode = parsed->keyCode;
+        std::string pole = b.value("contribution", "+");
+        if (pole != "+" && pole != "-")
+            Fail("the contribution is \"+\" or \"-\"");
+        a.axisContribution = pole == "+" ? Pole::Positive : Pole::Negative;
+        std::string range = b.value("range", "full");
+        if (range == "positive")
+            a.axisRange = AxisRange::Positive;
+        else if (range == "negative")
+            a.axisRange = AxisRange::Negative;
+        else if (range != "full")
+            Fail("unknown axis range");
+        a.invert = b.value("invert", false);
+        if (b.contains("modifiers")) {
+            const auto& modifiers = b.at("modifiers");
+            if (modifiers.size() > size_t(kMaxModifiers))
+                Fail("more than three modifier keys");
+            for (size_t i = 0; i < modifiers.size(); ++i) {
+                SDL_Scancode code = SDL_GetScancodeFromName(modifiers[i].get<std::string>().c_str());
+                if (code == SDL_SCANCODE_UNKNOWN)
+                    Fail("unknown modifier key");
+                a.modifierKeys[i] = int(code);
+            }
+        }
+        map.bindings.push_back(a);
+    }
+    return map;
+}
+
 } // namespace
 
 std::optional<ActionCatalog> ActionCatalog::Parse(std::string_view text, const std::string& source,
@@ -84,61 +142,8 @@ std::optional<ActionCatalog> ActionCatalog::Parse(std::string_view text, const s
             action.kind = kind == "button" ? ActionKind::Button : ActionKind::Axis;
             catalog.actions_.push_back(std::move(action));
         }
-        for (const auto& d : doc.at("defaults")) {
-            DefaultMap map;
-            std::string controller = d.at("controller").get<std::string>();
-            std::string category = d.at("category").get<std::string>();
-            entry = "default map " + controller + "/" + category;
-            auto kind = ParseControllerKind(controller);
-            if (!kind)
-                Fail("unknown controller kind");
-            map.kind = *kind;
-            map.categoryId = catalog.CategoryId(category);
-            if (map.categoryId < 0)
-                Fail("unknown category");
-            for (const auto& b : d.at("bindings")) {
-                std::string actionName = b.at("action").get<std::string>();
-                std::string element = b.at("element").get<std::string>();
-                entry = "default map " + controller + "/" + category + ", binding \"" + actionName +
-                        "\" to \"" + element + "\"";
-                const InputAction* action = catalog.Find(actionName);
-                if (!action)
-                    Fail("unknown action");
-                auto parsed = ParseElementName(map.kind, element);
-                if (!parsed)
-                    Fail("unknown element");
-                ElementAssignment a;
-                a.actionId = action->id;
-                a.elementType = parsed->type;
-                a.elementIdentifierId = parsed->id;
-                a.keyCode = parsed->keyCode;
-                std::string pole = b.value("contribution", "+");
-                if (pole != "+" && pole != "-")
-                    Fail("the contribution is \"+\" or \"-\"");
-                a.axisContribution = pole == "+" ? Pole::Positive : Pole::Negative;
-                std::string range = b.value("range", "full");
-                if (range == "positive")
-                    a.axisRange = AxisRange::Positive;
-                else if (range == "negative")
-                    a.axisRange = AxisRange::Negative;
-                else if (range != "full")
-                    Fail("unknown axis range");
-                a.invert = b.value("invert", false);
-                if (b.contains("modifiers")) {
-                    const auto& modifiers = b.at("modifiers");
-                    if (modifiers.size() > size_t(kMaxModifiers))
-                        Fail("more than three modifier keys");
-                    for (size_t i = 0; i < modifiers.size(); ++i) {
-                        SDL_Scancode code = SDL_GetScancodeFromName(modifiers[i].get<std::string>().c_str());
-                        if (code == SDL_SCANCODE_UNKNOWN)
-                            Fail("unknown modifier key");
-                        a.modifierKeys[i] = int(code);
-                    }
-                }
-                map.bindings.push_back(a);
-            }
-            catalog.defaults_.push_back(std::move(map));
-        }
+        for (const auto& d : doc.at("defaults"))
+            catalog.defaults_.push_back(ParseMap(catalog, d, entry));
     } catch (const Failure& failure) {
         error = source + ": " + entry + ": " + failure.text;
         return std::nullopt;
@@ -184,6 +189,28 @@ int ActionCatalog::IndexOf(int actionId) const {
         if (actions_[i].id == actionId)
             return int(i);
     return -1;
+}
+
+std::optional<std::vector<DefaultMap>>
+ActionCatalog::ParseMaps(std::string_view text, const std::string& source, std::string& error) const {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        error = source + ": not a JSON list of maps";
+        return std::nullopt;
+    }
+    std::vector<DefaultMap> maps;
+    std::string entry = "maps";
+    try {
+        for (const auto& d : doc)
+            maps.push_back(ParseMap(*this, d, entry));
+    } catch (const Failure& failure) {
+        error = source + ": " + entry + ": " + failure.text;
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        error = source + ": " + entry + ": " + e.what();
+        return std::nullopt;
+    }
+    return maps;
 }
 
 } // namespace engine::input

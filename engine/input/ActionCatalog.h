@@ -53,6 +53,10 @@ public:
     const std::vector<DefaultMap>& defaults() const { return defaults_; }
     const PressTimings& timings() const { return timings_; }
 
+    // A JSON list of maps in the form of the catalogue's defaults, against this catalogue's names.
+    std::optional<std::vector<DefaultMap>> ParseMaps(std::string_view text, const std::string& source,
+                                                     std::string& error) const;
+
     // -1 when unknown.
     int CategoryId(std::string_view name) const;
     const InputAction* Find(std::string_view name) const;

@@ -32,6 +32,36 @@ std::string AxisCalibration::ToJson() const {
     return doc.dump();
 }
 
+std::string Controller::CalibrationMapToJson() const {
+    nlohmann::ordered_json axes = nlohmann::ordered_json::array();
+    for (const AxisCalibration& c : calibration_)
+        axes.push_back(nlohmann::ordered_json::parse(c.ToJson()));
+    return nlohmann::ordered_json{{"axes", axes}}.dump();
+}
+
+bool Controller::LoadCalibrationMap(std::string_view text, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("axes") || !doc["axes"].is_array()) {
+        error = "the calibration map is not an object with a list of axes";
+        return false;
+    }
+    const auto& axes = doc["axes"];
+    if (axes.size() != calibration_.size()) {
+        error = "the calibration map has " + std::to_string(axes.size()) + " axes, the controller " +
+                std::to_string(calibration_.size());
+        return false;
+    }
+    std::vector<AxisCalibration> read;
+    for (const auto& axis : axes) {
+        auto c = AxisCalibration::FromJson(axis.dump(), error);
+        if (!c)
+            return false;
+        read.push_back(*c);
+    }
+    calibration_ = std::move(read);
+    return true;
+}
+
 std::optional<AxisCalibration> AxisCalibration::FromJson(std::string_view text, std::string& error) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {

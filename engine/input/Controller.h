@@ -61,6 +61,10 @@ public:
 
     AxisCalibration GetCalibration(int axis) const;
     void SetCalibration(int axis, const AxisCalibration& calibration);
+    // Every axis's calibration as one JSON text; `LoadCalibrationMap` takes it back whole or, with
+    // `error` set, not at all (malformed, a bad value, or another number of axes).
+    std::string CalibrationMapToJson() const;
+    bool LoadCalibrationMap(std::string_view text, std::string& error);
 
     // Motor 0 is the low-frequency (left) motor, motor 1 the high-frequency (right) one; the level
     // is 0..1 for `seconds` of unscaled time.

@@ -310,4 +310,18 @@ std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
     }
 }
 
+ControllerMap ToTemplateMap(const ControllerMap& joystickMap) {
+    ControllerMap result = joystickMap;
+    result.id = -1;
+    result.controllerId = 0;
+    return result;
+}
+
+ControllerMap FromTemplateMap(const ControllerMap& templateMap, int joystickId) {
+    ControllerMap result = templateMap;
+    result.controllerKind = ControllerKind::Joystick;
+    result.controllerId = joystickId;
+    return result;
+}
+
 } // namespace engine::input

@@ -106,4 +106,11 @@ private:
     int nextElementMapId_ = 1;
 };
 
+// A game pad's map in the pad-layout template, tied to no pad, so that it carries over between pad
+// models: pad elements are numbered by SDL's game-controller buttons and axes already (the triggers
+// are axes 4 and 5), so the conversion only unties and reties the map. A general joystick keeps its
+// raw map instead.
+ControllerMap ToTemplateMap(const ControllerMap& joystickMap);
+ControllerMap FromTemplateMap(const ControllerMap& templateMap, int joystickId);
+
 } // namespace engine::input

@@ -84,6 +84,11 @@ float Text::preferredHeight() {
     return CurrentLayout().preferredHeight;
 }
 
+Vector2 Text::GetPreferredValues(const std::string& value, float width) const {
+    return RichText::GetPreferredValues(value, richText, Metrics(), fontSize, enableWordWrapping ? width : 0,
+                                        spriteSheet.get());
+}
+
 int Text::characterCount() {
     return int(RichText::Parse(text, richText).size());
 }

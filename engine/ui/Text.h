@@ -43,6 +43,9 @@ public:
     float preferredWidth();
     float preferredHeight();
     int characterCount();
+    // The size `text` would take with this label's font and settings, wrapped within `width` (0: no
+    // wrapping); the label's own text and margins are not involved.
+    Vector2 GetPreferredValues(const std::string& text, float width) const;
     // The layout in the current rect.
     TextLayout Layout();
     // The same, kept until what it depends on changes.

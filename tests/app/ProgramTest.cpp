@@ -531,6 +531,23 @@ TEST_F(Program, TheContentCheckPassesTheCheckoutAndNamesABrokenLevelInACopy) {
         << broken.out;
 }
 
+TEST_F(Program, TheContentCheckNamesALevelWhoseDialogKeyHasNoEnglishTextInACopy) {
+    const fs::path copy = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+    const fs::path level = copy / "levels/W01/L03/main.zlv";
+    std::string text = ReadAll(level);
+    const std::string key = R"("dialog key": "A")";
+    ASSERT_NE(text.find(key), std::string::npos);
+    text.replace(text.find(key), key.size(), R"("dialog key": "Z")");
+    std::ofstream(level, std::ios::binary | std::ios::trunc) << text;
+    RunResult broken = Run({"--check-content"}, {{"ZURI_CONTENT_DIR", copy.string()}});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.out.find(level.string() + ": unit 131: the dialog key \"Z\" of level \"W01_L03\" has no "
+                                               "English text \"dialogs/W01_L03_Z\""),
+              std::string::npos)
+        << broken.out;
+}
+
 TEST_F(Program, TheContentCheckNamesAMapWithARingOfWaypointsOrAMissingNodeInACopy) {
     const fs::path copy = dir_ / "content";
     fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);

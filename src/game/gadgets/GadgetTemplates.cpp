@@ -4,6 +4,7 @@
 #include "game/gadgets/BinaryCrateButtonUnit.h"
 #include "game/gadgets/BinaryCrateUnit.h"
 #include "game/gadgets/CrateUnit.h"
+#include "game/gadgets/DialogUnit.h"
 #include "game/gadgets/GeneralTriggerAreaUnit.h"
 #include "game/gadgets/InteractiveTriggerUnit.h"
 #include "game/gadgets/KeyOrbUnit.h"
@@ -30,6 +31,7 @@
 #include "game/gadgets/gates/HiddenSectorUnit.h"
 #include "game/gadgets/gates/MovingPlatformUnit.h"
 #include "game/gadgets/gates/PosGateUnit.h"
+#include "game/gadgets/gates/RotGateUnit.h"
 #include "game/gadgets/gates/SealedGateUnit.h"
 #include "game/gadgets/players/CopyCatUnit.h"
 #include "game/gadgets/players/PlayerUnit.h"
@@ -49,7 +51,9 @@
 #include "game/gadgets/surfaces/PropUnit.h"
 #include "game/gadgets/surfaces/ScracherUnit.h"
 #include "game/gadgets/surfaces/ShadowBoxUnit.h"
+#include "game/gadgets/toasters/ToastButtonUnit.h"
 #include "game/gadgets/toasters/ToastFloatingSoulUnit.h"
+#include "game/gadgets/toasters/ToastSlotButtonUnit.h"
 #include "game/gadgets/toasters/ToastTrajectoryLdPreviewUnit.h"
 #include "game/gadgets/toasters/ToastTrajectoryProbeUnit.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
@@ -69,6 +73,7 @@ void GadgetTemplates::RegisterAll() {
     KittyHoldSwitchUnit::RegisterTemplate();
     GeneralTriggerAreaUnit::RegisterTemplate();
     SceneEventTriggerUnit::RegisterTemplate();
+    DialogUnit::RegisterTemplate();
     InteractiveTriggerUnit::RegisterTemplate();
     SpeedySensorUnit::RegisterTemplate();
     ToastSensorUnit::RegisterTemplate();
@@ -92,6 +97,9 @@ void GadgetTemplates::RegisterAll() {
     ScracherUnit::RegisterTemplate();
     ToasterUnit::RegisterTemplate();
     ToasterTriggerUnit::RegisterTemplate();
+    ToastSlotButtonUnit::RegisterTemplate();
+    ToastButtonUnit::RegisterTemplates();
+    ToastHoldButtonUnit::RegisterTemplate();
     WallPasserUnit::RegisterTemplate();
     ToastTrajectoryProbeUnit::RegisterTemplate();
     ToastTrajectoryLdPreviewUnit::RegisterTemplate();
@@ -101,6 +109,7 @@ void GadgetTemplates::RegisterAll() {
     CopyCatUnit::RegisterTemplate();
     ToastBodyUnit::RegisterTemplate();
     PosGateUnit::RegisterTemplate();
+    RotGateUnit::RegisterTemplate();
     SealedGateUnit::RegisterTemplate();
     MovingPlatformUnit::RegisterTemplate();
     HiddenSectorUnit::RegisterTemplate();

@@ -42,61 +42,74 @@ void BuildButton(engine::GameObject& object, const ButtonTemplate& kind) {
     auto* unit = object.AddComponent<PlayerButtonUnit>();
     unit->type = kind.type;
     unit->reSizeable = true;
+    const PlayerButtonUnit::FloorButton parts =
+        PlayerButtonUnit::BuildFloorButton(object, kind.playerType, kind.defaultType);
+    unit->button = parts.button;
+    unit->mainCollider = parts.collider;
+    PlayerButtonUnit::SetButtonMenu(*unit, kind.defaultType);
+}
+
+} // namespace
+
+PlayerButtonUnit::FloorButton
+PlayerButtonUnit::BuildFloorButton(engine::GameObject& object, UnitType playerType, ButtonType defaultType) {
+    FloorButton parts;
     auto* button = object.AddComponent<PlayerButton>();
-    unit->button = button;
-    button->buttonType = kind.defaultType;
-    button->triggerOnSFX = PlayerButtonUnit::kOnSound;
-    button->triggerOffSFX = PlayerButtonUnit::kOffSound;
+    parts.button = button;
+    button->buttonType = defaultType;
+    button->triggerOnSFX = kOnSound;
+    button->triggerOffSFX = kOffSound;
 
     engine::GameObject* visual = engine::GameObject::Create("Visual", object.transform());
+    parts.visual = visual->transform();
     visual->AddComponent<UnitVisualRotation>()->data = GadgetLook::kDirection4;
     engine::GameObject* bar = engine::GameObject::Create("Bar", visual->transform());
     bar->transform()->SetLocalPosition({0, -0.4f, 0});
     auto* barLook = bar->AddComponent<engine::SpriteRenderer>();
     barLook->size = {0.9f, 0.2f};
-    barLook->color = PlayerButtonUnit::PlayerTypeColor(kind.playerType);
+    barLook->color = PlayerTypeColor(playerType);
     button->stateLamps.emplace_back(GadgetLook::AddLamp(*visual->transform(), {0, -0.2f}));
 
     auto* zone = visual->AddComponent<PlayerButtonActivated>();
-    zone->playerType = kind.playerType;
+    zone->playerType = playerType;
     zone->includeOtherCharacter = false;
     auto* collider = visual->AddComponent<engine::phys2d::BoxCollider2D>();
     collider->SetIsTrigger(true);
     collider->SetSize({1, 1});
-    unit->mainCollider = collider;
+    parts.collider = collider;
     button->BindZone(zone);
-
-    unit->menuData = std::make_shared<UnitMenuData>();
-    unit->menuData->toggleButtonData = {
-        {PlayerButtonUnit::TOGGLE_BUTTON_TYPE,
-         "Type",
-         {"Hold", "Switch", "Once", "Exit Trigger", "Enter Trigger"}},
-        {PlayerButtonUnit::TOGGLE_DIRECTION, "Direction", {"Up", "Right", "Down", "Left"}}};
-    unit->defaultData = std::make_shared<UnitDefault>();
-    unit->defaultData->dataEntries = {
-        {PlayerButtonUnit::TOGGLE_BUTTON_TYPE, static_cast<int>(kind.defaultType)},
-        {PlayerButtonUnit::TOGGLE_DIRECTION, 0}};
+    return parts;
 }
 
-} // namespace
+void PlayerButtonUnit::SetButtonMenu(Unit& unit, ButtonType defaultType) {
+    unit.menuData = std::make_shared<UnitMenuData>();
+    unit.menuData->toggleButtonData = {
+        {TOGGLE_BUTTON_TYPE, "Type", {"Hold", "Switch", "Once", "Exit Trigger", "Enter Trigger"}},
+        {TOGGLE_DIRECTION, "Direction", {"Up", "Right", "Down", "Left"}}};
+    unit.defaultData = std::make_shared<UnitDefault>();
+    unit.defaultData->dataEntries = {{TOGGLE_BUTTON_TYPE, static_cast<int>(defaultType)},
+                                     {TOGGLE_DIRECTION, 0}};
+}
 
 ::TriggerSource* PlayerButtonUnit::TriggerSource() {
     return button.Get();
 }
 
 void PlayerButtonUnit::SetToggleStateData(const std::string& key, int toggleIndex) {
-    if (key != TOGGLE_BUTTON_TYPE)
-        return;
-    PlayerButton* shown = button.Get();
-    if (!shown)
+    if (key == TOGGLE_BUTTON_TYPE)
+        SetButtonType(*this, button.Get(), toggleIndex);
+}
+
+void PlayerButtonUnit::SetButtonType(const Unit& unit, PlayerButton* button, int toggleIndex) {
+    if (!button)
         return;
     if (toggleIndex < 0 || toggleIndex > static_cast<int>(ButtonType::EnterTrigger)) {
         engine::Log::Warning(
-            "The button {} stores the button type {}, which it does not have; its type stays", uid(),
+            "The button {} stores the button type {}, which it does not have; its type stays", unit.uid(),
             toggleIndex);
         return;
     }
-    shown->buttonType = static_cast<ButtonType>(toggleIndex);
+    button->buttonType = static_cast<ButtonType>(toggleIndex);
 }
 
 void PlayerButtonUnit::ResetState() {

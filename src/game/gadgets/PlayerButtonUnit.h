@@ -4,15 +4,20 @@
 // the catalogue are built here from one table.
 
 #include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
+#include "Vesk.LD.Runtime/model/LdEnums.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "engine/math/Color.h"
 
 #include <string>
 
 class PlayerButton;
-namespace engine::phys2d {
+namespace engine {
+class GameObject;
+class Transform;
+namespace phys2d {
 class BoxCollider2D;
 }
+} // namespace engine
 
 class PlayerButtonUnit : public Unit, public ITriggerSourceUnit {
 public:
@@ -37,4 +42,18 @@ public:
     // The colour of a button's bar by the player type it answers.
     static engine::Color PlayerTypeColor(UnitType playerType);
     static void RegisterTemplates();
+
+    // A floor button's parts under `object`: the button with its sounds, a bar coloured by the
+    // player type, its lamp and its zone, all under a visual turned by "direction 4".
+    struct FloorButton {
+        PlayerButton* button = nullptr;
+        engine::phys2d::BoxCollider2D* collider = nullptr;
+        engine::Transform* visual = nullptr;
+    };
+    static FloorButton BuildFloorButton(engine::GameObject& object, UnitType playerType,
+                                        ButtonType defaultType);
+    // A stored "button type" onto `button`; an index past the menu warns and keeps the type.
+    static void SetButtonType(const Unit& unit, PlayerButton* button, int toggleIndex);
+    // The "button type" and "direction 4" menus with their defaults.
+    static void SetButtonMenu(Unit& unit, ButtonType defaultType);
 };

@@ -1,5 +1,7 @@
 #include "game/characters/abilities/KittyCharacterSpeedlaunch.h"
 
+#include "game/characters/presentation/ScreenShake.h"
+
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/UnitType.h"
@@ -73,6 +75,7 @@ void KittyCharacterSpeedlaunch::EnterSpeedLaunch(Vector3 launchDirection) {
     body->SetJellyBlockPassEnabled(true);
     cat->UpdateMaxVelocity();
     CheckColliding();
+    ScreenShake::LightShake();
     GameUtil::Dispatch(this, GameEvent::KittyEnterSpeedLaunch);
 }
 

@@ -19,6 +19,12 @@ const char* TypeName(DialogType type) {
 
 } // namespace
 
+float DialogSingleEntry::CalculateDuration(int count) {
+    const float factor = speed > 0 ? speed : 1.0f;
+    duration = count > 0 ? secPerChar * float(count) / factor : 0.0f;
+    return duration;
+}
+
 std::string FormatForTrace(const DialogEntrySet* set) {
     if (!set)
         return "none";

@@ -36,6 +36,10 @@ struct DialogSingleEntry {
     int32_t emojiIndex = -1;
     engine::Vector2 cameraLookOffset;
     std::string triggerEvent;
+
+    // How long typing `count` characters takes: `secPerChar` × count ÷ `speed`, a speed that is not
+    // positive counting as 1. Answers it and stores it in `duration`.
+    float CalculateDuration(int count);
 };
 
 struct DialogEntrySet {

@@ -66,6 +66,11 @@ void DialogsManager::Awake() {
     (void)kReset;
     (void)kFormatter;
     instance = this;
+    // The texts are read in the settings' language. Settings made while a scene entered directly is
+    // still being built do not start (and apply it) before a dialog of its first frame: apply it now.
+    GameSettings* settings = GameSettings::instance();
+    if (!engine::Localization::initialized())
+        settings->SetLanguage(settings->LanguageKey);
 }
 
 void DialogsManager::Start() {
@@ -128,6 +133,8 @@ void DialogsManager::TriggerDialogSource(DialogSource* source) {
     usingDialogSource = source;
     if (!source || source->type == DialogType::Unknown)
         return;
+    // A dialog of the scene's first frame comes before the manager's Start.
+    LoadCharacterSettings();
     const std::string raw = SourceRawText(*source);
     const float factor = DialogScript::GetLanguageSpeed(LanguageKey(), overrideLanguageSpeed);
     DialogEntrySet set;
@@ -154,6 +161,7 @@ void DialogsManager::TriggerDialogByKeyExtra(std::string key, bool shouldDisable
     std::string raw;
     if (!engine::Localization::TryTranslate(term, raw))
         return;
+    LoadCharacterSettings();
     DialogEntrySet set;
     set.entries =
         DialogScript::BuildData(raw, DialogScript::GetLanguageSpeed(LanguageKey(), overrideLanguageSpeed),

@@ -2,6 +2,7 @@
 
 #include "game/ui/touch/MainGameTouchButtonsLoader.h"
 
+#include "game/ui/keybinding/KeyBindingPanel.h"
 #include "game/ui/settings/AllyPanel.h"
 #include "game/ui/settings/MainSettingFromCode.h"
 #include "game/ui/settings/ResolutionPopList.h"
@@ -193,6 +194,9 @@ void MainSettingPanel::Update() {
     auto* mapping = engine::input::InputMapping::TryGet();
     if (!mapping || !mapping->isReady() || !inSetting)
         return;
+    // The key-binding page handles its own keys, its cancel included.
+    if (inKeyBindingPanel())
+        return;
     const bool overlay = questionOpen() || inA11yPanel || inTouchSchemePanel();
     if (UiActions::Down(VeInputManager::BUTTON_UI_CANCEL)) {
         if (questionOpen()) {
@@ -264,7 +268,13 @@ void MainSettingPanel::HideA11yPanel() {
 }
 
 void MainSettingPanel::ShowKeyBindingPanel() {
-    // The key-binding panel comes with its own change; until then its row is inert.
+    if (KeyBindingPanel* panel = keyBindingPanel.Get())
+        panel->gameObject()->SetActive(true);
+}
+
+bool MainSettingPanel::inKeyBindingPanel() const {
+    const KeyBindingPanel* panel = keyBindingPanel.Get();
+    return panel && panel->gameObject()->activeSelf();
 }
 
 void MainSettingPanel::ShowTouchScheme() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class AllyPanel;
+class KeyBindingPanel;
 class MenuOrderUpdater;
 class ResolutionPopList;
 class SEButton;
@@ -51,6 +52,7 @@ public:
     bool isDarkMode = false;
     bool isGameMode = false;
     engine::Ref<AllyPanel> allyPanel;
+    engine::Ref<KeyBindingPanel> keyBindingPanel;
 
     bool inApplyConfirm = false;
     bool inResetConfirm = false;
@@ -73,6 +75,7 @@ public:
     void ShowA11yPanel();
     void HideA11yPanel();
     void ShowKeyBindingPanel();
+    bool inKeyBindingPanel() const;
     void ShowTouchScheme();
     void OnBgmSlider();
     void OnSfxSlider();

@@ -1,5 +1,6 @@
 #include "game/ui/settings/MenuBuilder.h"
 
+#include "game/ui/keybinding/KeyBindingPanel.h"
 #include "game/ui/settings/AllyPanel.h"
 #include "game/ui/settings/FollowUsNode.h"
 #include "game/ui/settings/MainSettingPanel.h"
@@ -319,9 +320,6 @@ MainSettingPanel* BuildSettings(GameObject* canvas, ZuriConfirmDialog* dialog, R
     SEButton* a11y = ButtonRow(rows, "Accessibility", "game settings/accessibility");
     SteppedRow<SESpeedRunTimer>(rows, "Speed Run Timer", "game settings/speed run timer");
     SEButton* keys = ButtonRow(rows, "Key Binding", "game settings/key binding");
-    // Inert until the key-binding panel exists: shown greyed and passed over.
-    keys->DisableSwappaleGui(true);
-    keys->interactable = false;
     SEButton* touch = ButtonRow(rows, "Touch Layout", "game settings/touch layout");
     FollowUsRow(rows);
     SEButton* reset = ButtonRow(rows, "Reset", "game settings/reset");
@@ -356,6 +354,8 @@ MainSettingPanel* BuildSettings(GameObject* canvas, ZuriConfirmDialog* dialog, R
     panel->touchSchemeWarningStyle =
         Style("Touch Scheme Warning", "game settings/touch scheme warning", "main menu/ok", "");
     panel->allyPanel = BuildAllyPanel(canvas);
+    panel->keyBindingPanel = KeyBindingPanel::Build(canvas, dialog);
+    OnClick(keys, panel, &MainSettingPanel::ShowKeyBindingPanel);
     OnClick(a11y, panel, &MainSettingPanel::ShowA11yPanel);
     OnClick(touch, panel, &MainSettingPanel::ShowTouchScheme);
     OnClick(reset, panel, &MainSettingPanel::ShowResetSettingsConfirm);

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/PlayerZuriState.h"
@@ -17,6 +18,8 @@
 #include "game/characters/abilities/ZuriAbilitySwap.h"
 #include "game/characters/abilities/ZuriCharacterCarryCopyCat.h"
 #include "game/characters/abilities/ZuriCharacterFloat.h"
+#include "game/characters/presentation/PopEmoji.h"
+#include "game/characters/presentation/PopEmojiSprite.h"
 #include "game/gadgets/ButterPaddle.h"
 #include "game/gadgets/CarriableObject.h"
 #include "game/gadgets/KittyEntrance.h"
@@ -157,9 +160,24 @@ TEST_F(CatScenario, TheSeparateCatsSpaceMovesNothing) {
 
 TEST_F(CatScenario, MeowPlaysTheSameOneOfThreeInBothRuns) {
     const auto trace = RunTwice([&] {
+        // The bubble follows the cat's point on the screen.
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->tag = "MainCamera";
+        eye->AddComponent<Camera>()->orthographic = true;
+        auto* emoji = GameObject::Create("Emoji")->AddComponent<PopEmoji>();
         Pair(8, 0, false);
         ASSERT_TRUE(Script("10 key down M\n12 key up M\n"));
         Run(20);
+        // Emoji 1 follows the cat: 1.5 s shown after its 0.5 s pop-in, then 0.3 s to shrink away.
+        auto shown = [&] {
+            auto it = emoji->emojiDict.find(cat->transform());
+            return it != emoji->emojiDict.end() && it->second &&
+                   it->second->gameObject()->activeInHierarchy();
+        };
+        ASSERT_TRUE(shown());
+        EXPECT_EQ(emoji->emojiDict[cat->transform()]->mainImage, emoji->emojiSprites[1]);
+        StepSeconds(2.5);
+        EXPECT_FALSE(shown());
     });
     EXPECT_EQ(Lines(trace, "GameEvent.KittyMeow"), 1);
     EXPECT_EQ(Lines(trace, "sound Play_sfx_zuri_voice_5") + Lines(trace, "sound Play_sfx_zuri_voice_6") +

@@ -6,15 +6,18 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/ImpulseSource.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/PlayerZuriState.h"
 #include "game/characters/abilities/KittyCharacterDanglingGrabing.h"
 #include "game/characters/abilities/KittyCharacterSpeedlaunch.h"
 #include "game/characters/abilities/KittyCharacterStickToButter.h"
+#include "game/characters/presentation/ScreenShake.h"
 #include "game/gadgets/ButterPaddle.h"
 #include "game/gadgets/KittyEntrance.h"
 #include "game/gadgets/SpeedySensor.h"
+#include "game/services/GameSettings.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
 
@@ -64,6 +67,18 @@ TEST_F(CatSpeedLaunchTest, TheDashStartsGravityFreeAndEndsAfterItsDuration) {
     EXPECT_EQ(Time::frameCount() - start, 129) << "2 s, strictly";
     EXPECT_TRUE(cat->controller()->GravityActive());
     EXPECT_EQ(cat->MovementState.CurrentState, MovementStates::Idle);
+}
+
+TEST_F(CatSpeedLaunchTest, ALightShakeStartsTheDash) {
+    Cat(Vector3(0, 3, 0));
+    GameSettings::instance()->ScreenShakeOn = true;
+    GameObject::Create("Shake")->AddComponent<ScreenShake>();
+    StepFrames(1);
+    ClearImpulses();
+    cat->EnterSpeedLaunch(Vector3(1, 0, 0));
+    StepFrames(1);
+    EXPECT_GT(CurrentImpulse().sqrMagnitude(), 0);
+    ClearImpulses();
 }
 
 TEST_F(CatSpeedLaunchTest, OnlyAnEntranceFacingTheDashTakesTheCatIn) {

@@ -521,9 +521,12 @@ TEST_F(ToastSoulScenario, TheOnlyToastDiesOnADeadlyStripAndIsRelaunchedFromTheCl
     int64_t died = 0, relaunched = 0, hang = 0;
     Vector3 at;
     Vector2 speed;
+    float pointShownAt = -1;
     const auto trace = RunTwice([&] {
         Pair(-15, Vector3(0, kToastHalf, 0));
         Room();
+        // The point waits hidden until the toast comes back through it.
+        point->visual->SetLocalPosition(point->hidePos->localPosition());
         MakeBlock("Ceiling", Vector2(-10, 8), Vector2(6, 1));
         GameUtil::Dispatch(toast, GameEvent::ToastContainerRegister, toast);
         // A tap to the right lands it on the strip.
@@ -535,6 +538,7 @@ TEST_F(ToastSoulScenario, TheOnlyToastDiesOnADeadlyStripAndIsRelaunchedFromTheCl
                 died = Time::frameCount();
             if (died && toast->MovementState.CurrentState == MovementStates::Dashing) {
                 relaunched = Time::frameCount();
+                pointShownAt = point->visual->localPosition().y;
                 at = toast->transform()->position();
                 speed = toast->controller()->Speed();
             }
@@ -555,6 +559,7 @@ TEST_F(ToastSoulScenario, TheOnlyToastDiesOnADeadlyStripAndIsRelaunchedFromTheCl
     // The death animation's 0.5 s shake and 1.5 s fall, then the point's 0.5 s show-up.
     EXPECT_NEAR(double(relaunched - died) / 64, 2.5, 0.1);
     EXPECT_NEAR(at.x, -10, 1e-2);
+    EXPECT_NEAR(pointShownAt, 0, 1e-3) << "the point has shown";
     EXPECT_NEAR(speed.y, 100, 1e-3) << "along the point's up";
     EXPECT_EQ(hang, 32);
     EXPECT_EQ(Lines(trace, "GameEvent.KillPlayer"), 0);

@@ -7,9 +7,11 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/Template.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/surfaces/CloudWallUnit.h"
 #include "game/gadgets/surfaces/CloudWallVisual.h"
+#include "game/gadgets/surfaces/ParadoxWall.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/EngineTest.h"
 
@@ -112,6 +114,58 @@ TEST_F(CloudWallTest, WithoutWallsTheVisualIsSilentAndItsMaterialsEndAsTheyBegan
     Object::DestroyImmediate(visual->gameObject());
     EXPECT_FLOAT_EQ(normal->GetFloat(CloudWallVisual::WALL_VALUE), 1);
     EXPECT_FLOAT_EQ(inverted->GetFloat(CloudWallVisual::WALL_VALUE), 0);
+}
+
+// A paradox wall fades its own two looks: 0.17 s to the solid or open look on each switch, a refusal
+// flash from 0.4 to 1 in 0.25 s that ends by setting the wall for the refused state, and a cool-down
+// of 0.16 s; a reset moves only the solid part.
+TEST_F(CloudWallTest, AParadoxWallFadesItsOwnLooksAndFlashesOnARefusal) {
+    GameObject* root = GameObject::Create("Paradox Wall");
+    auto* wall = root->AddComponent<ParadoxWall>();
+    wall->wallGO = GameObject::Create("Solid", root->transform());
+    wall->onMeshRenderer = GameObject::Create("On", root->transform())->AddComponent<MeshRenderer>();
+    wall->offMeshRenderer = GameObject::Create("Off", root->transform())->AddComponent<MeshRenderer>();
+    wall->onMeshRenderer->SetSharedMaterial(std::make_shared<Material>("Unlit"));
+    wall->offMeshRenderer->SetSharedMaterial(std::make_shared<Material>("Unlit"));
+    wall->originalScale = {3, 5, 1};
+    StepFrames(1);
+    const auto on = [&] { return wall->onMeshRenderer->material()->GetFloat(ParadoxWall::WALL_VALUE); };
+    const auto off = [&] { return wall->offMeshRenderer->material()->GetFloat(ParadoxWall::WALL_VALUE); };
+    EXPECT_EQ(wall->onMeshRenderer->material()->GetVector(ParadoxWall::WALL_SCALE), Vector4(3, 5, 1, 0));
+    EXPECT_EQ(wall->offMeshRenderer->material()->GetVector(ParadoxWall::WALL_SCALE), Vector4(3, 5, 1, 0));
+
+    GameUtil::Dispatch(nullptr, GameEvent::PlayerSetAssembleState, true);
+    EXPECT_TRUE(wall->wallGO->activeSelf());
+    EXPECT_FLOAT_EQ(on(), 0);
+    EXPECT_FLOAT_EQ(off(), 1);
+    GameUtil::Dispatch(nullptr, GameEvent::CloudWallOn);
+    EXPECT_FALSE(wall->wallGO->activeSelf());
+    StepSeconds(0.08);
+    EXPECT_GT(on(), 0.5f) << "ease out cubic is past half at half time";
+    EXPECT_LT(on(), 1);
+    StepSeconds(0.12);
+    EXPECT_FLOAT_EQ(on(), 1);
+    EXPECT_FLOAT_EQ(off(), 0);
+
+    // Refused while apart: the on-look flashes and the wall is then set as for "not assembled".
+    GameUtil::Dispatch(nullptr, GameEvent::PlayerAssembleForbit, false);
+    EXPECT_FLOAT_EQ(on(), 0.4f);
+    StepSeconds(0.1);
+    GameUtil::Dispatch(nullptr, GameEvent::PlayerAssembleForbit, false);
+    EXPECT_GT(on(), 0.4f) << "a second refusal within 0.16 s does not restart the flash";
+    StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(on(), 1) << "the flash ended on the separated look";
+    EXPECT_FALSE(wall->wallGO->activeSelf());
+    GameUtil::Dispatch(nullptr, GameEvent::PlayerAssembleForbit, true);
+    EXPECT_FLOAT_EQ(on(), 0.4f) << "past the cool-down it flashes again";
+    StepSeconds(0.3);
+    EXPECT_TRUE(wall->wallGO->activeSelf()) << "set for the assembled state";
+    EXPECT_FLOAT_EQ(on(), 0);
+
+    wall->isInverse = true;
+    wall->ResetState();
+    EXPECT_TRUE(wall->wallGO->activeSelf());
+    EXPECT_FLOAT_EQ(on(), 0) << "a reset leaves the looks";
 }
 
 } // namespace

@@ -39,7 +39,13 @@ TEST(LauncherSeeds, DISABLED_WriteLauncherSeeds) {
         launchers.AddUnit(Record(uid++, UnitType::ToastTrigger, GridRect(x, 2), {{"direction 4", facing}}));
         launchers.AddUnit(Record(uid++, UnitType::ButterPaddle, GridRect({x, 4}, {x + 2, 4}),
                                  {{"direction 4", facing}, {"bottom visible", facing}}));
+        launchers.AddUnit(Record(uid++, UnitType::ToastSlotButton, GridRect(x, 6),
+                                 {{"direction 4", facing}, {"type", facing}}));
+        launchers.AddUnit(Record(uid++, UnitType::ToastHoldButton, GridRect({x, 7}, {x + 1, 7}),
+                                 {{"direction 4", facing}, {"for ice", facing}, {"for paddle", facing}}));
     }
+    launchers.AddUnit(Record(uid++, UnitType::ToastButton, GridRect(18, 8), {{"button type", 9}}));
+    launchers.AddUnit(Record(uid++, UnitType::ToastSwitchButton, GridRect(19, 8), {{"button type", -2}}));
     launchers.AddUnit(Record(uid++, UnitType::WallPasser, GridRect({0, 8}, {2, 8}), {{"direction 2", 5}}));
     launchers.AddUnit(
         Record(uid++, UnitType::CloudWall, GridRect(4, 8), {{"inverse", 3}, {"inside wall", 9}}));

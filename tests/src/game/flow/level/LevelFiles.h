@@ -113,25 +113,48 @@ inline LevelData TubeLevel(int32_t uid, const std::string& name) {
     return level;
 }
 
+// A dialog unit (uid `uid` + 1) wired to a trigger area (uid `uid`) for the cat over `area`: the
+// area's trigger type (Hold 0, Once 2), the dialog's type toggle (Dialog 0, Hint 1, Instruction 2)
+// and its flags.
+inline LevelData WithDialog(LevelData level, int32_t uid, GridRect area, int32_t triggerType, GridRect at,
+                            int32_t type, bool disableInput, bool continueByInput, const std::string& key) {
+    UnitData trigger =
+        WithInt(WithInt(Record(uid, UnitType::GeneralTriggerArea, area), "trigger type", triggerType),
+                "player type", 1);
+    trigger.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{uid + 1});
+    level.AddUnit(trigger);
+    UnitData dialog = Record(uid + 1, UnitType::Dialog, at);
+    dialog = WithInt(dialog, "dialog type", type);
+    dialog = WithInt(dialog, "should disable input", disableInput ? 1 : 0);
+    dialog = WithInt(dialog, "input control continue", continueByInput ? 1 : 0);
+    dialog = WithInt(dialog, "reveal hidden", 0);
+    level.AddUnit(WithString(dialog, "dialog key", key));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
 // The first level: the walk to the portal passes one collectible; the other sits above the floor.
+// Dialog A past the toast, on the way to the portal, advanced by input; the cat walks on meanwhile.
 inline LevelData W01L01() {
     LevelData level = PortalLevel(26101, "W01 L01", "W01");
     level.AddUnit(Record(120, UnitType::Collectible, GridRect(60, 45)));
     level.AddUnit(Record(121, UnitType::Collectible, GridRect(40, 53)));
     level.allUnitsbounds = level.GetAllUnitsBound();
-    return level;
+    return WithDialog(level, 130, GridRect({57, 45}, {58, 48}), 2, GridRect(57, 49), 0, false, true, "A");
 }
 
 // The second level: a deadly strip on the first room's floor, to be jumped, before the second room.
+// The hint, from the cat's first step into the second room.
 inline LevelData W01L02() {
     LevelData level = TwoRoomLevel(26102, "W01 L02");
     level.AddUnit(Record(120, UnitType::Deadly, GridRect({62, 45}, {63, 45})));
     level.allUnitsbounds = level.GetAllUnitsBound();
-    return level;
+    return WithDialog(level, 130, GridRect({72, 45}, {108, 60}), 2, GridRect(74, 49), 1, false, false, "H");
 }
 
 // The world's last level: an area on the way to the portal switches the toast's jump off while the
-// cat is inside it and on again when it leaves, through a scene-event trigger.
+// cat is inside it and on again when it leaves, through a scene-event trigger. Dialog A at the cat's
+// spawn: input off while it runs, advanced by input.
 inline LevelData W01L03() {
     LevelData level = PortalLevel(26104, "W01 L03", "W01", "Level W02-L01");
     UnitData area = Record(120, UnitType::GeneralTriggerArea, GridRect({57, 45}, {59, 48}));
@@ -141,13 +164,17 @@ inline LevelData W01L03() {
                                         "enter event key", "disable toast jump"),
                              "exit event key", "enable toast jump"));
     level.allUnitsbounds = level.GetAllUnitsBound();
-    return level;
+    return WithDialog(level, 130, GridRect({44, 45}, {48, 47}), 2, GridRect(46, 48), 0, true, true, "A");
 }
 
 inline std::vector<ModelLevel> ModelLevels() {
     std::vector<ModelLevel> levels{
         {"content/levels/Sandbox/S01/main.zlv", WalkLevel(26001, "Sandbox walk")},
         {"tests/fixtures/levels/Fixture/Keys/main.zlv", WalkLevel(26002, "Fixture keys")},
+        // An instruction at the cat's spawn, shown without taking input.
+        {"tests/fixtures/levels/Fixture/Instruction/main.zlv",
+         WithDialog(WalkLevel(26004, "Fixture instruction"), 120, GridRect({44, 45}, {48, 47}), 2,
+                    GridRect(46, 48), 2, false, false, "kitty move")},
         // The title's backdrop: a room the cat and the toast stand in.
         {"content/levels/Title/Open/main.zlv", WalkLevel(26003, "Title backdrop")},
         {"content/levels/W01/L01/main.zlv", W01L01()},

@@ -1,18 +1,28 @@
 // Gates in play on levels built through the model, the shipped cat driven only by scripted keys and
 // each run twice with one trace: a Hold button opening a linear gate on time, one button switching
-// three gates with two switch sounds, and an auto platform carrying the cat on pinned frames.
+// three gates with two switch sounds, an auto platform carrying the cat on pinned frames, and a
+// switch button turning a bridge that launches the toast standing on its rising end, and one switching
+// a gravity zone off under the cat, and a hidden sector that the cat walks through, picking up the
+// toast inside.
 
+#include "game/gadgets/gates/GravityZoneUnit.h"
+#include "game/gadgets/gates/HiddenSector.h"
+#include "game/gadgets/gates/HiddenSectorUnit.h"
 #include "game/gadgets/gates/MovingPlatformUnit.h"
 #include "game/gadgets/gates/PosGateUnit.h"
+#include "game/gadgets/gates/RotGateUnit.h"
 
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/gadgets/PlayerButton.h"
 #include "game/gadgets/PlayerButtonUnit.h"
 #include "support/LevelPlay.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 
@@ -112,6 +122,106 @@ TEST_F(GatePlay, AnAutoPlatformStandsAtItsEndsOnPinnedFramesAndCarriesTheCat) {
         }
         EXPECT_FALSE(gate->State()) << "an auto platform ignores its button";
         EXPECT_EQ(SoundPosts("Play_sfx_door_open") + SoundPosts("Play_sfx_door_close"), 0);
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, ASwitchButtonTurnsABridgeThatLaunchesTheToastOnItsRisingEnd) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {40, -1}));
+        auto* button = dynamic_cast<PlayerButtonUnit*>(Place(UnitType::Button, GridRect(5, 0)));
+        button->ToggleState(PlayerButtonUnit::TOGGLE_BUTTON_TYPE, 1);
+        auto* bridge = dynamic_cast<RotGateUnit*>(Place(UnitType::RotGate, GridRect({10, 4}, {14, 4})));
+        bridge->EnterPlayState();
+        RotationGate* gate = bridge->gate.Get();
+        button->button->AddTarget(gate);
+        input();
+        PlayerZuri* cat = SpawnCat({1.5f, 0.45f, 0});
+        TraceCat(cat);
+        PlayerToast* toast = SpawnToast({10.9f, 5.3f, 0});
+        StepFrames(16);
+        ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+        for (int i = 0; i < 200 && !gate->isOn; ++i)
+            engine::Engine::Current().Step();
+        ASSERT_TRUE(gate->isOn) << "the cat reached the button";
+        EXPECT_GT(cat->transform()->position().x, 4.5f);
+        EXPECT_LT(cat->transform()->position().x, 6.5f);
+        const float x = toast->transform()->position().x;
+        EXPECT_GT(x, gate->lastSweep().spinOrigin.x + 1) << "ahead of the standing bar";
+        EXPECT_EQ(EventCount("GameEvent.PlaySpriteTrailByCharacter"), 1);
+        EXPECT_EQ(SoundPosts("Play_sfx_bridge_open"), 1);
+        StepFrames(4);
+        EXPECT_GT(toast->transform()->position().x, x + 2) << "launched along the sweep";
+        StepSeconds(1);
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+        EXPECT_TRUE(gate->isOn) << "a switch button keeps it turned";
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, ASwitchButtonTurnsAGravityZoneOffAndTheCatsGravityReturns) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {40, -1}));
+        PlaceWall(GridRect({-10, 12}, {40, 13}));
+        auto* zone =
+            dynamic_cast<GravityZoneUnit*>(Place(UnitType::GravityZone, GridRect({-4, 0}, {20, 11})));
+        zone->ToggleState(GravityZoneUnit::DEFAULT_STATE, 1);
+        zone->EnterPlayState();
+        // The button hangs from the ceiling, where the zone's flipped gravity holds the cat.
+        auto* button = dynamic_cast<PlayerButtonUnit*>(Place(UnitType::Button, GridRect(5, 11)));
+        button->ToggleState(PlayerButtonUnit::TOGGLE_BUTTON_TYPE, 1);
+        button->ToggleState(PlayerButtonUnit::TOGGLE_DIRECTION, 2);
+        button->button->AddTarget(zone->triggerZone.Get());
+        input();
+        PlayerZuri* cat = SpawnCat({1.5f, 11.5f, 0});
+        TraceCat(cat);
+        StepSeconds(0.5);
+        ASSERT_TRUE(cat->characterGravity()->IsFlipped) << "the zone is on from the start";
+        ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+        GravityTriggerZone* trigger = zone->triggerZone.Get();
+        for (int i = 0; i < 200 && !trigger->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_TRUE(trigger->State()) << "the cat reached the button";
+        EXPECT_FALSE(trigger->gravityGOs.front()->activeSelf());
+        StepSeconds(0.25);
+        EXPECT_NEAR(trigger->Alpha(), 0, 1e-4f) << "faded out in 0.2 s";
+        StepSeconds(1);
+        EXPECT_FALSE(cat->characterGravity()->IsFlipped) << "its gravity returns";
+        EXPECT_LT(cat->transform()->position().y, 2) << "fallen to the floor";
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, AHiddenSectorStaysRevealedWhileTheToastIsInsideAndCoversWhenBothAreOut) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {40, -1}));
+        auto* unit =
+            dynamic_cast<HiddenSectorUnit*>(Place(UnitType::HiddenSector, GridRect({8, 0}, {13, 5})));
+        unit->EnterPlayState();
+        HiddenSector* sector = unit->hiddenSector.Get();
+        input();
+        PlayerZuri* cat = SpawnCat({2.5f, 0.45f, 0});
+        TraceCat(cat);
+        SpawnToast({12.5f, 0.3f, 0});
+        StepSeconds(0.5);
+        EXPECT_EQ(EventCount("GameEvent.RevealHiddenSector"), 1) << "the toast inside";
+        EXPECT_EQ(sector->lerp, 0);
+        ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+        for (int i = 0; i < 200 && cat->transform()->position().x < 9; ++i)
+            engine::Engine::Current().Step();
+        StepFrames(2);
+        EXPECT_EQ(EventCount("GameEvent.RevealHiddenSector"), 2) << "and the cat";
+        for (int i = 0; i < 200 && EventCount("GameEvent.PlayerAssemble") == 0; ++i)
+            engine::Engine::Current().Step();
+        StepFrames(2);
+        ASSERT_LT(cat->transform()->position().x, 13) << "picked up inside";
+        EXPECT_EQ(sector->lerp, 0) << "the toast is out of it, the cat still in: revealed";
+        for (int i = 0; i < 300 && cat->transform()->position().x < 16; ++i)
+            engine::Engine::Current().Step();
+        StepSeconds(0.5);
+        EXPECT_EQ(sector->lerp, 1) << "both out: covered";
+        EXPECT_EQ(EventCount("GameEvent.RevealHiddenSector"), 2);
     });
     EXPECT_FALSE(trace.empty());
 }

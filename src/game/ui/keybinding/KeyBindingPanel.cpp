@@ -1,0 +1,964 @@
+#include "game/ui/keybinding/KeyBindingPanel.h"
+
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputMapping.h"
+#include "engine/save/FileOperations.h"
+#include "engine/save/SavePath.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/EventSystem.h"
+#include "game/services/GameSettings.h"
+#include "game/services/VeInputManager.h"
+#include "game/services/VeskSave.h"
+#include "game/ui/keybinding/KeyBindingCell.h"
+#include "game/ui/keybinding/KeyBindingPresetListPanel.h"
+#include "game/ui/settings/MenuBuilder.h"
+#include "game/ui/settings/ZuriConfirmDialog.h"
+#include "game/ui/settings/widgets/TermLabel.h"
+#include "game/ui/settings/widgets/UiActions.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <sys/stat.h>
+
+using engine::PlayTrace;
+using engine::input::Controller;
+using engine::input::ControllerKind;
+using engine::input::ControllerMap;
+using engine::input::ElementAssignment;
+using engine::input::ElementMap;
+using engine::input::InputMapper;
+using engine::input::InputMapping;
+using engine::input::InputPlayer;
+using engine::ui::EventSystem;
+
+namespace {
+
+std::string Translate(const std::string& term) {
+    return engine::Localization::TranslateOrTerm(term);
+}
+
+// The axis action and the pole a direction cell's key also drives.
+struct AxisPart {
+    const char* axis;
+    engine::input::Pole pole;
+};
+std::optional<AxisPart> AxisOf(const std::string& bindingKey) {
+    if (bindingKey == "D-Left")
+        return AxisPart{"Move Horizontal", engine::input::Pole::Negative};
+    if (bindingKey == "D-Right")
+        return AxisPart{"Move Horizontal", engine::input::Pole::Positive};
+    if (bindingKey == "D-Up")
+        return AxisPart{"Move Vertical", engine::input::Pole::Positive};
+    if (bindingKey == "D-Down")
+        return AxisPart{"Move Vertical", engine::input::Pole::Negative};
+    return std::nullopt;
+}
+
+ElementAssignment AssignmentOf(const ElementMap& e) {
+    ElementAssignment a;
+    a.elementMapId = e.id;
+    a.actionId = e.actionId;
+    a.elementType = e.elementType;
+    a.elementIdentifierId = e.elementIdentifierId;
+    a.keyCode = e.keyCode;
+    a.axisRange = e.axisRange;
+    a.axisContribution = e.axisContribution;
+    a.invert = e.invert;
+    a.modifierKeys = e.modifierKeys;
+    return a;
+}
+
+bool HasModifiers(const ElementMap& e) {
+    return std::any_of(e.modifierKeys.begin(), e.modifierKeys.end(),
+                       [](int key) { return key != engine::input::kNoKey; });
+}
+
+} // namespace
+
+const engine::ListenerTable& KeyBindingPanel::Listeners() const {
+    static const engine::ListenerTable table{
+        engine::On<&KeyBindingPanel::OnKeyBindingPresetChanged>("OnKeyBindingPresetChanged",
+                                                                {GameEvent::KeyBindingPresetChanged}),
+        engine::On<&KeyBindingPanel::OnZuriConfirmDialogYes>("OnZuriConfirmDialogYes",
+                                                             {GameEvent::ZuriConfirmDialogYes}),
+        engine::On<&KeyBindingPanel::OnZuriConfirmDialogNo>("OnZuriConfirmDialogNo",
+                                                            {GameEvent::ZuriConfirmDialogNo}),
+        engine::On<&KeyBindingPanel::OnZuriConfirmDialogCancel>("OnZuriConfirmDialogCancel",
+                                                                {GameEvent::ZuriConfirmDialogCancel}),
+    };
+    return table;
+}
+
+// ---- labels and preset numbers
+
+std::string KeyBindingPanel::GetPresetLabel(int presetNumber, int joystickCount, bool mobile) {
+    if (presetNumber > KeyBindingDataStore::kBuiltInCount)
+        return fmt::format("{} {}", Translate("game settings/kb custom preset"),
+                           presetNumber - KeyBindingDataStore::kBuiltInCount);
+    if (mobile)
+        return Translate(presetNumber == 6 ? "game settings/kb two player gamepad preset"
+                                           : "game settings/kb single player gamepad preset");
+    std::string text = Translate(fmt::format("game settings/kb preset {}", presetNumber));
+    if (presetNumber <= 2 && joystickCount > 0)
+        return fmt::format("{}+{}", text, Translate("game settings/kb gamepad"));
+    return text;
+}
+
+std::vector<int> KeyBindingPanel::FindCustomPresets(const std::filesystem::path& folder) {
+    std::vector<int> numbers;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return numbers;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        constexpr std::string_view head = "Keymap ", tail = ".bytes";
+        if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+            name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+            continue;
+        const std::string_view digits(name.data() + head.size(), name.size() - head.size() - tail.size());
+        if (digits.size() > size_t(kMaxPresetDigits) ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        int number = 0;
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), number).ec != std::errc() ||
+            number < kFirstCustom)
+            continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            engine::Log::Warning("Key binding: \"{}\" is not a regular file; it is passed over", name);
+            continue;
+        }
+        numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+int KeyBindingPanel::NextCopyNumber(const std::vector<int>& customs) {
+    int number = kFirstCustom;
+    while (std::find(customs.begin(), customs.end(), number) != customs.end())
+        ++number;
+    return number;
+}
+
+std::vector<int> KeyBindingPanel::OfferedPresets(bool hasKeyboard, int joystickCount, bool mobile,
+                                                 const std::vector<int>& customs) {
+    std::vector<int> numbers;
+    if (mobile)
+        numbers = {1, 6};
+    else if (hasKeyboard && joystickCount > 1)
+        numbers = {1, 2, 3, 4, 5, 6};
+    else if (hasKeyboard && joystickCount == 1)
+        numbers = {1, 2, 3, 4, 5};
+    else if (hasKeyboard)
+        numbers = {1, 2, 5};
+    else if (joystickCount > 1)
+        numbers = {1, 6};
+    else
+        numbers = {1};
+    for (int n : customs)
+        if (n >= kFirstCustom && std::find(numbers.begin(), numbers.end(), n) == numbers.end())
+            numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::string KeyBindingPanel::GetControllerString(ControllerKind kind, int showIndex, bool mobile) {
+    const std::string text =
+        Translate(mobile || kind == ControllerKind::Joystick ? "game settings/kb gamepad"
+                                                             : "game settings/kb keyboard");
+    return showIndex >= 1 ? fmt::format("{} {}", text, showIndex) : text;
+}
+
+std::string KeyBindingPanel::ActionOf(const std::string& bindingKey) {
+    if (bindingKey.rfind(DIR_PRE, 0) == 0)
+        return "Move " + bindingKey.substr(2);
+    return bindingKey;
+}
+
+// ---- the page
+
+namespace {
+
+struct CellSpec {
+    const char* key;
+    const char* term;
+};
+
+// The controls a player rebinds, in the order the page lists them.
+constexpr CellSpec kCells[] = {
+    {"Jump", "game settings/kb zuri jump"},
+    {"D-Left", "game settings/kb move left"},
+    {"D-Right", "game settings/kb move right"},
+    {"D-Up", "game settings/kb move up"},
+    {"D-Down", "game settings/kb move down"},
+    {"Interact", "game settings/kb interact"},
+    {"Disassemble", "game settings/kb toast split"},
+    {"Swap", "game settings/kb zizeri use skill"},
+    {"Toast Jump", "game settings/kb toast jump"},
+    {"Toast Jump Left", "game settings/kb toast jump left"},
+    {"Toast Jump Right", "game settings/kb toast jump right"},
+    {"Toast Direction Left", "game settings/kb toast direction left"},
+    {"Toast Direction Right", "game settings/kb toast direction right"},
+    {"Meow", "game settings/kb meow"},
+    {"Player Reset", "game settings/kb player reset"},
+};
+
+} // namespace
+
+KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmDialog* dialog,
+                                        const std::shared_ptr<engine::Template>& listEntry) {
+    using namespace MenuBuilder;
+    GameObject* root = GameObject::Create("Key Binding", canvas->transform());
+    Place(root, {0.5f, 0.5f}, {0, 0}, {700, 680});
+    root->AddComponent<Image>()->color = kPanel;
+    Term(Label(root, "Heading", {0, 305}, {660, 50}, TextAnchor::MiddleCenter, 32),
+         "game settings/key binding");
+    auto* panel = root->AddComponent<KeyBindingPanel>();
+    SEButton* tab1 = Entry(root, "Controller 1", "", {-220, 250}, {200, 44});
+    SEButton* tab2 = Entry(root, "Controller 2", "", {0, 250}, {200, 44});
+    SEButton* copy = Entry(root, "Copy", "game settings/kb copy", {220, 250}, {200, 44});
+    SEButton* preset = Entry(root, "Preset", "", {0, 196}, {640, 44});
+    ScrollRect* scroll = nullptr;
+    RectTransform* viewport = nullptr;
+    RectTransform* content = nullptr;
+    GameObject* rows = ScrollList(root, {0, -44}, {660, 400}, &scroll, &viewport, &content);
+    for (const CellSpec& spec : kCells) {
+        SEButton* button = ButtonRow(rows, spec.key, spec.term);
+        auto* cell = button->gameObject()->AddComponent<KeyBindingCell>();
+        cell->bindingActionKey = spec.key;
+        cell->panel = panel;
+        if (engine::Transform* value = button->transform()->Find("Value"))
+            cell->label = value->gameObject()->GetComponent<Text>();
+        OnClick(button, cell, &KeyBindingCell::OnClick);
+        if (panel->cells.empty())
+            panel->firstSelectable = button->gameObject();
+        panel->cells.push_back(cell);
+    }
+    rows->AddComponent<MenuOrderUpdater>();
+    SEButton* remove = Entry(root, "Delete", "game settings/kb delete", {-220, -290}, {200, 44});
+    SEButton* save = Entry(root, "Save", "", {0, -290}, {200, 44});
+    SEButton* reset = Entry(root, "Reset", "game settings/kb reset", {220, -290}, {200, 44});
+    // These two labels are written by the panel, not by a term.
+    auto valueOf = [](SEButton* button) {
+        GameObject* value = button->transform()->Find("Value")->gameObject();
+        if (auto* term = value->GetComponent<TermLabel>())
+            engine::Object::DestroyImmediate(term);
+        return value->GetComponent<Text>();
+    };
+    panel->presetLabel = valueOf(preset);
+    panel->controller1Label = valueOf(tab1);
+    panel->controller2Label = valueOf(tab2);
+    panel->controller2GO = tab2->gameObject();
+    panel->controller1BG = tab1->gameObject()->GetComponent<Image>();
+    panel->controller2BG = tab2->gameObject()->GetComponent<Image>();
+    OnClick(tab1, panel, &KeyBindingPanel::SelectPlayer1);
+    OnClick(tab2, panel, &KeyBindingPanel::SelectPlayer2);
+    panel->saveButtonLabel = valueOf(save);
+    panel->operationLabel = Label(root, "Operation", {0, -254}, {660, 24}, TextAnchor::MiddleCenter, 18);
+    panel->saveButton = save->gameObject();
+    panel->confirmDialog = dialog;
+    panel->deleteButton = remove->gameObject();
+    panel->resetButton = reset->gameObject();
+    panel->exitUnsavedPresetStyle =
+        Style("Key Binding Unsaved", "game settings/kb exit unsaved", "main menu/yes", "main menu/no");
+    panel->deletePresetStyle =
+        Style("Key Binding Delete", "game settings/kb delete confirm", "main menu/yes", "main menu/no");
+    panel->resetPresetStyle =
+        Style("Key Binding Reset", "game settings/kb reset confirm", "main menu/yes", "main menu/no");
+    OnClick(remove, panel, &KeyBindingPanel::TryDeteleCurrentLayout);
+    OnClick(reset, panel, &KeyBindingPanel::TryResetCurrentLayout);
+    panel->presetListPanel = PopList<KeyBindingPresetListPanel>(canvas, "Key Binding Presets",
+                                                                listEntry ? listEntry : ListEntry());
+    OnClick(preset, panel, &KeyBindingPanel::ShowPresetList);
+    OnClick(copy, panel, &KeyBindingPanel::CopyCurrentLayout);
+    OnClick(save, panel, &KeyBindingPanel::Save);
+    root->SetActive(false);
+    return panel;
+}
+
+// ---- opening and closing
+
+KeyBindingDataStore* KeyBindingPanel::store() const {
+    InputMapping* mapping = InputMapping::TryGet();
+    return mapping ? dynamic_cast<KeyBindingDataStore*>(mapping->userDataStore()) : nullptr;
+}
+
+void KeyBindingPanel::OnEnable() {
+    opening_.Cancel();
+    opening_ = engine::CancellationTokenSource();
+    InputMapping* mapping = InputMapping::TryGet();
+    if (!mapping || !mapping->isReady())
+        return;
+    selectedGOCache_ = EventSystem::Get().currentSelectedGameObject();
+    haveUnsavedPreset = false;
+    inExitConfirm = inDeleteConfirm = inResetConfirm = false;
+    EventSystem::Get().moveOneElementPerAxisPress = true;
+    listening_.clear();
+    currentCell_ = nullptr;
+    inBinding = false;
+    inBindingCount = 0;
+    bindingEndFrame = -1;
+    initFrame = engine::Time::frameCount();
+    connectedId_ = mapping->controllerConnected.Add([this](Controller&) { OnControllerConnectionChanged(); });
+    disconnectedId_ =
+        mapping->controllerDisconnected.Add([this](Controller&) { OnControllerConnectionChanged(); });
+    lastActiveId_ =
+        mapping->lastActiveControllerChanged.Add([this](Controller& c) { OnLastActiveControllerChange(c); });
+    PlayTrace::Write("menu", "key binding open");
+    Opening().Forget();
+}
+
+engine::Task<void> KeyBindingPanel::Opening() {
+    co_await GameUtil::TaskDelayFrame(this, 2, opening_.Token());
+    initFrame = engine::Time::frameCount();
+    InitializeUI();
+}
+
+void KeyBindingPanel::OnDisable() {
+    opening_.Cancel();
+    StopMappers();
+    listening_.clear();
+    HidePresetList();
+    EventSystem::Get().moveOneElementPerAxisPress = false;
+    if (InputMapping* mapping = InputMapping::TryGet()) {
+        mapping->controllerConnected.Remove(connectedId_);
+        mapping->controllerDisconnected.Remove(disconnectedId_);
+        mapping->lastActiveControllerChanged.Remove(lastActiveId_);
+    }
+    connectedId_ = disconnectedId_ = lastActiveId_ = 0;
+}
+
+void KeyBindingPanel::InitializeUI() {
+    UpdatePresetNode();
+    RedrawBindingUI();
+    if (Controller* last = InputMapping::Get().lastActiveController())
+        OnLastActiveControllerChange(*last);
+    UpdateSaveButtonLabel();
+    EventSystem::Get().SetSelectedGameObject(firstSelectable.Get());
+}
+
+void KeyBindingPanel::UpdatePresetNode() {
+    kbLayoutType = KeyBindingDataStore::KeyBindingLayoutType;
+    const int pads = int(InputMapping::Get().joysticks().size());
+    const bool secondColumn = kbLayoutType == KeyBindingLayoutType::DuoKeyboard ||
+                              kbLayoutType == KeyBindingLayoutType::DuoController || pads > 0;
+    if (currentPlayerIndex == 1 && !secondColumn)
+        currentPlayerIndex = 0;
+    const bool mobile = engine::Application::isPhone();
+    std::string tab1, tab2;
+    bool tab2Shown = secondColumn;
+    switch (kbLayoutType) {
+    case KeyBindingLayoutType::SingleKeyboardAndController:
+    case KeyBindingLayoutType::DuoKeyboardAndController:
+        tab1 = mobile ? GetControllerString(ControllerKind::Joystick, 1, true)
+                      : GetControllerString(ControllerKind::Keyboard, 0, false);
+        tab2 = mobile ? GetControllerString(ControllerKind::Joystick, 2, true)
+                      : GetControllerString(ControllerKind::Joystick, 0, false);
+        tab2Shown = mobile ? pads > 1 : pads > 0;
+        break;
+    case KeyBindingLayoutType::DuoKeyboard:
+        tab1 = GetControllerString(ControllerKind::Keyboard, 1, mobile);
+        tab2 = GetControllerString(ControllerKind::Keyboard, 2, mobile);
+        break;
+    case KeyBindingLayoutType::DuoController:
+        tab1 = GetControllerString(ControllerKind::Joystick, 1, mobile);
+        tab2 = GetControllerString(ControllerKind::Joystick, 2, mobile);
+        break;
+    case KeyBindingLayoutType::Unknown:
+        break;
+    }
+    if (auto* label = controller1Label.Get(); label && !tab1.empty())
+        label->text = tab1;
+    if (auto* label = controller2Label.Get(); label && !tab2.empty())
+        label->text = tab2;
+    if (engine::GameObject* second = controller2GO.Get())
+        second->SetActive(tab2Shown);
+    // The edited column's tab is lit.
+    const engine::Color lit(0.95f, 0.7f, 0.2f, 1), unlit(0.22f, 0.24f, 0.32f, 1);
+    if (auto* bg = controller1BG.Get())
+        bg->color = currentPlayerIndex == 0 ? lit : unlit;
+    if (auto* bg = controller2BG.Get())
+        bg->color = currentPlayerIndex == 1 ? lit : unlit;
+    if (auto* label = presetLabel.Get())
+        label->text =
+            GetPresetLabel(GameSettings::instance()->KeyBindingPreset, pads, engine::Application::isPhone());
+}
+
+void KeyBindingPanel::UpdateSaveButtonLabel() {
+    const std::string text = Translate("game settings/save") + (haveUnsavedPreset ? DIRTY_MARK : "");
+    if (auto* label = saveButtonLabel.Get())
+        label->text = text;
+    if (text != shownSaveLabel_) {
+        shownSaveLabel_ = text;
+        PlayTrace::Write("menu", "key binding save " + PlayTrace::Quote(text));
+    }
+}
+
+std::string KeyBindingPanel::GlyphsOf(const std::vector<const ElementMap*>& bindings,
+                                      ControllerKind kind) const {
+    std::string text;
+    for (const ElementMap* e : bindings) {
+        const std::string glyph =
+            engine::input::FormatElementName(kind, e->elementType, e->elementIdentifierId);
+        text = text.empty() ? glyph : fmt::format(AND_FORMAT, text, glyph);
+    }
+    return text;
+}
+
+void KeyBindingPanel::RedrawBindingUI() {
+    InputMapping& mapping = InputMapping::Get();
+    if (!mapping.isReady())
+        return;
+    InputPlayer& player = mapping.GetPlayer(0);
+    const auto& pads = mapping.joysticks();
+    const bool mobile = engine::Application::isPhone();
+    for (const auto& ref : cells) {
+        KeyBindingCell* cell = ref.Get();
+        if (!cell)
+            continue;
+        const auto* action = player.catalog().Find(ActionOf(cell->bindingActionKey));
+        if (!action) {
+            cell->SetTexts("", "");
+            continue;
+        }
+        std::vector<const ElementMap*> keys;
+        for (const ElementMap* e : player.ElementMapsWithAction(mapping.keyboard(), action->id))
+            if (e->elementType == engine::input::ElementType::Button)
+                keys.push_back(e);
+        auto padBindings = [&](size_t index) {
+            return index < pads.size() ? GlyphsOf(player.ElementMapsWithAction(*pads[index], action->id),
+                                                  ControllerKind::Joystick)
+                                       : std::string();
+        };
+        std::string a, b;
+        switch (kbLayoutType) {
+        case KeyBindingLayoutType::SingleKeyboardAndController:
+        case KeyBindingLayoutType::DuoKeyboardAndController:
+            if (mobile) {
+                a = padBindings(0);
+            } else {
+                a = GlyphsOf(keys, ControllerKind::Keyboard);
+                b = padBindings(0);
+            }
+            break;
+        case KeyBindingLayoutType::DuoKeyboard:
+            // A binding held back by modifier keys is a cleared one in this layout.
+            if (keys.size() > 0 && !HasModifiers(*keys[0]))
+                a = GlyphsOf({keys[0]}, ControllerKind::Keyboard);
+            if (keys.size() > 1 && !HasModifiers(*keys[1]))
+                b = GlyphsOf({keys[1]}, ControllerKind::Keyboard);
+            break;
+        case KeyBindingLayoutType::DuoController:
+            a = padBindings(0);
+            b = padBindings(1);
+            break;
+        case KeyBindingLayoutType::Unknown:
+            break;
+        }
+        cell->playerIndex = a.empty() && !b.empty() ? 1 : currentPlayerIndex;
+        cell->SetTexts(a, b);
+    }
+}
+
+// ---- listening
+
+Controller* KeyBindingPanel::EditedController() const {
+    InputMapping& mapping = InputMapping::Get();
+    const auto& pads = mapping.joysticks();
+    switch (kbLayoutType) {
+    case KeyBindingLayoutType::DuoKeyboard:
+    case KeyBindingLayoutType::Unknown:
+        return &mapping.keyboard();
+    case KeyBindingLayoutType::DuoController:
+        return size_t(currentPlayerIndex) < pads.size() ? pads[size_t(currentPlayerIndex)] : nullptr;
+    default:
+        if (engine::Application::isPhone() || currentPlayerIndex != 0)
+            return pads.empty() ? nullptr : pads.front();
+        return &mapping.keyboard();
+    }
+}
+
+const ElementMap* KeyBindingPanel::EditedBinding(const ControllerMap& map, int actionId) const {
+    auto bindings = map.ElementMapsWithAction(actionId);
+    if (map.controllerKind == ControllerKind::Keyboard)
+        std::erase_if(bindings, [](const ElementMap* e) {
+            return e->elementType != engine::input::ElementType::Button;
+        });
+    const size_t index = kbLayoutType == KeyBindingLayoutType::DuoKeyboard ? size_t(currentPlayerIndex) : 0;
+    return index < bindings.size() ? bindings[index] : nullptr;
+}
+
+void KeyBindingPanel::OnKeyBindingStartListening(KeyBindingCell& cell) {
+    InputMapping& mapping = InputMapping::Get();
+    if (inBinding || engine::Time::frameCount() == bindingEndFrame || !mapping.isReady())
+        return;
+    Controller* controller = EditedController();
+    if (!controller)
+        return;
+    InputPlayer& player = mapping.GetPlayer(0);
+    const auto* action = player.catalog().Find(ActionOf(cell.bindingActionKey));
+    if (!action)
+        return;
+    ControllerMap* map =
+        player.FindControllerMap(controller->type(), controller->id(), action->categoryId, 0);
+    if (!map) {
+        ControllerMap fresh;
+        fresh.controllerKind = controller->type();
+        fresh.controllerId = controller->id();
+        fresh.categoryId = action->categoryId;
+        map = &player.AddControllerMap(std::move(fresh));
+    }
+    const ElementMap* existing = EditedBinding(*map, action->id);
+    InputMapper::Context context;
+    context.actionId = action->id;
+    context.controllerMap = map;
+    context.elementMapId = existing ? existing->id : -1;
+    if (listening_.empty())
+        listening_.emplace_back();
+    Listening& slot = listening_.front();
+    if (!slot.mapper)
+        slot.mapper = std::make_unique<InputMapper>();
+    slot.mapped = false;
+    slot.mappedId = slot.mapper->inputMapped.Add([this](const ElementMap& e) { OnMapped(0, e); });
+    slot.stoppedId = slot.mapper->stopped.Add([this] { OnStopped(0); });
+    if (!slot.mapper->Start(context)) {
+        slot.mapper->inputMapped.Remove(slot.mappedId);
+        slot.mapper->stopped.Remove(slot.stoppedId);
+        return;
+    }
+    inBinding = true;
+    inBindingCount = 1;
+    currentCell_ = &cell;
+    cell.SetInBinding(true);
+    player.SetMapsEnabled(false, "UI");
+}
+
+void KeyBindingPanel::OnMapped(size_t index, const ElementMap& mapped) {
+    if (index >= listening_.size())
+        return;
+    // A copy: the map's element list changes below.
+    const ElementMap binding = mapped;
+    listening_[index].mapped = true;
+    InputMapping& mapping = InputMapping::Get();
+    InputPlayer& player = mapping.GetPlayer(0);
+    const auto* action = player.catalog().FindById(binding.actionId);
+    Controller* controller = EditedController();
+    KeyBindingCell* cell = currentCell_.Get();
+    ControllerMap* map = controller ? player.FindControllerMap(controller->type(), controller->id(),
+                                                               action ? action->categoryId : 0, 0)
+                                    : nullptr;
+    if (cell && map)
+        if (auto part = AxisOf(cell->bindingActionKey))
+            if (const auto* axis = player.catalog().Find(part->axis)) {
+                // The key also drives its half of the axis, in place of the half's earlier key.
+                std::vector<int> old;
+                for (const ElementMap* e : map->ElementMapsWithAction(axis->id))
+                    if (e->axisContribution == part->pole)
+                        old.push_back(e->id);
+                for (int id : old)
+                    map->DeleteElementMap(id);
+                ElementAssignment a = AssignmentOf(binding);
+                a.elementMapId = -1;
+                a.actionId = axis->id;
+                a.axisContribution = part->pole;
+                map->ReplaceOrCreateElementMap(a);
+            }
+    const std::string glyph = controller
+                                  ? engine::input::FormatElementName(controller->type(), binding.elementType,
+                                                                     binding.elementIdentifierId)
+                                  : "";
+    PlayTrace::Write("menu", fmt::format("key binding {} {}", PlayTrace::Quote(action ? action->name : "?"),
+                                         PlayTrace::Quote(glyph)));
+}
+
+void KeyBindingPanel::OnStopped(size_t index) {
+    if (index >= listening_.size())
+        return;
+    Listening& slot = listening_[index];
+    slot.mapper->inputMapped.Remove(slot.mappedId);
+    slot.mapper->stopped.Remove(slot.stoppedId);
+    if (!slot.mapped) {
+        // Nothing pressed in time: the binding is cleared.
+        InputMapping& mapping = InputMapping::Get();
+        InputPlayer& player = mapping.GetPlayer(0);
+        KeyBindingCell* cell = currentCell_.Get();
+        Controller* controller = EditedController();
+        const auto* action = cell ? player.catalog().Find(ActionOf(cell->bindingActionKey)) : nullptr;
+        ControllerMap* map =
+            controller && action
+                ? player.FindControllerMap(controller->type(), controller->id(), action->categoryId, 0)
+                : nullptr;
+        if (map) {
+            if (const ElementMap* existing = EditedBinding(*map, action->id)) {
+                if (kbLayoutType == KeyBindingLayoutType::DuoKeyboard) {
+                    ElementAssignment a = AssignmentOf(*existing);
+                    a.modifierKeys = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LGUI, SDL_SCANCODE_LALT};
+                    map->ReplaceOrCreateElementMap(a);
+                } else {
+                    map->DeleteElementMap(existing->id);
+                }
+            }
+            if (auto part = AxisOf(cell->bindingActionKey))
+                if (const auto* axis = player.catalog().Find(part->axis)) {
+                    std::vector<int> old;
+                    for (const ElementMap* e : map->ElementMapsWithAction(axis->id))
+                        if (e->axisContribution == part->pole)
+                            old.push_back(e->id);
+                    for (int id : old)
+                        map->DeleteElementMap(id);
+                }
+        }
+        PlayTrace::Write(
+            "menu", fmt::format("key binding {} cleared", PlayTrace::Quote(action ? action->name : "?")));
+    }
+    if (--inBindingCount <= 0) {
+        haveUnsavedPreset = true;
+        EndListening();
+    }
+}
+
+void KeyBindingPanel::EndListening() {
+    inBinding = false;
+    inBindingCount = 0;
+    bindingEndFrame = engine::Time::frameCount();
+    if (KeyBindingCell* cell = currentCell_.Get())
+        cell->SetInBinding(false);
+    if (InputMapping* mapping = InputMapping::TryGet(); mapping && mapping->isReady())
+        mapping->GetPlayer(0).SetMapsEnabled(true, "UI");
+    RedrawBindingUI();
+    UpdateSaveButtonLabel();
+}
+
+void KeyBindingPanel::StopMappers() {
+    for (Listening& slot : listening_) {
+        if (!slot.mapper)
+            continue;
+        slot.mapper->inputMapped.Remove(slot.mappedId);
+        slot.mapper->stopped.Remove(slot.stoppedId);
+        slot.mapper->Stop();
+    }
+    if (inBinding) {
+        inBinding = false;
+        inBindingCount = 0;
+        if (KeyBindingCell* cell = currentCell_.Get())
+            cell->SetInBinding(false);
+        if (InputMapping* mapping = InputMapping::TryGet(); mapping && mapping->isReady())
+            mapping->GetPlayer(0).SetMapsEnabled(true, "UI");
+    }
+}
+
+void KeyBindingPanel::OnControllerConnectionChanged() {
+    StopMappers();
+    HidePresetList();
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get();
+        dialog && (inExitConfirm || inDeleteConfirm || inResetConfirm))
+        dialog->OnCancel();
+    if (kbLayoutType == KeyBindingLayoutType::DuoController) {
+        OnKeyBindingPresetChanged(1);
+        return;
+    }
+    UpdatePresetNode();
+    RedrawBindingUI();
+}
+
+// ---- presets
+
+void KeyBindingPanel::OnKeyBindingPresetChanged(int presetNumber) {
+    GameSettings& settings = *GameSettings::instance();
+    settings.KeyBindingPreset = presetNumber;
+    settings.SaveKeyBindingPreset();
+    PresetReload();
+}
+
+void KeyBindingPanel::SelectPlayer1() {
+    if (inBinding)
+        return;
+    currentPlayerIndex = 0;
+    UpdatePresetNode();
+    RedrawBindingUI();
+}
+
+void KeyBindingPanel::SelectPlayer2() {
+    if (inBinding)
+        return;
+    currentPlayerIndex = 1;
+    UpdatePresetNode();
+    RedrawBindingUI();
+}
+
+void KeyBindingPanel::OnLastActiveControllerChange(Controller& controller) {
+    if (inBinding || controller.type() == ControllerKind::Mouse ||
+        controller.type() == ControllerKind::Custom)
+        return;
+    switch (kbLayoutType) {
+    case KeyBindingLayoutType::SingleKeyboardAndController:
+    case KeyBindingLayoutType::DuoKeyboardAndController:
+        currentPlayerIndex = controller.type() == ControllerKind::Joystick ? 1 : 0;
+        break;
+    case KeyBindingLayoutType::DuoController: {
+        const auto& pads = InputMapping::Get().joysticks();
+        auto it = std::find(pads.begin(), pads.end(), &controller);
+        if (it != pads.end())
+            currentPlayerIndex = int(it - pads.begin());
+        break;
+    }
+    default:
+        return;
+    }
+    UpdatePresetNode();
+    RedrawBindingUI();
+}
+
+void KeyBindingPanel::NextPreset() {
+    if (inBinding)
+        return;
+    InputMapping& mapping = InputMapping::Get();
+    const auto offered = OfferedPresets(
+        mapping.keyboard().enabled, int(mapping.joysticks().size()), engine::Application::isPhone(),
+        FindCustomPresets(engine::save::ResolvePath(KeyBindingDataStore::FOLDER)));
+    const int current = GameSettings::instance()->KeyBindingPreset;
+    auto it = std::upper_bound(offered.begin(), offered.end(), current);
+    OnKeyBindingPresetChanged(it == offered.end() ? offered.front() : *it);
+}
+
+void KeyBindingPanel::ShowPresetList() {
+    KeyBindingPresetListPanel* list = presetListPanel.Get();
+    if (inBinding || !list)
+        return;
+    InputMapping& mapping = InputMapping::Get();
+    const int pads = int(mapping.joysticks().size());
+    const bool mobile = engine::Application::isPhone();
+    const auto numbers =
+        OfferedPresets(mapping.keyboard().enabled, pads, mobile,
+                       FindCustomPresets(engine::save::ResolvePath(KeyBindingDataStore::FOLDER)));
+    std::vector<std::string> labels;
+    for (int n : numbers)
+        labels.push_back(GetPresetLabel(n, pads, mobile));
+    list->Show(numbers, labels, GameSettings::instance()->KeyBindingPreset);
+}
+
+void KeyBindingPanel::HidePresetList() {
+    if (KeyBindingPresetListPanel* list = presetListPanel.Get(); list && list->gameObject()->activeSelf())
+        list->Close();
+}
+
+void KeyBindingPanel::PresetReload() {
+    haveUnsavedPreset = false;
+    if (KeyBindingDataStore* s = store())
+        s->Load();
+    UpdatePresetNode();
+    RedrawBindingUI();
+    UpdateSaveButtonLabel();
+    KeyBindingDataStore::CheckPlayerAssignments();
+}
+
+void KeyBindingPanel::CopyCurrentLayout() {
+    if (inBinding)
+        return;
+    KeyBindingDataStore* s = store();
+    if (!s)
+        return;
+    const int number =
+        NextCopyNumber(FindCustomPresets(engine::save::ResolvePath(KeyBindingDataStore::FOLDER)));
+    GameSettings& settings = *GameSettings::instance();
+    settings.KeyBindingPreset = number;
+    settings.SaveKeyBindingPreset();
+    s->Save();
+    PresetReload();
+    const std::string path = KeyBindingDataStore::GetFilePath(number);
+    if (engine::save::FileExists(path)) {
+        try {
+            engine::save::CopyFile(path, KeyBindingDataStore::GetBackupPath(path));
+        } catch (const std::exception& error) {
+            engine::Log::Error("Key binding: the backup of \"{}\" could not be written: {}", path,
+                               error.what());
+        }
+    }
+    if (auto* label = operationLabel.Get())
+        label->text = Translate("game settings/kb copy success");
+}
+
+void KeyBindingPanel::TryDeteleCurrentLayout() {
+    if (inBinding || !engine::save::FileExists(KeyBindingDataStore::GetFilePath()))
+        return;
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get()) {
+        inDeleteConfirm = true;
+        dialog->Enter(deletePresetStyle);
+        return;
+    }
+    DeleteCurrentLayout();
+}
+
+void KeyBindingPanel::DeleteCurrentLayout() {
+    const std::string path = KeyBindingDataStore::GetFilePath();
+    if (!engine::save::FileExists(path))
+        return;
+    try {
+        VeskSave::DeleteFile(path);
+        const std::string backup = KeyBindingDataStore::GetBackupPath(path);
+        if (engine::save::FileExists(backup))
+            engine::save::DeleteFile(backup);
+    } catch (const std::exception& error) {
+        engine::Log::Error("Key binding: \"{}\" could not be deleted: {}", path, error.what());
+        return;
+    }
+    OnKeyBindingPresetChanged(1);
+    if (auto* label = operationLabel.Get())
+        label->text = Translate("game settings/kb delete success");
+}
+
+void KeyBindingPanel::TryResetCurrentLayout() {
+    if (inBinding)
+        return;
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get()) {
+        inResetConfirm = true;
+        dialog->Enter(resetPresetStyle);
+        return;
+    }
+    ResetCurrentLayout();
+}
+
+void KeyBindingPanel::ResetCurrentLayout() {
+    const int number = GameSettings::instance()->KeyBindingPreset;
+    const std::string path = KeyBindingDataStore::GetFilePath(number);
+    const std::string backup = KeyBindingDataStore::GetBackupPath(path);
+    try {
+        if (KeyBindingDataStore::HasBuiltIn(number)) {
+            // The next load copies the shipped preset anew.
+            VeskSave::DeleteFile(path);
+        } else if (engine::save::FileExists(backup)) {
+            VeskSave::DeleteFile(path);
+            engine::save::CopyFile(backup, path);
+        } else {
+            return;
+        }
+    } catch (const std::exception& error) {
+        engine::Log::Error("Key binding: \"{}\" could not be reset: {}", path, error.what());
+        return;
+    }
+    PresetReload();
+    if (auto* label = operationLabel.Get())
+        label->text = Translate("game settings/kb reset success");
+}
+
+void KeyBindingPanel::Save() {
+    if (inBinding)
+        return;
+    haveUnsavedPreset = false;
+    if (KeyBindingDataStore* s = store())
+        s->Save();
+    UpdateSaveButtonLabel();
+}
+
+// ---- leaving
+
+void KeyBindingPanel::Update() {
+    if (initFrame < 0 || inBinding || engine::Time::frameCount() <= initFrame)
+        return;
+    // An open preset list answers the cancel itself.
+    if (KeyBindingPresetListPanel* list = presetListPanel.Get(); list && list->gameObject()->activeSelf())
+        return;
+    if (!UiActions::Down(VeInputManager::BUTTON_UI_CANCEL))
+        return;
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get();
+        dialog && (inExitConfirm || inDeleteConfirm || inResetConfirm)) {
+        dialog->OnCancel();
+        return;
+    }
+    engine::GameObject* selected = EventSystem::Get().currentSelectedGameObject();
+    for (const auto& ref : cells)
+        if (KeyBindingCell* cell = ref.Get(); cell && selected == cell->gameObject()) {
+            EventSystem::Get().SetSelectedGameObject(saveButton.Get());
+            return;
+        }
+    TryExit();
+}
+
+void KeyBindingPanel::TryExit() {
+    if (inBinding)
+        return;
+    if (haveUnsavedPreset) {
+        if (ZuriConfirmDialog* dialog = confirmDialog.Get()) {
+            inExitConfirm = true;
+            dialog->Enter(exitUnsavedPresetStyle);
+            return;
+        }
+    }
+    Exit();
+}
+
+void KeyBindingPanel::Exit() {
+    PlayTrace::Write("menu", "key binding close");
+    gameObject()->SetActive(false);
+    EventSystem::Get().SetSelectedGameObject(selectedGOCache_.Get());
+    KeyBindingDataStore::CheckPlayerAssignments();
+}
+
+void KeyBindingPanel::OnZuriConfirmDialogYes() {
+    if (inDeleteConfirm || inResetConfirm) {
+        const bool deleting = inDeleteConfirm;
+        inDeleteConfirm = inResetConfirm = false;
+        if (ZuriConfirmDialog* dialog = confirmDialog.Get())
+            dialog->Exit();
+        EventSystem::Get().SetSelectedGameObject(deleting ? deleteButton.Get() : resetButton.Get());
+        if (deleting)
+            DeleteCurrentLayout();
+        else
+            ResetCurrentLayout();
+        return;
+    }
+    if (!inExitConfirm)
+        return;
+    inExitConfirm = false;
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get())
+        dialog->Exit();
+    // Leaving without saving drops the changes: the preset is read back from its file.
+    if (KeyBindingDataStore* s = store())
+        s->Load();
+    haveUnsavedPreset = false;
+    Exit();
+}
+
+void KeyBindingPanel::OnZuriConfirmDialogNo() {
+    if (inDeleteConfirm || inResetConfirm) {
+        engine::GameObject* button = inDeleteConfirm ? deleteButton.Get() : resetButton.Get();
+        inDeleteConfirm = inResetConfirm = false;
+        if (ZuriConfirmDialog* dialog = confirmDialog.Get())
+            dialog->Exit();
+        EventSystem::Get().SetSelectedGameObject(button);
+        return;
+    }
+    if (!inExitConfirm)
+        return;
+    inExitConfirm = false;
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get())
+        dialog->Exit();
+    EventSystem::Get().SetSelectedGameObject(firstSelectable.Get());
+}
+
+void KeyBindingPanel::OnZuriConfirmDialogCancel() {
+    if (inDeleteConfirm || inResetConfirm) {
+        engine::GameObject* button = inDeleteConfirm ? deleteButton.Get() : resetButton.Get();
+        inDeleteConfirm = inResetConfirm = false;
+        EventSystem::Get().SetSelectedGameObject(button);
+        if (ZuriConfirmDialog* dialog = confirmDialog.Get())
+            dialog->Exit();
+        return;
+    }
+    if (!inExitConfirm)
+        return;
+    inExitConfirm = false;
+    EventSystem::Get().SetSelectedGameObject(firstSelectable.Get());
+    if (ZuriConfirmDialog* dialog = confirmDialog.Get())
+        dialog->Exit();
+}

@@ -1,0 +1,305 @@
+#include "game/ui/keybinding/KeyBindingPanel.h"
+
+#include "engine/input/InputMapping.h"
+#include "engine/text/Localization.h"
+#include "game/services/GameSettings.h"
+#include "game/ui/keybinding/KeyBindingCell.h"
+#include "game/ui/keybinding/KeyBindingPresetListPanel.h"
+#include "support/EngineTest.h"
+#include "support/UiDriver.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+using namespace engine::input;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string T(const std::string& term) {
+    return Localization::TranslateOrTerm(term);
+}
+
+class KeyBindingPanelNames : public engine::testing::EngineTest {};
+
+TEST_F(KeyBindingPanelNames, PresetLabelsCopyNumbersAndOfferedPresets) {
+    struct Case {
+        int preset;
+        int pads;
+        bool mobile;
+        std::string label;
+    };
+    const Case cases[] = {
+        {3, 1, false, T("game settings/kb preset 3")},
+        {8, 0, false, T("game settings/kb custom preset") + " 2"},
+        {1, 1, false, T("game settings/kb preset 1") + "+" + T("game settings/kb gamepad")},
+        {2, 2, false, T("game settings/kb preset 2") + "+" + T("game settings/kb gamepad")},
+        {2, 0, false, T("game settings/kb preset 2")},
+        {6, 2, true, T("game settings/kb two player gamepad preset")},
+        {1, 0, true, T("game settings/kb single player gamepad preset")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyBindingPanel::GetPresetLabel(c.preset, c.pads, c.mobile), c.label) << c.preset;
+
+    EXPECT_EQ(KeyBindingPanel::NextCopyNumber({7, 9}), 8);
+    EXPECT_EQ(KeyBindingPanel::NextCopyNumber({}), 7);
+    EXPECT_EQ(KeyBindingPanel::NextCopyNumber({7, 8}), 9);
+
+    EXPECT_EQ(KeyBindingPanel::OfferedPresets(true, 2, false, {9, 7}),
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(KeyBindingPanel::OfferedPresets(true, 1, false, {}), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(KeyBindingPanel::OfferedPresets(true, 0, false, {}), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(KeyBindingPanel::OfferedPresets(true, 2, true, {}), (std::vector<int>{1, 6}));
+    EXPECT_EQ(KeyBindingPanel::OfferedPresets(false, 1, false, {}), (std::vector<int>{1}));
+    EXPECT_EQ(KeyBindingPanel::ActionOf("D-Left"), "Move Left");
+    EXPECT_EQ(KeyBindingPanel::ActionOf("Jump"), "Jump");
+}
+
+class KeyBindingPanelTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!Localization::initialized())
+            Localization::Initialize();
+    }
+    InputMapping& mapping() { return InputMapping::Get(); }
+    InputPlayer& player() { return mapping().GetPlayer(0); }
+
+    KeyBindingPanel* Open(int preset) {
+        GameSettings::instance()->KeyBindingPreset = preset;
+        KeyBindingDataStore::Install();
+        GameObject* canvas = engine::testing::UiDriver::MakeCanvas();
+        KeyBindingPanel* panel = KeyBindingPanel::Build(canvas, nullptr);
+        panel->gameObject()->SetActive(true);
+        StepFrames(3);
+        return panel;
+    }
+    KeyBindingCell* Cell(KeyBindingPanel& panel, const std::string& key) {
+        for (auto& ref : panel.cells)
+            if (ref.Get() && ref.Get()->bindingActionKey == key)
+                return ref.Get();
+        return nullptr;
+    }
+    std::vector<const ElementMap*> Keys(const std::string& action) {
+        return player().ElementMapsWithAction(mapping().keyboard(), player().catalog().Find(action)->id);
+    }
+    void Press(SDL_Scancode key) {
+        mapping().SetKey(key, true);
+        StepFrames(1);
+        mapping().SetKey(key, false);
+    }
+};
+
+TEST_F(KeyBindingPanelTest, TheNameFilterTakesOnlyExactCustomPresetFiles) {
+    const fs::path folder = dataDir() / "presets";
+    fs::create_directories(folder / "Keymap 12.bytes");
+    for (const char* name :
+         {"Keymap 7.bytes", "Keymap 99999999999.bytes", "Keymap 8.bytesx", "xKeymap 9.bytes",
+          "Keymap 3.bytes", "Keymap 1234567.bytes", "Keymap +9.bytes", "Keymap 010.bytes"})
+        std::ofstream(folder / name) << "{}";
+    fs::create_symlink("/etc/hostname", folder / "Keymap 13.bytes");
+    EXPECT_EQ(KeyBindingPanel::FindCustomPresets(folder), (std::vector<int>{7, 10}));
+    EXPECT_EQ(KeyBindingPanel::FindCustomPresets(dataDir() / "missing"), std::vector<int>{});
+}
+
+TEST_F(KeyBindingPanelTest, APressWithinTwoSecondsBindsAndMarksTheSaveLabel) {
+    KeyBindingPanel* panel = Open(1);
+    EXPECT_EQ(panel->saveButtonLabel.Get()->text, T("game settings/save"));
+    Cell(*panel, "Jump")->OnClick();
+    EXPECT_TRUE(panel->inBinding);
+    EXPECT_FALSE(player().MapsEnabled("UI"));
+    StepSeconds(1.5);
+    Press(SDL_SCANCODE_G);
+    EXPECT_FALSE(panel->inBinding);
+    EXPECT_TRUE(player().MapsEnabled("UI"));
+    ASSERT_EQ(Keys("Jump").size(), 1u);
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_G);
+    EXPECT_EQ(panel->saveButtonLabel.Get()->text, T("game settings/save") + "*");
+    EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "G");
+    // The frame that ended the listening starts none.
+    Cell(*panel, "Jump")->OnClick();
+    EXPECT_FALSE(panel->inBinding);
+    StepFrames(1);
+    Cell(*panel, "Jump")->OnClick();
+    EXPECT_TRUE(panel->inBinding);
+}
+
+TEST_F(KeyBindingPanelTest, ATimeOutDeletesTheBindingOrInTwoKeyboardsHidesItBehindModifiers) {
+    KeyBindingPanel* panel = Open(1);
+    Cell(*panel, "Jump")->OnClick();
+    StepSeconds(2.05);
+    EXPECT_FALSE(panel->inBinding);
+    EXPECT_TRUE(Keys("Jump").empty());
+    EXPECT_TRUE(panel->haveUnsavedPreset);
+
+    GameSettings::instance()->KeyBindingPreset = 5;
+    panel->PresetReload();
+    ASSERT_EQ(panel->kbLayoutType, KeyBindingLayoutType::DuoKeyboard);
+    const std::string before = Cell(*panel, "Jump")->label.Get()->text;
+    ASSERT_FALSE(before.empty());
+    Cell(*panel, "Jump")->OnClick();
+    StepSeconds(2.05);
+    ASSERT_EQ(Keys("Jump").size(), 1u);
+    EXPECT_EQ(Keys("Jump")[0]->modifierKeys,
+              (std::array<int, 3>{SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LGUI, SDL_SCANCODE_LALT}));
+    EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "");
+}
+
+TEST_F(KeyBindingPanelTest, ADirectionKeyAlsoDrivesItsHalfOfTheAxis) {
+    KeyBindingPanel* panel = Open(1);
+    Cell(*panel, "D-Left")->OnClick();
+    Press(SDL_SCANCODE_G);
+    ASSERT_EQ(Keys("Move Left").size(), 1u);
+    EXPECT_EQ(Keys("Move Left")[0]->elementIdentifierId, SDL_SCANCODE_G);
+    std::vector<int> negative, positive;
+    for (const ElementMap* e : Keys("Move Horizontal"))
+        (e->axisContribution == Pole::Negative ? negative : positive).push_back(e->elementIdentifierId);
+    EXPECT_EQ(negative, std::vector<int>{SDL_SCANCODE_G});
+    EXPECT_EQ(positive.size(), 2u);
+    // And the axis reads the new key as left.
+    mapping().SetKey(SDL_SCANCODE_G, true);
+    StepFrames(2);
+    EXPECT_LT(player().GetAxisRaw("Move Horizontal"), 0);
+}
+
+TEST_F(KeyBindingPanelTest, ClosingWhileListeningKeepsTheBinding) {
+    KeyBindingPanel* panel = Open(1);
+    Cell(*panel, "Jump")->OnClick();
+    panel->gameObject()->SetActive(false);
+    StepSeconds(2.5);
+    ASSERT_EQ(Keys("Jump").size(), 1u);
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
+    EXPECT_TRUE(player().MapsEnabled("UI"));
+    EXPECT_FALSE(panel->haveUnsavedPreset);
+}
+
+TEST_F(KeyBindingPanelTest, APadUnpluggedWhileListeningEndsTheListening) {
+    JoystickInfo info;
+    info.id = 5;
+    info.name = "Pad";
+    mapping().AddJoystick(info);
+    KeyBindingPanel* panel = Open(1);
+    panel->currentPlayerIndex = 1;
+    Cell(*panel, "Jump")->OnClick();
+    ASSERT_TRUE(panel->inBinding);
+    mapping().RemoveJoystick(5);
+    StepFrames(2);
+    EXPECT_FALSE(panel->inBinding);
+    EXPECT_TRUE(player().MapsEnabled("UI"));
+    EXPECT_FALSE(Cell(*panel, "Jump")->inBinding());
+    StepSeconds(2.5);
+    ASSERT_EQ(Keys("Jump").size(), 1u);
+}
+
+TEST_F(KeyBindingPanelTest, TheListeningDotsGrowEveryThirdOfASecondAndStopAtTen) {
+    KeyBindingPanel* panel = Open(1);
+    KeyBindingCell* cell = Cell(*panel, "Meow");
+    cell->SetInBinding(true);
+    EXPECT_EQ(cell->label.Get()->text, ".");
+    StepSeconds(0.31);
+    EXPECT_EQ(cell->dots(), 2);
+    StepSeconds(5);
+    EXPECT_EQ(cell->dots(), 10);
+    EXPECT_EQ(cell->label.Get()->text, "..........");
+    cell->SetInBinding(false);
+    EXPECT_EQ(cell->label.Get()->text, "M");
+}
+
+TEST_F(KeyBindingPanelTest, CopyDeleteAndResetWorkOnThePresetFiles) {
+    KeyBindingPanel* panel = Open(1);
+    const fs::path folder = dataDir() / KeyBindingDataStore::FOLDER;
+    for (int n : {7, 9})
+        fs::copy_file(folder / "Keymap 1.bytes", folder / fmt::format("Keymap {}.bytes", n));
+    Cell(*panel, "Jump")->OnClick();
+    Press(SDL_SCANCODE_G);
+    panel->CopyCurrentLayout();
+    EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 8);
+    EXPECT_TRUE(fs::exists(folder / "Keymap 8.bytes"));
+    EXPECT_TRUE(fs::exists(folder / "Keymap 8.kbbackup"));
+    EXPECT_FALSE(panel->haveUnsavedPreset);
+    EXPECT_EQ(panel->presetLabel.Get()->text, T("game settings/kb custom preset") + " 2");
+
+    // A custom preset resets to its backup.
+    StepFrames(1);
+    Cell(*panel, "Jump")->OnClick();
+    Press(SDL_SCANCODE_H);
+    panel->Save();
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_H);
+    panel->ResetCurrentLayout();
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_G);
+
+    // Deleting it removes file and backup and falls back to preset 1.
+    panel->TryDeteleCurrentLayout();
+    EXPECT_FALSE(fs::exists(folder / "Keymap 8.bytes"));
+    EXPECT_FALSE(fs::exists(folder / "Keymap 8.kbbackup"));
+    EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 1);
+
+    // A built-in preset resets to its shipped copy, written anew.
+    StepFrames(1);
+    Cell(*panel, "Jump")->OnClick();
+    Press(SDL_SCANCODE_H);
+    panel->Save();
+    panel->ResetCurrentLayout();
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
+    EXPECT_TRUE(fs::exists(folder / "Keymap 1.bytes"));
+}
+
+TEST_F(KeyBindingPanelTest, ThePresetListSpawnsTheOfferedPresetsAnewAndAChoiceLoadsIt) {
+    KeyBindingPanel* panel = Open(1);
+    const fs::path folder = dataDir() / KeyBindingDataStore::FOLDER;
+    fs::copy_file(folder / "Keymap 1.bytes", folder / "Keymap 9.bytes");
+    panel->ShowPresetList();
+    StepFrames(2);
+    KeyBindingPresetListPanel* list = panel->presetListPanel.Get();
+    ASSERT_TRUE(list->gameObject()->activeSelf());
+    EXPECT_EQ(list->numbers, (std::vector<int>{1, 2, 5, 9}));
+    EXPECT_EQ(list->menuSpawnRoot.Get()->childCount(), 4);
+    EXPECT_EQ(list->labels[3], T("game settings/kb custom preset") + " 3");
+    list->OnMenuClick(3);
+    EXPECT_FALSE(list->gameObject()->activeSelf());
+    EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 9);
+    EXPECT_EQ(panel->presetLabel.Get()->text, T("game settings/kb custom preset") + " 3");
+
+    fs::copy_file(folder / "Keymap 1.bytes", folder / "Keymap 7.bytes");
+    StepFrames(1);
+    panel->ShowPresetList();
+    StepFrames(2);
+    EXPECT_EQ(list->menuSpawnRoot.Get()->childCount(), 5);
+    EXPECT_EQ(list->numbers, (std::vector<int>{1, 2, 5, 7, 9}));
+}
+
+TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThePad) {
+    JoystickInfo info;
+    info.id = 5;
+    info.name = "Pad";
+    Controller& pad = mapping().AddJoystick(info);
+    KeyBindingPanel* panel = Open(1);
+    EXPECT_EQ(panel->currentPlayerIndex, 0);
+    EXPECT_TRUE(panel->controller2GO.Get()->activeSelf());
+    EXPECT_EQ(panel->controller2Label.Get()->text, T("game settings/kb gamepad"));
+    EXPECT_EQ(panel->presetLabel.Get()->text,
+              T("game settings/kb preset 1") + "+" + T("game settings/kb gamepad"));
+    pad.SetButton(SDL_CONTROLLER_BUTTON_Y, true);
+    StepFrames(1);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_Y, false);
+    StepFrames(1);
+    EXPECT_EQ(panel->currentPlayerIndex, 1);
+    Cell(*panel, "Jump")->OnClick();
+    StepFrames(1);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_X, true);
+    StepFrames(1);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_X, false);
+    auto padJump = player().ElementMapsWithAction(pad, player().catalog().Find("Jump")->id);
+    ASSERT_EQ(padJump.size(), 1u);
+    EXPECT_EQ(padJump[0]->elementIdentifierId, SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
+    EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "Space  x");
+    panel->SelectPlayer1();
+    EXPECT_EQ(panel->currentPlayerIndex, 0);
+}
+
+} // namespace
