@@ -21,6 +21,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -261,6 +262,23 @@ void MenuKitCheck::Build(Scene&) {
     yes->OnClick.Add([self] { self->OnYes(); });
     no->OnClick.Add([self] { self->OnNo(); });
     dialogObject->SetActive(false);
+
+    // A name field below the list, reached with the pointer only.
+    GameObject* fieldObject = GameObject::Create("Name", canvas->transform());
+    Place(fieldObject, {0.5f, 0.5f}, {0, -270}, {400, 50});
+    fieldObject->AddComponent<Image>()->color = kRow;
+    Text* hint = Label(fieldObject, "Placeholder", {0, 0}, {380, 40}, TextAnchor::MiddleLeft);
+    hint->text = "Your name";
+    hint->color = Color(0.6f, 0.6f, 0.6f, 1);
+    auto* field = fieldObject->AddComponent<InputField>();
+    field->textComponent = Label(fieldObject, "Text", {0, 0}, {380, 40}, TextAnchor::MiddleLeft);
+    field->placeholder = hint;
+    field->characterLimit = 24;
+    field->navigation.mode = Navigation::Mode::None;
+    field->onValueChanged.Add(
+        [](const std::string& text) { PlayTrace::Write("ui", "text \"Name\" " + PlayTrace::Quote(text)); });
+    field->onSubmit.Add(
+        [](const std::string& text) { PlayTrace::Write("ui", "submit \"Name\" " + PlayTrace::Quote(text)); });
 
     auto* kit = GameObject::Create("Menu Kit Check")->AddComponent<MenuKitCheck>();
     kit->list = content;

@@ -1,8 +1,8 @@
 #pragma once
 // A developer scene of the menu kit, not listed to players: a scrolling list of setting rows (a
-// toggle row, a slider, a toggle, a stepped row), and a confirm dialog that Return opens over the
-// list. It logs each change of selection, each row's new value and each answer with its key, one
-// line per happening with the frame first, so that a scripted run can be compared with another.
+// toggle row, a slider, a toggle, a stepped row), a confirm dialog that Return opens over the
+// list and a name field below it. It logs each change of selection, each row's new value and each answer with
+// its key, one line per happening with the frame first, so that a scripted run can be compared with another.
 
 #include "game/ui/settings/ZuriConfirmDialog.h"
 #include "game/ui/settings/widgets/MenuOrderUpdater.h"

@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "game/gadgets/GadgetTemplates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +114,8 @@ void BuildLevel(engine::Scene&) {
 void BM_UnloadLevelScene(benchmark::State& state) {
     setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
     auto engine = MakeEngine();
+    // The catalogue resolves every kind's template, the game's own among them.
+    GadgetTemplates::RegisterAll();
     UnitSettings::InitSingleton();
     gUnits = state.range(0);
     engine::SceneManager::Register("Level", "Bench", &BuildLevel);

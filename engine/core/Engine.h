@@ -118,6 +118,8 @@ public:
     using SlotHandler = std::function<void()>;
     // Returns an id for RemoveSlotHandler. Handlers of one slot run in the order they were added.
     int AddSlotHandler(FrameSlot slot, SlotHandler handler);
+    // True from the clock step of a frame to its end.
+    bool inFrame() const { return inFrame_; }
     void RemoveSlotHandler(FrameSlot slot, int id);
 
     template <class M>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 #include <SDL.h>
 
@@ -29,6 +30,7 @@ public:
     std::array<bool, Input::kMouseButtons> releasedSincePoll{};
     std::vector<RawTouch> rawTouches;
     Vector2 rawScroll;
+    std::string rawTyped;
 
     // The frame's state.
     Vector2 position;
@@ -37,6 +39,8 @@ public:
     std::array<bool, Input::kMouseButtons> up{};
     std::vector<Touch> touches;
     Vector2 scroll;
+    std::string typed;
+    int64_t polledFrame = -1;
     PrimaryPointer primary;
     std::optional<int> primaryFinger;
 
@@ -55,6 +59,10 @@ private:
         position = rawPosition;
         scroll = rawScroll;
         rawScroll = {};
+        // Assigned, not moved, so both buffers keep their capacity and a frame allocates nothing.
+        typed.assign(rawTyped);
+        rawTyped.clear();
+        polledFrame = Time::frameCount();
         for (int i = 0; i < Input::kMouseButtons; ++i) {
             down[i] = pressedSincePoll[i] || (rawHeld[i] && !held[i]);
             up[i] = releasedSincePoll[i] || (!rawHeld[i] && held[i]);
@@ -174,6 +182,20 @@ Touch Input::GetTouch(int index) {
     return touches[index];
 }
 
+const std::string& Input::inputString() {
+    return PointerModule::Get().typed;
+}
+
+void Input::AddInputString(std::string_view typed) {
+    auto& module = PointerModule::Get();
+    // A backend that plays its events after this module's poll, in the same frame, still types into
+    // that frame, beside the key presses it makes.
+    if (Engine::Current().inFrame() && module.polledFrame == Time::frameCount())
+        module.typed.append(typed);
+    else
+        module.rawTyped.append(typed);
+}
+
 void Input::SetMousePosition(Vector2 position) {
     PointerModule::Get().rawPosition = position;
 }
@@ -228,6 +250,15 @@ void Input::HandleEvent(const SDL_Event& event, int windowWidth, int windowHeigh
             raw.push_back({id, position});
         break;
     }
+    case SDL_TEXTINPUT:
+        module.rawTyped.append(event.text.text);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_BACKSPACE)
+            module.rawTyped.push_back('\b');
+        else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+            module.rawTyped.push_back('\n');
+        break;
     default:
         break;
     }

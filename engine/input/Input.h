@@ -10,6 +10,8 @@
 #include "engine/math/Vector3.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 union SDL_Event;
@@ -60,12 +62,16 @@ public:
     static int touchCount();
     // Throws std::out_of_range outside 0..touchCount()-1.
     static Touch GetTouch(int index);
+    // The text typed since the last frame, UTF-8: a '\b' for each backspace and a '\n' for each
+    // return, in the order they were typed.
+    static const std::string& inputString();
 
     // Device side. A press and release between two polls still gives both edges in the next frame.
     static void SetMousePosition(Vector2 position);
     static void SetMouseButton(int button, bool down);
     static void AddMouseScroll(Vector2 notches);
     static void SetTouches(std::vector<RawTouch> touches);
+    static void AddInputString(std::string_view typed);
     // The event pump's feed; the window size turns SDL's top-left coordinates into screen pixels.
     static void HandleEvent(const SDL_Event& event, int windowWidth, int windowHeight);
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/text/Utf8.h"
 
 #include <SDL.h>
 
@@ -198,6 +200,12 @@ ScriptedInputBackend::Event ParseLine(const std::vector<std::string>& w) {
             name == ".." || name.size() <= 4 || name.compare(name.size() - 4, 4, ".png") != 0 ||
             name.find("..") != std::string::npos)
             Fail("expected \"screenshot NAME.png\" with a plain file name, found \"" + name + "\"");
+    } else if (verb == "type") {
+        Expect(w, 3);
+        e.verb = Verb::Type;
+        e.name = w[2];
+        if (!Utf8::IsValid(e.name))
+            Fail("the typed text is not UTF-8");
     } else {
         Fail("unknown verb \"" + verb + "\"");
     }
@@ -400,6 +408,10 @@ void ScriptedInputBackend::Apply(const Event& e) {
     switch (e.verb) {
     case Verb::Key:
         mapping_->SetKey(e.id, e.down);
+        if (e.down && e.id == SDL_SCANCODE_BACKSPACE)
+            Input::AddInputString("\b");
+        else if (e.down && (e.id == SDL_SCANCODE_RETURN || e.id == SDL_SCANCODE_KP_ENTER))
+            Input::AddInputString("\n");
         break;
     case Verb::PadAdd: {
         JoystickInfo info;
@@ -455,6 +467,9 @@ void ScriptedInputBackend::Apply(const Event& e) {
         Input::SetMouseButton(e.element, e.down);
         break;
     case Verb::Screenshot:
+        break;
+    case Verb::Type:
+        Input::AddInputString(e.name);
         break;
     }
 }

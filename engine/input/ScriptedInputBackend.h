@@ -18,7 +18,8 @@ namespace engine::input {
 class ScriptedInputBackend final : public InputBackend {
 public:
     // Screenshot is no device event: the program writes that frame's picture (`name`, a plain
-    // ".png" file name) at the end of the frame.
+    // ".png" file name) at the end of the frame. Type adds `name` to the frame's typed text, as a
+    // keyboard's text input would; a key down of backspace or return types its own character too.
     enum class Verb {
         Key,
         PadAdd,
@@ -31,7 +32,8 @@ public:
         MouseButton,
         Focus,
         Quit,
-        Screenshot
+        Screenshot,
+        Type
     };
     struct Event {
         int64_t frame = 0;

@@ -264,6 +264,8 @@ TEST_F(InputMappingTest, ScriptErrorsGiveTheLine) {
         {"1 pad axis 1 leftx nope", "s.txt:1: bad axis value"},
         {"1 pad button 1 zz down", "s.txt:1: unknown pad button"},
         {"x quit", "s.txt:1: bad frame"},
+        {"2 type \"a\xff\"", "s.txt:1: the typed text is not UTF-8"},
+        {"2 type", "s.txt:1: "},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -274,11 +276,12 @@ TEST_F(InputMappingTest, ScriptErrorsGiveTheLine) {
     auto events = ScriptedInputBackend::Parse("12 key down Left Shift\n30 pad add 1 \"Test Pad\" motors "
                                               "2\n31 pad button 1 a down\n32 pad axis 1 leftx "
                                               "0.6\n40 pad remove 1\n50 touch down 0 0.25 0.8\n52 touch up "
-                                              "0\n60 focus lost\n61 focus gained\n90 quit\n",
+                                              "0\n60 focus lost\n61 focus gained\n70 type \"a b\"\n90 quit\n",
                                               "s.txt", error);
     ASSERT_TRUE(events) << error;
-    EXPECT_EQ(events->size(), 10u);
+    EXPECT_EQ(events->size(), 11u);
     EXPECT_EQ((*events)[1].name, "Test Pad");
+    EXPECT_EQ((*events)[9].name, "a b");
 }
 
 // A device or a runaway file is refused at its bound with the line it reached, before it is held whole.
