@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace engine {
-class Sprite;
+struct Sprite;
 namespace ui {
 class Image;
 }

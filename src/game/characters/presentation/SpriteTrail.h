@@ -15,7 +15,7 @@
 
 namespace engine {
 class ObjectPool;
-class Sprite;
+struct Sprite;
 class SpriteRenderer;
 class Transform;
 } // namespace engine
