@@ -21,7 +21,7 @@
 #include <vector>
 
 class DialogSource;
-class LevelData;
+struct LevelData;
 class PlayerButton;
 class TriggerTarget;
 class VeInputManager;

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class DialogEntrySet;
+struct DialogEntrySet;
 class PlayerToast;
 
 enum class TouchControllerScheme : int {
