@@ -489,11 +489,12 @@ TEST_F(PresentationTest, ShakesFireOnlyWithTheSettingOnAndAComponentInTheScene) 
     ClearImpulses();
     ScreenShake::LightShake();
     EXPECT_EQ(CurrentImpulse().sqrMagnitude(), 0) << "no component";
-    auto* older = GameObject::Create("Shake")->AddComponent<ScreenShake>();
+    // Held by a reference: the older component is destroyed, so its pointer must not be read again.
+    Ref<ScreenShake> older(GameObject::Create("Shake")->AddComponent<ScreenShake>());
     auto* newer = GameObject::Create("Shake 2")->AddComponent<ScreenShake>();
     EXPECT_EQ(ScreenShake::instance.Get(), newer);
     StepFrames(1);
-    EXPECT_FALSE(Ref<ScreenShake>(older));
+    EXPECT_FALSE(older);
     settings->ScreenShakeOn = false;
     ScreenShake::HeavyShake();
     StepFrames(1);
