@@ -22,6 +22,7 @@
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/presentation/PlayerAnimation.h"
 #include "game/flow/level/PixelCameraControl.h"
 #include "game/gadgets/ICollectibleUnit.h"
 #include "game/gadgets/exits/ExitPortal.h"
@@ -262,10 +263,18 @@ engine::Task<void> ZuriLdGameFlowControl::PortalExit(engine::Ref<ExitPortal> por
     if (PlayerZuri* cat = playerZuri.Get())
         cat->Freeze();
     PlayerInputActive(false);
+    // The cat drifts into the portal spinning, then shrinks into it.
+    if (PlayerAnimation* look = PlayerAnimation::Of(playerZuri.Get())) {
+        if (ExitPortal* target = portal.Get())
+            look->TweenVisualTo(target->transform()->position());
+        look->EnterPortalSpin();
+    }
     co_await GameUtil::TaskDelay(0.5f, token);
     if (const PlayerZuri* cat = playerZuri.Get(); cat && cat->sfx)
         cat->sfx->toPortal.Play(gameObject());
     co_await GameUtil::TaskDelay(0.5f, token);
+    if (PlayerAnimation* look = PlayerAnimation::Of(playerZuri.Get()))
+        look->EnterPortalScale();
     co_await GameUtil::TaskDelay(kPortalShrinkTime, token);
     VeskVibration::Heavy(PlayerType::ZURI);
     ExitPortal* target = portal.Get();
@@ -304,6 +313,13 @@ engine::Task<void> ZuriLdGameFlowControl::TubeExit(engine::Ref<LevelEntranceTube
     if (PlayerZuri* cat = playerZuri.Get())
         cat->Freeze();
     PlayerInputActive(false);
+    // The cat is drawn into the tube's mouth and shrinks away as it goes.
+    if (PlayerAnimation* look = PlayerAnimation::Of(playerZuri.Get())) {
+        LevelEntranceTube* target = tube.Get();
+        if (engine::Transform* mouth = target ? target->suckPoint.Get() : nullptr)
+            look->TweenVisualTo(mouth->position()).SetTime(kTubeMoveTime).SetEase(engine::Easing::InCubic);
+        look->EnterPortalScale().SetTime(kTubeMoveTime).SetEase(engine::Easing::InCubic);
+    }
     if (const PlayerZuri* cat = playerZuri.Get(); cat && cat->sfx)
         cat->sfx->toPortal.Play(gameObject());
     co_await GameUtil::TaskDelay(kTubeMoveTime, token);
