@@ -189,13 +189,13 @@ std::string KeyBindingPanel::ActionOf(const std::string& bindingKey) {
 
 namespace {
 
-struct CellSpec {
+struct CellRow {
     const char* key;
     const char* term;
 };
 
 // The controls a player rebinds, in the order the page lists them.
-constexpr CellSpec kCells[] = {
+constexpr CellRow kCells[] = {
     {"Jump", "game settings/kb zuri jump"},
     {"D-Left", "game settings/kb move left"},
     {"D-Right", "game settings/kb move right"},
@@ -232,10 +232,10 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     RectTransform* viewport = nullptr;
     RectTransform* content = nullptr;
     GameObject* rows = ScrollList(root, {0, -44}, {660, 400}, &scroll, &viewport, &content);
-    for (const CellSpec& spec : kCells) {
-        SEButton* button = ButtonRow(rows, spec.key, spec.term);
+    for (const CellRow& row : kCells) {
+        SEButton* button = ButtonRow(rows, row.key, row.term);
         auto* cell = button->gameObject()->AddComponent<KeyBindingCell>();
-        cell->bindingActionKey = spec.key;
+        cell->bindingActionKey = row.key;
         cell->panel = panel;
         if (engine::Transform* value = button->transform()->Find("Value"))
             cell->label = value->gameObject()->GetComponent<Text>();
