@@ -33,25 +33,9 @@ void DialogUnit::SetToggleStateData(const std::string& key, int toggleIndex) {
     }
 }
 
-void DialogUnit::LoadStringsData() {
-    Unit::LoadStringsData();
-    if (DialogSource* source = dialogSource.Get())
-        source->key = GetStringData(TOGGLE_DIALOG_KEY);
-}
-
-std::optional<std::string> DialogUnit::GetProperty(const std::string& key) {
+std::string* DialogUnit::Field(const std::string& key) {
     DialogSource* source = dialogSource.Get();
-    if (key != TOGGLE_DIALOG_KEY || !source)
-        return std::nullopt;
-    return source->key;
-}
-
-void DialogUnit::SetProperty(const std::string& key, const std::string& value) {
-    DialogSource* source = dialogSource.Get();
-    if (key != TOGGLE_DIALOG_KEY || !source)
-        return;
-    source->key = value;
-    SetStringData(key, value);
+    return key == TOGGLE_DIALOG_KEY && source ? &source->key : nullptr;
 }
 
 void DialogUnit::EnterPlayState() {

@@ -2,15 +2,14 @@
 // The level unit of a dialog source: its toggles choose the kind of text and how it takes input,
 // its "dialog key" names the text; a marker shows where it is in edit mode only.
 
-#include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
-#include "Vesk.LD.Runtime/model/Unit.h"
+#include "game/gadgets/TextFieldsTargetUnit.h"
 
 #include <optional>
 #include <string>
 
 class DialogSource;
 
-class DialogUnit : public Unit, public ITriggerTargetUnit {
+class DialogUnit : public TextFieldsTargetUnit {
 public:
     static constexpr const char* TOGGLE_DIALOG_TYPE = "dialog type";
     static constexpr const char* TOGGLE_SHOULD_DISABLE_INPUT = "should disable input";
@@ -22,15 +21,17 @@ public:
     engine::Ref<engine::GameObject> mainVisual;
 
     ::TriggerTarget* TriggerTarget() override;
-    engine::Transform* targetTransform() override { return transform(); }
-    Unit* unit() override { return this; }
 
     void SetToggleStateData(const std::string& key, int toggleIndex) override;
-    void LoadStringsData() override;
-    std::optional<std::string> GetProperty(const std::string& key) override;
-    void SetProperty(const std::string& key, const std::string& value) override;
     void EnterPlayState() override;
     void ResetState() override;
 
     static void RegisterTemplate();
+
+protected:
+    std::span<const char* const> TextKeys() const override {
+        static constexpr const char* kKeys[] = {TOGGLE_DIALOG_KEY};
+        return kKeys;
+    }
+    std::string* Field(const std::string& key) override;
 };

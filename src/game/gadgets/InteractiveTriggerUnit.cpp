@@ -24,27 +24,6 @@ std::string* InteractiveTriggerUnit::Field(const std::string& key) {
     return nullptr;
 }
 
-void InteractiveTriggerUnit::LoadStringsData() {
-    Unit::LoadStringsData();
-    for (const char* key : {ACTION_PROMPT, ACTION_BUTTON, INTERATE_EVENT})
-        if (std::string* field = Field(key))
-            *field = GetStringData(key);
-}
-
-std::optional<std::string> InteractiveTriggerUnit::GetProperty(const std::string& key) {
-    if (const std::string* field = Field(key))
-        return *field;
-    return std::nullopt;
-}
-
-void InteractiveTriggerUnit::SetProperty(const std::string& key, const std::string& value) {
-    std::string* field = Field(key);
-    if (!field)
-        return;
-    *field = value;
-    SetStringData(key, value);
-}
-
 void InteractiveTriggerUnit::EnterPlayState() {
     if (engine::GameObject* marker = visualGO.Get())
         marker->SetActive(false);

@@ -2,15 +2,14 @@
 // The level unit of an interactive trigger: stores its prompt key, button name and event name,
 // shows an outlined marker in edit mode only, and is turned off at every reset and respawn.
 
-#include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
-#include "Vesk.LD.Runtime/model/Unit.h"
+#include "game/gadgets/TextFieldsTargetUnit.h"
 
 #include <optional>
 #include <string>
 
 class InteractiveTrigger;
 
-class InteractiveTriggerUnit : public Unit, public ITriggerTargetUnit {
+class InteractiveTriggerUnit : public TextFieldsTargetUnit {
 public:
     static constexpr const char* ACTION_PROMPT = "action prompt";
     static constexpr const char* ACTION_BUTTON = "action button";
@@ -20,12 +19,7 @@ public:
     engine::Ref<engine::GameObject> visualGO;
 
     ::TriggerTarget* TriggerTarget() override;
-    engine::Transform* targetTransform() override { return transform(); }
-    Unit* unit() override { return this; }
 
-    void LoadStringsData() override;
-    std::optional<std::string> GetProperty(const std::string& key) override;
-    void SetProperty(const std::string& key, const std::string& value) override;
     void EnterPlayState() override;
     void ResetState() override;
     void EnterRespawnState() override;
@@ -33,5 +27,9 @@ public:
     static void RegisterTemplate();
 
 private:
-    std::string* Field(const std::string& key);
+    std::span<const char* const> TextKeys() const override {
+        static constexpr const char* kKeys[] = {ACTION_PROMPT, ACTION_BUTTON, INTERATE_EVENT};
+        return kKeys;
+    }
+    std::string* Field(const std::string& key) override;
 };

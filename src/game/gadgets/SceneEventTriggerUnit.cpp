@@ -23,27 +23,6 @@ std::string* SceneEventTriggerUnit::Field(const std::string& key) {
     return nullptr;
 }
 
-void SceneEventTriggerUnit::LoadStringsData() {
-    Unit::LoadStringsData();
-    for (const char* key : {ENTER_EVENT_KEY, EXIT_EVENT_KEY, RESET_EVENT_KEY})
-        if (std::string* field = Field(key))
-            *field = GetStringData(key);
-}
-
-std::optional<std::string> SceneEventTriggerUnit::GetProperty(const std::string& key) {
-    if (const std::string* field = Field(key))
-        return *field;
-    return std::nullopt;
-}
-
-void SceneEventTriggerUnit::SetProperty(const std::string& key, const std::string& value) {
-    std::string* field = Field(key);
-    if (!field)
-        return;
-    *field = value;
-    SetStringData(key, value);
-}
-
 void SceneEventTriggerUnit::EnterPlayState() {
     if (engine::GameObject* marker = visualGO.Get())
         marker->SetActive(false);

@@ -2,15 +2,14 @@
 // The level unit of a scene-event target: stores its enter, exit and reset event names, shows an
 // outlined marker in edit mode only, and sends the reset event at every respawn.
 
-#include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
-#include "Vesk.LD.Runtime/model/Unit.h"
+#include "game/gadgets/TextFieldsTargetUnit.h"
 
 #include <optional>
 #include <string>
 
 class SceneEventTrigger;
 
-class SceneEventTriggerUnit : public Unit, public ITriggerTargetUnit {
+class SceneEventTriggerUnit : public TextFieldsTargetUnit {
 public:
     static constexpr const char* ENTER_EVENT_KEY = "enter event key";
     static constexpr const char* EXIT_EVENT_KEY = "exit event key";
@@ -20,12 +19,7 @@ public:
     engine::Ref<engine::GameObject> visualGO;
 
     ::TriggerTarget* TriggerTarget() override;
-    engine::Transform* targetTransform() override { return transform(); }
-    Unit* unit() override { return this; }
 
-    void LoadStringsData() override;
-    std::optional<std::string> GetProperty(const std::string& key) override;
-    void SetProperty(const std::string& key, const std::string& value) override;
     void EnterPlayState() override;
     void ResetState() override;
     void EnterRespawnState() override;
@@ -33,5 +27,9 @@ public:
     static void RegisterTemplate();
 
 private:
-    std::string* Field(const std::string& key);
+    std::span<const char* const> TextKeys() const override {
+        static constexpr const char* kKeys[] = {ENTER_EVENT_KEY, EXIT_EVENT_KEY, RESET_EVENT_KEY};
+        return kKeys;
+    }
+    std::string* Field(const std::string& key) override;
 };
