@@ -204,50 +204,37 @@ void PlayerAnimation::Play(std::string_view state) {
         model->Play(state);
 }
 
-void PlayerAnimation::PlayRun() {
+// Leaves any idle for a state of play; a jump or a freeze first snaps the tail to its jump pose.
+void PlayerAnimation::PlayActive(const char* state, bool tailJump) {
     if (!haveAnimator)
         return;
     CancelRandomAnimation();
     inIdleAnimation = false;
-    Play(ANIMATION_RUN);
+    if (tailJump)
+        if (KittyModel* model = kittyModel.Get())
+            if (TailAnimation* tail = model->tail.Get())
+                tail->Jump();
+    Play(state);
+}
+
+void PlayerAnimation::PlayRun() {
+    PlayActive(ANIMATION_RUN, false);
 }
 
 void PlayerAnimation::PlaySwim() {
-    if (!haveAnimator)
-        return;
-    CancelRandomAnimation();
-    inIdleAnimation = false;
-    Play(ANIMATION_SWIM);
+    PlayActive(ANIMATION_SWIM, false);
 }
 
 void PlayerAnimation::PlayMeow() {
-    if (!haveAnimator)
-        return;
-    CancelRandomAnimation();
-    inIdleAnimation = false;
-    Play(ANIMATION_MEOW);
+    PlayActive(ANIMATION_MEOW, false);
 }
 
 void PlayerAnimation::PlayJump() {
-    if (!haveAnimator)
-        return;
-    CancelRandomAnimation();
-    inIdleAnimation = false;
-    if (KittyModel* model = kittyModel.Get())
-        if (TailAnimation* tail = model->tail.Get())
-            tail->Jump();
-    Play(ANIMATION_JUMP);
+    PlayActive(ANIMATION_JUMP, true);
 }
 
 void PlayerAnimation::PlayFreeze() {
-    if (!haveAnimator)
-        return;
-    CancelRandomAnimation();
-    inIdleAnimation = false;
-    if (KittyModel* model = kittyModel.Get())
-        if (TailAnimation* tail = model->tail.Get())
-            tail->Jump();
-    Play(ANIMATION_FREEZE);
+    PlayActive(ANIMATION_FREEZE, true);
 }
 
 void PlayerAnimation::PlayDizzy() {

@@ -162,6 +162,7 @@ public:
     void SetFrontRender(bool) {}
 
 private:
+    void PlayActive(const char* state, bool tailJump);
     engine::Animator* animator() const;
     bool RandomIdlesUsable() const;
     bool SleepIndexUsable() const;
