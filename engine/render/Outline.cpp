@@ -1,6 +1,8 @@
 #include "engine/render/Outline.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -17,6 +19,13 @@ void Outline::AddRenderer(Renderer* renderer) {
         if (r.Get() == renderer)
             return;
     renderers.emplace_back(renderer);
+}
+
+void Outline::AddRenderersBelow() {
+    for (auto* mesh : gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+        AddRenderer(mesh);
+    for (auto* mesh : gameObject()->GetComponentsInChildren<SkinnedMeshRenderer>(true))
+        AddRenderer(mesh);
 }
 
 void Outline::OnEnable() {

@@ -27,6 +27,8 @@ public:
 
     // Adds `renderer` once; a renderer already listed or null is not added again.
     void AddRenderer(Renderer* renderer);
+    // Every mesh and skinned mesh renderer on the outline's object and below it, inactive ones too.
+    void AddRenderersBelow();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -22,12 +22,7 @@ engine::Transform* KittyModel::GetAnchorByIndex(int index) const {
 
 void KittyModel::AddOutlines() {
     for (const engine::Ref<engine::Outline>& ref : outlines) {
-        engine::Outline* outline = ref.Get();
-        if (!outline)
-            continue;
-        for (auto* mesh : outline->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
-            outline->AddRenderer(mesh);
-        for (auto* mesh : outline->gameObject()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
-            outline->AddRenderer(mesh);
+        if (engine::Outline* outline = ref.Get())
+            outline->AddRenderersBelow();
     }
 }

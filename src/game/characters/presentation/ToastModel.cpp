@@ -52,13 +52,8 @@ void ToastModel::AttachTo(engine::Transform* parent) {
 
 void ToastModel::AddOutlines() {
     for (const engine::Ref<engine::Outline>& ref : outlines) {
-        engine::Outline* outline = ref.Get();
-        if (!outline)
-            continue;
-        for (auto* mesh : outline->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
-            outline->AddRenderer(mesh);
-        for (auto* mesh : outline->gameObject()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
-            outline->AddRenderer(mesh);
+        if (engine::Outline* outline = ref.Get())
+            outline->AddRenderersBelow();
     }
 }
 
