@@ -2,6 +2,7 @@
 
 #include "engine/input/InputMapping.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/EventSystem.h"
 #include "game/services/GameSettings.h"
 #include "game/ui/keybinding/KeyBindingCell.h"
 #include "game/ui/keybinding/KeyBindingPresetListPanel.h"
@@ -92,6 +93,13 @@ protected:
         StepFrames(1);
         mapping().SetKey(key, false);
     }
+    // A click, the listening's start delay, the press, and the menu input's return.
+    void Rebind(KeyBindingCell* cell, SDL_Scancode key) {
+        cell->OnClick();
+        StepSeconds(0.15);
+        Press(key);
+        StepSeconds(0.15);
+    }
 };
 
 TEST_F(KeyBindingPanelTest, TheNameFilterTakesOnlyExactCustomPresetFiles) {
@@ -112,10 +120,15 @@ TEST_F(KeyBindingPanelTest, APressWithinTwoSecondsBindsAndMarksTheSaveLabel) {
     Cell(*panel, "Jump")->OnClick();
     EXPECT_TRUE(panel->inBinding);
     EXPECT_FALSE(player().MapsEnabled("UI"));
+    // Nothing listens in the first 0.1 s: a key pressed then is no binding.
+    StepSeconds(0.05);
+    Press(SDL_SCANCODE_H);
+    EXPECT_TRUE(panel->inBinding);
+    EXPECT_EQ(panel->inBindingCount, 0);
     StepSeconds(1.5);
+    EXPECT_EQ(panel->inBindingCount, 1);
     Press(SDL_SCANCODE_G);
     EXPECT_FALSE(panel->inBinding);
-    EXPECT_TRUE(player().MapsEnabled("UI"));
     ASSERT_EQ(Keys("Jump").size(), 1u);
     EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_G);
     EXPECT_EQ(panel->saveButtonLabel.Get()->text, T("game settings/save") + "*");
@@ -123,7 +136,10 @@ TEST_F(KeyBindingPanelTest, APressWithinTwoSecondsBindsAndMarksTheSaveLabel) {
     // The frame that ended the listening starts none.
     Cell(*panel, "Jump")->OnClick();
     EXPECT_FALSE(panel->inBinding);
-    StepFrames(1);
+    // The menu input comes back 0.1 s after the end.
+    EXPECT_FALSE(player().MapsEnabled("UI"));
+    StepSeconds(0.15);
+    EXPECT_TRUE(player().MapsEnabled("UI"));
     Cell(*panel, "Jump")->OnClick();
     EXPECT_TRUE(panel->inBinding);
 }
@@ -131,10 +147,13 @@ TEST_F(KeyBindingPanelTest, APressWithinTwoSecondsBindsAndMarksTheSaveLabel) {
 TEST_F(KeyBindingPanelTest, ATimeOutDeletesTheBindingOrInTwoKeyboardsHidesItBehindModifiers) {
     KeyBindingPanel* panel = Open(1);
     Cell(*panel, "Jump")->OnClick();
-    StepSeconds(2.05);
+    StepSeconds(2.0);
+    EXPECT_TRUE(panel->inBinding);
+    StepSeconds(0.15);
     EXPECT_FALSE(panel->inBinding);
     EXPECT_TRUE(Keys("Jump").empty());
     EXPECT_TRUE(panel->haveUnsavedPreset);
+    EXPECT_EQ(panel->saveButtonLabel.Get()->text, T("game settings/save") + "*");
 
     GameSettings::instance()->KeyBindingPreset = 5;
     panel->PresetReload();
@@ -142,7 +161,7 @@ TEST_F(KeyBindingPanelTest, ATimeOutDeletesTheBindingOrInTwoKeyboardsHidesItBehi
     const std::string before = Cell(*panel, "Jump")->label.Get()->text;
     ASSERT_FALSE(before.empty());
     Cell(*panel, "Jump")->OnClick();
-    StepSeconds(2.05);
+    StepSeconds(2.2);
     ASSERT_EQ(Keys("Jump").size(), 1u);
     EXPECT_EQ(Keys("Jump")[0]->modifierKeys,
               (std::array<int, 3>{SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LGUI, SDL_SCANCODE_LALT}));
@@ -151,8 +170,7 @@ TEST_F(KeyBindingPanelTest, ATimeOutDeletesTheBindingOrInTwoKeyboardsHidesItBehi
 
 TEST_F(KeyBindingPanelTest, ADirectionKeyAlsoDrivesItsHalfOfTheAxis) {
     KeyBindingPanel* panel = Open(1);
-    Cell(*panel, "D-Left")->OnClick();
-    Press(SDL_SCANCODE_G);
+    Rebind(Cell(*panel, "D-Left"), SDL_SCANCODE_G);
     ASSERT_EQ(Keys("Move Left").size(), 1u);
     EXPECT_EQ(Keys("Move Left")[0]->elementIdentifierId, SDL_SCANCODE_G);
     std::vector<int> negative, positive;
@@ -164,17 +182,36 @@ TEST_F(KeyBindingPanelTest, ADirectionKeyAlsoDrivesItsHalfOfTheAxis) {
     mapping().SetKey(SDL_SCANCODE_G, true);
     StepFrames(2);
     EXPECT_LT(player().GetAxisRaw("Move Horizontal"), 0);
+    mapping().SetKey(SDL_SCANCODE_G, false);
+    StepFrames(1);
+
+    // A time-out on a direction cell also takes its half of the axis away.
+    Cell(*panel, "D-Left")->OnClick();
+    StepSeconds(2.3);
+    EXPECT_TRUE(Keys("Move Left").empty());
+    negative.clear();
+    for (const ElementMap* e : Keys("Move Horizontal"))
+        if (e->axisContribution == Pole::Negative)
+            negative.push_back(e->elementIdentifierId);
+    EXPECT_TRUE(negative.empty());
 }
 
 TEST_F(KeyBindingPanelTest, ClosingWhileListeningKeepsTheBinding) {
     KeyBindingPanel* panel = Open(1);
-    Cell(*panel, "Jump")->OnClick();
-    panel->gameObject()->SetActive(false);
-    StepSeconds(2.5);
-    ASSERT_EQ(Keys("Jump").size(), 1u);
-    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
-    EXPECT_TRUE(player().MapsEnabled("UI"));
-    EXPECT_FALSE(panel->haveUnsavedPreset);
+    // Closed before the mappers start, and closed while they listen.
+    for (double wait : {0.0, 0.5}) {
+        panel->gameObject()->SetActive(true);
+        StepFrames(3);
+        Cell(*panel, "Jump")->OnClick();
+        StepSeconds(wait);
+        panel->gameObject()->SetActive(false);
+        StepSeconds(2.5);
+        ASSERT_EQ(Keys("Jump").size(), 1u) << wait;
+        EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
+        EXPECT_TRUE(player().MapsEnabled("UI"));
+        EXPECT_TRUE(ui::EventSystem::Get().sendNavigationEvents);
+        EXPECT_FALSE(panel->haveUnsavedPreset);
+    }
 }
 
 TEST_F(KeyBindingPanelTest, APadUnpluggedWhileListeningEndsTheListening) {
@@ -185,12 +222,17 @@ TEST_F(KeyBindingPanelTest, APadUnpluggedWhileListeningEndsTheListening) {
     KeyBindingPanel* panel = Open(1);
     panel->currentPlayerIndex = 1;
     Cell(*panel, "Jump")->OnClick();
+    StepSeconds(0.15);
     ASSERT_TRUE(panel->inBinding);
+    ASSERT_EQ(panel->inBindingCount, 1);
+    EXPECT_FALSE(panel->haveUnsavedPreset);
     mapping().RemoveJoystick(5);
     StepFrames(2);
     EXPECT_FALSE(panel->inBinding);
     EXPECT_TRUE(player().MapsEnabled("UI"));
     EXPECT_FALSE(Cell(*panel, "Jump")->inBinding());
+    // The pad's leaving is no time-out: nothing was cleared, so nothing is unsaved.
+    EXPECT_FALSE(panel->haveUnsavedPreset);
     StepSeconds(2.5);
     ASSERT_EQ(Keys("Jump").size(), 1u);
 }
@@ -199,13 +241,18 @@ TEST_F(KeyBindingPanelTest, TheListeningDotsGrowEveryThirdOfASecondAndStopAtTen)
     KeyBindingPanel* panel = Open(1);
     KeyBindingCell* cell = Cell(*panel, "Meow");
     cell->SetInBinding(true);
-    EXPECT_EQ(cell->label.Get()->text, ".");
+    cell->PlayInBinding();
+    EXPECT_EQ(cell->label.Get()->text, "");
     StepSeconds(0.31);
+    EXPECT_EQ(cell->label.Get()->text, ".");
+    StepSeconds(0.3);
     EXPECT_EQ(cell->dots(), 2);
-    StepSeconds(5);
+    StepSeconds(2.4);
     EXPECT_EQ(cell->dots(), 10);
+    StepSeconds(5);
     EXPECT_EQ(cell->label.Get()->text, "..........");
     cell->SetInBinding(false);
+    cell->StopInBinding();
     EXPECT_EQ(cell->label.Get()->text, "M");
 }
 
@@ -214,8 +261,7 @@ TEST_F(KeyBindingPanelTest, CopyDeleteAndResetWorkOnThePresetFiles) {
     const fs::path folder = dataDir() / KeyBindingDataStore::FOLDER;
     for (int n : {7, 9})
         fs::copy_file(folder / "Keymap 1.bytes", folder / fmt::format("Keymap {}.bytes", n));
-    Cell(*panel, "Jump")->OnClick();
-    Press(SDL_SCANCODE_G);
+    Rebind(Cell(*panel, "Jump"), SDL_SCANCODE_G);
     panel->CopyCurrentLayout();
     EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 8);
     EXPECT_TRUE(fs::exists(folder / "Keymap 8.bytes"));
@@ -224,9 +270,7 @@ TEST_F(KeyBindingPanelTest, CopyDeleteAndResetWorkOnThePresetFiles) {
     EXPECT_EQ(panel->presetLabel.Get()->text, T("game settings/kb custom preset") + " 2");
 
     // A custom preset resets to its backup.
-    StepFrames(1);
-    Cell(*panel, "Jump")->OnClick();
-    Press(SDL_SCANCODE_H);
+    Rebind(Cell(*panel, "Jump"), SDL_SCANCODE_H);
     panel->Save();
     EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_H);
     panel->ResetCurrentLayout();
@@ -239,9 +283,7 @@ TEST_F(KeyBindingPanelTest, CopyDeleteAndResetWorkOnThePresetFiles) {
     EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 1);
 
     // A built-in preset resets to its shipped copy, written anew.
-    StepFrames(1);
-    Cell(*panel, "Jump")->OnClick();
-    Press(SDL_SCANCODE_H);
+    Rebind(Cell(*panel, "Jump"), SDL_SCANCODE_H);
     panel->Save();
     panel->ResetCurrentLayout();
     EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
@@ -289,7 +331,7 @@ TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThe
     StepFrames(1);
     EXPECT_EQ(panel->currentPlayerIndex, 1);
     Cell(*panel, "Jump")->OnClick();
-    StepFrames(1);
+    StepSeconds(0.15);
     pad.SetButton(SDL_CONTROLLER_BUTTON_X, true);
     StepFrames(1);
     pad.SetButton(SDL_CONTROLLER_BUTTON_X, false);
