@@ -43,11 +43,7 @@ ControlMapper* ControlMapper::Build(GameObject* canvas) {
     GameObject* root = GameObject::Create("Control Mapper", canvas->transform());
     PlaceAt(root, {0, 0}, {760, 700});
     root->AddComponent<Image>()->color = kScreen;
-    GameObject* content = GameObject::Create("Rows", root->transform());
-    PlaceAt(content, {0, 0}, {720, 620});
-    auto* mapper = root->AddComponent<ControlMapper>();
-    mapper->content_ = content;
-    return mapper;
+    return root->AddComponent<ControlMapper>();
 }
 
 void ControlMapper::OnEnable() {
@@ -67,9 +63,10 @@ void ControlMapper::OnDisable() {
 
 void ControlMapper::BuildRows() {
     input::InputMapping* mapping = input::InputMapping::TryGet();
-    GameObject* content = content_.Get();
-    if (!mapping || !mapping->isReady() || !content)
+    if (!mapping || !mapping->isReady())
         return;
+    GameObject* content = GameObject::Create("Rows", transform());
+    PlaceAt(content, {0, 0}, {720, 620});
     const input::ActionCatalog& catalog = mapping->catalog();
     const int categoryId = catalog.CategoryId(category);
     for (const input::InputAction& action : catalog.actions())

@@ -55,7 +55,6 @@ private:
     std::vector<Ref<GameObject>> rows_;
     std::vector<Ref<Text>> bindingLabels_;
     Ref<GameObject> selectedBefore_;
-    Ref<GameObject> content_;
     std::unique_ptr<input::InputMapper> mapper_;
     int mappedId_ = 0;
     int stoppedId_ = 0;

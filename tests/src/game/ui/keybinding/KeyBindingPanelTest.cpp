@@ -1,7 +1,15 @@
 #include "game/ui/keybinding/KeyBindingPanel.h"
 
+#include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "engine/ui/ControlMapper.h"
+#include "game/characters/ButtonPromptData.h"
+#include "game/characters/ZuriInputManager.h"
+#include "game/ui/keybinding/VeInputMapper.h"
+
+#include "engine/core/Resources.h"
 #include "engine/input/InputMapping.h"
 #include "engine/text/Localization.h"
+#include "engine/text/SpriteSheet.h"
 #include "engine/ui/EventSystem.h"
 #include "game/services/GameSettings.h"
 #include "game/ui/keybinding/KeyBindingCell.h"
@@ -342,6 +350,147 @@ TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThe
     EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "Space  x");
     panel->SelectPlayer1();
     EXPECT_EQ(panel->currentPlayerIndex, 0);
+}
+
+TEST_F(KeyBindingPanelTest, ACellOfThreeActionsListensWithThreeMappersUntilTheLastStops) {
+    std::ifstream in(Resources::ContentPath("settings/Misc/Button Prompt Data.json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto data = ButtonPromptData::Parse(text, "prompt data");
+    data->keyBindingList.push_back({"Toast Jumps", {"Toast Jump", "Toast Jump Left", "Toast Jump Right"}});
+    ButtonPromptData::UseInstance(data);
+    KeyBindingPanel* panel = Open(1);
+    KeyBindingCell* cell = Cell(*panel, "Toast Jump");
+    cell->bindingActionKey = "Toast Jumps";
+    cell->OnClick();
+    StepSeconds(0.15);
+    EXPECT_EQ(panel->inBindingCount, 3);
+    Press(SDL_SCANCODE_G);
+    EXPECT_FALSE(panel->inBinding);
+    for (const char* action : {"Toast Jump", "Toast Jump Left", "Toast Jump Right"}) {
+        ASSERT_EQ(Keys(action).size(), 1u) << action;
+        EXPECT_EQ(Keys(action)[0]->elementIdentifierId, SDL_SCANCODE_G) << action;
+    }
+    // The cell shows its first action.
+    EXPECT_EQ(cell->label.Get()->text, "G");
+
+    StepSeconds(0.2);
+    cell->OnClick();
+    StepSeconds(2.2);
+    EXPECT_FALSE(panel->inBinding);
+    for (const char* action : {"Toast Jump", "Toast Jump Left", "Toast Jump Right"})
+        EXPECT_TRUE(Keys(action).empty()) << action;
+}
+
+TEST_F(KeyBindingPanelTest, TheConfirmHintShowsOnTheSelectedCellByTheDeviceInUse) {
+    JoystickInfo info;
+    info.id = 5;
+    info.name = "Pad";
+    mapping().AddJoystick(info);
+    KeyBindingPanel* panel = Open(1);
+    KeyBindingCell* cell = Cell(*panel, "Jump");
+    ZuriInputManager::ActiveControllerType = ButtonPromptType::Keyboard;
+    cell->SetSelected(true, false);
+    EXPECT_TRUE(cell->confirmLabel.Get()->gameObject()->activeSelf());
+    EXPECT_EQ(cell->confirmLabel.Get()->text, "<sprite name=\"keyboard_return\">");
+    ASSERT_NE(ButtonPromptData::GlyphSheet()->FindByName("keyboard_return"), nullptr);
+    ZuriInputManager::ActiveControllerType = ButtonPromptType::Controller;
+    cell->UpdateConfirmLabel();
+    EXPECT_FALSE(cell->confirmLabel.Get()->text.empty());
+    // No confirm binding on the pads: no hint.
+    const int submit = player().catalog().Find("UI Submit")->id;
+    for (ControllerMap* map : player().ControllerMaps(ControllerKind::Joystick, 5))
+        for (const ElementMap* e : map->ElementMapsWithAction(submit))
+            map->DeleteElementMap(e->id);
+    cell->UpdateConfirmLabel();
+    EXPECT_EQ(cell->confirmLabel.Get()->text, "");
+    cell->SetSelected(false, false);
+    EXPECT_FALSE(cell->confirmLabel.Get()->gameObject()->activeSelf());
+    ZuriInputManager::ActiveControllerType = ButtonPromptType::Keyboard;
+}
+
+TEST_F(KeyBindingPanelTest, TheCellsNavigateByTheColumnTableAndSlowMotionAddsItsCell) {
+    for (bool slowMotion : {false, true}) {
+        GameSettings::instance()->SlowMotionToggle = slowMotion;
+        KeyBindingPanel* panel = Open(1);
+        auto& first = panel->cellColumn1;
+        auto& second = panel->cellColumn2;
+        ASSERT_EQ(first.size(), 7u);
+        ASSERT_EQ(second.size(), 7u);
+        ui::Selectable* reset = panel->resetCell.Get();
+        ui::Selectable* slow = panel->slowMotionCell.Get();
+        for (size_t i = 0; i < first.size(); ++i) {
+            const auto& nav = first[i].Get()->navigation;
+            EXPECT_EQ(nav.mode, ui::Navigation::Mode::Explicit);
+            EXPECT_EQ(nav.selectOnRight.Get(), second[i].Get()) << i;
+            EXPECT_EQ(second[i].Get()->navigation.selectOnLeft.Get(), first[i].Get()) << i;
+            EXPECT_EQ(nav.selectOnLeft.Get(), panel->controller1Selectable.Get()) << i;
+            if (i > 0) {
+                EXPECT_EQ(nav.selectOnUp.Get(), first[i - 1].Get());
+            }
+        }
+        EXPECT_EQ(first.back().Get()->navigation.selectOnDown.Get(), reset);
+        EXPECT_EQ(second.back().Get()->navigation.selectOnDown.Get(), slowMotion ? slow : reset);
+        EXPECT_EQ(reset->navigation.selectOnUp.Get(), first.back().Get());
+        EXPECT_EQ(reset->navigation.selectOnRight.Get(), slowMotion ? slow : nullptr);
+        EXPECT_EQ(slow->gameObject()->activeSelf(), slowMotion);
+        if (slowMotion) {
+            EXPECT_EQ(slow->navigation.selectOnUp.Get(), second.back().Get());
+            EXPECT_EQ(slow->navigation.selectOnLeft.Get(), reset);
+        }
+        EXPECT_EQ(ui::EventSystem::Get().currentSelectedGameObject(), panel->firstSelectable.Get());
+        panel->gameObject()->SetActive(false);
+    }
+    GameSettings::instance()->SlowMotionToggle = false;
+}
+
+TEST_F(KeyBindingPanelTest, TheControlMapperScreenRebindsAndHoldsTheEditorToolsStill) {
+    KeyBindingPanel* panel = Open(1);
+    VeInputMapper* opener = VeInputMapper::FindInLoadedScenes();
+    ASSERT_NE(opener, nullptr);
+    GameObject* editor = GameObject::Create("Editor");
+    auto* loop = editor->AddComponent<LdToolUpdateLoop>();
+    opener->updateLoop = loop;
+
+    // Opened while the tools run: paused, and running again after the close.
+    loop->isToolUpdating = true;
+    panel->OpenInputMapper();
+    ui::ControlMapper* screen = opener->controllerMapper.Get();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(loop->isToolUpdating);
+    const auto& names = screen->actionNames();
+    auto jump = std::find(names.begin(), names.end(), "Jump");
+    ASSERT_NE(jump, names.end());
+    const size_t row = size_t(jump - names.begin());
+    EXPECT_EQ(screen->RowText(row), "Space");
+    screen->Listen(row);
+    EXPECT_TRUE(screen->listening());
+    Press(SDL_SCANCODE_H);
+    EXPECT_FALSE(screen->listening());
+    EXPECT_EQ(screen->RowText(row), "H");
+    screen->Close();
+    StepFrames(1);
+    EXPECT_FALSE(opener->isOpen());
+    EXPECT_TRUE(loop->isToolUpdating);
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_H);
+    // The page counts the screen's change as its own unsaved one.
+    EXPECT_TRUE(panel->haveUnsavedPreset);
+    EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "H");
+
+    // Opened while the tools stand still: they stay still.
+    loop->isToolUpdating = false;
+    opener->OpenMapper();
+    ASSERT_TRUE(opener->isOpen());
+    opener->controllerMapper.Get()->Close();
+    EXPECT_FALSE(loop->isToolUpdating);
+
+    // A time-out on the screen keeps the binding.
+    opener->OpenMapper();
+    screen = opener->controllerMapper.Get();
+    screen->Listen(row);
+    StepSeconds(2.2);
+    EXPECT_FALSE(screen->listening());
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_H);
+    screen->Close();
 }
 
 } // namespace
