@@ -1,6 +1,7 @@
 #include "engine/ui/ControlMapper.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/input/InputMapping.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -39,8 +40,8 @@ const Color kRowColor(0.22f, 0.24f, 0.32f, 1);
 
 } // namespace
 
-ControlMapper* ControlMapper::Build(GameObject* canvas) {
-    GameObject* root = GameObject::Create("Control Mapper", canvas->transform());
+ControlMapper* ControlMapper::Build(GameObject* parent) {
+    GameObject* root = GameObject::Create("Control Mapper", parent->transform());
     PlaceAt(root, {0, 0}, {760, 700});
     root->AddComponent<Image>()->color = kScreen;
     return root->AddComponent<ControlMapper>();
@@ -66,17 +67,17 @@ void ControlMapper::BuildRows() {
     if (!mapping || !mapping->isReady())
         return;
     GameObject* content = GameObject::Create("Rows", transform());
-    PlaceAt(content, {0, 0}, {720, 620});
+    PlaceAt(content, {0, 0}, {720, 600});
     const input::ActionCatalog& catalog = mapping->catalog();
     const int categoryId = catalog.CategoryId(category);
     for (const input::InputAction& action : catalog.actions())
         if (action.categoryId == categoryId && action.kind == input::ActionKind::Button)
             actionNames_.push_back(action.name);
-    LabelAt(gameObject(), "Title", {0, 330}, {720, 36}, TextAnchor::MiddleCenter, 26)->text = title;
-    const float top = 290;
+    LabelAt(gameObject(), "Title", {0, 322}, {720, 36}, TextAnchor::MiddleCenter, 26)->text = title;
+    const float top = 285;
     for (size_t i = 0; i < actionNames_.size(); ++i) {
         GameObject* row = GameObject::Create(actionNames_[i], content->transform());
-        PlaceAt(row, {0, top - float(i) * (kRowHeight + 2) - 290}, {700, kRowHeight});
+        PlaceAt(row, {0, top - float(i) * (kRowHeight + 2)}, {700, kRowHeight});
         auto* image = row->AddComponent<Image>();
         image->color = kRowColor;
         auto* button = row->AddComponent<Button>();
@@ -176,7 +177,14 @@ void ControlMapper::Listen(size_t index) {
         }
     if (!mapper_)
         mapper_ = std::make_unique<input::InputMapper>();
-    mappedId_ = mapper_->inputMapped.Add([this](const input::ElementMap&) { changed_ = true; });
+    mappedId_ = mapper_->inputMapped.Add([this, kind = controller->type()](const input::ElementMap& e) {
+        changed_ = true;
+        if (listeningRow_ >= 0)
+            PlayTrace::Write("menu", fmt::format("control mapper {} {}",
+                                                 PlayTrace::Quote(actionNames_[size_t(listeningRow_)]),
+                                                 PlayTrace::Quote(input::FormatElementName(
+                                                     kind, e.elementType, e.elementIdentifierId))));
+    });
     stoppedId_ = mapper_->stopped.Add([this] { EndListening(); });
     if (!mapper_->Start(context)) {
         mapper_->inputMapped.Remove(mappedId_);

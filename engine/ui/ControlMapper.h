@@ -19,15 +19,16 @@ namespace engine::ui {
 
 class ControlMapper : public Behaviour {
 public:
-    static constexpr float kRowHeight = 26;
+    static constexpr float kRowHeight = 24;
 
     // The category whose button actions are listed.
     std::string category = "Playing";
     std::string title = "Controls";
     std::string closeText = "Close";
 
-    // Builds the screen on the canvas, active; its rows are made on first enable.
-    static ControlMapper* Build(GameObject* canvas);
+    // Builds the screen under `parent` (on a canvas), centred and active; its rows are made on first
+    // enable.
+    static ControlMapper* Build(GameObject* parent);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -319,9 +319,9 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     OnClick(copy, panel, &KeyBindingPanel::CopyCurrentLayout);
     OnClick(save, panel, &KeyBindingPanel::Save);
     OnClick(controls, panel, &KeyBindingPanel::OpenInputMapper);
-    // The page's opener of the input layer's own screen, on the canvas so the screen covers it.
-    if (!canvas->GetComponent<VeInputMapper>())
-        canvas->AddComponent<VeInputMapper>();
+    // The page's opener of the input layer's own screen: the screen opens on top of the page, and
+    // only the open page's opener is found.
+    root->AddComponent<VeInputMapper>();
     root->SetActive(false);
     return panel;
 }
@@ -369,6 +369,9 @@ engine::Task<void> KeyBindingPanel::Opening() {
 
 void KeyBindingPanel::OnDisable() {
     opening_.Cancel();
+    if (VeInputMapper* opener = GetComponent<VeInputMapper>())
+        if (engine::ui::ControlMapper* screen = opener->controllerMapper.Get())
+            screen->Close();
     StopMappers();
     listening_.clear();
     HidePresetList();
@@ -451,6 +454,38 @@ void KeyBindingPanel::UpdateNavigation() {
         nav.selectOnRight = nullptr;
         slow->gameObject()->SetActive(slowMotion);
     }
+
+    // The rows above and below the cells, left to right.
+    auto named = [this](const char* name) -> Selectable* {
+        engine::Transform* child = transform()->Find(name);
+        return child ? child->gameObject()->GetComponent<Selectable>() : nullptr;
+    };
+    auto chain = [](std::vector<Selectable*> row, Selectable* up, Selectable* down) {
+        std::erase(row, nullptr);
+        for (size_t i = 0; i < row.size(); ++i) {
+            Navigation& nav = row[i]->navigation;
+            nav.mode = Navigation::Mode::Explicit;
+            nav.selectOnLeft = i > 0 ? row[i - 1] : nullptr;
+            nav.selectOnRight = i + 1 < row.size() ? row[i + 1] : nullptr;
+            nav.selectOnUp = up;
+            nav.selectOnDown = down;
+        }
+    };
+    const bool tab2Shown = controller2GO.Get() && controller2GO.Get()->activeSelf();
+    Selectable* tab1 = controller1Selectable.Get();
+    Selectable* tab2 = tab2Shown ? controller2Selectable.Get() : nullptr;
+    chain({tab1, tab2, named("Copy"), named("Control Mapper")}, nullptr, preset);
+    if (preset) {
+        Navigation& nav = preset->navigation;
+        nav.mode = Navigation::Mode::Explicit;
+        nav.selectOnUp = tab2 ? tab2 : tab1;
+        nav.selectOnDown = first.empty() ? nullptr : first.front();
+        nav.selectOnLeft = nav.selectOnRight = nullptr;
+    }
+    chain({deleteSel, saveSel, resetButton.Get() ? resetButton.Get()->GetComponent<Selectable>() : nullptr},
+          reset, nullptr);
+    if (saveSel && slowMotion)
+        saveSel->navigation.selectOnUp = slow;
 }
 
 void KeyBindingPanel::UpdatePresetNode() {
@@ -1073,6 +1108,7 @@ void KeyBindingPanel::OpenInputMapper() {
             KeyBindingPanel* panel = self.Get();
             if (!panel || !panel->gameObject()->activeInHierarchy())
                 return;
+            panel->mapperClosedFrame_ = engine::Time::frameCount();
             if (changed)
                 panel->haveUnsavedPreset = true;
             panel->RedrawBindingUI();
@@ -1086,8 +1122,9 @@ void KeyBindingPanel::OpenInputMapper() {
 void KeyBindingPanel::Update() {
     if (initFrame < 0 || inBinding || engine::Time::frameCount() <= initFrame)
         return;
-    // The control-mapper screen answers the cancel itself.
-    if (VeInputMapper* opener = VeInputMapper::FindInLoadedScenes(); opener && opener->isOpen())
+    // The control-mapper screen answers the cancel itself, also the one that closes it.
+    if (VeInputMapper* opener = VeInputMapper::FindInLoadedScenes();
+        opener && (opener->isOpen() || mapperClosedFrame_ == engine::Time::frameCount()))
         return;
     // An open preset list answers the cancel itself.
     if (KeyBindingPresetListPanel* list = presetListPanel.Get(); list && list->gameObject()->activeSelf())

@@ -185,6 +185,7 @@ private:
     engine::CancellationTokenSource listeningTasks_;
     bool inputOff_ = false;
     int64_t assignFrame_ = -1;
+    int64_t mapperClosedFrame_ = -1;
     int preDisconnectId_ = 0;
     engine::Ref<KeyBindingCell> currentCell_;
     engine::Ref<engine::GameObject> selectedGOCache_;

@@ -14,7 +14,7 @@ class LdToolUpdateLoop;
 
 class VeInputMapper : public engine::Behaviour {
 public:
-    // Builds the screen under the opener's canvas; the default builds the input layer's screen.
+    // Builds the screen under the opener's object; unset, the input layer's screen is built.
     std::shared_ptr<engine::Template> mapperTemplate;
     engine::Ref<LdToolUpdateLoop> updateLoop;
     engine::Ref<engine::ui::ControlMapper> controllerMapper;
