@@ -22,6 +22,7 @@
 #include "game/ui/settings/ZuriConfirmDialog.h"
 #include "game/ui/settings/widgets/TermLabel.h"
 #include "game/ui/settings/widgets/UiActions.h"
+#include "tween/TweenExt.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -524,12 +525,18 @@ void KeyBindingPanel::UpdatePresetNode() {
         label->text = tab2;
     if (engine::GameObject* second = controller2GO.Get())
         second->SetActive(tab2Shown);
-    // The edited column's tab is lit.
+    // The edited column's tab is lit, and pops up to its size except as the page opens.
     const engine::Color lit(0.95f, 0.7f, 0.2f, 1), unlit(0.22f, 0.24f, 0.32f, 1);
     if (auto* bg = controller1BG.Get())
         bg->color = currentPlayerIndex == 0 ? lit : unlit;
     if (auto* bg = controller2BG.Get())
         bg->color = currentPlayerIndex == 1 ? lit : unlit;
+    if (engine::ui::Image* shown = (currentPlayerIndex == 0 ? controller1BG : controller2BG).Get();
+        shown && engine::Time::frameCount() != initFrame) {
+        engine::Transform* t = shown->transform();
+        t->SetLocalScale({startScale, startScale, 1});
+        TweenExt::TweenScale(t, {1, 1, 1}, kPopSeconds).SetEase(engine::Easing::OutBack).SetIgnoreTimeScale();
+    }
     if (auto* label = presetLabel.Get())
         label->text =
             GetPresetLabel(GameSettings::instance()->KeyBindingPreset, pads, engine::Application::isPhone());

@@ -36,8 +36,11 @@ public:
     static constexpr int kMaxPresetDigits = 6;
     // Between the click and the listening, and between its end and the menu input coming back.
     static constexpr float kListenDelay = 0.1f;
+    static constexpr float kPopSeconds = 0.2f;
 
     std::vector<engine::Ref<KeyBindingCell>> cells;
+    // Where the edited column's tab starts its pop.
+    float startScale = 0.8f;
     // The cells' two columns, in navigation order; the reset and slow-motion cells sit below them.
     std::vector<engine::Ref<engine::ui::Selectable>> cellColumn1;
     std::vector<engine::Ref<engine::ui::Selectable>> cellColumn2;

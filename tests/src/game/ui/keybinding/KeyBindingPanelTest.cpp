@@ -329,6 +329,8 @@ TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThe
     Controller& pad = mapping().AddJoystick(info);
     KeyBindingPanel* panel = Open(1);
     EXPECT_EQ(panel->currentPlayerIndex, 0);
+    // No pop as the page opens.
+    EXPECT_FLOAT_EQ(panel->controller1BG.Get()->transform()->localScale().x, 1.0f);
     EXPECT_TRUE(panel->controller2GO.Get()->activeSelf());
     EXPECT_EQ(panel->controller2Label.Get()->text, T("game settings/kb gamepad"));
     EXPECT_EQ(panel->presetLabel.Get()->text,
@@ -348,8 +350,14 @@ TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThe
     EXPECT_EQ(padJump[0]->elementIdentifierId, SDL_CONTROLLER_BUTTON_X);
     EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
     EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "Space  x");
+    StepSeconds(0.3);
     panel->SelectPlayer1();
     EXPECT_EQ(panel->currentPlayerIndex, 0);
+    // The edited column's tab pops from 0.8 to its size in 0.2 s.
+    engine::Transform* tab = panel->controller1BG.Get()->transform();
+    EXPECT_FLOAT_EQ(tab->localScale().x, 0.8f);
+    StepSeconds(0.25);
+    EXPECT_FLOAT_EQ(tab->localScale().x, 1.0f);
 }
 
 TEST_F(KeyBindingPanelTest, ACellOfThreeActionsListensWithThreeMappersUntilTheLastStops) {
