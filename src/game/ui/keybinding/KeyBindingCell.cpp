@@ -1,5 +1,7 @@
 #include "game/ui/keybinding/KeyBindingCell.h"
 
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputMapping.h"
@@ -11,8 +13,7 @@
 #include <cmath>
 
 void KeyBindingCell::OnClick() {
-    if (KeyBindingPanel* owner = panel.Get())
-        owner->OnKeyBindingStartListening(*this);
+    GameUtil::Dispatch(this, GameEvent::KeyBindingStartListening, this);
 }
 
 void KeyBindingCell::SetTexts(const std::string& first, const std::string& second) {

@@ -24,6 +24,7 @@ public:
     engine::Ref<KeyBindingPanel> panel;
     int playerIndex = 0;
 
+    // Sends KeyBindingStartListening with the cell; its panel starts the listening.
     void OnClick();
     // The glyphs of the two columns; an empty one is left out.
     void SetTexts(const std::string& first, const std::string& second);

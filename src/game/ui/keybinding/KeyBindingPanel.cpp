@@ -88,6 +88,8 @@ bool HasModifiers(const ElementMap& e) {
 
 const engine::ListenerTable& KeyBindingPanel::Listeners() const {
     static const engine::ListenerTable table{
+        engine::On<&KeyBindingPanel::OnKeyBindingStartListening>("OnKeyBindingStartListening",
+                                                                 {GameEvent::KeyBindingStartListening}),
         engine::On<&KeyBindingPanel::OnKeyBindingPresetChanged>("OnKeyBindingPresetChanged",
                                                                 {GameEvent::KeyBindingPresetChanged}),
         engine::On<&KeyBindingPanel::OnZuriConfirmDialogYes>("OnZuriConfirmDialogYes",
@@ -664,10 +666,12 @@ void KeyBindingPanel::SetInputWhenListening(bool enabled) {
     events.allowTouchInput = enabled;
 }
 
-void KeyBindingPanel::OnKeyBindingStartListening(KeyBindingCell& cell) {
+void KeyBindingPanel::OnKeyBindingStartListening(KeyBindingCell* listened) {
     InputMapping& mapping = InputMapping::Get();
-    if (inBinding || engine::Time::frameCount() == bindingEndFrame || !mapping.isReady())
+    if (!listened || listened->panel.Get() != this || inBinding ||
+        engine::Time::frameCount() == bindingEndFrame || !mapping.isReady())
         return;
+    KeyBindingCell& cell = *listened;
     // No controller for the column: a phone without a pad, or the two-pad layout's missing pad.
     if (!EditedController())
         return;

@@ -110,7 +110,8 @@ public:
     void RedrawBindingUI();
     void UpdatePresetNode();
     void UpdateSaveButtonLabel();
-    void OnKeyBindingStartListening(KeyBindingCell& cell);
+    // A cell of this panel starts listening; other panels' cells are not ours.
+    void OnKeyBindingStartListening(KeyBindingCell* cell);
     void OnKeyBindingPresetChanged(int presetNumber);
     void SelectPlayer1();
     void SelectPlayer2();
