@@ -20,6 +20,7 @@
 #include "game/ui/keybinding/VeInputMapper.h"
 #include "game/ui/settings/MenuBuilder.h"
 #include "game/ui/settings/ZuriConfirmDialog.h"
+#include "game/ui/settings/looks/SwappaleEvent.h"
 #include "game/ui/settings/widgets/TermLabel.h"
 #include "game/ui/settings/widgets/UiActions.h"
 #include "tween/TweenExt.h"
@@ -92,6 +93,8 @@ const engine::ListenerTable& KeyBindingPanel::Listeners() const {
                                                                  {GameEvent::KeyBindingStartListening}),
         engine::On<&KeyBindingPanel::OnKeyBindingPresetChanged>("OnKeyBindingPresetChanged",
                                                                 {GameEvent::KeyBindingPresetChanged}),
+        engine::On<&KeyBindingPanel::OnSwappableEventSelected>("OnSwappableEventSelected",
+                                                               {GameEvent::SwappableEventSelected}),
         engine::On<&KeyBindingPanel::OnZuriConfirmDialogYes>("OnZuriConfirmDialogYes",
                                                              {GameEvent::ZuriConfirmDialogYes}),
         engine::On<&KeyBindingPanel::OnZuriConfirmDialogNo>("OnZuriConfirmDialogNo",
@@ -322,6 +325,19 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     OnClick(copy, panel, &KeyBindingPanel::CopyCurrentLayout);
     OnClick(save, panel, &KeyBindingPanel::Save);
     OnClick(controls, panel, &KeyBindingPanel::OpenInputMapper);
+    // The controls tell the page when they are selected: the cells' way back left and the
+    // operation's hint follow.
+    const std::pair<SEButton*, const char*> told[] = {
+        {tab1, NAV_CONTROLLER_1},   {tab2, NAV_CONTROLLER_2}, {preset, NAV_PRESET},     {save, NAV_SAVE},
+        {remove, OPERATION_DELETE}, {copy, OPERATION_COPY},   {reset, OPERATION_RESET},
+    };
+    for (const auto& [button, name] : told)
+        button->gameObject()->AddComponent<SwappaleEvent>()->eventName = name;
+    panel->navController1 = tab1;
+    panel->navController2 = tab2;
+    panel->navPreset = preset;
+    panel->navSave = save;
+    panel->navDelete = remove;
     // The page's opener of the input layer's own screen: the screen opens on top of the page, and
     // only the open page's opener is found.
     root->AddComponent<VeInputMapper>();
@@ -1104,6 +1120,41 @@ void KeyBindingPanel::Save() {
     if (KeyBindingDataStore* s = store())
         s->Save();
     UpdateSaveButtonLabel();
+}
+
+void KeyBindingPanel::OnSwappableEventSelected(std::string eventName, bool selected) {
+    engine::ui::Selectable* left = nullptr;
+    if (eventName == NAV_CONTROLLER_1)
+        left = navController1.Get();
+    else if (eventName == NAV_CONTROLLER_2)
+        left = navController2.Get();
+    else if (eventName == NAV_PRESET)
+        left = navPreset.Get();
+    else if (eventName == NAV_SAVE)
+        left = navSave.Get();
+    else if (eventName == OPERATION_DELETE)
+        left = navDelete.Get();
+    // Only a selection moves it: leaving the control keeps the way back to it.
+    if (left && selected) {
+        for (const auto& ref : cellColumn1)
+            if (engine::ui::Selectable* cell = ref.Get())
+                cell->navigation.selectOnLeft = left;
+        if (engine::ui::Selectable* reset = resetCell.Get())
+            reset->navigation.selectOnLeft = left;
+    }
+    auto* label = operationLabel.Get();
+    if (!label)
+        return;
+    if (!selected) {
+        label->text.clear();
+        return;
+    }
+    if (eventName == OPERATION_DELETE)
+        label->text = Translate("game settings/kb delete oepration");
+    else if (eventName == OPERATION_COPY)
+        label->text = Translate("game settings/kb copy operation");
+    else if (eventName == OPERATION_RESET)
+        label->text = Translate("game settings/kb reset operation");
 }
 
 void KeyBindingPanel::OpenInputMapper() {

@@ -31,6 +31,13 @@ public:
     static constexpr const char* DIR_PRE = "D-";
     static constexpr const char* DIRTY_MARK = "*";
     static constexpr const char* AND_FORMAT = "{}  {}";
+    static constexpr const char* NAV_CONTROLLER_1 = "Controller 1";
+    static constexpr const char* NAV_CONTROLLER_2 = "Controller 2";
+    static constexpr const char* NAV_PRESET = "Preset";
+    static constexpr const char* NAV_SAVE = "Save";
+    static constexpr const char* OPERATION_DELETE = "Delete";
+    static constexpr const char* OPERATION_COPY = "Copy";
+    static constexpr const char* OPERATION_RESET = "Reset";
     // Smallest custom preset number; larger numbers than this many digits are no preset file of ours.
     static constexpr int kFirstCustom = 7;
     static constexpr int kMaxPresetDigits = 6;
@@ -50,6 +57,12 @@ public:
     engine::Ref<engine::ui::Selectable> controller1Selectable;
     engine::Ref<engine::ui::Selectable> controller2Selectable;
     engine::Ref<engine::ui::Selectable> presetSelectable;
+    // Where the cells' left leads after one of these was selected.
+    engine::Ref<engine::ui::Selectable> navController1;
+    engine::Ref<engine::ui::Selectable> navController2;
+    engine::Ref<engine::ui::Selectable> navPreset;
+    engine::Ref<engine::ui::Selectable> navDelete;
+    engine::Ref<engine::ui::Selectable> navSave;
     engine::Ref<engine::ui::Text> controller1Label;
     engine::Ref<engine::ui::Text> controller2Label;
     engine::Ref<engine::GameObject> controller2GO;
@@ -113,6 +126,9 @@ public:
     // A cell of this panel starts listening; other panels' cells are not ours.
     void OnKeyBindingStartListening(KeyBindingCell* cell);
     void OnKeyBindingPresetChanged(int presetNumber);
+    // A page control selected or left: the cells' left neighbour, and the hint of copy, delete and
+    // reset while they are selected.
+    void OnSwappableEventSelected(std::string eventName, bool selected);
     void SelectPlayer1();
     void SelectPlayer2();
     // The edited column follows the device in use.

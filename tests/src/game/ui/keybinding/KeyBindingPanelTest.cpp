@@ -446,6 +446,14 @@ TEST_F(KeyBindingPanelTest, TheCellsNavigateByTheColumnTableAndSlowMotionAddsIts
             EXPECT_EQ(slow->navigation.selectOnLeft.Get(), reset);
         }
         EXPECT_EQ(ui::EventSystem::Get().currentSelectedGameObject(), panel->firstSelectable.Get());
+        // Selecting Delete shows its hint and makes it the cells' way back left.
+        ui::EventSystem::Get().SetSelectedGameObject(panel->deleteButton.Get());
+        EXPECT_EQ(panel->operationLabel.Get()->text, T("game settings/kb delete oepration"));
+        EXPECT_EQ(first.front().Get()->navigation.selectOnLeft.Get(), panel->navDelete.Get());
+        EXPECT_EQ(reset->navigation.selectOnLeft.Get(), panel->navDelete.Get());
+        ui::EventSystem::Get().SetSelectedGameObject(panel->firstSelectable.Get());
+        EXPECT_EQ(panel->operationLabel.Get()->text, "");
+        EXPECT_EQ(first.front().Get()->navigation.selectOnLeft.Get(), panel->navDelete.Get());
         panel->gameObject()->SetActive(false);
     }
     GameSettings::instance()->SlowMotionToggle = false;
