@@ -1,31 +1,296 @@
-// The shipped rooms-and-buttons level: committed in the stored format, the same bytes when saved
-// again, and every record built by its kind's template when the level model loads it.
+// The rooms-and-buttons gadgets played in level scenes: each level built through the level model,
+// written in the stored format, read back as a level scene and driven only by scripted keys of the
+// default map; every case runs twice with one trace. The shipped level's bytes are pinned here too.
 
+#include "Drumel.Common/CameraManager.h"
+#include "Drumel.Common/GameEvent.h"
+#include "Vesk.LD.Runtime/model/CameraBounds.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/PlayerCheckPoint.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
+#include "engine/audio/SoundEngine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedInputBackend.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/PhysicsLayers.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
+#include "game/flow/level/LevelSceneTable.h"
+#include "game/gadgets/CameraBoundsManager.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "src/game/gadgets/RoomsLevel.h"
-#include "support/EngineTest.h"
+#include "support/LevelPlay.h"
+#include "support/PlatformerLevel.h"
+
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string ReadFileText(const std::filesystem::path& path) {
+namespace fs = std::filesystem;
+using engine::Vector3;
+using level_test::Record;
+using level_test::WithInt;
+using level_test::WithString;
+using rooms_level::Linked;
+
+std::string ReadFileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-class RoomAndButtonPlay : public engine::testing::EngineTest {};
+// A floor from x 30 to 110 with end walls and two rooms split at x 71, the cat at 46 and the toast at
+// 50 on it; `Add` puts the case's units in.
+LevelData TwoRooms(const std::function<void(LevelData&)>& add = {}) {
+    LevelData level;
+    level.uid = 27100;
+    level.timestamp = 1767225600;
+    level.name = "Rooms and buttons play";
+    level.versionNumber = VersionNumber(1, 0, 0);
+    level.themeKey = "W01";
+    level.AddUnit(Record(101, UnitType::Wall, GridRect({30, 40}, {110, 44})));
+    level.AddUnit(Record(102, UnitType::Wall, GridRect({30, 45}, {31, 60})));
+    level.AddUnit(Record(103, UnitType::Wall, GridRect({109, 45}, {110, 60})));
+    level.AddUnit(Record(104, UnitType::CameraBounds, GridRect({30, 40}, {70, 64})));
+    level.AddUnit(Record(105, UnitType::CameraBounds, GridRect({71, 40}, {110, 64})));
+    level.AddUnit(WithInt(Record(106, UnitType::PlayerCheckPoint, GridRect({40, 45}, {41, 46})),
+                          "check point type", 1));
+    level.AddUnit(Record(107, UnitType::PlayerKitty, GridRect(46, 45)));
+    level.AddUnit(Record(108, UnitType::PlayerToast, GridRect(50, 45)));
+    if (add)
+        add(level);
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+class RoomAndButtonPlay : public engine::testing::LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        GadgetTemplates::Install();
+    }
+    void TearDown() override {
+        keys_.reset();
+        LevelPlayTest::TearDown();
+    }
+    // Writes the level in the stored format, reads the file back as a level scene and loads it.
+    void Play(const LevelData& level) {
+        const fs::path file = dataDir() / "levels" / "Play" / "Case" / "main.zlv";
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << level.WriteFile();
+        std::string error;
+        std::vector<std::string> warnings;
+        auto source = LevelSceneTable::ReadSource(file, error, warnings);
+        ASSERT_TRUE(source) << error;
+        LevelSceneTable::Register(*source);
+        ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
+    }
+    // Input-script lines ("FRAME key down D"), frames counted from the level's load.
+    void Keys(const std::string& text) {
+        std::string error;
+        auto events = engine::input::ScriptedInputBackend::Parse(text, "case", error);
+        ASSERT_TRUE(events) << error;
+        keys_.reset();
+        keys_ = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*events));
+    }
+    // The frames of the events of that name whose arguments contain `args`.
+    std::vector<int64_t> Frames(const std::string& name, const std::string& args = {}) const {
+        std::vector<int64_t> frames;
+        for (const EventRecord& record : events())
+            if (record.name == name && record.args.find(args) != std::string::npos)
+                frames.push_back(record.frame);
+        return frames;
+    }
+    static PlayerZuri* Cat() { return engine::GameObject::FindObjectOfType<PlayerZuri>(); }
+    static PlayerToast* Toast() { return engine::GameObject::FindObjectOfType<PlayerToast>(); }
+
+private:
+    std::unique_ptr<engine::input::ScriptedInputBackend> keys_;
+};
+
+UnitData Point(int32_t uid, int x, int type, bool facingRight = true) {
+    return WithInt(WithInt(Record(uid, UnitType::PlayerCheckPoint, GridRect({x, 45}, {x + 1, 46})),
+                           "check point type", type),
+                   "spawn direction", facingRight ? 1 : 0);
+}
+
+constexpr Vector3 kRoomOneOrigin{50.5f, 52.5f, 0};
+constexpr Vector3 kRoomTwoOrigin{91, 52.5f, 0};
+
+TEST_F(RoomAndButtonPlay, TheStartRoomIsCutToAndTheNextIsEnteredAtAPulseWithAMoveAndItsCheckPoints) {
+    Vector3 agentAtStart;
+    int64_t crossed = -1;
+    RunTwice([&] {
+        // The second room holds a Zuri point and two Toast points.
+        Play(TwoRooms([](LevelData& level) {
+            level.AddUnit(Point(110, 84, 1));
+            level.AddUnit(Point(111, 88, 2));
+            level.AddUnit(Point(112, 92, 2));
+        }));
+        Keys("40 key down D\n");
+        StepFrames(3);
+        agentAtStart = CameraManager::CamAgentPos();
+        while (engine::Time::frameCount() < 200) {
+            StepFrames(1);
+            if (crossed < 0 && Cat()->transform()->position().x >= 71)
+                crossed = engine::Time::frameCount();
+        }
+    });
+    // The first pulse, two frames after play began, enters the start room and cuts the agent there.
+    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds"), (std::vector<int64_t>{3, 135}));
+    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds0\""), (std::vector<int64_t>{3}));
+    EXPECT_EQ(agentAtStart, kRoomOneOrigin);
+    // The walking pair crosses into the second room between pulses (33 frames apart: a frame, then
+    // 0.5 s); the next pulse enters it and moves the camera there in 0.9 s.
+    ASSERT_GT(crossed, 102);
+    EXPECT_LT(crossed, 135);
+    EXPECT_EQ((135 - 3) % 33, 0);
+    EXPECT_EQ(Frames("GameEvent.CameraPositionTweenEnd"), (std::vector<int64_t>{135 + 57}))
+        << "57.6 frames of move, the entry frame's tween pass counting";
+    EXPECT_EQ(CameraManager::CamAgentPos(), kRoomTwoOrigin);
+    // Both check points come from the room it entered: its Zuri point, and of its two Toast points
+    // the later in the room's list.
+    ASSERT_TRUE(Cat()->CheckPoint && Toast()->CheckPoint);
+    EXPECT_EQ(Cat()->CheckPoint->transform()->position().x, 85);
+    const CameraBounds* room = CameraBoundsManager::instance()->CurrentBounds();
+    ASSERT_NE(room, nullptr);
+    std::vector<const PlayerCheckPoint*> toastPoints;
+    for (const auto& point : room->checkPoints)
+        if (point && point->PlayerType == PlayerCheckPoint::Type::Toast)
+            toastPoints.push_back(point.Get());
+    ASSERT_EQ(toastPoints.size(), 2u);
+    EXPECT_EQ(Toast()->CheckPoint.Get(), toastPoints.back());
+}
+
+TEST_F(RoomAndButtonPlay, ADeadlyStripKillsOnceAndThePairRespawnsAtTheZuriPointFacingItsWay) {
+    std::vector<Vector3> agentAtEntries;
+    int64_t kill = -1;
+    RunTwice([&] {
+        agentAtEntries.clear();
+        // The second room's Zuri point faces left; a plain collider on the deadly layer lies on the
+        // floor in front of it.
+        Play(TwoRooms([](LevelData& level) { level.AddUnit(Point(110, 100, 1, false)); }));
+        engine::testing::MakeBlock("Spikes", {90, 45.25f}, {1, 0.5f},
+                                   engine::testing::PlatformerLayers::Deadly);
+        Keys("40 key down D\n");
+        ASSERT_TRUE(StepUntil([&] { return !Frames("GameEvent.KillPlayer").empty(); }, 300));
+        kill = engine::Time::frameCount();
+        Keys(fmt::format("{} key up D\n", kill + 1));
+        ASSERT_TRUE(StepUntil([&] { return !Frames("GameEvent.RespawnPlayer").empty(); }, 200));
+        const size_t before = Frames("GameEvent.PlayerEnterCameraBounds").size();
+        ASSERT_TRUE(
+            StepUntil([&] { return Frames("GameEvent.PlayerEnterCameraBounds").size() > before; }, 40));
+        agentAtEntries.push_back(CameraManager::CamAgentPos());
+        StepFrames(60);
+    });
+    EXPECT_EQ(Frames("GameEvent.KillPlayer"), (std::vector<int64_t>{kill}));
+    // 1.5 s (96 frames), the blur's 0.3 s (20 frames), the resets; a frame later the units enter
+    // play and the players respawn.
+    EXPECT_EQ(Frames("GameEvent.PlayerSetAssembleState", "true"), (std::vector<int64_t>{kill + 116}));
+    EXPECT_EQ(Frames("GameEvent.RespawnPlayer"), (std::vector<int64_t>{kill + 117}));
+    // After the respawn the room is a first entry again: at the next frame's pulse, cut.
+    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds").back(), kill + 118);
+    ASSERT_EQ(agentAtEntries.size(), 1u);
+    EXPECT_EQ(agentAtEntries[0], kRoomTwoOrigin);
+    EXPECT_EQ(Frames("GameEvent.CameraPositionTweenEnd").size(), 1u) << "only the walk's move";
+    // The pair is back, assembled, on the Zuri point and facing its way.
+    PlayerZuri* cat = Cat();
+    EXPECT_TRUE(cat->IsAssembled);
+    EXPECT_FALSE(cat->IsFacingRight);
+    EXPECT_NEAR(cat->transform()->position().x, 101, 1e-3);
+    EXPECT_NEAR(cat->transform()->position().y, 45.45f, 0.06f);
+    EXPECT_EQ(cat->ConditionState.CurrentState, engine::platformer::CharacterConditions::Normal);
+}
+
+// A button of `kind` at x wired to a scene-event unit (uid + 1) that names "<name> on" and
+// "<name> off".
+void AddButton(LevelData& level, int32_t uid, UnitType kind, GridRect rect, int type,
+               const std::string& name) {
+    level.AddUnit(Linked(WithInt(Record(uid, kind, rect), "button type", type), {uid + 1}));
+    level.AddUnit(rooms_level::Events(uid + 1, rect.minX(), name + " on", name + " off"));
+}
+
+TEST_F(RoomAndButtonPlay, ButtonsTellTheirSceneEventsAndSoundOnTheirContactFrames) {
+    std::vector<std::string> lines;
+    RunTwice([&] {
+        // The cat alone (the toast waits in the second room) walks right over a Hold, a Switch, a
+        // Once and an Exit Trigger cat button, then back to the left.
+        Play(TwoRooms([](LevelData& level) {
+            level.unitDataList[7].gridRect = GridRect(100, 45);
+            AddButton(level, 120, UnitType::KittyButton, GridRect(54, 45), 0, "hold");
+            AddButton(level, 122, UnitType::KittyButton, GridRect(58, 45), 1, "switch");
+            AddButton(level, 124, UnitType::KittyButton, GridRect(62, 45), 2, "once");
+            AddButton(level, 126, UnitType::KittyButton, GridRect(66, 45), 3, "exit");
+        }));
+        Keys("40 key down D\n160 key up D\n170 key down A\n270 key up A\n");
+        StepFrames(330);
+        lines.clear();
+        for (const EventRecord& record : events())
+            if (record.name == "GameEvent.TriggerTargetEvent")
+                lines.push_back(fmt::format("{} {}", record.frame, record.args));
+        for (const auto& record : engine::audio::SoundEngine::Get().log())
+            if (record.operation == "post" && record.objectName == "KittyButton")
+                lines.push_back(fmt::format("{} {}", record.frame, record.name));
+    });
+    // Hold: on and off with its sounds as the cat crosses it, both ways. Switch: on going right, off
+    // coming back, each with the new state's sound. Once: on for good, silently. Exit Trigger: on at
+    // the first exit, silently; the second exit changes nothing.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"(81 "hold on" "SceneEventTrigger")",
+                         R"(91 "hold off" "SceneEventTrigger")",
+                         R"(102 "switch on" "SceneEventTrigger")",
+                         R"(123 "once on" "SceneEventTrigger")",
+                         R"(155 "exit on" "SceneEventTrigger")",
+                         R"(224 "switch off" "SceneEventTrigger")",
+                         R"(245 "hold on" "SceneEventTrigger")",
+                         R"(256 "hold off" "SceneEventTrigger")",
+                         "81 Play_sfx_button_on",
+                         "91 Play_sfx_button_off",
+                         "102 Play_sfx_button_on",
+                         "224 Play_sfx_button_off",
+                         "245 Play_sfx_button_on",
+                         "256 Play_sfx_button_off",
+                     }));
+}
+
+TEST_F(RoomAndButtonPlay, AHoldButtonUnderTheCatAndTheToastStaysOnWhenOneLeaves) {
+    float catOnButton = 0;
+    RunTwice([&] {
+        // The toast stands on a wide Hold button for any player; the cat walks onto it and off again,
+        // then the toast jumps away.
+        Play(TwoRooms([](LevelData& level) {
+            level.unitDataList[7].gridRect = GridRect(58, 45);
+            AddButton(level, 120, UnitType::Button, GridRect({54, 45}, {58, 45}), 0, "pair");
+        }));
+        Keys("40 key down D\n95 key up D\n120 key down A\n150 key up A\n200 key down O\n202 key up O\n");
+        StepFrames(100);
+        catOnButton = Cat()->transform()->position().x;
+        StepFrames(200);
+    });
+    EXPECT_GT(catOnButton, 54);
+    EXPECT_LT(catOnButton, 58) << "short of the toast, so the pair stays apart";
+    EXPECT_EQ(EventCount("GameEvent.PlayerAssemble"), 0);
+    // On from the toast's arrival; the cat's leaving keeps it on, the toast's jump away turns it off.
+    const std::vector<int64_t> on = Frames("GameEvent.TriggerTargetEvent", "\"pair on\"");
+    ASSERT_EQ(on.size(), 1u);
+    EXPECT_LT(on[0], 40);
+    EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"pair off\""), (std::vector<int64_t>{207}));
+    EXPECT_EQ(Frames("CharacterEventTypes.WallJump"), (std::vector<int64_t>{202}));
+}
 
 TEST_F(RoomAndButtonPlay, TheShippedLevelIsCommittedInTheStoredFormat) {
-    const std::filesystem::path file = std::filesystem::path(ZURI_SOURCE_DIR) / rooms_level::kFile;
+    const fs::path file = fs::path(ZURI_SOURCE_DIR) / rooms_level::kFile;
     const std::string bytes = rooms_level::Build().WriteFile();
     if (const char* write = std::getenv("ZURI_WRITE_LEVELS"); write && std::string(write) == "1")
         std::ofstream(file, std::ios::binary) << bytes;
@@ -35,7 +300,6 @@ TEST_F(RoomAndButtonPlay, TheShippedLevelIsCommittedInTheStoredFormat) {
     EXPECT_EQ(again->WriteFile(), bytes);
 
     // Every kind it holds has a template of the catalogue.
-    GadgetTemplates::Install();
     UnitSettings::InitSingleton();
     std::set<UnitType> kinds;
     for (const UnitData& record : again->unitDataList)
