@@ -7,6 +7,8 @@
 #include "Vesk.LD.Runtime/model/CameraBounds.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/PlayerCheckPoint.h"
+#include "Vesk.LD.Runtime/model/TriggerTarget.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/GameObject.h"
@@ -112,6 +114,22 @@ protected:
                 frames.push_back(record.frame);
         return frames;
     }
+    std::vector<int64_t> SoundFrames(const std::string& name) const {
+        std::vector<int64_t> frames;
+        for (const auto& record : engine::audio::SoundEngine::Get().log())
+            if (record.operation == "post" && record.name == name)
+                frames.push_back(record.frame);
+        return frames;
+    }
+    static Unit* UnitOf(int32_t uid) {
+        for (Unit* unit : engine::GameObject::FindObjectsOfType<Unit>())
+            if (unit->unitData.uid == uid)
+                return unit;
+        return nullptr;
+    }
+    // The orbs-and-once-area level below; the cat walks right from frame 40 and keeps walking after
+    // its respawn.
+    void PlayOrbsAndOnceArea();
     static PlayerZuri* Cat() { return engine::GameObject::FindObjectOfType<PlayerZuri>(); }
     static PlayerToast* Toast() { return engine::GameObject::FindObjectOfType<PlayerToast>(); }
 
@@ -287,6 +305,74 @@ TEST_F(RoomAndButtonPlay, AHoldButtonUnderTheCatAndTheToastStaysOnWhenOneLeaves)
     EXPECT_LT(on[0], 40);
     EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"pair off\""), (std::vector<int64_t>{207}));
     EXPECT_EQ(Frames("CharacterEventTypes.WallJump"), (std::vector<int64_t>{202}));
+}
+
+// Three key orbs of tag "A" in the first room (the second wired to a scene event), an orb of tag
+// "B" under the toast in the second room, a Once trigger area for the cat in front of the orbs that
+// opens a door behind the start, and a plain collider on the deadly layer in the second room, which
+// has no check point: the cat respawns at the first room's.
+void OrbsAndOnceArea(LevelData& level) {
+    level.unitDataList[7].gridRect = GridRect(100, 45);
+    for (int i = 0; i < 3; ++i) {
+        UnitData orb =
+            WithString(Record(120 + i, UnitType::KeyOrb, GridRect(54 + 4 * i, 45)), "key tag", "A");
+        level.AddUnit(i == 1 ? Linked(orb, {123}) : orb);
+    }
+    level.AddUnit(rooms_level::Events(123, 58, "orbs taken", ""));
+    level.AddUnit(WithString(Record(124, UnitType::KeyOrb, GridRect(100, 45)), "key tag", "B"));
+    level.AddUnit(
+        Linked(WithInt(WithInt(Record(125, UnitType::GeneralTriggerArea, GridRect({50, 45}, {51, 47})),
+                               "trigger type", 2),
+                       "player type", 1),
+               {126}));
+    UnitData door = WithInt(
+        WithInt(Record(126, UnitType::PosGate, GridRect({36, 45}, {36, 48})), "direction 4 and child", 0),
+        "ease type", 3);
+    door.vector3s = std::make_shared<std::vector<engine::Vector3>>(1, engine::Vector3{0, 4, 0});
+    level.AddUnit(door);
+}
+
+void RoomAndButtonPlay::PlayOrbsAndOnceArea() {
+    RunTwice([&] {
+        Play(TwoRooms(OrbsAndOnceArea));
+        engine::testing::MakeBlock("Spikes", {80, 45.25f}, {1, 0.5f},
+                                   engine::testing::PlatformerLayers::Deadly);
+        Keys("40 key down D\n");
+        StepFrames(500);
+    });
+}
+
+TEST_F(RoomAndButtonPlay, ThreeOrbsFireOnceWhenTheThirdShrinkEndsAndAfterADeathAllThreeAreNeededAgain) {
+    PlayOrbsAndOnceArea();
+    const std::vector<int64_t> kills = Frames("GameEvent.KillPlayer");
+    ASSERT_EQ(kills, (std::vector<int64_t>{217}));
+    ASSERT_EQ(Frames("GameEvent.RespawnPlayer"), (std::vector<int64_t>{334}));
+    // Each take sounds at once and is counted when its 0.5 s shrink ends (31 frames on, the take's own
+    // tween pass counting); the host fires in the frame the third shrink ends, with its sound. The
+    // toast standing on the other tag's orb takes nothing.
+    EXPECT_EQ(SoundFrames("Play_sfx_yaowan_collect"), (std::vector<int64_t>{82, 103, 124, 407, 429, 450}));
+    EXPECT_EQ(Frames("GameEvent.KeyOrbCollected", "\"A\""),
+              (std::vector<int64_t>{113, 134, 155, 438, 460, 481}));
+    EXPECT_TRUE(Frames("GameEvent.KeyOrbCollected", "\"B\"").empty());
+    // After the respawn the orbs are back and the count starts again: the host fires only with the
+    // third orb taken anew. The scene-event target keeps its state through deaths, so its name is
+    // told once.
+    EXPECT_EQ(SoundFrames("Play_sfx_blackhole_appear"), (std::vector<int64_t>{155, 481}));
+    EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"orbs taken\""), (std::vector<int64_t>{155}));
+}
+
+TEST_F(RoomAndButtonPlay, AOnceAreasTargetStaysOpenThroughADeath) {
+    PlayOrbsAndOnceArea();
+    ASSERT_EQ(Frames("GameEvent.RespawnPlayer"), (std::vector<int64_t>{334}));
+    // Opened when the cat first walks in; neither the respawn nor walking in again touches it.
+    EXPECT_EQ(SoundFrames("Play_sfx_door_open"), (std::vector<int64_t>{59}));
+    EXPECT_TRUE(SoundFrames("Play_sfx_door_close").empty());
+    Unit* door = UnitOf(126);
+    ASSERT_NE(door, nullptr);
+    auto* target = door->gameObject()->GetComponentInChildren<TriggerTarget>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->State());
+    EXPECT_GT(Cat()->transform()->position().x, 52) << "the cat walked through the area again";
 }
 
 TEST_F(RoomAndButtonPlay, TheShippedLevelIsCommittedInTheStoredFormat) {
