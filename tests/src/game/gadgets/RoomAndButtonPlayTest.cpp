@@ -22,6 +22,8 @@
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/CameraBoundsManager.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/KittyHoldSwitch.h"
+#include "game/gadgets/ToastSwitchGadget.h"
 #include "src/game/gadgets/RoomsLevel.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
@@ -373,6 +375,42 @@ TEST_F(RoomAndButtonPlay, AOnceAreasTargetStaysOpenThroughADeath) {
     ASSERT_NE(target, nullptr);
     EXPECT_TRUE(target->State());
     EXPECT_GT(Cat()->transform()->position().x, 52) << "the cat walked through the area again";
+}
+
+TEST_F(RoomAndButtonPlay, TheHoldSwitchTogglesWhenItsChargeEndsAndSnapsBackWhenLeftHalfway) {
+    float halfway = 0, afterLeaving = 0;
+    bool stateAtEnd = true;
+    RunTwice([&] {
+        // The cat alone stops on the hold switch, steps off, steps on again and leaves halfway, then
+        // stands on it a full second.
+        Play(TwoRooms([](LevelData& level) {
+            level.unitDataList[7].gridRect = GridRect(100, 45);
+            level.AddUnit(Linked(Record(120, UnitType::KittyHoldSwitch, GridRect(56, 45)), {121}));
+            level.AddUnit(rooms_level::Events(121, 56, "charged", "drained"));
+        }));
+        Keys("40 key down D\n94 key up D\n170 key down A\n180 key up A\n200 key down D\n206 key up D\n"
+             "238 key down A\n248 key up A\n262 key down D\n271 key up D\n");
+        auto* holdSwitch = engine::GameObject::FindObjectOfType<KittyHoldSwitch>();
+        ASSERT_NE(holdSwitch, nullptr);
+        StepFrames(240);
+        halfway = holdSwitch->switchGadget->progress;
+        StepFrames(10);
+        afterLeaving = holdSwitch->switchGadget->progress;
+        StepFrames(150);
+        stateAtEnd = holdSwitch->state;
+    });
+    // Each stay sounds the state it charges towards; a full 1 s charge (64 tween passes, the
+    // activation frame's own counting) toggles the targets in the frame it ends.
+    EXPECT_EQ(SoundFrames("Play_sfx_button_on"), (std::vector<int64_t>{91}));
+    EXPECT_EQ(SoundFrames("Play_sfx_button_off"), (std::vector<int64_t>{207, 276}));
+    EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"charged\""), (std::vector<int64_t>{91 + 63}));
+    // The second stay ends about halfway down: the charge snaps back to the on state, nothing
+    // toggles; the third stay charges fully and turns it off.
+    EXPECT_GT(halfway, 0.4f);
+    EXPECT_LT(halfway, 0.6f);
+    EXPECT_FLOAT_EQ(afterLeaving, 1);
+    EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"drained\""), (std::vector<int64_t>{276 + 63}));
+    EXPECT_FALSE(stateAtEnd);
 }
 
 TEST_F(RoomAndButtonPlay, TheShippedLevelIsCommittedInTheStoredFormat) {
