@@ -23,6 +23,7 @@
 #include "game/gadgets/CameraBoundsManager.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/KittyHoldSwitch.h"
+#include "game/gadgets/SpeedySensor.h"
 #include "game/gadgets/ToastSwitchGadget.h"
 #include "src/game/gadgets/RoomsLevel.h"
 #include "support/LevelPlay.h"
@@ -30,6 +31,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -411,6 +413,60 @@ TEST_F(RoomAndButtonPlay, TheHoldSwitchTogglesWhenItsChargeEndsAndSnapsBackWhenL
     EXPECT_FLOAT_EQ(afterLeaving, 1);
     EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"drained\""), (std::vector<int64_t>{276 + 63}));
     EXPECT_FALSE(stateAtEnd);
+}
+
+TEST_F(RoomAndButtonPlay, AnInteractTriggerSendsOneEventPerInteractPressWhileItsSourceIsOn) {
+    RunTwice([&] {
+        // A Hold trigger area for the cat holds the interact trigger on; the cat walks in and stops,
+        // presses Interact (E) twice, walks on out of it and presses once more.
+        Play(TwoRooms([](LevelData& level) {
+            level.unitDataList[7].gridRect = GridRect(100, 45);
+            level.AddUnit(Linked(
+                WithInt(WithInt(Record(120, UnitType::GeneralTriggerArea, GridRect({54, 45}, {57, 47})),
+                                "trigger type", 0),
+                        "player type", 1),
+                {121}));
+            level.AddUnit(WithString(Record(121, UnitType::InteractiveTrigger, GridRect(55, 50)),
+                                     "interate event", "open hatch"));
+        }));
+        Keys("40 key down D\n94 key up D\n120 key down E\n122 key up E\n140 key down E\n142 key up E\n"
+             "150 key down D\n200 key up D\n220 key down E\n222 key up E\n");
+        StepFrames(240);
+    });
+    EXPECT_EQ(Frames("GameEvent.InteractEvent"), (std::vector<int64_t>{120, 140}));
+    EXPECT_EQ(Frames("GameEvent.InteractEvent", "\"open hatch\"").size(), 2u);
+    EXPECT_GT(Cat()->transform()->position().x, 60) << "out of the area for the last press";
+}
+
+TEST_F(RoomAndButtonPlay, TheCatWalkingThroughASpeedySensorTurnsItOnceAndChangesNoState) {
+    float turned = 0;
+    bool everOn = false;
+    RunTwice([&] {
+        Play(TwoRooms([](LevelData& level) {
+            level.unitDataList[7].gridRect = GridRect(100, 45);
+            level.AddUnit(Linked(Record(120, UnitType::SpeedySensor, GridRect({56, 45}, {57, 46})), {121}));
+            level.AddUnit(rooms_level::Events(121, 56, "sped", "slowed"));
+        }));
+        Keys("40 key down D\n150 key up D\n");
+        auto* sensor = engine::GameObject::FindObjectOfType<SpeedySensor>();
+        ASSERT_NE(sensor, nullptr);
+        turned = 0;
+        everOn = false;
+        float last = sensor->visual->localEulerAngles().z;
+        for (int i = 0; i < 240; ++i) {
+            StepFrames(1);
+            // The angle read back wraps; its frame-to-frame steps do not.
+            const float now = sensor->visual->localEulerAngles().z;
+            turned += std::remainder(now - last, 360.0f);
+            last = now;
+            everOn = everOn || sensor->state;
+        }
+    });
+    // Walking in from the left: one slow clockwise turn, no state and no scene event.
+    EXPECT_NEAR(turned, -360, 0.5f);
+    EXPECT_FALSE(everOn);
+    EXPECT_TRUE(Frames("GameEvent.TriggerTargetEvent").empty());
+    EXPECT_GT(Cat()->transform()->position().x, 60) << "the cat walked through";
 }
 
 TEST_F(RoomAndButtonPlay, TheShippedLevelIsCommittedInTheStoredFormat) {
