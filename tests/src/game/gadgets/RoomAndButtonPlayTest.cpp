@@ -21,6 +21,7 @@
 #include "game/characters/PlayerZuri.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/CameraBoundsManager.h"
+#include "game/gadgets/CarriableObject.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/KittyHoldSwitch.h"
 #include "game/gadgets/SpeedySensor.h"
@@ -467,6 +468,40 @@ TEST_F(RoomAndButtonPlay, TheCatWalkingThroughASpeedySensorTurnsItOnceAndChanges
     EXPECT_FALSE(everOn);
     EXPECT_TRUE(Frames("GameEvent.TriggerTargetEvent").empty());
     EXPECT_GT(Cat()->transform()->position().x, 60) << "the cat walked through";
+}
+
+TEST_F(RoomAndButtonPlay, APositiveCrateDroppedOnACrateButtonPressesOnlyAPositiveOne) {
+    for (const int buttonToggle : {0, 1}) {
+        SCOPED_TRACE(buttonToggle == 0 ? "\"negetive\" button" : "\"positive\" button");
+        if (buttonToggle > 0) {
+            // Each row in a fresh engine, its frames counted from 0.
+            TearDown();
+            SetUp();
+        }
+        float crateX = 0;
+        RunTwice([&] {
+            // The cat walks into a "positive" crate, which it picks up, carries it onto the crate
+            // button and drops it there (Q).
+            Play(TwoRooms([&](LevelData& level) {
+                level.unitDataList[7].gridRect = GridRect(100, 45);
+                level.AddUnit(
+                    WithInt(Record(120, UnitType::BinaryCrate, GridRect(50, 45)), "toggle type", 1));
+                level.AddUnit(Linked(WithInt(Record(121, UnitType::BinaryCrateButton, GridRect(56, 45)),
+                                             "toggle type", buttonToggle),
+                                     {122}));
+                level.AddUnit(rooms_level::Events(122, 56, "crate in", "crate out"));
+            }));
+            Keys("40 key down D\n95 key up D\n110 key down Q\n112 key up Q\n");
+            StepFrames(180);
+            auto* crate = engine::GameObject::FindObjectOfType<CarriableObject>();
+            ASSERT_NE(crate, nullptr);
+            crateX = crate->transform()->position().x;
+        });
+        EXPECT_GT(crateX, 56) << "dropped onto the button";
+        EXPECT_LT(crateX, 57.5f);
+        EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"crate in\"").size(), buttonToggle == 1 ? 1u : 0u);
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+    }
 }
 
 TEST_F(RoomAndButtonPlay, TheShippedLevelIsCommittedInTheStoredFormat) {
