@@ -26,6 +26,8 @@
 #include "game/gadgets/KittyHoldSwitch.h"
 #include "game/gadgets/SpeedySensor.h"
 #include "game/gadgets/ToastSwitchGadget.h"
+#include "game/gadgets/WeightSenseBox.h"
+#include "game/gadgets/WeightSensor.h"
 #include "src/game/gadgets/RoomsLevel.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
@@ -501,6 +503,73 @@ TEST_F(RoomAndButtonPlay, APositiveCrateDroppedOnACrateButtonPressesOnlyAPositiv
         EXPECT_LT(crateX, 57.5f);
         EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"crate in\"").size(), buttonToggle == 1 ? 1u : 0u);
         EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+    }
+}
+
+TEST_F(RoomAndButtonPlay, WeightBoxesSinkByTheWeightOnThemCountingEachBodyOnce) {
+    struct Case {
+        const char* name;
+        int senseType;
+        bool pair;
+        int releaseFrame;
+        float sunk;
+        float weight;
+    };
+    // Continous sinks 2 per unit of weight (the cat 3, the assembled pair 5); Binary moves by its
+    // stored offset (0, -3, 0) once anything weighs on it.
+    const Case cases[] = {
+        {"continous, the cat alone", 0, false, 96, 6, 3},
+        {"continous, the pair", 0, true, 82, 10, 5},
+        {"binary, the cat alone", 1, false, 96, 3, 3},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        float startY = 0, endY = 0, weight = 0;
+        int moves = 0;
+        RunTwice([&] {
+            // The box fills a gap in the floor, flush with it; the cat (with the toast it catches on
+            // the way, or alone) walks onto it and stops.
+            Play(TwoRooms([&](LevelData& level) {
+                if (!c.pair)
+                    level.unitDataList[7].gridRect = GridRect(100, 45);
+                level.unitDataList[0].gridRect = GridRect({30, 40}, {55, 44});
+                level.AddUnit(Record(119, UnitType::Wall, GridRect({59, 40}, {110, 44})));
+                UnitData box = WithInt(Record(120, UnitType::WeightSenseBox, GridRect({56, 44}, {58, 44})),
+                                       "sense type", c.senseType);
+                box.vector3s = std::make_shared<std::vector<engine::Vector3>>(1, engine::Vector3{0, -3, 0});
+                level.AddUnit(box);
+            }));
+            auto* box = engine::GameObject::FindObjectOfType<WeightSenseBox>();
+            ASSERT_NE(box, nullptr);
+            // A second weighing line over the same top: the body on it still weighs once a check.
+            engine::GameObject::Create("Second Sensor", box->transform())->AddComponent<WeightSensor>();
+            Keys(fmt::format("40 key down D\n{} key up D\n", c.releaseFrame));
+            StepFrames(2);
+            startY = box->transform()->position().y;
+            moves = 0;
+            float last = startY;
+            bool moving = false;
+            for (int i = 0; i < 300; ++i) {
+                StepFrames(1);
+                const float now = box->transform()->position().y;
+                if (now != last && !moving)
+                    ++moves;
+                moving = now != last;
+                last = now;
+            }
+            endY = last;
+            weight = box->totalWeight;
+        });
+        EXPECT_EQ(EventCount("GameEvent.PlayerAssemble"), c.pair ? 1 : 0);
+        EXPECT_FLOAT_EQ(startY - endY, c.sunk);
+        EXPECT_FLOAT_EQ(weight, c.weight);
+        EXPECT_EQ(moves, 1);
     }
 }
 
