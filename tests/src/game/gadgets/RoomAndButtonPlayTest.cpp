@@ -573,6 +573,39 @@ TEST_F(RoomAndButtonPlay, WeightBoxesSinkByTheWeightOnThemCountingEachBodyOnce) 
     }
 }
 
+TEST_F(RoomAndButtonPlay, ShippedLevel) {
+    // The shipped level played by the committed input of its scenario: the pair walks through the
+    // three rooms, a hold of R on the way resets it to the second room's point.
+    std::string script;
+    {
+        std::istringstream lines(
+            ReadFileText(fs::path(ZURI_SOURCE_DIR) / "tests/scenarios/gadgets/rooms.scenario"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("input ", 0) == 0)
+                script += line.substr(6) + "\n";
+    }
+    ASSERT_FALSE(script.empty());
+    RunTwice([&] {
+        std::string error;
+        std::vector<std::string> warnings;
+        auto source =
+            LevelSceneTable::ReadSource(fs::path(ZURI_SOURCE_DIR) / rooms_level::kFile, error, warnings);
+        ASSERT_TRUE(source) << error;
+        LevelSceneTable::Register(*source);
+        ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
+        Keys(script);
+        StepFrames(600);
+    });
+    // Every room entered in turn, the last after the reset; every orb of the tag taken on each pass,
+    // the host firing each time; nobody died.
+    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds2\"").size(), 1u);
+    EXPECT_EQ(Frames("GameEvent.KeyOrbCollected", "\"A\"").size(), 6u);
+    EXPECT_EQ(SoundFrames("Play_sfx_blackhole_appear").size(), 2u);
+    EXPECT_EQ(EventCount("GameEvent.ResetPlayer"), 1);
+    EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+    EXPECT_GT(Cat()->transform()->position().x, rooms_level::kRoomThreeX);
+}
+
 TEST_F(RoomAndButtonPlay, TheShippedLevelIsCommittedInTheStoredFormat) {
     const fs::path file = fs::path(ZURI_SOURCE_DIR) / rooms_level::kFile;
     const std::string bytes = rooms_level::Build().WriteFile();
