@@ -24,6 +24,7 @@
 #include "game/gadgets/CarriableObject.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/KittyHoldSwitch.h"
+#include "game/gadgets/PlayerButtonActivated.h"
 #include "game/gadgets/SpeedySensor.h"
 #include "game/gadgets/ToastSwitchGadget.h"
 #include "game/gadgets/WeightSenseBox.h"
@@ -604,6 +605,37 @@ TEST_F(RoomAndButtonPlay, ShippedLevel) {
     EXPECT_EQ(EventCount("GameEvent.ResetPlayer"), 1);
     EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
     EXPECT_GT(Cat()->transform()->position().x, rooms_level::kRoomThreeX);
+}
+
+TEST_F(RoomAndButtonPlay, TheCopyCatPressesACatButtonOnlyWhenItIncludesOtherCharacters) {
+    for (const bool include : {false, true}) {
+        SCOPED_TRACE(include ? "including other characters" : "the player's cat only");
+        if (include) {
+            TearDown();
+            SetUp();
+        }
+        RunTwice([&] {
+            // The copy cat stands beside the start; once it has appeared it is set down on a Hold cat
+            // button the player's cat never reaches.
+            Play(TwoRooms([&](LevelData& level) {
+                level.unitDataList[7].gridRect = GridRect(100, 45);
+                level.AddUnit(Record(119, UnitType::CopyCat, GridRect(42, 45)));
+                AddButton(level, 120, UnitType::KittyButton, GridRect(60, 45), 0, "hold");
+            }));
+            for (auto* zone : engine::GameObject::FindObjectsOfType<PlayerButtonActivated>())
+                zone->includeOtherCharacter = include;
+            StepFrames(60);
+            PlayerZuri* copy = nullptr;
+            for (PlayerZuri* cat : engine::GameObject::FindObjectsOfType<PlayerZuri>())
+                if (!cat->IsPlayer())
+                    copy = cat;
+            ASSERT_NE(copy, nullptr);
+            copy->transform()->SetPosition({60.5f, 45.45f, 0});
+            StepFrames(30);
+        });
+        EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"hold on\"").size(), include ? 1u : 0u);
+        EXPECT_LT(Cat()->transform()->position().x, 50) << "the player's cat stayed at the start";
+    }
 }
 
 TEST_F(RoomAndButtonPlay, TheShippedLevelIsCommittedInTheStoredFormat) {
