@@ -1,6 +1,8 @@
 // The rooms-and-buttons gadgets played in level scenes: each level built through the level model,
-// written in the stored format, read back as a level scene and driven only by scripted keys of the
-// default map; every case runs twice with one trace. The shipped level's bytes are pinned here too.
+// written in the stored format, read back as a level scene and driven by scripted keys of the default
+// map (the copy cat alone is set down by hand); every case runs twice with one trace. Rooms and their
+// check points, a deadly strip's respawn, buttons, key orbs, the hold switch, crates, weight boxes,
+// sensors, trigger areas, and the shipped level, whose bytes are pinned here too.
 
 #include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameEvent.h"
@@ -636,6 +638,29 @@ TEST_F(RoomAndButtonPlay, TheCopyCatPressesACatButtonOnlyWhenItIncludesOtherChar
         EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"hold on\"").size(), include ? 1u : 0u);
         EXPECT_LT(Cat()->transform()->position().x, 50) << "the player's cat stayed at the start";
     }
+}
+
+TEST_F(RoomAndButtonPlay, ASecondToastTouchKeepsTheToastSensorOnUntilASecondAfterIt) {
+    RunTwice([&] {
+        // A flat toast sensor across the toast's flip jump to the right (K): the arc enters it rising,
+        // leaves it through its top and enters it again falling.
+        Play(TwoRooms([&](LevelData& level) {
+            level.unitDataList[6].gridRect = GridRect(36, 45);
+            level.AddUnit(Linked(Record(120, UnitType::ToastSensor, GridRect({51, 47}, {60, 47})), {121}));
+            level.AddUnit(rooms_level::Events(121, 50, "sensed", "unsensed"));
+        }));
+        Keys("60 key down K\n62 key up K\n");
+        StepFrames(260);
+    });
+    const std::vector<int64_t> touches = SoundFrames("Play_sfx_toast_sensor");
+    ASSERT_EQ(touches, (std::vector<int64_t>{69, 112}));
+    // Past the 0.3 s cooldown, within the first touch's second.
+    EXPECT_GT(touches[1] - touches[0], 20);
+    EXPECT_LT(touches[1] - touches[0], 64);
+    // On at the first touch; the second tops the time up to a full second from it (64 tween passes,
+    // the touch frame's own counting), where the first alone would have ended at 69 + 63.
+    EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"sensed\""), (std::vector<int64_t>{69}));
+    EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"unsensed\""), (std::vector<int64_t>{112 + 63}));
 }
 
 TEST_F(RoomAndButtonPlay, TheShippedLevelIsCommittedInTheStoredFormat) {
