@@ -317,12 +317,13 @@ TEST_F(RoomAndButtonPlay, AHoldButtonUnderTheCatAndTheToastStaysOnWhenOneLeaves)
     EXPECT_EQ(Frames("CharacterEventTypes.WallJump"), (std::vector<int64_t>{202}));
 }
 
-// Three key orbs of tag "A" in the first room (the second wired to a scene event), an orb of tag
-// "B" under the toast in the second room, a Once trigger area for the cat in front of the orbs that
+// Three key orbs of tag "A" in the first room (the second wired to a scene event) with the toast
+// standing on the third until the cat picks it up, an orb of tag "B" in the second room, a Once
+// trigger area for the cat in front of the orbs that
 // opens a door behind the start, and a plain collider on the deadly layer in the second room, which
 // has no check point: the cat respawns at the first room's.
 void OrbsAndOnceArea(LevelData& level) {
-    level.unitDataList[7].gridRect = GridRect(100, 45);
+    level.unitDataList[7].gridRect = GridRect(62, 45);
     for (int i = 0; i < 3; ++i) {
         UnitData orb =
             WithString(Record(120 + i, UnitType::KeyOrb, GridRect(54 + 4 * i, 45)), "key tag", "A");
@@ -348,32 +349,33 @@ void RoomAndButtonPlay::PlayOrbsAndOnceArea() {
         engine::testing::MakeBlock("Spikes", {80, 45.25f}, {1, 0.5f},
                                    engine::testing::PlatformerLayers::Deadly);
         Keys("40 key down D\n");
-        StepFrames(500);
+        StepFrames(392);
     });
 }
 
 TEST_F(RoomAndButtonPlay, ThreeOrbsFireOnceWhenTheThirdShrinkEndsAndAfterADeathAllThreeAreNeededAgain) {
     PlayOrbsAndOnceArea();
-    const std::vector<int64_t> kills = Frames("GameEvent.KillPlayer");
-    ASSERT_EQ(kills, (std::vector<int64_t>{217}));
-    ASSERT_EQ(Frames("GameEvent.RespawnPlayer"), (std::vector<int64_t>{334}));
+    ASSERT_EQ(Frames("GameEvent.KillPlayer"), (std::vector<int64_t>{173}));
+    ASSERT_EQ(Frames("GameEvent.RespawnPlayer"), (std::vector<int64_t>{290}));
     // Each take sounds at once and is counted when its 0.5 s shrink ends (31 frames on, the take's own
     // tween pass counting); the host fires in the frame the third shrink ends, with its sound. The
-    // toast standing on the other tag's orb takes nothing.
-    EXPECT_EQ(SoundFrames("Play_sfx_yaowan_collect"), (std::vector<int64_t>{82, 103, 124, 407, 429, 450}));
+    // toast stood on the third orb from its arrival without taking it: the cat takes it, then the
+    // toast. The other tag's orb is never taken.
+    EXPECT_EQ(SoundFrames("Play_sfx_yaowan_collect"), (std::vector<int64_t>{82, 103, 124, 329, 340, 351}));
+    EXPECT_EQ(Frames("GameEvent.PlayerAssemble"), (std::vector<int64_t>{125}));
     EXPECT_EQ(Frames("GameEvent.KeyOrbCollected", "\"A\""),
-              (std::vector<int64_t>{113, 134, 155, 438, 460, 481}));
+              (std::vector<int64_t>{113, 134, 155, 360, 371, 382}));
     EXPECT_TRUE(Frames("GameEvent.KeyOrbCollected", "\"B\"").empty());
     // After the respawn the orbs are back and the count starts again: the host fires only with the
     // third orb taken anew. The scene-event target keeps its state through deaths, so its name is
     // told once.
-    EXPECT_EQ(SoundFrames("Play_sfx_blackhole_appear"), (std::vector<int64_t>{155, 481}));
+    EXPECT_EQ(SoundFrames("Play_sfx_blackhole_appear"), (std::vector<int64_t>{155, 382}));
     EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"orbs taken\""), (std::vector<int64_t>{155}));
 }
 
 TEST_F(RoomAndButtonPlay, AOnceAreasTargetStaysOpenThroughADeath) {
     PlayOrbsAndOnceArea();
-    ASSERT_EQ(Frames("GameEvent.RespawnPlayer"), (std::vector<int64_t>{334}));
+    ASSERT_EQ(Frames("GameEvent.RespawnPlayer"), (std::vector<int64_t>{290}));
     // Opened when the cat first walks in; neither the respawn nor walking in again touches it.
     EXPECT_EQ(SoundFrames("Play_sfx_door_open"), (std::vector<int64_t>{59}));
     EXPECT_TRUE(SoundFrames("Play_sfx_door_close").empty());
