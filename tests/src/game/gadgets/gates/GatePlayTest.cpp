@@ -3,8 +3,9 @@
 // three gates with two switch sounds, an auto platform carrying the cat on pinned frames, and a
 // switch button turning a bridge that launches the toast standing on its rising end, and one switching
 // a gravity zone off under the cat, and a hidden sector that the cat walks through, picking up the
-// toast inside.
+// toast inside; and a follow camera live only while its switch button is on.
 
+#include "game/gadgets/gates/FollowCameraUnit.h"
 #include "game/gadgets/gates/GravityZoneUnit.h"
 #include "game/gadgets/gates/HiddenSector.h"
 #include "game/gadgets/gates/HiddenSectorUnit.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/VirtualCamera.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/gadgets/PlayerButton.h"
@@ -222,6 +224,43 @@ TEST_F(GatePlay, AHiddenSectorStaysRevealedWhileTheToastIsInsideAndCoversWhenBot
         StepSeconds(0.5);
         EXPECT_EQ(sector->lerp, 1) << "both out: covered";
         EXPECT_EQ(EventCount("GameEvent.RevealHiddenSector"), 2);
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, AFollowCameraOnASwitchButtonIsLiveOnlyWhileOn) {
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {40, -1}));
+        auto* button = dynamic_cast<PlayerButtonUnit*>(Place(UnitType::Button, GridRect(5, 0)));
+        button->ToggleState(PlayerButtonUnit::TOGGLE_BUTTON_TYPE, 1);
+        auto* unit =
+            dynamic_cast<FollowCameraUnit*>(Place(UnitType::FollowCamera, GridRect({12, 4}, {13, 5})));
+        unit->ToggleState(FollowCameraUnit::TOGGLE_CAMERA_SETTING, 1);
+        unit->EnterPlayState();
+        FollowCamera* camera = unit->followCamera.Get();
+        button->button->AddTarget(camera);
+        input();
+        PlayerZuri* cat = SpawnCat({1.5f, 0.45f, 0});
+        TraceCat(cat);
+        StepFrames(16);
+        EXPECT_NE(VirtualCamera::Live(), camera->virtualCamera.Get()) << "off at the start";
+        // Over the button and on: the camera is live, at its preset's distance.
+        ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+        for (int i = 0; i < 200 && !camera->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_TRUE(camera->State());
+        EXPECT_EQ(VirtualCamera::Live(), camera->virtualCamera.Get());
+        EXPECT_EQ(camera->virtualCamera->body.cameraDistance, 17);
+        for (int i = 0; i < 200 && cat->transform()->position().x < 8; ++i)
+            engine::Engine::Current().Step();
+        EXPECT_TRUE(camera->State()) << "a switch button stays on off it";
+        // Back over it: off, and the camera is no longer used.
+        const int64_t back = Time::frameCount() + 1;
+        ASSERT_TRUE(Script(fmt::format("{} key up D\n{} key down A\n", back, back)));
+        for (int i = 0; i < 200 && camera->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_FALSE(camera->State());
+        EXPECT_NE(VirtualCamera::Live(), camera->virtualCamera.Get());
     });
     EXPECT_FALSE(trace.empty());
 }
