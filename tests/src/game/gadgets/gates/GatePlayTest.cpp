@@ -3,9 +3,11 @@
 // three gates with two switch sounds, an auto platform carrying the cat on pinned frames, and a
 // switch button turning a bridge that launches the toast standing on its rising end, and one switching
 // a gravity zone off under the cat, and a hidden sector that the cat walks through, picking up the
-// toast inside; and a follow camera live only while its switch button is on.
+// toast inside; a follow camera live only while its switch button is on, and a follow path whose
+// switch button rides it with the platform carrying the cat.
 
 #include "game/gadgets/gates/FollowCameraUnit.h"
+#include "game/gadgets/gates/FollowPathUnit.h"
 #include "game/gadgets/gates/GravityZoneUnit.h"
 #include "game/gadgets/gates/HiddenSector.h"
 #include "game/gadgets/gates/HiddenSectorUnit.h"
@@ -261,6 +263,68 @@ TEST_F(GatePlay, AFollowCameraOnASwitchButtonIsLiveOnlyWhileOn) {
             engine::Engine::Current().Step();
         ASSERT_FALSE(camera->State());
         EXPECT_NE(VirtualCamera::Live(), camera->virtualCamera.Get());
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, AFollowPathOnASwitchButtonCarriesItsPlatformAndTheCat) {
+    const auto trace = RunTwice([&] {
+        // A path straight up from the cell (0, -2); its platform, a wall, and its switch button ride it.
+        auto* path = dynamic_cast<FollowPathUnit*>(Place(UnitType::FollowPath, GridRect({0, -2}, {1, -1})));
+        std::vector<GridRect> tiles;
+        for (int i = 0; i < 5; ++i)
+            tiles.push_back(GridRect({0, -2 + i * 2}, {1, -1 + i * 2}));
+        path->SetCoordinateList(tiles);
+        path->UpdateVisual();
+        Unit* platform = PlaceWall(GridRect({-3, -1}, {9, -1}));
+        platform->SetParent(path);
+        auto* button = dynamic_cast<PlayerButtonUnit*>(Place(UnitType::Button, GridRect(2, 0)));
+        button->ToggleState(PlayerButtonUnit::TOGGLE_BUTTON_TYPE, 1);
+        button->childable = true;
+        button->SetParent(path);
+        path->EnterPlayState();
+        button->button->AddTarget(path->followPath.Get());
+        FollowPath* follow = path->followPath.Get();
+        Transform* node = path->followerNode.Get();
+        input();
+        PlayerZuri* cat = SpawnCat({-1.5f, 0.45f, 0});
+        TraceCat(cat);
+        StepFrames(16);
+        const float y0 = node->position().y;
+        const float riding = cat->transform()->position().y - node->position().y;
+        const float platformFromNode = platform->transform()->position().y - node->position().y;
+        const auto walk = [&](const char* key) {
+            const int64_t at = Time::frameCount() + 1;
+            EXPECT_TRUE(Script(fmt::format("{} key down {}\n{} key up {}\n", at, key, at + 40, key)));
+        };
+        walk("D");
+        for (int i = 0; i < 100 && !follow->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_TRUE(follow->State()) << "the cat switched it on";
+        StepSeconds(1);
+        EXPECT_GT(cat->transform()->position().x, 3.5f) << "walked off the button's far side";
+        EXPECT_GT(node->position().y, y0 + 1);
+        EXPECT_NEAR(cat->transform()->position().y - node->position().y, riding, 0.05f) << "the cat rides";
+        EXPECT_NEAR(platform->transform()->position().y - node->position().y, platformFromNode, 1e-4f);
+        walk("A");
+        for (int i = 0; i < 100 && follow->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_FALSE(follow->State()) << "back over the button: off";
+        const float held = node->position().y;
+        StepSeconds(0.5);
+        EXPECT_EQ(node->position().y, held) << "held where it was";
+        EXPECT_NEAR(cat->transform()->position().y - node->position().y, riding, 0.05f);
+        walk("D");
+        for (int i = 0; i < 100 && !follow->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_TRUE(follow->State()) << "on again: it resumes";
+        for (int i = 0; i < 400 && EventCount("GameEvent.FollowPathEndReached") == 0; ++i)
+            engine::Engine::Current().Step();
+        EXPECT_EQ(EventCount("GameEvent.FollowPathEndReached"), 1);
+        EXPECT_GT(node->position().y, held);
+        EXPECT_NEAR(cat->transform()->position().y - node->position().y, riding, 0.05f)
+            << "carried to the end";
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
     });
     EXPECT_FALSE(trace.empty());
 }
