@@ -1,5 +1,6 @@
 // Gates in play on levels built through the model, the shipped cat driven only by scripted keys and
-// each run twice with one trace: a Hold button opening a linear gate on time, one button switching
+// each run twice with one trace: a Hold button opening a linear gate on time and, stepped off
+// half-way, sending it back in half the time, one button switching
 // three gates with two switch sounds, an auto platform carrying the cat on pinned frames, and a
 // switch button turning a bridge that launches the toast standing on its rising end, and one switching
 // a gravity zone off under the cat, and a hidden sector that the cat walks through, picking up the
@@ -79,6 +80,40 @@ TEST_F(GatePlay, AHoldButtonOpensTheLinearGateOnTime) {
         EXPECT_EQ(Time::frameCount(), on + 64);
         EXPECT_FALSE(gate->movingMotion()->InMotion) << "the move ends on that frame";
         EXPECT_EQ(SoundPosts("Play_sfx_door_open"), 1);
+    });
+}
+
+TEST_F(GatePlay, SteppingOffTheHoldButtonHalfWaySendsTheGateBackInHalfTheTime) {
+    RunTwice([&] {
+        PositionGate* gate = Level(1).front();
+        const float start = gate->transform()->position().y;
+        input();
+        PlayerZuri* cat = SpawnCat({-2.5f, 0.45f, 0});
+        TraceCat(cat);
+        StepFrames(8);
+        // Onto the button and stopping there.
+        const int64_t walk = Time::frameCount() + 1;
+        ASSERT_TRUE(Script(fmt::format("{} key down D\n{} key up D\n", walk, walk + 27)));
+        const int64_t on = StepUntilOn(gate);
+        ASSERT_TRUE(gate->State());
+        StepFrames(int(on + 32 - Time::frameCount()));
+        ASSERT_TRUE(gate->State()) << "still on the button";
+        // Off it again, half-way up.
+        ASSERT_TRUE(Script(fmt::format("{} key down A\n", Time::frameCount() + 1)));
+        for (int i = 0; i < 100 && gate->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_FALSE(gate->State()) << "the cat walked off the button";
+        const int64_t off = Time::frameCount();
+        const float risen = gate->transform()->position().y - start;
+        EXPECT_GT(risen, 1.5f);
+        EXPECT_LT(risen, 3.0f);
+        for (int i = 0; i < 200 && gate->movingMotion()->InMotion; ++i)
+            engine::Engine::Current().Step();
+        EXPECT_NEAR(gate->transform()->position().y, start, 1e-4f);
+        // Back at the gate's own 4 units a second: in the share of the second it had risen.
+        EXPECT_NEAR(double(Time::frameCount() - off), risen / 4 * 64, 1.5);
+        EXPECT_EQ(SoundPosts("Play_sfx_door_open"), 1);
+        EXPECT_EQ(SoundPosts("Play_sfx_door_close"), 1);
     });
 }
 
