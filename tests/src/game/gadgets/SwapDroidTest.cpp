@@ -1,6 +1,7 @@
 // The swap droid against real contacts: connecting only the player's cat, the follow point on the
 // side facing the body (also under flipped gravity), the stop short of a dead zone, the loss beyond
-// 14 units, a swap keeping the connection, and the copy-cat zone leaving the player's cat alone.
+// 14 units, a swap keeping the connection, and the copy-cat zone killing a walking copy cat while
+// leaving the player's cat alone.
 
 #include "game/gadgets/droid/SwapDroid.h"
 #include "Drumel.Common/GameEvent.h"
@@ -12,19 +13,25 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Disc.h"
 #include "engine/render/Line.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/abilities/KittyCharacterFollowTarget.h"
 #include "game/characters/presentation/PopEmoji.h"
 #include "game/characters/presentation/PopEmojiSprite.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/droid/CopyCatForbitZone.h"
 #include "game/gadgets/droid/DroidDeadZoneUnit.h"
 #include "game/gadgets/droid/SwapDroidUnit.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/LevelPlay.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <string>
 
 using namespace engine;
 using namespace gadget_testing;
+using engine::platformer::CharacterConditions;
 
 namespace {
 
@@ -286,6 +293,46 @@ TEST_F(SwapDroidTest, TheSwapFlashesStandAtBothDestinationsAndFade) {
     EXPECT_FALSE(flashes[0]->gameObject()->activeSelf());
     EXPECT_FALSE(flashes[1]->gameObject()->activeSelf());
     EXPECT_NEAR(line->color.a, look->lineVFXIdleValue, 1e-4f);
+}
+
+TEST_F(SwapDroidTest, AWalkingCopyCatDiesInAForbiddenZoneThePlayersCatWalksThrough) {
+    PlaceWall(GridRect({-30, -2}, {30, -1}));
+    Place<Unit>(CopyCatForbitZone::kTemplatePath, GridRect({2, 0}, {3, 3}))->UpdateVisual();
+    input();
+    PlayerZuri* cat = SpawnCat({-20, 0.45f, 0});
+    PlayerToast* toast = SpawnToast({8, 0.3f, 0});
+    cat->playerToast = toast;
+    StepFrames(1);
+    cat->orgToast = toast;
+    toast->SetInControl(true);
+    cat->InitAssembleState(0);
+    PlayerZuri* copy = SpawnCat({-2, 0.45f, 0}, "Characters/Copy Cat");
+    StepFrames(1);
+    auto* follow = copy->FindAbility<KittyCharacterFollowTarget>();
+    ASSERT_NE(follow, nullptr);
+    // The copy cat walks to the settled toast, through the zone.
+    follow->followToast = toast;
+    StepFrames(20);
+    copy->transform()->SetPosition({-2, 0.45f, 0});
+    follow->ResetAbility();
+    copy->ConditionState.ChangeState(CharacterConditions::Normal);
+    for (int i = 0; i < 200 && copy->ConditionState.CurrentState != CharacterConditions::Frozen; ++i)
+        StepFrames(1);
+    ASSERT_EQ(copy->ConditionState.CurrentState, CharacterConditions::Frozen) << "stopped in the zone";
+    EXPECT_GT(copy->transform()->position().x, 1);
+    EXPECT_LT(copy->transform()->position().x, 4.5f);
+    StepSeconds(KittyCharacterFollowTarget::kKillShrinkSeconds +
+                KittyCharacterFollowTarget::kKillWaitSeconds + 0.1);
+    EXPECT_NE(copy->ConditionState.CurrentState, CharacterConditions::Frozen) << "back after its death";
+    EXPECT_LT(copy->transform()->position().x, 2) << "shown again away from the zone";
+
+    // The player's own cat, walking, is untouched by it.
+    ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+    for (int i = 0; i < 400 && cat->transform()->position().x < 5; ++i)
+        StepFrames(1);
+    EXPECT_GT(cat->transform()->position().x, 5) << "walked on through the zone";
+    EXPECT_NE(cat->ConditionState.CurrentState, CharacterConditions::Frozen);
+    EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
 }
 
 } // namespace

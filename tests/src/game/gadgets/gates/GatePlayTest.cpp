@@ -4,8 +4,9 @@
 // three gates with two switch sounds, an auto platform carrying the cat on pinned frames, and a
 // switch button turning a bridge that launches the toast standing on its rising end, and one switching
 // a gravity zone off under the cat, and a hidden sector that the cat walks through, picking up the
-// toast inside; a follow camera live only while its switch button is on, and a follow path whose
-// switch button rides it with the platform carrying the cat.
+// toast inside; a follow camera live only while its switch button is on, a follow path whose
+// switch button rides it with the platform carrying the cat, and a descending gate crushing the cat
+// that holds against a wall on the side it would be slid to.
 
 #include "game/gadgets/gates/FollowCameraUnit.h"
 #include "game/gadgets/gates/FollowPathUnit.h"
@@ -360,6 +361,41 @@ TEST_F(GatePlay, AFollowPathOnASwitchButtonCarriesItsPlatformAndTheCat) {
         EXPECT_NEAR(cat->transform()->position().y - node->position().y, riding, 0.05f)
             << "carried to the end";
         EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, ACatPressedAgainstAWallUnderADescendingGateDiesByCrushing) {
+    // The gate comes down on the cat, which holds against the wall on the side it would be slid to.
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {20, -1}));
+        PlaceWall(GridRect({6, 0}, {7, 9}));
+        auto* button = dynamic_cast<PlayerButtonUnit*>(Place(UnitType::Button, GridRect(1, 0)));
+        button->ToggleState(PlayerButtonUnit::TOGGLE_BUTTON_TYPE, 1);
+        auto* unit = dynamic_cast<PosGateUnit*>(Place(UnitType::PosGate, GridRect({4, 4}, {5, 7})));
+        unit->gate->toggleOffset = {0, -4, 0};
+        unit->SaveGateOffsetToUnitData();
+        unit->ToggleState(GateOffsetUnit::TOGGLE_EASE, 3);
+        unit->EnterPlayState();
+        PositionGate* gate = unit->gate.Get();
+        button->button->AddTarget(gate);
+        input();
+        PlayerZuri* cat = SpawnCat({-2.5f, 0.45f, 0});
+        TraceCat(cat);
+        StepSeconds(0.5);
+        ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+        for (int i = 0; i < 200 && !gate->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_TRUE(gate->State()) << "the cat crossed the button";
+        for (int i = 0; i < 200 && EventCount("GameEvent.KillPlayer") == 0; ++i)
+            engine::Engine::Current().Step();
+        ASSERT_EQ(EventCount("GameEvent.KillPlayer"), 1) << "crushed";
+        EXPECT_NEAR(cat->transform()->position().x, 5.55f, 0.05f) << "not slid into the wall";
+        const float stopped = gate->transform()->position().y;
+        EXPECT_GT(stopped, 2.5f) << "stopped on the cat, short of the floor";
+        StepSeconds(1);
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 1) << "once";
+        EXPECT_EQ(gate->transform()->position().y, stopped) << "the crusher is cancelled";
     });
     EXPECT_FALSE(trace.empty());
 }
