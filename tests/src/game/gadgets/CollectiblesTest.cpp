@@ -18,6 +18,8 @@
 #include "game/gadgets/collectibles/CollectibleUnit.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
 #include "game/gadgets/collectibles/UnlockableItemUnit.h"
+#include "game/gadgets/collectibles/UnlockableItemVisual.h"
+#include "game/gadgets/collectibles/UnlockableItemVisualLoader.h"
 #include "game/gadgets/gates/PosGateUnit.h"
 #include "game/services/GameProgress.h"
 #include "game/services/PlayerSkinVendorSettings.h"
@@ -264,6 +266,40 @@ TEST_F(UnlockableItemTest, CollectingUnlocksSavesAndOpensTheDialogInOrder) {
     // Collected again after a reset: the same steps, the notice and the dialog repeat.
     unit->ResetState();
     EXPECT_EQ(Collect(unit, cat), first);
+}
+
+TEST_F(UnlockableItemTest, TheEditorPreviewShowsTheStoredKeysItemVisualAndAnUnknownKeyLeavesIt) {
+    const auto shown = [](UnlockableItemUnit* unit) {
+        std::vector<std::string> keys;
+        for (auto* visual :
+             unit->unlockableItem->visualTF->GetComponentsInChildren<UnlockableItemVisual>(true))
+            keys.push_back(visual->itemKey);
+        return keys;
+    };
+    auto* unit = Place<UnlockableItemUnit>(UnlockableItemUnit::kTemplatePath, GridRect(4, 0));
+    // The shipped skin assets are the item visuals' list.
+    EXPECT_EQ(
+        unit->visualLoader->unlockableItemVisuals,
+        (std::vector<std::string>{"Units/Item Visuals/Duvev Skin 0", "Units/Item Visuals/Toast Skin 0"}));
+    // Loaded with a skin's key: that skin's item visual alone stands under the visual node.
+    UnitData record = unit->GetUnitData();
+    record.stringDict = std::make_shared<UnitStringDict>();
+    record.stringDict->insert_or_assign(UnlockableItemUnit::INPUT_ITEM_KEY, "Toast Skin 0");
+    unit->SetUnitData(record);
+    EXPECT_EQ(shown(unit), std::vector<std::string>{"Toast Skin 0"});
+    EXPECT_EQ(unit->unlockableItem->visualTF->childCount(), 1);
+    // A key no item visual shows leaves the node as it was.
+    record.stringDict->insert_or_assign(UnlockableItemUnit::INPUT_ITEM_KEY, "No Such Skin");
+    unit->SetUnitData(record);
+    EXPECT_EQ(shown(unit), std::vector<std::string>{"Toast Skin 0"});
+    // A key typed into the menu shows its visual once; the loader is gone afterwards.
+    unit->SetProperty(UnlockableItemUnit::INPUT_ITEM_KEY, "Duvev Skin 0");
+    EXPECT_EQ(shown(unit), std::vector<std::string>{"Duvev Skin 0"});
+    StepFrames(1);
+    EXPECT_FALSE(unit->visualLoader);
+    unit->SetProperty(UnlockableItemUnit::INPUT_ITEM_KEY, "Toast Skin 0");
+    EXPECT_EQ(unit->GetProperty(UnlockableItemUnit::INPUT_ITEM_KEY), "Toast Skin 0");
+    EXPECT_EQ(shown(unit), std::vector<std::string>{"Duvev Skin 0"});
 }
 
 TEST_F(UnlockableItemTest, AResetDuringTheWaitCancelsOnlyTheDialog) {
