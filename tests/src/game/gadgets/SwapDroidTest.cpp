@@ -1,7 +1,8 @@
 // The swap droid against real contacts: connecting only the player's cat, the follow point on the
 // side facing the body (also under flipped gravity), the stop short of a dead zone, the loss beyond
-// 14 units, a swap keeping the connection, and the copy-cat zone killing a walking copy cat while
-// leaving the player's cat alone.
+// 14 units, a swap keeping the connection (its wire struck, its line fading in and out), the effects
+// opaque again at quit, and the copy-cat zone killing a walking copy cat while leaving the player's
+// cat alone.
 
 #include "game/gadgets/droid/SwapDroid.h"
 #include "Drumel.Common/GameEvent.h"
@@ -263,6 +264,7 @@ TEST_F(SwapDroidTest, TheClockworkSpinsWithMovementAndTheBodyTiltsAgainstIt) {
 }
 
 TEST_F(SwapDroidTest, TheSwapFlashesStandAtBothDestinationsAndFade) {
+    PlaceWall(GridRect({-10, -2}, {10, -1}));
     auto* unit = Place<SwapDroidUnit>(SwapDroidUnit::kTemplatePath, GridRect(0, 0));
     SwapDroid* droid = unit->swapDroid.Get();
     SwapDroidAnimation* look = droid->mainAnimation.Get();
@@ -285,6 +287,7 @@ TEST_F(SwapDroidTest, TheSwapFlashesStandAtBothDestinationsAndFade) {
     EXPECT_EQ(line->transform()->position() + line->start, toast);
     EXPECT_EQ(line->transform()->position() + line->end, kitty);
     EXPECT_FLOAT_EQ(line->color.a, look->lineVFXTriggerValue);
+    EXPECT_EQ(look->wireTF->localPosition(), look->wireActivePos) << "struck";
     StepSeconds(0.25);
     EXPECT_GT(flashes[0]->color.a, 0.1f);
     EXPECT_LT(flashes[0]->color.a, 0.9f);
@@ -293,6 +296,28 @@ TEST_F(SwapDroidTest, TheSwapFlashesStandAtBothDestinationsAndFade) {
     EXPECT_FALSE(flashes[0]->gameObject()->activeSelf());
     EXPECT_FALSE(flashes[1]->gameObject()->activeSelf());
     EXPECT_NEAR(line->color.a, look->lineVFXIdleValue, 1e-4f);
+    EXPECT_TRUE(look->lineVFX->activeSelf());
+    // The swap over, the line fades out from its idle alpha and goes.
+    GameUtil::Dispatch(cat, GameEvent::SwapDroidRecover);
+    StepSeconds(0.25);
+    EXPECT_GT(line->color.a, 0.1f);
+    EXPECT_LT(line->color.a, look->lineVFXIdleValue - 0.1f);
+    EXPECT_TRUE(look->lineVFX->activeSelf());
+    StepSeconds(0.3);
+    EXPECT_FALSE(look->lineVFX->activeSelf());
+    EXPECT_EQ(EventCount("GameEvent.SwapAreaExit"), 0) << "still connected";
+    EXPECT_EQ(look->wireTF->localPosition(), look->wireIdlePos) << "the wire sprang back to rest";
+}
+
+TEST_F(SwapDroidTest, AtQuitTheEffectsAreLeftOpaque) {
+    auto* unit = Place<SwapDroidUnit>(SwapDroidUnit::kTemplatePath, GridRect(0, 0));
+    SwapDroidAnimation* look = unit->swapDroid->mainAnimation.Get();
+    look->PlaySwapVFX({3, 0, 0}, {-3, 0, 0});
+    StepSeconds(0.6);
+    look->OnApplicationQuit();
+    EXPECT_FLOAT_EQ(look->droidTriggerVFX->color.a, 1);
+    EXPECT_FLOAT_EQ(look->kittyTriggerVFX->color.a, 1);
+    EXPECT_FLOAT_EQ(look->lineVFX->GetComponent<Line>()->color.a, 1);
 }
 
 TEST_F(SwapDroidTest, AWalkingCopyCatDiesInAForbiddenZoneThePlayersCatWalksThrough) {
