@@ -5,8 +5,9 @@
 // switch button turning a bridge that launches the toast standing on its rising end, and one switching
 // a gravity zone off under the cat, and a hidden sector that the cat walks through, picking up the
 // toast inside; a follow camera live only while its switch button is on, a follow path whose
-// switch button rides it with the platform carrying the cat, and a descending gate crushing the cat
-// that holds against a wall on the side it would be slid to.
+// switch button rides it with the platform carrying the cat, a descending gate crushing the cat
+// that holds against a wall on the side it would be slid to, and under flipped gravity a rising gate
+// sliding the cat on the ceiling aside.
 
 #include "game/gadgets/gates/FollowCameraUnit.h"
 #include "game/gadgets/gates/FollowPathUnit.h"
@@ -396,6 +397,46 @@ TEST_F(GatePlay, ACatPressedAgainstAWallUnderADescendingGateDiesByCrushing) {
         StepSeconds(1);
         EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 1) << "once";
         EXPECT_EQ(gate->transform()->position().y, stopped) << "the crusher is cancelled";
+    });
+    EXPECT_FALSE(trace.empty());
+}
+
+TEST_F(GatePlay, UnderFlippedGravityARisingGateSlidesTheCatOnTheCeilingHalfItsWidth) {
+    // Upside down, the ceiling is the cat's floor: a gate rising into it is what would crush it, and
+    // the cat is slid aside instead. The toast, dropped onto the button outside the zone, starts it.
+    const auto trace = RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {20, -1}));
+        PlaceWall(GridRect({-10, 10}, {20, 11}));
+        auto* zone = dynamic_cast<GravityZoneUnit*>(Place(UnitType::GravityZone, GridRect({3, 0}, {12, 9})));
+        zone->ToggleState(GravityZoneUnit::DEFAULT_STATE, 1);
+        zone->EnterPlayState();
+        auto* button = dynamic_cast<PlayerButtonUnit*>(Place(UnitType::Button, GridRect(-5, 0)));
+        button->ToggleState(PlayerButtonUnit::TOGGLE_BUTTON_TYPE, 1);
+        auto* unit = dynamic_cast<PosGateUnit*>(Place(UnitType::PosGate, GridRect({6, 2}, {7, 5})));
+        unit->ToggleState(GateOffsetUnit::TOGGLE_EASE, 3);
+        unit->EnterPlayState();
+        PositionGate* gate = unit->gate.Get();
+        button->button->AddTarget(gate);
+        input();
+        PlayerZuri* cat = SpawnCat({7.6f, 9.5f, 0});
+        TraceCat(cat);
+        StepSeconds(0.5);
+        ASSERT_TRUE(cat->characterGravity()->IsFlipped);
+        const float x = cat->transform()->position().x;
+        SpawnToast({-4.5f, 1.5f, 0});
+        for (int i = 0; i < 100 && !gate->State(); ++i)
+            engine::Engine::Current().Step();
+        ASSERT_TRUE(gate->State()) << "the toast landed on the button";
+        StepSeconds(1.5);
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+        // Slid by half its width on each push that still met the bar, away from its centre line, until
+        // clear of the gate's right side (x 8).
+        const float slid = cat->transform()->position().x - x;
+        const float half = cat->controller()->Width() * 0.5f;
+        EXPECT_GE(slid, half);
+        EXPECT_LE(slid, 2 * half + 0.15f);
+        EXPECT_GE(cat->transform()->position().x - half, 8 - 0.05f) << "clear of the gate";
+        EXPECT_GT(cat->transform()->position().y, 9) << "still on the ceiling";
     });
     EXPECT_FALSE(trace.empty());
 }
