@@ -1,6 +1,7 @@
 #include "game/gadgets/collectibles/UnlockableItemVisualLoader.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
@@ -38,7 +39,7 @@ std::vector<std::string> UnlockableItemVisualLoader::SkinVisuals() {
         if (!skin || skin->key.empty())
             continue;
         std::string path = kVisualPathPrefix + skin->key;
-        if (!engine::Template::Load(path)) {
+        if (!engine::Resources::Exists(path)) {
             const bool kitty = std::dynamic_pointer_cast<KittySkinSettings>(skin) != nullptr;
             engine::Template::Register(path, skin->key, [key = skin->key, kitty](engine::GameObject& object) {
                 object.AddComponent<UnlockableItemVisual>()->itemKey = key;
