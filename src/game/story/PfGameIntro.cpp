@@ -45,9 +45,9 @@ constexpr int kSchemeToastOnly = 2;
 constexpr int kSchemeDisassemble = 4;
 constexpr int kSmokeSpheres = 5;
 
-engine::SkinnedMeshRenderer* Mesh(const std::string& name, engine::Vector3 at, engine::Vector3 scale,
-                                  const std::shared_ptr<engine::Material>& look) {
-    engine::GameObject* object = engine::GameObject::Create(name);
+engine::SkinnedMeshRenderer* Mesh(engine::GameObject* root, const std::string& name, engine::Vector3 at,
+                                  engine::Vector3 scale, const std::shared_ptr<engine::Material>& look) {
+    engine::GameObject* object = engine::GameObject::Create(name, root->transform());
     object->transform()->SetPosition(at);
     object->transform()->SetLocalScale(scale);
     auto* mesh = object->AddComponent<engine::SkinnedMeshRenderer>();
@@ -76,7 +76,7 @@ void Build(LevelScene::Context& context, const engine::save::Json& json) {
     const std::string moveKey = fields.Text("kittyMoveIntstruction", "kitty move");
     const std::string machineKey = fields.Text("milkMachineIntstruction", "kitty move");
 
-    engine::GameObject* root = engine::GameObject::Create("Game Intro");
+    engine::GameObject* root = StoryComponents::CreateRoot(context, "Game Intro");
     auto* intro = root->AddComponent<PfGameIntro>();
     intro->clip = clip;
     intro->startIntroDelay = startIntroDelay;
@@ -89,12 +89,14 @@ void Build(LevelScene::Context& context, const engine::save::Json& json) {
     intro->kittyMoveIntstruction = moveKey;
     intro->milkMachineIntstruction = machineKey;
 
-    intro->videoPlayer =
-        engine::GameObject::Create("Intro Video")->AddComponent<engine::services::VideoPlayer>();
-    auto* room = engine::GameObject::Create("Toast Room")->AddComponent<engine::Animation>();
+    intro->videoPlayer = engine::GameObject::Create("Intro Video", root->transform())
+                             ->AddComponent<engine::services::VideoPlayer>();
+    auto* room =
+        engine::GameObject::Create("Toast Room", root->transform())->AddComponent<engine::Animation>();
     room->AddClip(PfGameIntro::kRoomClip, roomClipLength);
     intro->toastRoomAnimation = room;
-    auto* prompt = engine::GameObject::Create("Intro Instruction")->AddComponent<DialogSource>();
+    auto* prompt =
+        engine::GameObject::Create("Intro Instruction", root->transform())->AddComponent<DialogSource>();
     prompt->type = DialogType::Instruction;
     intro->dialogSource = prompt;
 
@@ -106,39 +108,41 @@ void Build(LevelScene::Context& context, const engine::save::Json& json) {
         return engine::Vector3{cell.x + 0.5f, cell.y + up, 1};
     };
 
-    engine::SkinnedMeshRenderer* bottle = Mesh("Milk Bottle", place(bottleCell, 0.5f), {0.7f, 1, 1}, milk);
+    engine::SkinnedMeshRenderer* bottle =
+        Mesh(root, "Milk Bottle", place(bottleCell, 0.5f), {0.7f, 1, 1}, milk);
     auto* outline = bottle->gameObject()->AddComponent<engine::Outline>();
     outline->renderers.push_back(bottle);
     intro->milkBottleRenderer = bottle;
 
     engine::SkinnedMeshRenderer* machine =
-        Mesh("Milk Machine", place(machineCell, 1.25f), {2, 2.5f, 1}, metal);
+        Mesh(root, "Milk Machine", place(machineCell, 1.25f), {2, 2.5f, 1}, metal);
     intro->milkMachine = machine;
     auto* shaking = machine->gameObject()->AddComponent<Vibrator>();
     shaking->_x = true;
     intro->vibrators.push_back(shaking);
     for (int i = 0; i < 3; ++i) {
         engine::SkinnedMeshRenderer* part =
-            Mesh(fmt::format("Milk Machine Part {}", i),
+            Mesh(root, fmt::format("Milk Machine Part {}", i),
                  place(machineCell, 2.9f) + engine::Vector3{-0.6f + 0.6f * i, 0, 0}, {0.45f, 0.6f, 1}, metal);
         auto* shake = part->gameObject()->AddComponent<Vibrator>();
         shake->_y = true;
         intro->vibrators.push_back(shake);
         intro->milkMachineParts.push_back(part);
     }
-    engine::GameObject* button = engine::GameObject::Create("Milk Machine Button");
+    engine::GameObject* button = engine::GameObject::Create("Milk Machine Button", root->transform());
     button->transform()->SetPosition(place(machineCell, 1.6f) + engine::Vector3{1.15f, 0, -0.1f});
     auto* buttonLook = button->AddComponent<engine::SpriteRenderer>();
     buttonLook->SetSharedMaterial(
         GadgetLook::PlainMaterial("Intro Machine Button", engine::Color(0.85f, 0.3f, 0.25f, 1)));
     buttonLook->size = {0.3f, 0.3f};
     buttonLook->sortingOrder = -9;
-    engine::GameObject* pressed = engine::GameObject::Create("Milk Machine Button Pressed");
+    engine::GameObject* pressed =
+        engine::GameObject::Create("Milk Machine Button Pressed", root->transform());
     pressed->transform()->SetPosition(button->transform()->position() + engine::Vector3{-0.15f, 0, 0});
     intro->milkMachineButtonTF = button->transform();
     intro->milkMachineButtonPressAnchor = pressed->transform();
 
-    engine::GameObject* node = engine::GameObject::Create("Milk Machine Smoke");
+    engine::GameObject* node = engine::GameObject::Create("Milk Machine Smoke", root->transform());
     node->transform()->SetPosition(place(machineCell, 3.2f));
     for (int i = 0; i < kSmokeSpheres; ++i) {
         engine::GameObject* sphere =

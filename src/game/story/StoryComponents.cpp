@@ -7,6 +7,7 @@
 #include "engine/core/ContentCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "game/flow/level/LevelContainerFlow.h"
@@ -94,6 +95,20 @@ engine::Vector2 Fields::Point(const char* name, engine::Vector2 fallback) const 
     if (!value.is_array() || value.size() != 2 || !FiniteNumber(value[0]) || !FiniteNumber(value[1]))
         Fail(name, "not a point of two finite numbers");
     return {value[0].get<float>(), value[1].get<float>()};
+}
+
+engine::GameObject* CreateRoot(const LevelScene::Context& context, std::string name) {
+    engine::GameObject* anchor = nullptr;
+    if (LevelSceneLoader* loader = context.loader.Get())
+        anchor = loader->gameObject();
+    else if (engine::GameObject* canvas = context.canvas.Get())
+        anchor = canvas;
+    engine::GameObject* root =
+        engine::GameObject::Create(std::move(name), anchor ? anchor->transform() : nullptr);
+    // Off its anchor it stays in the anchor's scene.
+    if (anchor)
+        root->transform()->SetParent(nullptr);
+    return root;
 }
 
 void Declare(std::string type, std::vector<std::string> references, LevelScene::ComponentBuilder build) {

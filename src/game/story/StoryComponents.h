@@ -19,7 +19,8 @@ class KeyReferenceUnit;
 class TriggerTarget;
 namespace engine {
 class ContentReport;
-}
+class GameObject;
+} // namespace engine
 
 namespace StoryComponents {
 
@@ -53,6 +54,10 @@ private:
 
 // Registers a story component type: its builder and the key references its level must hold.
 void Declare(std::string type, std::vector<std::string> references, LevelScene::ComponentBuilder build);
+
+// A root object of the level scene itself: components are built while the scene wakes, when a plain
+// new object would land in whichever scene is active (the loading screen's, on a way from the map).
+engine::GameObject* CreateRoot(const LevelScene::Context& context, std::string name);
 
 // Registers every story component and the content check "story"; call before level scenes are read.
 void Register();
