@@ -24,10 +24,10 @@
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/hub/WorldBaseGameFlow.h"
-#include "game/story/StoryComponents.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
+#include "game/story/StoryComponents.h"
 #include "game/ui/keybinding/KeyBindingDataStore.h"
 #include "version/Version.h"
 
