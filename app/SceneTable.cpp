@@ -12,6 +12,7 @@
 #include "game/gadgets/surfaces/CloudWallVisualPart.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
+#include "game/story/PfSliceTwo00VideoTransition.h"
 #include "game/ui/ButtonPromptPart.h"
 #include "game/ui/CharacterEffectsPart.h"
 #include "game/ui/menus/MainMenuScene.h"
@@ -32,6 +33,7 @@ const std::vector<Definition>& All() {
         {"Engine Check", "Engine", &EngineCheck::Build},
         {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
         {ButtonPromptCheck::kSceneName, "Developer", &ButtonPromptCheck::Build},
+        {PfSliceTwo00VideoTransition::kSceneName, "Story", &PfSliceTwo00VideoTransition::BuildScene},
     };
     return table;
 }

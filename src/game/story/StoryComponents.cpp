@@ -13,6 +13,11 @@
 #include "game/flow/level/LevelContainerFlow.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/story/PfGameIntro.h"
+#include "game/story/PfSliceTwo00GameFlow.h"
+#include "game/story/PfSliceTwo00MeowRespond.h"
+#include "game/story/PfSliceTwo00PlatformLoader.h"
+#include "game/story/PfSliceTwo00ShakyFloor.h"
+#include "game/story/PfSliceTwo02ToasterTutorial.h"
 
 #include <fmt/format.h>
 
@@ -126,6 +131,11 @@ void Declare(std::string type, std::vector<std::string> references, LevelScene::
 
 void Register() {
     PfGameIntro::Register();
+    PfSliceTwo00GameFlow::Register();
+    PfSliceTwo00MeowRespond::Register();
+    PfSliceTwo00PlatformLoader::Register();
+    PfSliceTwo00ShakyFloor::Register();
+    PfSliceTwo02ToasterTutorial::Register();
     engine::ContentCheck::Register(
         "story", [](engine::ContentReport& report) { Check(LevelSceneTable::ContentRoot(), report); });
 }
