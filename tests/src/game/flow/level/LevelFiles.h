@@ -187,6 +187,16 @@ inline LevelData W01L01() {
     return level;
 }
 
+// The branch: entered by a tube at the left, left by the exit tube at the right; a toast slot facing
+// right hangs where the toast's flip jump to the right lands, for the toaster tutorial.
+inline LevelData W01B01() {
+    LevelData level = TubeLevel(26103, "W01 B01");
+    level.AddUnit(WithInt(WithInt(Record(110, UnitType::ToastSlotButton, GridRect(59, 49)), "type", 0),
+                          "direction 4", 1));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
 // The second level: a deadly strip on the first room's floor, to be jumped, before the second room.
 // The hint, from the cat's first step into the second room.
 inline LevelData W01L02() {
@@ -223,7 +233,7 @@ inline std::vector<ModelLevel> ModelLevels() {
         {"content/levels/Title/Open/main.zlv", WalkLevel(26003, "Title backdrop")},
         {"content/levels/W01/L01/main.zlv", W01L01()},
         {"content/levels/W01/L02/main.zlv", W01L02()},
-        {"content/levels/W01/B01/main.zlv", TubeLevel(26103, "W01 B01")},
+        {"content/levels/W01/B01/main.zlv", W01B01()},
         {"content/levels/W01/L03/main.zlv", W01L03()},
     };
     // Every node of the later worlds is a short placeholder in its world's theme.
