@@ -12,12 +12,15 @@
 #include "engine/save/SaveFile.h"
 #include "game/flow/level/LevelContainerFlow.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/story/MobileHackRestartTutorial.h"
 #include "game/story/PfGameIntro.h"
 #include "game/story/PfSliceTwo00GameFlow.h"
 #include "game/story/PfSliceTwo00MeowRespond.h"
 #include "game/story/PfSliceTwo00PlatformLoader.h"
 #include "game/story/PfSliceTwo00ShakyFloor.h"
 #include "game/story/PfSliceTwo02ToasterTutorial.h"
+#include "game/story/PfTutorialZizeri.h"
+#include "game/story/PfUnlockZizeri.h"
 
 #include <fmt/format.h>
 
@@ -136,6 +139,9 @@ void Register() {
     PfSliceTwo00PlatformLoader::Register();
     PfSliceTwo00ShakyFloor::Register();
     PfSliceTwo02ToasterTutorial::Register();
+    PfTutorialZizeri::Register();
+    PfUnlockZizeri::Register();
+    MobileHackRestartTutorial::Register();
     engine::ContentCheck::Register(
         "story", [](engine::ContentReport& report) { Check(LevelSceneTable::ContentRoot(), report); });
 }

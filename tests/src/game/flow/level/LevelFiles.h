@@ -188,13 +188,16 @@ inline LevelData W01L01() {
 }
 
 // The branch: entered by a tube at the left, left by the exit tube at the right; a toast slot facing
-// right hangs where the toast's flip jump to the right lands, for the toaster tutorial.
+// right hangs where the toast's flip jump to the right lands, for the toaster tutorial, and the cat's
+// first steps show the restart hint.
 inline LevelData W01B01() {
     LevelData level = TubeLevel(26103, "W01 B01");
     level.AddUnit(WithInt(WithInt(Record(110, UnitType::ToastSlotButton, GridRect(59, 49)), "type", 0),
                           "direction 4", 1));
     level.allUnitsbounds = level.GetAllUnitsBound();
-    return level;
+    // The restart hint: the branch's only dialog, whose key fits the controls.
+    return WithDialog(level, 111, GridRect({48, 45}, {49, 48}), 2, GridRect(48, 50), 1, false, false,
+                      "restart");
 }
 
 // The second level: a deadly strip on the first room's floor, to be jumped, before the second room.
@@ -202,6 +205,9 @@ inline LevelData W01B01() {
 inline LevelData W01L02() {
     LevelData level = TwoRoomLevel(26102, "W01 L02");
     level.AddUnit(Record(120, UnitType::Deadly, GridRect({62, 45}, {63, 45})));
+    // Just before the portal the swap droid is unlocked.
+    level =
+        WithSceneEvent(level, 140, GridRect({100, 45}, {101, 48}), 2, GridRect(100, 50), "unlock zizeri", "");
     level.allUnitsbounds = level.GetAllUnitsBound();
     return WithDialog(level, 130, GridRect({72, 45}, {108, 60}), 2, GridRect(74, 49), 1, false, false, "H");
 }
