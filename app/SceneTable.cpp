@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/flow/dialog/DialogLayerPart.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/flow/screen/ScreenHelperParts.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/surfaces/CloudWallVisualPart.h"
 #include "game/services/PublisherStartScene.h"
@@ -114,6 +115,7 @@ void RegisterAll() {
     ButtonPromptPart::Register();
     CharacterEffectsPart::Register();
     TouchControlsPart::Register();
+    ScreenHelperParts::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
     for (auto& level : Levels())
