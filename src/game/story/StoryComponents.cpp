@@ -15,6 +15,7 @@
 #include "game/story/MobileHackRestartTutorial.h"
 #include "game/story/PfGameIntro.h"
 #include "game/story/PfSliceTwo00GameFlow.h"
+#include "game/story/PfSliceTwo00KnockDownableObject.h"
 #include "game/story/PfSliceTwo00MeowRespond.h"
 #include "game/story/PfSliceTwo00PlatformLoader.h"
 #include "game/story/PfSliceTwo00ShakyFloor.h"
@@ -135,6 +136,7 @@ void Declare(std::string type, std::vector<std::string> references, LevelScene::
 void Register() {
     PfGameIntro::Register();
     PfSliceTwo00GameFlow::Register();
+    PfSliceTwo00KnockDownableObject::Register();
     PfSliceTwo00MeowRespond::Register();
     PfSliceTwo00PlatformLoader::Register();
     PfSliceTwo00ShakyFloor::Register();

@@ -16,6 +16,7 @@
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/services/GameProgress.h"
 #include "game/story/PfSliceTwo00GameFlow.h"
+#include "game/story/PfSliceTwo00KnockDownableObject.h"
 #include "game/story/PfSliceTwo00ShakyFloor.h"
 #include "game/story/PfSliceTwo00VideoTransition.h"
 #include "game/story/StoryComponents.h"
@@ -109,6 +110,24 @@ TEST_F(OpeningSceneTest, TheFloorDropsOnceInTheFirstFrameBothStandOnIt) {
     EXPECT_EQ(LoadingManager::LoadingScenePath, PfSliceTwo00GameFlow::kVideoScene);
     EXPECT_TRUE(LoadingManager::StartSequenceOnly);
     EXPECT_EQ(GameLauncher::GameMode, GameMode::OpenVideoScene);
+}
+
+TEST_F(OpeningSceneTest, TheFallingLampCatchesTheChainBelowItAndTheChainIsGoneLater) {
+    LoadOpening();
+    auto* lamp = engine::GameObject::FindObjectOfType<PfSliceTwo00KnockDownableObject>();
+    ASSERT_TRUE(lamp);
+    engine::Transform* chain = lamp->chainTF.Get();
+    ASSERT_TRUE(chain);
+    lamp->BeingKnockDown();
+    EXPECT_TRUE(lamp->checking);
+    ASSERT_TRUE(StepUntil([&] { return lamp->following; }, 120));
+    EXPECT_FALSE(lamp->checking);
+    const float caughtAt = chain->position().y;
+    StepSeconds(0.3);
+    EXPECT_LT(chain->position().y, caughtAt) << "the chain follows the falling lamp";
+    StepSeconds(0.55);
+    EXPECT_FALSE(chain->gameObject()->activeSelf());
+    EXPECT_FALSE(lamp->following);
 }
 
 TEST_F(OpeningSceneTest, SelectHeldPlaysTheVideoFourTimesAsFastAndItsEndStartsTheFirstLevel) {
