@@ -124,10 +124,7 @@ engine::Task<void> BossJellyFishFlow::StartIntro() {
         start.a = 0;
         card->color = start;
         co_await TweenExtSystem::GetUnitTask(
-            TweenExt::Tween(this, 0.0f, 1.0f).SetTime(1).SetOnUpdate([name = bossName](float a) {
-                if (engine::SpriteRenderer* sprite = name.Get())
-                    sprite->color.a = a;
-            }),
+            TweenExt::Tween(this, 0.0f, 1.0f).SetTime(1).SetOnUpdate([this](float a) { SetNameAlpha(a); }),
             token);
     }
     co_await GameUtil::TaskDelay(1, token);
@@ -136,10 +133,7 @@ engine::Task<void> BossJellyFishFlow::StartIntro() {
     SetInput(true);
     if (engine::SpriteRenderer* card = bossName.Get())
         co_await TweenExtSystem::GetUnitTask(
-            TweenExt::Tween(this, card->color.a, 0.0f).SetTime(1).SetOnUpdate([name = bossName](float a) {
-                if (engine::SpriteRenderer* sprite = name.Get())
-                    sprite->color.a = a;
-            }),
+            TweenExt::Tween(this, card->color.a, 0.0f).SetTime(1).SetOnUpdate([this](float a) { SetNameAlpha(a); }),
             token);
     if (engine::SpriteRenderer* card = bossName.Get())
         card->gameObject()->SetActive(false);
@@ -149,6 +143,11 @@ engine::Task<void> BossJellyFishFlow::StartIntro() {
         if (engine::GameObject* on = collider.Get())
             on->SetActive(true);
     passIntro = true;
+}
+
+void BossJellyFishFlow::SetNameAlpha(float alpha) {
+    if (engine::SpriteRenderer* card = bossName.Get())
+        card->color.a = alpha;
 }
 
 void BossJellyFishFlow::ResetBoss() {

@@ -82,6 +82,7 @@ protected:
 private:
     engine::GameObject* SpawnCopy();
     void SetInput(bool on);
+    void SetNameAlpha(float alpha);
 
     bool started_ = false;
 };
