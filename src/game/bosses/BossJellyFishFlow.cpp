@@ -40,6 +40,9 @@ void BossJellyFishFlow::Awake() {
 }
 
 void BossJellyFishFlow::Start() {
+    // The exit stays away until the reward is taken.
+    if (ExitPortal* portal = exitPortal.Get())
+        portal->gameObject()->SetActive(false);
     if (engine::GameObject* copy = SpawnCopy()) {
         currentInstance = copy;
         if (BossJellyFish* boss = CurrentBoss())
@@ -69,6 +72,9 @@ BossJellyFish* BossJellyFishFlow::CurrentBoss() const {
 }
 
 void BossJellyFishFlow::SetInput(bool on) {
+    // The scene's input manager may register after this flow wakes.
+    if (!inputManager)
+        inputManager = ZuriInputManager::GetInstance();
     if (ZuriInputManager* input = inputManager.Get()) {
         if (on)
             input->Active();
@@ -133,7 +139,9 @@ engine::Task<void> BossJellyFishFlow::StartIntro() {
     SetInput(true);
     if (engine::SpriteRenderer* card = bossName.Get())
         co_await TweenExtSystem::GetUnitTask(
-            TweenExt::Tween(this, card->color.a, 0.0f).SetTime(1).SetOnUpdate([this](float a) { SetNameAlpha(a); }),
+            TweenExt::Tween(this, card->color.a, 0.0f).SetTime(1).SetOnUpdate([this](float a) {
+                SetNameAlpha(a);
+            }),
             token);
     if (engine::SpriteRenderer* card = bossName.Get())
         card->gameObject()->SetActive(false);
