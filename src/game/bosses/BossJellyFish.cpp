@@ -911,6 +911,12 @@ void BossJellyFish::Activate() {
 }
 
 void BossJellyFish::Destroy() {
+    // A toast held in the core would go with the boss's object: it is given back first.
+    if (PlayerToast* inside = injectedToast.Get()) {
+        TOAST_INJECT_TWEEN.Cancel();
+        inside->RestoreTransform();
+        injectedToast = nullptr;
+    }
     if (Flicker* flicker = damageFlicker.Get())
         flicker->Reset();
     if (engine::Transform* hinge = paddleJointL.Get())
