@@ -1,9 +1,11 @@
 #include "game/bosses/BossScenes.h"
+#include "game/bosses/BossSpawner.h"
 
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -16,6 +18,9 @@
 #include "engine/render/Volume.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/bosses/BossCube.h"
+#include "game/bosses/BossCubeTemplate.h"
+#include "game/bosses/BossCubeToaster.h"
 #include "game/bosses/BossDropItem.h"
 #include "game/bosses/BossEndingExplosion.h"
 #include "game/bosses/BossJellyFish.h"
@@ -294,6 +299,59 @@ void BuildJellyFishFlow(LevelScene::Context& context, const Json& json) {
                            scene, fields.exitPortal);
 }
 
+// The cube: the boss under its spawn node, and the level's toaster (by uid) as the one it brings
+// after its first hit.
+void BuildCube(LevelScene::Context& context, const Json& json) {
+    const std::string& scene = context.source->name;
+    auto text = json.find("template");
+    std::shared_ptr<engine::Template> source =
+        text != json.end() && text->is_string() ? engine::Template::Load(text->get<std::string>()) : nullptr;
+    auto spawnAt = Point(json, "spawnNode");
+    if (!source || !spawnAt) {
+        engine::Log::Error("Level scene \"{}\": BossCube: {}; the level plays without its boss", scene,
+                           !source ? "template: missing" : "spawnNode: missing (a position [x, y])");
+        return;
+    }
+    if (!SlowMotion::instance) {
+        auto* arbiter = GameObject::Create("Slow Motion")->AddComponent<SlowMotion>();
+        arbiter->input = context.input;
+    }
+    float speed = -1;
+    if (auto field = json.find("normalMoveSpeed"); field != json.end()) {
+        if (!field->is_number() || !std::isfinite(field->get<float>()) || field->get<float>() < 0)
+            engine::Log::Warning("Level scene \"{}\": BossCube: normalMoveSpeed: refused, the default kept",
+                                 scene);
+        else
+            speed = field->get<float>();
+    }
+    auto* toaster = GameObject::Create("Boss Cube Toaster")->AddComponent<BossCubeToaster>();
+    if (auto uid = json.find("toaster"); uid != json.end() && uid->is_number_integer()) {
+        for (Unit* unit : GameObject::FindObjectsOfType<Unit>(true)) {
+            if (unit->uid() != uid->get<int32_t>())
+                continue;
+            // A charge through the toaster smashes it: its body counts as a player's.
+            unit->gameObject()->tag = "Player";
+            unit->gameObject()->SetActive(false);
+            toaster->toasterTF = unit->transform();
+        }
+        if (!toaster->toasterTF)
+            engine::Log::Error("Level scene \"{}\": BossCube: toaster: no unit with uid {}", scene,
+                               uid->get<int32_t>());
+    }
+    auto* spawner = GameObject::Create("Boss Spawn Node")->AddComponent<BossSpawner>();
+    spawner->transform()->SetPosition(*spawnAt);
+    spawner->source = source;
+    spawner->configure = [speed, held = engine::Ref<BossCubeToaster>(toaster)](GameObject& copy) {
+        BossCube* cube = copy.GetComponentInChildren<BossCube>();
+        if (!cube)
+            return;
+        if (speed >= 0)
+            cube->normalMoveSpeed = speed;
+        engine::PlayTrace::TrackPosition("cube", cube->gameObject());
+        cube->toasterManager = held;
+    };
+}
+
 void CheckScenes(engine::ContentReport& report) {
     const std::filesystem::path levels = engine::Resources::ContentPath("levels");
     std::error_code error;
@@ -333,6 +391,8 @@ std::vector<std::string> BossScenes::CheckJellyFishFlow(const Json& fields,
 
 void BossScenes::Register() {
     BossJellyFishTemplate::Register();
+    BossCubeTemplate::Register();
     LevelScene::RegisterComponent(BossJellyFishFlow::FullName, BuildJellyFishFlow);
+    LevelScene::RegisterComponent("BossCube", BuildCube);
     engine::ContentCheck::Register("bosses", CheckScenes);
 }
