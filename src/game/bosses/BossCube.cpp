@@ -390,5 +390,6 @@ void BossCube::OnKillPlayer() {
     if (reloadPending)
         return;
     reloadPending = true;
-    TweenExt::After(this, kReloadDelay, [] { GameUtil::ReloadScene(); });
+    // Unscaled: a hit stop held by the kill (the arbiter stops at a death) must not hold the reload.
+    TweenExt::After(this, kReloadDelay, [] { GameUtil::ReloadScene(); }).SetIgnoreTimeScale();
 }
