@@ -17,6 +17,7 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "game/bosses/BossScenes.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/dialog/DialogCharacterSettings.h"
 #include "game/flow/dialog/DialogContentCheck.h"
@@ -168,6 +169,7 @@ int Program::Run(const std::vector<std::string>& args) {
     }
     // Before any level scene is read: the hub's "scene.json" names its flow.
     WorldBaseGameFlow::Register();
+    BossScenes::Register();
     StoryComponents::Register();
     if (line.checkContent)
         return CheckContent();
