@@ -17,6 +17,7 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "game/bosses/stove/BossStoveFlow.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/dialog/DialogCharacterSettings.h"
 #include "game/flow/dialog/DialogContentCheck.h"
@@ -167,6 +168,7 @@ int Program::Run(const std::vector<std::string>& args) {
     }
     // Before any level scene is read: the hub's "scene.json" names its flow.
     WorldBaseGameFlow::Register();
+    BossStoveFlow::Register();
     if (line.checkContent)
         return CheckContent();
     if (line.level && line.scene) {

@@ -10,6 +10,7 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PhysicsLayers.h"
+#include "game/bosses/BossTrace.h"
 #include "game/bosses/stove/BossStoveEye.h"
 #include "game/bosses/stove/BossStoveFirePattern.h"
 #include "game/bosses/stove/BossStoveFirePatternControl.h"
@@ -111,6 +112,7 @@ engine::Task<void> BossStove::PlayIntro() {
 void BossStove::Activate() {
     isFullyActive = true;
     attackPhase = 1;
+    BossTrace::Phase(kTraceName, attackPhase);
     for (auto* set : {&toastersHorizontals, &toastersVerticals})
         for (auto& toaster : *set)
             if (engine::GameObject* object = toaster.Get())
@@ -549,6 +551,7 @@ engine::Task<void> BossStove::Weakness2GotHitHorizontal(engine::Ref<PlayerToast>
     GameUtil::CancelToken(this, WEAKNESS_TASK_1);
     const Direction hitDirection = toast ? toast->playerState()->SpeedLaunchWorldDirection : Direction::RIGHT;
     const engine::CancellationToken token = GameUtil::GetToken(this, WEAKNESS_TASK_2);
+    BossTrace::Hit(kTraceName, "horizontal");
     isWeaknessExpose2 = false;
     if (Vibrator* v = vibratorLower.Get())
         v->Cancel();
@@ -579,6 +582,7 @@ engine::Task<void> BossStove::Weakness2GotHitHorizontal(engine::Ref<PlayerToast>
         v->Cancel();
     co_await PlayGetUp();
     attackPhase += 1;
+    BossTrace::Phase(kTraceName, attackPhase);
     if (attackPhase < 3) {
         GameUtil::Run(PlayPhaseStatic(attackPhase));
         co_return;
@@ -597,6 +601,7 @@ engine::Task<void> BossStove::Weakness2GotHitVertical(engine::Ref<PlayerToast> t
     // A hit outside a sweep would leave the running cycle going beside the one started below.
     GameUtil::CancelToken(this, ATTACK_TASK);
     const engine::CancellationToken token = GameUtil::GetToken(this, WEAKNESS_TASK_2);
+    BossTrace::Hit(kTraceName, "vertical");
     isWeaknessExpose2 = false;
     sweepAttackDirection = sweepAttackDirection == Direction::RIGHT ? Direction::LEFT : Direction::RIGHT;
     if (Vibrator* v = vibratorLower.Get())
@@ -618,6 +623,7 @@ engine::Task<void> BossStove::Weakness2GotHitVertical(engine::Ref<PlayerToast> t
         if (Vibrator* v = vibratorUpper.Get())
             v->Shake();
         isFullyActive = false;
+        BossTrace::Ending(kTraceName);
         GameUtil::Dispatch(this, GameEvent::BossEndingStart);
     }
     co_await PlayGotHitVertical();
@@ -641,6 +647,7 @@ engine::Task<void> BossStove::Weakness2GotHitVertical(engine::Ref<PlayerToast> t
     co_await PlaySweepAttackEnd();
     isSweepInterupt = false;
     attackPhase += 1;
+    BossTrace::Phase(kTraceName, attackPhase);
     GameUtil::Run(PlayPhaseDynamic(attackPhase));
 }
 

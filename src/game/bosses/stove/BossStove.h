@@ -36,6 +36,8 @@ public:
     static constexpr int32_t SWEEP_TASK = 2;
     static constexpr int32_t ATTACK_TASK = 3;
     static constexpr int32_t WEAKNESS_TASK_2 = 5;
+    // The boss's name in the play trace's boss lines.
+    static constexpr const char* kTraceName = "stove";
 
     engine::Ref<engine::Transform> bossRoot, bossUpperPart, bossLowerPart, weaknessVisualTF;
     engine::Ref<Vibrator> vibratorUpper, vibratorLower;

@@ -122,6 +122,21 @@ BossStoveSetup BossStoveSetup::Parse(const engine::save::Json& json, std::vector
         problems.push_back("stove: the stove's setup is an object");
         return setup;
     }
+    for (auto [key, target] :
+         {std::pair{"sweepHalfWidth", &setup.sweepHalfWidth}, {"introHeight", &setup.introHeight}})
+        if (json.contains(key)) {
+            if (json[key].is_number() && std::isfinite(json[key].get<double>()))
+                *target = json[key].get<float>();
+            else
+                problems.push_back(fmt::format("stove.{}: a number", key));
+        }
+    if (json.contains("gridOrigin")) {
+        const auto& origin = json["gridOrigin"];
+        if (origin.is_array() && origin.size() == 2 && origin[0].is_number() && origin[1].is_number())
+            setup.gridOrigin = {origin[0].get<float>(), origin[1].get<float>(), 0};
+        else
+            problems.push_back("stove.gridOrigin: [x, y]");
+    }
     for (int phase = 1; phase <= 4; ++phase) {
         const std::string field = fmt::format("stove.phase{}", phase);
         const auto& roots = json.value(fmt::format("phase{}", phase), engine::save::Json::array());
