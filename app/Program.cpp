@@ -17,6 +17,7 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "game/bosses/gravity/BossGravityFlow.h"
 #include "game/bosses/stove/BossStoveFlow.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/dialog/DialogCharacterSettings.h"
@@ -169,6 +170,7 @@ int Program::Run(const std::vector<std::string>& args) {
     // Before any level scene is read: the hub's "scene.json" names its flow.
     WorldBaseGameFlow::Register();
     BossStoveFlow::Register();
+    BossGravityFlow::Register();
     if (line.checkContent)
         return CheckContent();
     if (line.level && line.scene) {
