@@ -1,6 +1,8 @@
 #include "game/flow/level/LevelScene.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
+#include "game/bosses/gravity/BossGravityFlow.h"
+#include "game/bosses/stove/BossStoveFlow.h"
 #include "game/flow/level/LevelSceneSettings.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/level/ZuriLdGameFlowControl.h"
@@ -269,8 +271,10 @@ TEST_F(LevelSceneTest, TheBuilderMakesTheRuntimeThenThePartsThenTheBakeThenTheCo
 }
 
 TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACopy) {
-    // The hub's "scene.json" names its flow.
+    // The hub's "scene.json" names its flow, the boss levels their flows' components.
     WorldBaseGameFlow::Register();
+    BossStoveFlow::Register();
+    BossGravityFlow::Register();
     engine::ContentReport report;
     LevelSceneTable::CheckFolder(kRoot / "content/levels", report);
     EXPECT_TRUE(report.problems().empty()) << (report.Lines().empty() ? "" : report.Lines()[0]);
