@@ -29,6 +29,7 @@
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
+#include "game/story/StoryComponents.h"
 #include "game/ui/keybinding/KeyBindingDataStore.h"
 #include "version/Version.h"
 
@@ -171,6 +172,7 @@ int Program::Run(const std::vector<std::string>& args) {
     WorldBaseGameFlow::Register();
     BossStoveFlow::Register();
     BossGravityFlow::Register();
+    StoryComponents::Register();
     if (line.checkContent)
         return CheckContent();
     if (line.level && line.scene) {
