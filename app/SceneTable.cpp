@@ -10,6 +10,8 @@
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/surfaces/CloudWallVisualPart.h"
+#include "game/hub/HubWindowsPart.h"
+#include "game/hub/PlayerSkinManagerPart.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 #include "game/ui/ButtonPromptPart.h"
@@ -106,6 +108,8 @@ bool Contains(const std::string& name) {
 }
 
 void RegisterAll() {
+    PlayerSkinManagerPart::Register();
+    HubWindowsPart::Register();
     PauseMenuPart::Register();
     DialogLayerPart::Register();
     CloudWallVisualPart::Register();

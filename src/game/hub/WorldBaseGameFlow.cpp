@@ -32,6 +32,7 @@
 #include "game/gadgets/SceneEventTrigger.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
 #include "game/gadgets/collectibles/UnlockableItemUnit.h"
+#include "game/hub/HubContentCheck.h"
 #include "game/hub/RollerAwards.h"
 #include "game/services/GameProgress.h"
 #include "game/services/LevelTimer.h"
@@ -171,6 +172,7 @@ void WorldBaseGameFlow::Register() {
             return;
         }
         CheckBuildings(*level, file.string(), report);
+        HubContentCheck::CheckAll(report);
     });
 }
 
@@ -683,6 +685,14 @@ void WorldBaseGameFlow::OnPlayerDisassemble() {
     currentBuildingKey.clear();
     currentBuildingTriggerTarget = nullptr;
     SetWorldBuildingTriggerState(false);
+}
+
+std::optional<engine::Vector3> WorldBaseGameFlow::BuildingPosition(const std::string& key) const {
+    for (const Building& building : buildings_)
+        if (building.key == key)
+            if (PlayerButton* button = building.button.Get())
+                return button->transform()->position();
+    return std::nullopt;
 }
 
 void WorldBaseGameFlow::SetWorldBuildingTriggerState(bool state) {

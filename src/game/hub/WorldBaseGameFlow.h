@@ -88,8 +88,10 @@ public:
     // The low end of each part's working motion.
     std::array<float, 3> milkMachinePartsActiveStartValue{0, 80, 0};
 
-    std::string rollerAllCollectDialogKey = "SP_ROLLER_2";
-    std::string rollerUnCollectDialogKey = "SP_ROLLER_1";
+    static constexpr const char* ROLLER_ALL_COLLECT_DIALOG = "SP_ROLLER_2";
+    static constexpr const char* ROLLER_UNCOLLECT_DIALOG = "SP_ROLLER_1";
+    std::string rollerAllCollectDialogKey = ROLLER_ALL_COLLECT_DIALOG;
+    std::string rollerUnCollectDialogKey = ROLLER_UNCOLLECT_DIALOG;
     // Where an award gift is placed; made over the home room's spawn when the flow wakes.
     engine::Vector3 spawnGiftAnchor{};
     bool hasGiftAnchor = false;
@@ -119,6 +121,8 @@ public:
     void PlayShowPortal(int index);
     void PlayShowEntrance(engine::Transform* entrance);
     void ProcessClickOnWorldEntrance();
+    // Where a building's button stands, once the flow has woken; none for a key the hub lacks.
+    std::optional<engine::Vector3> BuildingPosition(const std::string& key) const;
 
     // The reason an entry is handled as: the stored one, else the first validation row that is not
     // skipped; a stored value naming no reason reads as none (and is cleared, with one warning).

@@ -18,6 +18,7 @@ struct SlotFixture {
     const char* file;
     std::vector<std::string> features;
     EnterWorldBaseReason reason;
+    std::vector<std::string> unlocks = {};
 };
 
 const SlotFixture kSlots[] = {
@@ -27,6 +28,19 @@ const SlotFixture kSlots[] = {
      {"Pass Intro", "W01", "W02", "Player Check Skin", "Player Check Mini Games"},
      EnterWorldBaseReason::None},
     {"hub-reason-2.es3", {"Pass Intro", "W01"}, EnterWorldBaseReason::Finish_W01},
+    // A second cat skin to choose in the wardrobe; no hint at entry.
+    {"hub-wardrobe.es3",
+     {"Pass Intro", "W01", "W02", "Player Check Skin", "Player Check Mini Games"},
+     EnterWorldBaseReason::None,
+     {"Duvev Skin 1"}},
+    // Three games in the cabinet; no hint at entry.
+    {"hub-cabinet.es3",
+     {"Pass Intro", "W01", "W02", "W03", "Player Check Skin", "Player Check Mini Games"},
+     EnterWorldBaseReason::None},
+    // Back from the last world's boss: the main game is finished at entry.
+    {"hub-reason-6.es3",
+     {"Pass Intro", "W01", "W02", "W03", "W04", "W05", "Player Check Skin", "Player Check Mini Games"},
+     EnterWorldBaseReason::Finish_W05},
 };
 
 fs::path FixturePath(const char* file) {
@@ -47,6 +61,8 @@ TEST_F(HubSlotFixtures, TheCommittedSlotsHoldTheirRecords) {
         ASSERT_NE(GameProgress::ProgressData(), nullptr);
         for (const std::string& feature : slot.features)
             EXPECT_TRUE(GameProgress::HasFeature(feature)) << feature;
+        for (const std::string& key : slot.unlocks)
+            EXPECT_TRUE(GameProgress::IsUnlock(key)) << key;
         EXPECT_EQ(GameProgress::GetEnterWorldBaseReason(), slot.reason);
     }
 }
@@ -55,8 +71,13 @@ TEST_F(HubSlotFixtures, DISABLED_WriteSlots) {
     int number = 0;
     for (const SlotFixture& slot : kSlots) {
         GameProgress::instance()->LoadSave(++number);
+        // A committed slot is kept byte for byte; delete it to write it again.
+        if (fs::exists(FixturePath(slot.file)))
+            continue;
         for (const std::string& feature : slot.features)
             GameProgress::SetFeatureOn(feature);
+        for (const std::string& key : slot.unlocks)
+            GameProgress::SetUnlock(key);
         GameProgress::SetEnterWorldBaseReason(slot.reason);
         GameProgress::Save();
         fs::copy_file(dataDir() / GameProgress::GetDataPath(number), FixturePath(slot.file),
