@@ -33,7 +33,7 @@ void WBMilkBottleFlow::OnContainerFlowInit() {
         return;
     milkBottle = flow->milkBottle1;
     if (std::optional<engine::Vector3> at = flow->BuildingPosition(WorldBaseGameFlow::MILK_BOTTLE)) {
-        zuriDrinkPos = {at->x - 0.5f, std::floor(at->y) + 0.45f, 0};
+        zuriDrinkPos = {at->x, std::floor(at->y) + 0.45f, 0};
         hasDrinkPos = true;
     } else {
         engine::Log::Error("Milk bottle: no \"{}\" building; the cat cannot drink",
