@@ -15,20 +15,16 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
-
-#include <fmt/format.h>
-
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridScroller.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
-#include <utility>
+
+#include <iterator>
 
 using namespace MenuBuilder;
 
-namespace {
-
-WBSkinFlow* BuildWardrobe(GameObject* canvas) {
+WBSkinFlow* HubWindowsPart::BuildWardrobe(GameObject* canvas) {
     GameObject* root = GameObject::Create("Skin Flow", canvas->transform());
     auto* flow = root->AddComponent<WBSkinFlow>();
     GameObject* window = Node(canvas, "Skin Window");
@@ -74,6 +70,8 @@ WBSkinFlow* BuildWardrobe(GameObject* canvas) {
     window->SetActive(false);
     return flow;
 }
+
+namespace {
 
 WBSkinVendorFlow* BuildVendor(GameObject* canvas) {
     auto* vendor =
