@@ -11,6 +11,7 @@
 #include "game/gadgets/exits/ExitSign.h"
 #include "game/hub/WorldBaseGameFlow.h"
 #include "game/services/GameProgress.h"
+#include "game/story/StoryComponents.h"
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
@@ -52,6 +53,8 @@ class LevelSceneTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The first level's "scene.json" names its intro.
+        StoryComponents::Register();
         std::random_device device;
         temp_ = fs::temp_directory_path() / ("zuri-level-scene-" + std::to_string(device()));
     }
