@@ -36,6 +36,9 @@ class Transform;
 namespace engine::phys2d {
 class BoxCollider2D;
 }
+namespace engine::services {
+class VideoPlayer;
+}
 
 // One validation row: the last level of a world is finished while the feature its end turns on is
 // missing.
@@ -97,6 +100,12 @@ public:
     bool hasGiftAnchor = false;
     std::string showAwardsKey;
 
+    // The TV's player, made when the flow wakes.
+    engine::Ref<engine::services::VideoPlayer> videoPlayer;
+    static constexpr const char* TV_CLIP = "Misc/ZURI advertisement";
+    std::string advertistmentVideoSFXPlay = "Play_intro_advertisement";
+    std::string advertistmentVideoSFXStop = "Stop_intro_advertisement";
+
     std::string currentBuildingKey;
     engine::Ref<TriggerTarget> currentBuildingTriggerTarget;
     std::vector<engine::Ref<engine::phys2d::BoxCollider2D>> worldBuildingColliders;
@@ -121,6 +130,10 @@ public:
     void PlayShowPortal(int index);
     void PlayShowEntrance(engine::Transform* entrance);
     void ProcessClickOnWorldEntrance();
+    void PlayVideo();
+    void OnPrepareCompleted();
+    // The end of the clip, a cancel or an error: the players, the music and the menus come back.
+    void OnVideoEnd();
     // Where a building's button stands, once the flow has woken; none for a key the hub lacks.
     std::optional<engine::Vector3> BuildingPosition(const std::string& key) const;
 
@@ -142,6 +155,7 @@ private:
     static void ClearReason();
     void BuildEntrances();
     void BuildMilkMachine();
+    void BuildTV();
     engine::Task<void> DelayedShowOrgReason();
     void ClickBuilding(const std::string& key);
     bool CatAssembled() const;
