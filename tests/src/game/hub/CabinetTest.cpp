@@ -104,4 +104,14 @@ TEST_F(CabinetTest, ACabinetGoneWhileShowingGivesTheInputBack) {
     EXPECT_TRUE(InGameUIManager::ListenToInput);
 }
 
+TEST_F(CabinetTest, AQuickCloseLeavesTheInputOn) {
+    auto* input = engine::GameObject::Create("Input")->AddComponent<VeInputManager>();
+    cabinet->Show();
+    cabinet->Hide();
+    // The opening's delayed switch-off would land after the close.
+    StepFrames(20);
+    EXPECT_TRUE(input->InputDetectionActive);
+    EXPECT_TRUE(InGameUIManager::ListenToInput);
+}
+
 } // namespace
