@@ -163,7 +163,17 @@ void Build(LevelScene::Context& context, const engine::save::Json& json) {
 } // namespace
 
 void PfGameIntro::Register() {
-    StoryComponents::Declare(FullName, {kBasementGate, kToastAwakeRoom}, Build);
+    StoryComponents::Declare(FullName, {kBasementGate, kToastAwakeRoom},
+                             [](LevelScene::Context& context, const engine::save::Json& fields) {
+                                 try {
+                                     Build(context, fields);
+                                 } catch (const StoryComponents::FieldError&) {
+                                     // The map opens this level with a loading screen that only the
+                                     // intro ends: without the intro the level must still show.
+                                     LoadingManager::ManualEndLoading();
+                                     throw;
+                                 }
+                             });
 }
 
 const engine::ListenerTable& PfGameIntro::Listeners() const {
