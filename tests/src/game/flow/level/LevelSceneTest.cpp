@@ -401,7 +401,8 @@ TEST_F(LevelSceneTest, TheLevelEventsSwitchTheToastsJumpAndTheCatsRandomIdlesAnd
     engine::platformer::CharacterFile::RegisterAll();
     std::string error;
     std::vector<std::string> warnings;
-    auto source = LevelSceneTable::ReadSource(kRoot / "content/levels/W01/L01/main.zlv", error, warnings);
+    // Not the first level: its intro holds the toast's jump back until the intro ends.
+    auto source = LevelSceneTable::ReadSource(kRoot / "content/levels/W01/L02/main.zlv", error, warnings);
     ASSERT_TRUE(source) << error;
     LevelSceneTable::Register(*source);
     ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
