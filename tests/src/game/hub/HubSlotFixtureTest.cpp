@@ -4,10 +4,12 @@
 
 #include "game/services/GameProgress.h"
 #include "game/services/GameProgressData.h"
+#include "game/services/LevelMapData.h"
 #include "support/EngineTest.h"
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -19,6 +21,8 @@ struct SlotFixture {
     std::vector<std::string> features;
     EnterWorldBaseReason reason;
     std::vector<std::string> unlocks = {};
+    // Finished levels of the map records, world then level.
+    std::vector<std::pair<std::string, std::string>> finished = {};
 };
 
 const SlotFixture kSlots[] = {
@@ -37,6 +41,8 @@ const SlotFixture kSlots[] = {
     {"hub-cabinet.es3",
      {"Pass Intro", "W01", "W02", "W03", "Player Check Skin", "Player Check Mini Games"},
      EnterWorldBaseReason::None},
+    // W01's last level finished but W02 never opened, and no reason stored: the entry repairs it.
+    {"hub-w01-l24.es3", {"Pass Intro", "W01"}, EnterWorldBaseReason::None, {}, {{"W01", "L24"}}},
     // Back from the last world's boss: the main game is finished at entry.
     {"hub-reason-6.es3",
      {"Pass Intro", "W01", "W02", "W03", "W04", "W05", "Player Check Skin", "Player Check Mini Games"},
@@ -63,6 +69,8 @@ TEST_F(HubSlotFixtures, TheCommittedSlotsHoldTheirRecords) {
             EXPECT_TRUE(GameProgress::HasFeature(feature)) << feature;
         for (const std::string& key : slot.unlocks)
             EXPECT_TRUE(GameProgress::IsUnlock(key)) << key;
+        for (const auto& [world, level] : slot.finished)
+            EXPECT_TRUE(GameProgress::IsLevelFinished(world, level)) << world << " " << level;
         EXPECT_EQ(GameProgress::GetEnterWorldBaseReason(), slot.reason);
     }
 }
@@ -78,6 +86,15 @@ TEST_F(HubSlotFixtures, DISABLED_WriteSlots) {
             GameProgress::SetFeatureOn(feature);
         for (const std::string& key : slot.unlocks)
             GameProgress::SetUnlock(key);
+        for (const auto& [world, level] : slot.finished) {
+            LevelMapData record;
+            record.worldKey = world;
+            LevelMapNodeData node;
+            node.name = level;
+            node.isUnlock = node.isPlayed = node.isFinished = true;
+            record.nodeDataDict[level] = node;
+            record.Save(*GameProgress::Cache());
+        }
         GameProgress::SetEnterWorldBaseReason(slot.reason);
         GameProgress::Save();
         fs::copy_file(dataDir() / GameProgress::GetDataPath(number), FixturePath(slot.file),
