@@ -11,6 +11,8 @@
 #include "game/flow/screen/ScreenHelperParts.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/surfaces/CloudWallVisualPart.h"
+#include "game/hub/HubWindowsPart.h"
+#include "game/hub/PlayerSkinManagerPart.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 #include "game/story/PfSliceTwo00VideoTransition.h"
@@ -109,6 +111,8 @@ bool Contains(const std::string& name) {
 }
 
 void RegisterAll() {
+    PlayerSkinManagerPart::Register();
+    HubWindowsPart::Register();
     PauseMenuPart::Register();
     DialogLayerPart::Register();
     CloudWallVisualPart::Register();

@@ -19,6 +19,7 @@ struct ObserverState {
     std::atomic<size_t> count{0};
     int nextId = 1;
     std::unordered_map<std::type_index, std::function<std::string(const std::any&)>> formatters;
+    std::vector<std::function<std::optional<std::string>(const Object*)>> objectFormatters;
 };
 
 ObserverState& State() {
@@ -104,8 +105,13 @@ std::string BusObserver::FormatArg(const std::any& value) {
         return PlayTrace::Number(*v);
     if (auto* v = As<std::string>(value))
         return PlayTrace::Quote(*v);
-    if (auto* v = As<ObjectArg>(value))
+    if (auto* v = As<ObjectArg>(value)) {
+        if (v->object && !v->object->removed())
+            for (auto& format : State().objectFormatters)
+                if (std::optional<std::string> text = format(v->object))
+                    return *text;
         return PlayTrace::ObjectName(v->object);
+    }
     if (auto* v = As<Vector2>(value))
         return PlayTrace::Vector(*v);
     if (auto* v = As<Vector3>(value))
@@ -124,6 +130,10 @@ std::string BusObserver::FormatArgs(const EventArgs& args) {
         text += FormatArg(args[i]);
     }
     return text;
+}
+
+void BusObserver::RegisterObject(std::function<std::optional<std::string>(const Object*)> format) {
+    State().objectFormatters.push_back(std::move(format));
 }
 
 void BusObserver::Register(std::type_index type, std::function<std::string(const std::any&)> format) {

@@ -5,11 +5,13 @@
 // false, quoted strings, objects by quoted name or none, vectors as (x,y[,z]), enumerations as their
 // numbers, other types through a registered formatter, else "?".
 
+#include "engine/core/Object.h"
 #include "engine/events/EventArgs.h"
 #include "engine/events/EventEnum.h"
 
 #include <any>
 #include <functional>
+#include <optional>
 #include <string>
 #include <typeindex>
 
@@ -33,11 +35,21 @@ public:
     static void RegisterFormatter(std::function<std::string(const T&)> format) {
         Register(typeid(T), [format](const std::any& value) { return format(*std::any_cast<T>(&value)); });
     }
+    // How an object of class T (or derived) reads, instead of its quoted name.
+    template <class T>
+    static void RegisterObjectFormatter(std::function<std::string(const T&)> format) {
+        RegisterObject([format](const Object* object) -> std::optional<std::string> {
+            if (const auto* typed = dynamic_cast<const T*>(object))
+                return format(*typed);
+            return std::nullopt;
+        });
+    }
     static std::string FormatArg(const std::any& value);
     // The arguments joined by single spaces; empty without any.
     static std::string FormatArgs(const EventArgs& args);
 
 private:
+    static void RegisterObject(std::function<std::optional<std::string>(const Object*)> format);
     static void Register(std::type_index type, std::function<std::string(const std::any&)> format);
 };
 

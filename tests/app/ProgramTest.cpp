@@ -592,7 +592,9 @@ TEST_F(Program, ALevelByNameAndByFileGivesTheSameTrace) {
                           (fs::path(ZURI_SOURCE_DIR) / "content/levels/Sandbox/S01/main.zlv").string()});
     ASSERT_EQ(file.exitCode, 0) << file.err;
     const std::string trace = ReadAll(byName);
-    EXPECT_EQ(trace.rfind("0 scene loaded \"Level Sandbox-S01\"\n", 0), 0u) << trace;
+    // The scene's first line is the load, after what its objects sent while they were built.
+    EXPECT_NE(trace.find("\n0 scene loaded \"Level Sandbox-S01\"\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.rfind("0 ", 0), 0u) << trace;
     EXPECT_NE(trace.find("20 end\n"), std::string::npos) << trace;
     EXPECT_EQ(trace, ReadAll(byFile));
 }

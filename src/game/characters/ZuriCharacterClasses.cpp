@@ -41,6 +41,7 @@
 #include "game/characters/abilities/ZuriCharacterWallClinging.h"
 #include "game/characters/presentation/CopyCatAnimation.h"
 #include "game/characters/presentation/PlayerAnimation.h"
+#include "game/characters/presentation/SkinModels.h"
 #include "game/characters/presentation/ToastPlayerAnimation.h"
 #include "game/services/ZuriSFX.h"
 
@@ -93,4 +94,5 @@ void ZuriCharacterClasses::Register() {
     CharacterComponentRegistry::Register<PlayerAnimation>("PlayerAnimation");
     CharacterComponentRegistry::Register<ToastPlayerAnimation>("ToastPlayerAnimation");
     CharacterComponentRegistry::Register<CopyCatAnimation>("CopyCatAnimation");
+    SkinModels::Register();
 }

@@ -21,6 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
+#include "engine/services/VideoPlayer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriPlayerManager.h"
@@ -32,6 +33,7 @@
 #include "game/gadgets/SceneEventTrigger.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
 #include "game/gadgets/collectibles/UnlockableItemUnit.h"
+#include "game/hub/HubContentCheck.h"
 #include "game/hub/RollerAwards.h"
 #include "game/services/GameProgress.h"
 #include "game/services/LevelTimer.h"
@@ -41,6 +43,7 @@
 #include "game/services/ZuriAchievement.h"
 #include "game/services/ZuriSFX.h"
 #include "game/services/ZuriSoundManager.h"
+#include "game/ui/menus/InGameUIManager.h"
 #include "tween/TweenExt.h"
 
 #include <fmt/format.h>
@@ -171,6 +174,7 @@ void WorldBaseGameFlow::Register() {
             return;
         }
         CheckBuildings(*level, file.string(), report);
+        HubContentCheck::CheckAll(report);
     });
 }
 
@@ -225,6 +229,7 @@ void WorldBaseGameFlow::Awake() {
             worldBuildingColliders.push_back(button->mainCollider);
     BuildEntrances();
     BuildMilkMachine();
+    BuildTV();
     if (ZuriPlayerManager* players = players_.Get())
         if (PlayerZuri* cat = players->playerZuri()) {
             const engine::Vector3 at = cat->transform()->position();
@@ -309,6 +314,69 @@ void WorldBaseGameFlow::BuildMilkMachine() {
     look->sortingOrder = -10;
     second->SetActive(false);
     milkBottle2 = second;
+}
+
+void WorldBaseGameFlow::BuildTV() {
+    if (videoPlayer)
+        return;
+    engine::GameObject* tv = engine::GameObject::Create("TV Video Player");
+    auto* player = tv->AddComponent<engine::services::VideoPlayer>();
+    engine::Ref<WorldBaseGameFlow> self(this);
+    player->prepareCompleted.Add([self] {
+        if (WorldBaseGameFlow* flow = self.Get())
+            flow->OnPrepareCompleted();
+    });
+    player->loopPointReached.Add([self] {
+        if (WorldBaseGameFlow* flow = self.Get())
+            flow->OnVideoEnd();
+    });
+    player->errorReceived.Add([self](const std::string& why) {
+        engine::Log::Error("World Base: the TV's clip cannot play: {}", why);
+        if (WorldBaseGameFlow* flow = self.Get())
+            flow->OnVideoEnd();
+    });
+    videoPlayer = player;
+    tv->SetActive(false);
+}
+
+void WorldBaseGameFlow::PlayVideo() {
+    engine::services::VideoPlayer* player = videoPlayer.Get();
+    if (!player)
+        return;
+    player->gameObject()->SetActive(true);
+    if (player->isPrepared()) {
+        OnPrepareCompleted();
+        return;
+    }
+    player->SetClip(TV_CLIP);
+    player->Prepare();
+}
+
+void WorldBaseGameFlow::OnPrepareCompleted() {
+    engine::services::VideoPlayer* player = videoPlayer.Get();
+    if (!player)
+        return;
+    engine::Log::Info("On Video Prepare Completed");
+    player->Play();
+    VeskSFXUtil::PlaySFX(this, advertistmentVideoSFXPlay);
+    if (VeInputManager* input = input_.Get())
+        input->DeActive();
+    ZuriSoundManager::StopBGM();
+    InGameUIManager::ListenToInput = false;
+    GameUtil::Dispatch(this, GameEvent::ClearEmoji);
+}
+
+void WorldBaseGameFlow::OnVideoEnd() {
+    if (VeInputManager* input = input_.Get())
+        input->Active();
+    ZuriSoundManager::PlayWorldBaseBGM();
+    InGameUIManager::ListenToInput = true;
+    VeskSFXUtil::PlaySFX(this, advertistmentVideoSFXStop);
+    if (engine::services::VideoPlayer* player = videoPlayer.Get()) {
+        player->Stop();
+        player->gameObject()->SetActive(false);
+    }
+    GameUtil::Dispatch(this, GameEvent::HideBuildingUI);
 }
 
 void WorldBaseGameFlow::SetMMPartUnlock(int index, bool state) {
@@ -585,8 +653,12 @@ void WorldBaseGameFlow::Update() {
     if (!input)
         return;
     if (input->IsInteractButtonDown() && !currentBuildingKey.empty() && CatAssembled() &&
-        input->InputDetectionActive)
+        input->InputDetectionActive) {
         OnInteractEvent(currentBuildingKey);
+    } else if (input->IsUICancelDown()) {
+        if (engine::services::VideoPlayer* player = videoPlayer.Get(); player && player->isPlaying())
+            OnVideoEnd();
+    }
     if (input->InputDetectionActive && engine::Input::primaryPointer().down)
         ProcessClickOnWorldEntrance();
 }
@@ -664,6 +736,10 @@ void WorldBaseGameFlow::OnInteractEvent(const std::string& eventName) {
     } else if (eventName == MINI_GAMES) {
         GameUtil::Dispatch(this, GameEvent::HideDialog);
         GameUtil::Dispatch(this, GameEvent::ShowMiniGamesWindow);
+    } else if (eventName == TV) {
+        GameUtil::Dispatch(this, GameEvent::HideDialog);
+        GameUtil::Dispatch(this, GameEvent::ShowBuildingUI);
+        PlayVideo();
     }
 }
 
@@ -683,6 +759,14 @@ void WorldBaseGameFlow::OnPlayerDisassemble() {
     currentBuildingKey.clear();
     currentBuildingTriggerTarget = nullptr;
     SetWorldBuildingTriggerState(false);
+}
+
+std::optional<engine::Vector3> WorldBaseGameFlow::BuildingPosition(const std::string& key) const {
+    for (const Building& building : buildings_)
+        if (building.key == key)
+            if (PlayerButton* button = building.button.Get())
+                return button->transform()->position();
+    return std::nullopt;
 }
 
 void WorldBaseGameFlow::SetWorldBuildingTriggerState(bool state) {

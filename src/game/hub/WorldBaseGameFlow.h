@@ -36,6 +36,9 @@ class Transform;
 namespace engine::phys2d {
 class BoxCollider2D;
 }
+namespace engine::services {
+class VideoPlayer;
+}
 
 // One validation row: the last level of a world is finished while the feature its end turns on is
 // missing.
@@ -88,12 +91,20 @@ public:
     // The low end of each part's working motion.
     std::array<float, 3> milkMachinePartsActiveStartValue{0, 80, 0};
 
-    std::string rollerAllCollectDialogKey = "SP_ROLLER_2";
-    std::string rollerUnCollectDialogKey = "SP_ROLLER_1";
+    static constexpr const char* ROLLER_ALL_COLLECT_DIALOG = "SP_ROLLER_2";
+    static constexpr const char* ROLLER_UNCOLLECT_DIALOG = "SP_ROLLER_1";
+    std::string rollerAllCollectDialogKey = ROLLER_ALL_COLLECT_DIALOG;
+    std::string rollerUnCollectDialogKey = ROLLER_UNCOLLECT_DIALOG;
     // Where an award gift is placed; made over the home room's spawn when the flow wakes.
     engine::Vector3 spawnGiftAnchor{};
     bool hasGiftAnchor = false;
     std::string showAwardsKey;
+
+    // The TV's player, made when the flow wakes.
+    engine::Ref<engine::services::VideoPlayer> videoPlayer;
+    static constexpr const char* TV_CLIP = "Misc/ZURI advertisement";
+    std::string advertistmentVideoSFXPlay = "Play_intro_advertisement";
+    std::string advertistmentVideoSFXStop = "Stop_intro_advertisement";
 
     std::string currentBuildingKey;
     engine::Ref<TriggerTarget> currentBuildingTriggerTarget;
@@ -119,6 +130,12 @@ public:
     void PlayShowPortal(int index);
     void PlayShowEntrance(engine::Transform* entrance);
     void ProcessClickOnWorldEntrance();
+    void PlayVideo();
+    void OnPrepareCompleted();
+    // The end of the clip, a cancel or an error: the players, the music and the menus come back.
+    void OnVideoEnd();
+    // Where a building's button stands, once the flow has woken; none for a key the hub lacks.
+    std::optional<engine::Vector3> BuildingPosition(const std::string& key) const;
 
     // The reason an entry is handled as: the stored one, else the first validation row that is not
     // skipped; a stored value naming no reason reads as none (and is cleared, with one warning).
@@ -138,6 +155,7 @@ private:
     static void ClearReason();
     void BuildEntrances();
     void BuildMilkMachine();
+    void BuildTV();
     engine::Task<void> DelayedShowOrgReason();
     void ClickBuilding(const std::string& key);
     bool CatAssembled() const;

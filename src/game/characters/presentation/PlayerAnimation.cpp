@@ -7,8 +7,11 @@
 #include "DrumelRunTime/ScaleUtil.h"
 #include "DrumelRunTime/Vibrator.h"
 #include "game/characters/presentation/KittyModel.h"
+#include "game/characters/presentation/KittySkinChanger.h"
+#include "game/characters/presentation/SkinModels.h"
 #include "game/characters/presentation/TailAnimation.h"
 #include "game/characters/presentation/ToastModel.h"
+#include "game/characters/presentation/ToastSkinChanger.h"
 #include "game/services/VeskSFXUtil.h"
 #include "game/services/ZuriSFX.h"
 #include "tween/TweenExt.h"
@@ -41,18 +44,6 @@ engine::GameObject* Child(const char* name, engine::Transform* parent, int layer
     return object;
 }
 
-// A part of the cat drawn as a quad of its material's colour; the outline follows quads.
-engine::MeshRenderer* Part(const char* name, engine::Transform* parent, int layer,
-                           const std::shared_ptr<engine::Material>& look, engine::Vector3 position,
-                           engine::Vector2 size) {
-    engine::GameObject* object = Child(name, parent, layer);
-    object->transform()->SetLocalPosition(position);
-    object->transform()->SetLocalScale({size.x, size.y, 1});
-    auto* quad = object->AddComponent<engine::MeshRenderer>();
-    quad->SetSharedMaterial(look);
-    return quad;
-}
-
 } // namespace
 
 // ---- set-up ----
@@ -68,68 +59,26 @@ void PlayerAnimation::Awake() {
 
 void PlayerAnimation::BuildDefaultVisual() {
     const int layer = gameObject()->layer();
-    const engine::Color fur(0.95f, 0.6f, 0.25f, 1);
     engine::GameObject* visual = Child("Visual", transform(), layer);
     engine::GameObject* shake = Child("Shake", visual->transform(), layer);
     engine::GameObject* rotation = Child("Visual Rotation", shake->transform(), layer);
     engine::GameObject* wall = Child("Wall Climb", rotation->transform(), layer);
     engine::GameObject* gravity = Child("Gravity Ref", transform(), layer);
-    engine::GameObject* model = Child("Kitty Model", wall->transform(), layer);
 
-    auto* look = model->AddComponent<KittyModel>();
-    look->animator = model->AddComponent<engine::Animator>();
-    auto furLook = std::make_shared<engine::Material>("Universal Render Pipeline/Unlit", "Kitty Fur");
-    furLook->SetColor(fur);
-    Part("Body", model->transform(), layer, furLook, {0, -0.15f, 0}, {0.9f, 0.5f});
-    Part("Head", model->transform(), layer, furLook, {0.36f, 0.18f, 0}, {0.5f, 0.42f});
-    Part("Ear Back", model->transform(), layer, furLook, {0.2f, 0.45f, 0}, {0.12f, 0.16f});
-    Part("Ear Front", model->transform(), layer, furLook, {0.5f, 0.45f, 0}, {0.12f, 0.16f});
-    engine::GameObject* tailObject = Child("Tail", model->transform(), layer);
-    tailObject->transform()->SetLocalPosition({-0.42f, -0.05f, 0});
-    auto* rig = tailObject->AddComponent<engine::TailAnimator>();
-    rig->SetSharedMaterial(furLook);
-    rig->length = 0.6f;
-    rig->thickness = 4;
-    rig->curling = -1.2f;
-    rig->waving = 1;
-    // Up and back from the rump.
-    rig->rotationOffset = engine::Quaternion::Euler(0, 0, -90);
-    auto* tail = tailObject->AddComponent<TailAnimation>();
-    tail->tailRig = rig;
-    look->tail = tail;
-    engine::GameObject* anchor1 = Child("Toast Anchor 1", model->transform(), layer);
-    anchor1->transform()->SetLocalPosition({-0.1f, 0.3f, 0});
-    engine::GameObject* anchor2 = Child("Toast Anchor 2", model->transform(), layer);
-    anchor2->transform()->SetLocalPosition({0.1f, 0.35f, 0});
-    look->toastAnchor1 = anchor1->transform();
-    look->toastAnchor2 = anchor2->transform();
-    auto* outline = model->AddComponent<engine::Outline>();
-    outline->frontColor = normalColor;
-    outline->behindGeometry = true;
-    look->outlines.emplace_back(outline);
-    look->AddOutlines();
+    KittyModel* look = SkinModels::BuildKitty(wall->transform(), layer, SkinModels::kDefaultFur);
+    engine::Outline* outline = look->outlines.empty() ? nullptr : look->outlines.front().Get();
+    if (outline)
+        outline->frontColor = normalColor;
 
     // The toast models on the back follow the model's anchor through the constraints.
     engine::GameObject* node = Child("Toast Node", wall->transform(), layer);
     engine::GameObject* holder = Child("Toast On Back", node->transform(), layer);
     auto* position = holder->AddComponent<engine::PositionConstraint>();
     auto* turn = holder->AddComponent<engine::RotationConstraint>();
-    auto makeToast = [&](const char* name, engine::Color color) {
-        engine::GameObject* toast = Child(name, holder->transform(), layer);
-        toast->transform()->SetLocalScale({0.55f, 0.55f, 1});
-        auto* mesh = toast->AddComponent<engine::SkinnedMeshRenderer>();
-        auto material = std::make_shared<engine::Material>("Universal Render Pipeline/Unlit", name);
-        material->SetColor(color);
-        mesh->SetSharedMaterial(material);
-        auto* toastLook = toast->AddComponent<ToastModel>();
-        toastLook->mainRenderer = mesh;
-        toastLook->skinnedMeshRenderer = mesh;
-        toastLook->inControlMat = material;
-        toast->SetActive(false);
-        return toastLook;
-    };
-    toastOnBack = makeToast("Toast Model", engine::Color(0.93f, 0.72f, 0.38f, 1));
-    cloneToastOnBack = makeToast("Toast Model Dead", engine::Color(0.58f, 0.52f, 0.46f, 1));
+    toastOnBack =
+        SkinModels::BuildBackToast(holder->transform(), layer, "Toast Model", SkinModels::kDefaultCrust);
+    cloneToastOnBack =
+        SkinModels::BuildBackToast(holder->transform(), layer, "Toast Model Dead", SkinModels::kDefaultClone);
 
     visualTF = visual->transform();
     visualRotationTF = rotation->transform();
@@ -146,6 +95,11 @@ void PlayerAnimation::BuildDefaultVisual() {
     shaker->_y = true;
     vibrator = shaker;
     UpdateToastConstraint();
+    // Last: a changer that finds a skin rebuilds at once and hands its models to this presentation.
+    wall->AddComponent<KittySkinChanger>()->skinType = KittySkinType::Main;
+    auto* back = holder->AddComponent<ToastSkinChanger>();
+    back->skinType = ToastSkinType::KittyBack;
+    back->useNormalPose = true;
 }
 
 void PlayerAnimation::Start() {
@@ -566,6 +520,16 @@ void PlayerAnimation::SetKittyModel(KittyModel* model) {
         return;
     KittyModel* old = kittyModel.Get();
     kittyModel = model;
+    // The swap highlight and the outline refresh follow the new model's outline.
+    if (!model->outlines.empty())
+        if (engine::Outline* outline = model->outlines.front().Get()) {
+            outline->frontColor = mainOutline ? mainOutline->frontColor : normalColor;
+            std::erase_if(outlineParts, [&](const engine::Ref<engine::Outline>& part) {
+                return !part || part.Get() == mainOutline.Get();
+            });
+            mainOutline = outline;
+            outlineParts.emplace_back(outline);
+        }
     UpdateToastConstraint();
     haveAnimator = model->animator && model->tail;
     if (GameLauncher::GameMode != GameMode::WorldBase && GameLauncher::GameMode != GameMode::LdBrowse)

@@ -3,7 +3,9 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "DrumelRunTime/ScaleUtil.h"
 #include "DrumelRunTime/Vibrator.h"
+#include "game/characters/presentation/SkinModels.h"
 #include "game/characters/presentation/ToastModel.h"
+#include "game/characters/presentation/ToastSkinChanger.h"
 #include "tween/TweenExt.h"
 #include "tween/TweenExtSystem.h"
 
@@ -24,11 +26,7 @@ engine::Vector3 WithZ(engine::Vector3 v, float z) {
     return {v.x, v.y, z};
 }
 
-std::shared_ptr<engine::Material> Look(const char* name, engine::Color color) {
-    auto material = std::make_shared<engine::Material>("Universal Render Pipeline/Unlit", name);
-    material->SetColor(color);
-    return material;
-}
+constexpr engine::Color kOutOfControl(0.58f, 0.52f, 0.46f, 1);
 
 } // namespace
 
@@ -47,31 +45,20 @@ void ToastPlayerAnimation::BuildDefaultVisual() {
     engine::GameObject* shake = engine::GameObject::Create("Shake", visual->transform());
     engine::GameObject* rotation = engine::GameObject::Create("Rotation", shake->transform());
     engine::GameObject* stretch = engine::GameObject::Create("Stretch", rotation->transform());
-    engine::GameObject* model = engine::GameObject::Create("Toast Model", stretch->transform());
-    for (engine::GameObject* node : {visual, shake, rotation, stretch, model})
+    for (engine::GameObject* node : {visual, shake, rotation, stretch})
         node->SetLayer(gameObject()->layer());
     rotation->transform()->SetLocalEulerAngles(rotDefaultAngle);
     // The resting spin child is turned over and the visual faces its top against the toast's up, so
     // that the slice stands upright between the two.
     visual->transform()->SetLocalRotation(
         engine::Quaternion::LookRotation(engine::Vector3::forward(), engine::Vector3::down()));
-    model->transform()->SetLocalScale({0.7f, 0.7f, 1});
 
     auto* vibe = shake->AddComponent<Vibrator>();
     vibe->_x = true;
     vibe->_y = true;
-    auto* mesh = model->AddComponent<engine::SkinnedMeshRenderer>();
-    auto* look = model->AddComponent<ToastModel>();
-    look->inControlMat = Look("Toast In Control", engine::Color(0.93f, 0.72f, 0.38f, 1));
-    look->outOfControlMat = Look("Toast Out Of Control", engine::Color(0.58f, 0.52f, 0.46f, 1));
-    mesh->SetSharedMaterial(look->inControlMat);
-    look->mainRenderer = mesh;
-    look->skinnedMeshRenderer = mesh;
-    auto* outline = model->AddComponent<engine::Outline>();
-    outline->frontColor = engine::Color(0.2f, 0.12f, 0.05f, 1);
-    outline->behindGeometry = true;
-    look->outlines.emplace_back(outline);
-    look->AddOutlines();
+    ToastModel* look = SkinModels::BuildToast(stretch->transform(), gameObject()->layer(), "Toast Model",
+                                              SkinModels::kDefaultCrust, kOutOfControl);
+    engine::Outline* outline = look->outlines.front().Get();
 
     visualTF = visual->transform();
     rotationTF = rotation->transform();
@@ -79,6 +66,10 @@ void ToastPlayerAnimation::BuildDefaultVisual() {
     vibrator = vibe;
     toastModel = look;
     outlineParts.emplace_back(outline);
+    // Last: a changer that finds a skin rebuilds at once and hands its model to this presentation.
+    auto* changer = stretch->AddComponent<ToastSkinChanger>();
+    changer->skinType = ToastSkinType::Main;
+    changer->useNormalPose = true;
 }
 
 void ToastPlayerAnimation::SetInControl(bool state) {
@@ -311,6 +302,10 @@ void ToastPlayerAnimation::SetToastModel(ToastModel* model) {
         engine::Destroy(old->gameObject());
     }
     toastModel = model;
+    if (model)
+        for (const engine::Ref<engine::Outline>& outline : model->outlines)
+            if (outline)
+                outlineParts.push_back(outline);
 }
 
 void ToastPlayerAnimation::SaveRotOrgLocal() {

@@ -42,18 +42,6 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
 }
 
 // The English texts by term; none when the file cannot be read (the terms have their own check).
-std::map<std::string, std::string, std::less<>> EnglishTerms(const std::filesystem::path& file) {
-    std::map<std::string, std::string, std::less<>> english;
-    std::ifstream in(file, std::ios::binary);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_object() || !doc.contains("terms") || !doc["terms"].is_object())
-        return english;
-    for (const auto& [term, texts] : doc["terms"].items())
-        if (texts.is_object() && texts.contains(kLanguage) && texts[kLanguage].is_string() &&
-            !texts[kLanguage].get<std::string>().empty())
-            english.emplace(term, texts[kLanguage].get<std::string>());
-    return english;
-}
 
 const char* TermPrefix(int32_t typeToggle) {
     switch (typeToggle) {
@@ -81,6 +69,19 @@ std::string StringOf(const UnitData& record, const std::string& key) {
 }
 
 } // namespace
+
+std::map<std::string, std::string, std::less<>> EnglishTerms(const std::filesystem::path& file) {
+    std::map<std::string, std::string, std::less<>> english;
+    std::ifstream in(file, std::ios::binary);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("terms") || !doc["terms"].is_object())
+        return english;
+    for (const auto& [term, texts] : doc["terms"].items())
+        if (texts.is_object() && texts.contains(kLanguage) && texts[kLanguage].is_string() &&
+            !texts[kLanguage].get<std::string>().empty())
+            english.emplace(term, texts[kLanguage].get<std::string>());
+    return english;
+}
 
 void DeclareKeys(std::string component, std::vector<std::string> keys) {
     Declared().emplace_back(std::move(component), std::move(keys));

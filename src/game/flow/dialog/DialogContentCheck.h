@@ -5,6 +5,7 @@
 // shipped English script has a speaker asset ("Broadcast" needs none).
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ void DeclareKeys(std::string component, std::vector<std::string> keys);
 void ClearDeclaredKeys();
 
 void Register();
+// The English text of every term of a terms file; empty for a damaged file.
+std::map<std::string, std::string, std::less<>> EnglishTerms(const std::filesystem::path& file);
 // The check over the levels below `levels` and the terms file `terms`.
 void Check(const std::filesystem::path& levels, const std::filesystem::path& terms,
            engine::ContentReport& report);

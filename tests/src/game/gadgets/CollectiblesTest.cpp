@@ -27,6 +27,8 @@
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -278,9 +280,11 @@ TEST_F(UnlockableItemTest, TheEditorPreviewShowsTheStoredKeysItemVisualAndAnUnkn
     };
     auto* unit = Place<UnlockableItemUnit>(UnlockableItemUnit::kTemplatePath, GridRect(4, 0));
     // The shipped skin assets are the item visuals' list.
-    EXPECT_EQ(
-        unit->visualLoader->unlockableItemVisuals,
-        (std::vector<std::string>{"Units/Item Visuals/Duvev Skin 0", "Units/Item Visuals/Toast Skin 0"}));
+    std::vector<std::string> visuals;
+    for (const char* kind : {"Duvev Skin", "Toast Skin"})
+        for (int i = 0; i < 4; ++i)
+            visuals.push_back(fmt::format("Units/Item Visuals/{} {}", kind, i));
+    EXPECT_EQ(unit->visualLoader->unlockableItemVisuals, visuals);
     // Loaded with a skin's key: that skin's item visual alone stands under the visual node.
     UnitData record = unit->GetUnitData();
     record.stringDict = std::make_shared<UnitStringDict>();

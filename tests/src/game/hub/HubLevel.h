@@ -57,7 +57,8 @@ inline LevelData Build() {
     level.AddUnit(Record(114, UnitType::PlayerCheckPoint, GridRect({71, 45}, {72, 46})));
     level.AddUnit(WithInt(Record(115, UnitType::PlayerCheckPoint, GridRect({96, 45}, {97, 46})),
                           "check point type", 1));
-    level.AddUnit(Record(120, UnitType::PlayerKitty, GridRect(kCatX, 45)));
+    // The pair starts assembled, the toast on the cat's back.
+    level.AddUnit(WithInt(Record(120, UnitType::PlayerKitty, GridRect(kCatX, 45)), "zuri assembled", 1));
     level.AddUnit(Record(121, UnitType::PlayerToast, GridRect(kToastX, 45)));
 
     int32_t uid = 200;

@@ -4,10 +4,12 @@
 
 #include "game/services/GameProgress.h"
 #include "game/services/GameProgressData.h"
+#include "game/services/LevelMapData.h"
 #include "support/EngineTest.h"
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -18,6 +20,9 @@ struct SlotFixture {
     const char* file;
     std::vector<std::string> features;
     EnterWorldBaseReason reason;
+    std::vector<std::string> unlocks = {};
+    // Finished levels of the map records, world then level.
+    std::vector<std::pair<std::string, std::string>> finished = {};
 };
 
 const SlotFixture kSlots[] = {
@@ -27,6 +32,21 @@ const SlotFixture kSlots[] = {
      {"Pass Intro", "W01", "W02", "Player Check Skin", "Player Check Mini Games"},
      EnterWorldBaseReason::None},
     {"hub-reason-2.es3", {"Pass Intro", "W01"}, EnterWorldBaseReason::Finish_W01},
+    // A second cat skin to choose in the wardrobe; no hint at entry.
+    {"hub-wardrobe.es3",
+     {"Pass Intro", "W01", "W02", "Player Check Skin", "Player Check Mini Games"},
+     EnterWorldBaseReason::None,
+     {"Duvev Skin 1"}},
+    // Three games in the cabinet; no hint at entry.
+    {"hub-cabinet.es3",
+     {"Pass Intro", "W01", "W02", "W03", "Player Check Skin", "Player Check Mini Games"},
+     EnterWorldBaseReason::None},
+    // W01's last level finished but W02 never opened, and no reason stored: the entry repairs it.
+    {"hub-w01-l24.es3", {"Pass Intro", "W01"}, EnterWorldBaseReason::None, {}, {{"W01", "L24"}}},
+    // Back from the last world's boss: the main game is finished at entry.
+    {"hub-reason-6.es3",
+     {"Pass Intro", "W01", "W02", "W03", "W04", "W05", "Player Check Skin", "Player Check Mini Games"},
+     EnterWorldBaseReason::Finish_W05},
 };
 
 fs::path FixturePath(const char* file) {
@@ -47,6 +67,10 @@ TEST_F(HubSlotFixtures, TheCommittedSlotsHoldTheirRecords) {
         ASSERT_NE(GameProgress::ProgressData(), nullptr);
         for (const std::string& feature : slot.features)
             EXPECT_TRUE(GameProgress::HasFeature(feature)) << feature;
+        for (const std::string& key : slot.unlocks)
+            EXPECT_TRUE(GameProgress::IsUnlock(key)) << key;
+        for (const auto& [world, level] : slot.finished)
+            EXPECT_TRUE(GameProgress::IsLevelFinished(world, level)) << world << " " << level;
         EXPECT_EQ(GameProgress::GetEnterWorldBaseReason(), slot.reason);
     }
 }
@@ -55,8 +79,22 @@ TEST_F(HubSlotFixtures, DISABLED_WriteSlots) {
     int number = 0;
     for (const SlotFixture& slot : kSlots) {
         GameProgress::instance()->LoadSave(++number);
+        // A committed slot is kept byte for byte; delete it to write it again.
+        if (fs::exists(FixturePath(slot.file)))
+            continue;
         for (const std::string& feature : slot.features)
             GameProgress::SetFeatureOn(feature);
+        for (const std::string& key : slot.unlocks)
+            GameProgress::SetUnlock(key);
+        for (const auto& [world, level] : slot.finished) {
+            LevelMapData record;
+            record.worldKey = world;
+            LevelMapNodeData node;
+            node.name = level;
+            node.isUnlock = node.isPlayed = node.isFinished = true;
+            record.nodeDataDict[level] = node;
+            record.Save(*GameProgress::Cache());
+        }
         GameProgress::SetEnterWorldBaseReason(slot.reason);
         GameProgress::Save();
         fs::copy_file(dataDir() / GameProgress::GetDataPath(number), FixturePath(slot.file),

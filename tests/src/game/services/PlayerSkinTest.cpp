@@ -153,7 +153,9 @@ TEST_F(PlayerSkinTest, VendorMatchesExactlyAndTheFirstEntryWins) {
 
     auto shipped = PlayerSkinVendorSettings::GetSettings();
     ASSERT_NE(shipped, nullptr);
-    EXPECT_TRUE(shipped->keyCodes.empty());
+    EXPECT_EQ(shipped->CheckMatch("112200112200"), "Duvev Skin 1");
+    EXPECT_EQ(shipped->GetBundleCode("Skin Bundle 1").skinKeys,
+              (std::vector<std::string>{"Duvev Skin 2", "Toast Skin 1"}));
 }
 
 TEST_F(PlayerSkinTest, PrintAllCodesText) {
