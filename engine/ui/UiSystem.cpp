@@ -181,14 +181,14 @@ void UiSystem::DrawTree(const GameObject& object, const RectTransform* rect, Ren
             ownClip = clip ? Intersect(*clip, ScreenRect(*rect)) : ScreenRect(*rect);
             clip = &ownClip;
         }
-    float alpha = CanvasGroup::EffectiveAlpha(object, rect);
-    auto draw = [&](Graphic* graphic) {
+    const float alpha = CanvasGroup::any() ? CanvasGroup::EffectiveAlpha(object, rect) : 1.0f;
+    // `ownRect` is the graphic's rect when the walk knows it to be the object's own.
+    auto draw = [&](Graphic* graphic, bool ownRect) {
         if (graphic->removed() || !graphic->isActiveAndEnabled())
             return;
-        RectTransform* rt = graphic->rectTransform();
         context.alpha = alpha;
         const DrawList::Mark mark = context.list->Here();
-        if (rt == rect) {
+        if (RectTransform* rt = ownRect ? nullptr : graphic->rectTransform(); !rt || rt == rect) {
             graphic->DrawGraphic(context, ownToWorld, ownArea);
         } else {
             Rect area;
@@ -200,15 +200,16 @@ void UiSystem::DrawTree(const GameObject& object, const RectTransform* rect, Ren
             context.list->ClipSince(mark, *clip);
     };
     if (rect) {
-        // By index, re-read each time: a graphic that adds a component refreshes the list.
+        // By index, re-read each time: a graphic that adds a component refreshes the list. The rect
+        // keeps its own object's graphics, which draw into it.
         for (size_t i = 0; i < rect->parts().graphics.size(); ++i)
-            draw(rect->parts().graphics[i]);
+            draw(rect->parts().graphics[i], true);
     } else {
         // By index, without a list of the graphics: a frame of still menus allocates nothing.
         const auto& components = object.components();
         for (size_t i = 0; i < components.size(); ++i)
             if (auto* graphic = dynamic_cast<Graphic*>(components[i].get()))
-                draw(graphic);
+                draw(graphic, false);
     }
     const auto& children = object.children();
     for (size_t i = 0; i < children.size(); ++i) {
