@@ -27,6 +27,7 @@
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
+#include "game/story/StoryComponents.h"
 #include "game/ui/keybinding/KeyBindingDataStore.h"
 #include "version/Version.h"
 
@@ -167,6 +168,7 @@ int Program::Run(const std::vector<std::string>& args) {
     }
     // Before any level scene is read: the hub's "scene.json" names its flow.
     WorldBaseGameFlow::Register();
+    StoryComponents::Register();
     if (line.checkContent)
         return CheckContent();
     if (line.level && line.scene) {
