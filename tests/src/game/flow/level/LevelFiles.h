@@ -248,9 +248,7 @@ inline std::vector<ModelLevel> ModelLevels() {
         for (const char* node : {"L01", "L02", "B01", "L03"})
             levels.push_back({std::string("content/levels/") + world + "/" + node + "/main.zlv",
                               PortalLevel(++uid, std::string(world) + " " + node + " placeholder", world)});
-    for (const char* world : {"W02", "W03", "W05"})
-        levels.push_back({std::string("content/levels/") + world + "/BOSS/main.zlv",
-                          PortalLevel(++uid, std::string(world) + " BOSS placeholder", world)});
+    // The boss levels are arenas, written as the level files they are.
     return levels;
 }
 
