@@ -30,6 +30,8 @@ public:
     static float EffectiveAlpha(const GameObject& object, const RectTransform* rect);
     static bool Interactable(const GameObject& object, const RectTransform* rect);
     static bool BlocksRaycasts(const GameObject& object, const RectTransform* rect);
+    // Whether any group exists: without one, the walks skip these questions.
+    static bool any() { return live_ > 0; }
 
 private:
     // Groups in memory: with none, every query answers its default without walking the tree.

@@ -23,6 +23,14 @@ int GridLayoutGroup::Columns(int count) {
     return std::max(1, fit);
 }
 
+bool GridLayoutGroup::AddToStamp(LayoutStamp& stamp) const {
+    stamp.Add(padding.left), stamp.Add(padding.right), stamp.Add(padding.top), stamp.Add(padding.bottom);
+    stamp.Add(int(childAlignment));
+    stamp.Add(cellSize.x), stamp.Add(cellSize.y), stamp.Add(spacing.x), stamp.Add(spacing.y);
+    stamp.Add(int(constraint)), stamp.Add(constraintCount);
+    return true;
+}
+
 void GridLayoutGroup::CalculateLayoutInput(int axis) {
     int count = int(RectChildren().size());
     if (axis == 0) {

@@ -18,6 +18,7 @@ public:
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
+    bool AddToStamp(LayoutStamp& stamp) const override;
 
 private:
     int Columns(int count);

@@ -31,6 +31,19 @@ const std::vector<RectTransform*>& LayoutGroup::RectChildren() {
     return children_;
 }
 
+bool LayoutGroup::AddToStamp(LayoutStamp&) const {
+    return false;
+}
+
+bool HorizontalOrVerticalLayoutGroup::AddToStamp(LayoutStamp& stamp) const {
+    stamp.Add(padding.left), stamp.Add(padding.right), stamp.Add(padding.top), stamp.Add(padding.bottom);
+    stamp.Add(int(childAlignment));
+    stamp.Add(spacing);
+    stamp.Add(childControlWidth), stamp.Add(childControlHeight);
+    stamp.Add(childForceExpandWidth), stamp.Add(childForceExpandHeight);
+    return true;
+}
+
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
     int a = int(childAlignment);
     return axis == 0 ? float(a % 3) * 0.5f : float(a / 3) * 0.5f;

@@ -31,6 +31,9 @@ public:
     virtual void CalculateLayoutInput(int axis) = 0;
     virtual void SetLayout(int axis) = 0;
     const LayoutSizes& sizes(int axis) const { return sizes_[axis]; }
+    // Adds every field the group's layout reads to the stamp. False for a group that does not tell
+    // (its tree is laid out every frame).
+    virtual bool AddToStamp(LayoutStamp& stamp) const;
 
 protected:
     // The active children that take part, in child order (refilled by each call).
@@ -60,6 +63,8 @@ public:
     bool childControlHeight = true;
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
+
+    bool AddToStamp(LayoutStamp& stamp) const override;
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutUtility.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/text/SpriteSheet.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -77,7 +78,112 @@ bool HasLayout(const GameObject& object, const RectTransform* rect) {
     return false;
 }
 
+void AddRect(LayoutStamp& stamp, const RectTransform& rect) {
+    for (const Vector2& v :
+         {rect.anchorMin, rect.anchorMax, rect.pivot, rect.anchoredPosition, rect.sizeDelta})
+        stamp.Add(v.x), stamp.Add(v.y);
+}
+
+// Everything below the object that the layout reads: the objects and their order, active states,
+// the rects' fields and the layout components' and labels' fields. False when a group in it does
+// not tell its fields.
+bool StampTree(const GameObject& object, const RectTransform* rect, LayoutStamp& stamp) {
+    bool known = true;
+    stamp.Add(uint64_t(object.GetInstanceID()));
+    if (rect) {
+        AddRect(stamp, *rect);
+        const RectTransform::Parts& parts = rect->parts();
+        if (const LayoutGroup* group = parts.layoutGroup) {
+            stamp.Add(group), stamp.Add(group->isActiveAndEnabled());
+            known = group->AddToStamp(stamp);
+        }
+        if (const ContentSizeFitter* fitter = parts.fitter) {
+            stamp.Add(fitter), stamp.Add(fitter->isActiveAndEnabled());
+            stamp.Add(int(fitter->horizontalFit)), stamp.Add(int(fitter->verticalFit));
+        }
+        if (const LayoutElement* element = parts.element) {
+            stamp.Add(element), stamp.Add(element->isActiveAndEnabled()), stamp.Add(element->ignoreLayout);
+            for (float v : {element->minWidth, element->minHeight, element->preferredWidth,
+                            element->preferredHeight, element->flexibleWidth, element->flexibleHeight})
+                stamp.Add(v);
+        }
+        if (const Text* text = parts.text) {
+            stamp.Add(text), stamp.Add(text->isActiveAndEnabled());
+            stamp.Add(std::string_view(text->text));
+            stamp.Add(text->fontSize), stamp.Add(text->bold), stamp.Add(int(text->alignment));
+            stamp.Add(text->enableWordWrapping), stamp.Add(text->richText);
+            stamp.Add(text->margins.left), stamp.Add(text->margins.top);
+            stamp.Add(text->margins.right), stamp.Add(text->margins.bottom);
+            stamp.Add(text->metrics.get()), stamp.Add(text->spriteSheet.get());
+            stamp.Add(uint64_t(text->spriteSheet ? text->spriteSheet->sprites().size() : 0));
+        }
+    } else if (object.GetComponent<LayoutGroup>() || object.GetComponent<ContentSizeFitter>() ||
+               object.GetComponent<LayoutElement>() || object.GetComponent<Text>()) {
+        // Layout parts on an object without a rect are not kept anywhere to be read cheaply.
+        known = false;
+    }
+    const auto& children = object.children();
+    stamp.Add(uint64_t(children.size()));
+    for (size_t i = 0; i < children.size(); ++i) {
+        const GameObject& child = *children[i];
+        const bool active = child.activeInHierarchy();
+        stamp.Add(active);
+        if (active && !StampTree(child, ChildRect(rect, i, child), stamp))
+            known = false;
+    }
+    return known;
+}
+
+// The stamp of the layout tree headed by `rect`'s object; 0 when it cannot be told.
+uint64_t TreeStamp(const GameObject& object, const RectTransform& rect) {
+    LayoutStamp stamp;
+    // The head's own size and its parent's size come from above the tree (the screen, the parents).
+    const Vector2 size = rect.size();
+    stamp.Add(size.x), stamp.Add(size.y);
+    if (const RectTransform* parent = rect.parentRect()) {
+        const Vector2 parentSize = parent->size();
+        stamp.Add(parentSize.x), stamp.Add(parentSize.y);
+    }
+    if (!StampTree(object, &rect, stamp))
+        return 0;
+    return stamp.value() | 1;
+}
+
+int LayoutIfChanged(GameObject& object, RectTransform& rect) {
+    const uint64_t before = TreeStamp(object, rect);
+    if (before != 0 && rect.layoutSettled && rect.layoutStamp == before)
+        return 0;
+    LayoutUtility::LayoutTree(object, &rect);
+    // A pass that moved something is checked by one more pass at the stamp it left, so that a tree
+    // whose layout needs two passes to rest gets them, as it would laid out every frame.
+    const uint64_t after = TreeStamp(object, rect);
+    rect.layoutStamp = after;
+    rect.layoutSettled = before != 0 && after == before;
+    return 1;
+}
+
+int LayoutChanged(GameObject& object, RectTransform* rect) {
+    if (rect) {
+        const RectTransform::Parts& parts = rect->parts();
+        if (Enabled(parts.layoutGroup) || Enabled(parts.fitter))
+            return LayoutIfChanged(object, *rect);
+    } else if (Enabled<LayoutGroup>(object) || Enabled<ContentSizeFitter>(object)) {
+        LayoutUtility::LayoutTree(object, nullptr);
+        return 1;
+    }
+    int laid = 0;
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (GameObject& child = *children[i]; child.activeInHierarchy())
+            laid += LayoutChanged(child, ChildRect(rect, i, child));
+    return laid;
+}
+
 } // namespace
+
+int LayoutUtility::LayoutChangedTrees(GameObject& root, RectTransform* rect) {
+    return LayoutChanged(root, rect);
+}
 
 bool LayoutUtility::TakesPart(const GameObject& object) {
     auto* element = Enabled<LayoutElement>(object);

@@ -116,7 +116,7 @@ uint32_t Bits(float value) {
 }
 } // namespace
 
-void RectTransform::Resolve() const {
+void RectTransform::Resolve(bool parentRead) const {
     RefreshLinks();
     CheckAlive();
     const Transform* t = transform_;
@@ -127,7 +127,8 @@ void RectTransform::Resolve() const {
     uint64_t parentRevision = 0;
     float screen[3] = {0, 0, 0};
     if (parent) {
-        parent->Resolve();
+        if (!parentRead)
+            parent->Resolve();
         parentRevision = parent->revision_;
     } else if (own) {
         const RenderSystem& render = RenderSystem::Get();
@@ -222,6 +223,12 @@ const glm::mat4& RectTransform::localToWorldRef() const {
 
 void RectTransform::GetRectAndMatrix(Rect& rect, glm::mat4& localToWorld) const {
     Resolve();
+    rect = Rect(-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y);
+    localToWorld = localToWorld_;
+}
+
+void RectTransform::GetRectAndMatrixUnderReadParent(Rect& rect, glm::mat4& localToWorld) const {
+    Resolve(true);
     rect = Rect(-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y);
     localToWorld = localToWorld_;
 }

@@ -55,6 +55,9 @@ public:
     const glm::mat4& localToWorldRef() const;
     // rect() and localToWorld() in one read.
     void GetRectAndMatrix(Rect& rect, glm::mat4& localToWorld) const;
+    // The same for a walk down the hierarchy that has just read the parent rect: the parent is not
+    // checked again (nothing may change it between the two reads).
+    void GetRectAndMatrixUnderReadParent(Rect& rect, glm::mat4& localToWorld) const;
 
     // The nearest RectTransform above, or null.
     RectTransform* parentRect() const;
@@ -66,6 +69,10 @@ public:
     // The canvas pass's memory of the last size seen (kept for rects with a RectSizeListener).
     bool hasRecordedSize = false;
     Vector2 recordedSize;
+    // The layout pass's stamp of the layout tree this rect heads, and whether a pass at that stamp
+    // left it as it was (only then is the tree skipped while the stamp holds).
+    uint64_t layoutStamp = 0;
+    bool layoutSettled = false;
 
     // What the canvas walks (drawing, hit tests, layout, fades) ask of this object every frame,
     // found once per change of the hierarchy's structure. Enabled states are not part of it.
@@ -104,8 +111,8 @@ private:
     }
     void Relink() const;
     RectTransform* FindChildRect(size_t index, const GameObject& child) const;
-    // Brings the computed values up to date.
-    void Resolve() const;
+    // Brings the computed values up to date; the parent too unless it was just brought up to date.
+    void Resolve(bool parentRead = false) const;
 
     mutable uint64_t linksVersion_ = 0;
     mutable RectTransform* parentRect_ = nullptr;

@@ -6,7 +6,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -34,10 +36,35 @@ void UiSystem::Shutdown() {
 void UiSystem::AddCanvas(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
         canvases_.push_back(canvas);
+    partsFoundAt_ = 0;
 }
 
 void UiSystem::RemoveCanvas(Canvas* canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
+    partsFoundAt_ = 0;
+}
+
+void UiSystem::FindParts() {
+    const uint64_t version = GameObject::structureVersion();
+    if (partsFoundAt_ == version)
+        return;
+    partsFoundAt_ = version;
+    anyLayout_ = anySizeListener_ = false;
+    // Inactive objects and disabled components count: turning them on changes no structure.
+    for (Canvas* canvas : canvases_) {
+        if (canvas->removed())
+            continue;
+        canvas->gameObject()->VisitPreOrder(true, [&](const GameObject& object) {
+            if (const auto* rect = object.GetComponent<RectTransform>()) {
+                const RectTransform::Parts& parts = rect->parts();
+                anyLayout_ |= parts.layoutGroup || parts.fitter;
+                anySizeListener_ |= parts.hasSizeListener;
+            } else {
+                anyLayout_ |= object.GetComponent<LayoutGroup>() || object.GetComponent<ContentSizeFitter>();
+            }
+            return !(anyLayout_ && anySizeListener_);
+        });
+    }
 }
 
 void UiSystem::SortedCanvases(std::vector<Canvas*>& out) const {
@@ -54,8 +81,10 @@ void UiSystem::SortedCanvases(std::vector<Canvas*>& out) const {
 
 void UiSystem::RunLayout() {
     SortedCanvases(sorted_);
-    for (Canvas* canvas : sorted_)
-        LayoutUtility::LayoutTree(*canvas->gameObject(), canvas->rectTransform());
+    FindParts();
+    if (anyLayout_)
+        for (Canvas* canvas : sorted_)
+            LayoutUtility::LayoutChangedTrees(*canvas->gameObject(), canvas->rectTransform());
     laidOutAt_ = GameObject::structureVersion();
 }
 
@@ -84,6 +113,8 @@ void UiSystem::RecordSizes(const GameObject& object, const RectTransform* rect) 
 
 void UiSystem::LayoutPass() {
     RunLayout();
+    if (!anySizeListener_)
+        return;
     for (Canvas* canvas : sorted_) {
         const GameObject& root = *canvas->gameObject();
         if (root.activeInHierarchy())
@@ -134,51 +165,65 @@ bool InsideMasks(const GameObject& object, const RectTransform* rect, Vector2 sc
 } // namespace
 
 void UiSystem::DrawTree(const GameObject& object, const RectTransform* rect, RenderContext& context,
-                        const Rect* clip) {
+                        const Rect* clip, const RectTransform* readParent) {
+    // Read once here for the object's graphics and, as their read parent, for its children.
+    Rect ownArea;
+    glm::mat4 ownToWorld;
+    if (rect) {
+        if (readParent && rect->parentRect() == readParent)
+            rect->GetRectAndMatrixUnderReadParent(ownArea, ownToWorld);
+        else
+            rect->GetRectAndMatrix(ownArea, ownToWorld);
+    }
     Rect ownClip;
     if (RectMask2D::any() && rect)
         if (RectMask2D* mask = rect->parts().mask; mask && mask->isActiveAndEnabled()) {
             ownClip = clip ? Intersect(*clip, ScreenRect(*rect)) : ScreenRect(*rect);
             clip = &ownClip;
         }
-    float alpha = CanvasGroup::EffectiveAlpha(object, rect);
-    auto draw = [&](Graphic* graphic) {
+    const float alpha = CanvasGroup::any() ? CanvasGroup::EffectiveAlpha(object, rect) : 1.0f;
+    // `ownRect` is the graphic's rect when the walk knows it to be the object's own.
+    auto draw = [&](Graphic* graphic, bool ownRect) {
         if (graphic->removed() || !graphic->isActiveAndEnabled())
             return;
-        RectTransform* rt = graphic->rectTransform();
         context.alpha = alpha;
         const DrawList::Mark mark = context.list->Here();
-        Rect area;
-        glm::mat4 toWorld;
-        rt->GetRectAndMatrix(area, toWorld);
-        graphic->DrawGraphic(context, toWorld, area);
+        if (RectTransform* rt = ownRect ? nullptr : graphic->rectTransform(); !rt || rt == rect) {
+            graphic->DrawGraphic(context, ownToWorld, ownArea);
+        } else {
+            Rect area;
+            glm::mat4 toWorld;
+            rt->GetRectAndMatrix(area, toWorld);
+            graphic->DrawGraphic(context, toWorld, area);
+        }
         if (clip)
             context.list->ClipSince(mark, *clip);
     };
     if (rect) {
-        // By index, re-read each time: a graphic that adds a component refreshes the list.
+        // By index, re-read each time: a graphic that adds a component refreshes the list. The rect
+        // keeps its own object's graphics, which draw into it.
         for (size_t i = 0; i < rect->parts().graphics.size(); ++i)
-            draw(rect->parts().graphics[i]);
+            draw(rect->parts().graphics[i], true);
     } else {
         // By index, without a list of the graphics: a frame of still menus allocates nothing.
         const auto& components = object.components();
         for (size_t i = 0; i < components.size(); ++i)
             if (auto* graphic = dynamic_cast<Graphic*>(components[i].get()))
-                draw(graphic);
+                draw(graphic, false);
     }
     const auto& children = object.children();
     for (size_t i = 0; i < children.size(); ++i) {
         const GameObject& child = *children[i];
         if (child.activeInHierarchy())
             DrawTree(child, rect ? rect->ChildRect(i, child) : child.GetComponent<RectTransform>(), context,
-                     clip);
+                     clip, rect ? rect : readParent);
     }
 }
 
 void UiSystem::DrawCanvases(RenderContext& context) {
     SortedCanvases(sorted_);
     for (Canvas* canvas : sorted_)
-        DrawTree(*canvas->gameObject(), canvas->rectTransform(), context, nullptr);
+        DrawTree(*canvas->gameObject(), canvas->rectTransform(), context, nullptr, nullptr);
     context.alpha = 1.0f;
 }
 

@@ -78,8 +78,12 @@ public:
 
 private:
     // `rect` is the object's RectTransform or null.
+    // `readParent` is the rect the walk read last above (its children need not check it again).
     void DrawTree(const GameObject& object, const RectTransform* rect, RenderContext& context,
-                  const Rect* clip);
+                  const Rect* clip, const RectTransform* readParent);
+    // Whether any canvas holds a layout component or a rect with a size listener: most hold
+    // neither, and then the layout and size walks are skipped. Found again when the structure changes.
+    void FindParts();
     void RecordSizes(const GameObject& object, const RectTransform* rect);
     void RaycastTree(const GameObject& object, const RectTransform* rect, Vector2 screenPoint,
                      int sortingOrder, int& depth, std::vector<RaycastResult>& hits);
@@ -93,6 +97,9 @@ private:
     Engine* engine_;
     // The structure version the last layout ran at.
     uint64_t laidOutAt_ = 0;
+    uint64_t partsFoundAt_ = 0;
+    bool anyLayout_ = true;
+    bool anySizeListener_ = true;
     static inline UiSystem* current_ = nullptr;
 };
 
