@@ -1,0 +1,135 @@
+#include "game/story/w03/W03Story.h"
+
+#include "DrumelRunTime/Vibrator.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/PhysicsLayers.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/ZuriInputManager.h"
+#include "game/gadgets/PositionGate.h"
+#include "game/gadgets/gates/FollowPath.h"
+#include "game/gadgets/players/ToastBodyUnit.h"
+#include "game/gadgets/toasters/ToastFloatingSoul.h"
+#include "game/story/StoryScene.h"
+#include "game/story/w03/PfW03BeginGameFlow.h"
+#include "game/story/w03/PfW03RebornGameFlow.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+engine::GameObject* Prop(const char* name, engine::Transform* parent, engine::Vector3 at,
+                         engine::Vector2 size, engine::Color color) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    if (parent)
+        object->transform()->SetLocalPosition(at);
+    else
+        object->transform()->SetPosition(at);
+    if (size.x > 0) {
+        auto* shape = object->AddComponent<engine::SpriteRenderer>();
+        shape->size = size;
+        shape->color = color;
+    }
+    return object;
+}
+
+std::vector<std::string> BeginReferences() {
+    std::vector<std::string> keys{"first gate", "second gate", "toast soul"};
+    for (int i = 0; i < PfW03BeginGameFlow::kPathCount; ++i)
+        keys.push_back("spline " + std::to_string(i));
+    return keys;
+}
+
+void BuildBegin(LevelScene::Context& context, const engine::save::Json& json) {
+    const char* type = "PfW03BeginGameFlow";
+    StoryScene::Fields fields(context, type, json);
+    const engine::Vector3 platformAt = fields.Vector("kidnapPlatform", {0, 0, 0});
+    const engine::Vector3 bossAt = fields.Vector("boss", {0, 0, 0});
+    const engine::Vector3 rotate1 = fields.Vector("bossLowerRotate1", {0, 0, 8});
+    const engine::Vector3 rotate2 = fields.Vector("bossLowerRotate2", {0, 0, -8});
+    const engine::Vector3 breath = fields.Vector("bossLowerBreathPosOffset", {0, 0.3f, 0});
+    if (!fields.ok())
+        return;
+    auto* flow = engine::GameObject::Create("W03 Begin Flow")->AddComponent<PfW03BeginGameFlow>();
+    flow->bossLowerRotate1 = rotate1;
+    flow->bossLowerRotate2 = rotate2;
+    flow->bossLowerBreathPosOffset = breath;
+    // The flow's props: the platform that holds the toast and the boss that follows it.
+    engine::GameObject* platform =
+        Prop("Kidnap Platform", nullptr, platformAt, {3, 0.5f}, {0.55f, 0.5f, 0.6f, 1});
+    flow->kidnapPlatfromTF = platform->transform();
+    flow->kidnapAnchor = Prop("Kidnap Anchor", platform->transform(), {0, 0.75f, 0}, {}, {})->transform();
+    flow->kidnapVibrator = platform->AddComponent<Vibrator>();
+    engine::GameObject* boss = Prop("Stove Boss", nullptr, bossAt, {6, 5}, {0.35f, 0.3f, 0.32f, 1});
+    flow->bossTF = boss->transform();
+    flow->bossLowerTF =
+        Prop("Stove Boss Lower", boss->transform(), {0, -3.5f, 0}, {6, 2}, {0.25f, 0.22f, 0.24f, 1})
+            ->transform();
+    engine::PlayTrace::TrackPosition("kidnapPlatform", platform);
+
+    flow->firstGate = StoryScene::FirstTargetAs<PositionGate>(context, type, "first gate");
+    flow->secondGate = StoryScene::FirstTargetAs<PositionGate>(context, type, "second gate");
+    flow->toastFloatingSoul = StoryScene::FirstTargetAs<ToastFloatingSoul>(context, type, "toast soul");
+    if (ToastFloatingSoul* soul = flow->toastFloatingSoul.Get())
+        soul->gameObject()->SetActive(false);
+    for (int i = 0; i < PfW03BeginGameFlow::kPathCount; ++i)
+        flow->followerPathes[static_cast<size_t>(i)] =
+            StoryScene::FirstTargetAs<FollowPath>(context, type, "spline " + std::to_string(i));
+}
+
+void BuildReborn(LevelScene::Context& context, const engine::save::Json& json) {
+    const char* type = "PfW03RebornGameFlow";
+    StoryScene::Fields fields(context, type, json);
+    const engine::Vector3 machineAt = fields.Vector("machine", {0, 0, 0});
+    const engine::Vector3 checkSize = fields.Vector("checkSize", {2, 2, 0});
+    std::string dialog = fields.Text("endingDialogKey", "W03_M05");
+    if (!fields.ok())
+        return;
+    auto* flow = engine::GameObject::Create("W03 Reborn Flow")->AddComponent<PfW03RebornGameFlow>();
+    flow->endingDialogKey = std::move(dialog);
+    engine::GameObject* machine = Prop("Reborn Machine", nullptr, machineAt, {4, 4}, {0.45f, 0.6f, 0.7f, 1});
+    flow->machineRenderer = machine->AddComponent<engine::SkinnedMeshRenderer>();
+    flow->machineVibrator = machine->AddComponent<Vibrator>();
+    flow->toastAnchor = Prop("Toast Anchor", machine->transform(), {0, 0.5f, 0}, {}, {})->transform();
+    flow->soulAnchor = Prop("Soul Anchor", machine->transform(), {0, 2.5f, 0}, {}, {})->transform();
+    engine::GameObject* check = Prop("Check Toast", machine->transform(), {0, 0, 0}, {}, {});
+    check->SetLayer(engine::phys2d::PhysicsLayers::IgnoreRaycast);
+    auto* box = check->AddComponent<engine::phys2d::BoxCollider2D>();
+    box->SetSize({checkSize.x, checkSize.y});
+    box->SetIsTrigger(true);
+    flow->checkToastCollider = box;
+    if (ZuriInputManager* input = context.input.Get())
+        flow->inputManager = input;
+    if (ZuriLdGameFlowControl* game = context.gameFlow.Get())
+        flow->playerToast = game->playerToast.Get();
+    // The body toast is the toast of the level's toast-body unit; the soul its floating soul.
+    if (LayerGridManager* layers = context.layers.Get()) {
+        for (Unit* unit : layers->GetUnits(UnitType::ToastBody))
+            if (auto* body = dynamic_cast<ToastBodyUnit*>(unit); body && body->playerToast) {
+                flow->cloneToast = body->playerToast;
+                break;
+            }
+        for (Unit* unit : layers->GetUnits(UnitType::ToastFloatingSoul))
+            if (auto* soul = unit->GetComponentInChildren<ToastFloatingSoul>(true)) {
+                flow->floatingSoul = soul;
+                break;
+            }
+    }
+    if (!flow->cloneToast)
+        engine::Log::Error("Level scene \"{}\": component \"{}\": the level has no toast body",
+                           context.source ? context.source->name : std::string(), type);
+}
+
+} // namespace
+
+void W03Story::Register() {
+    StoryScene::Register("PfW03BeginGameFlow", BeginReferences(), BuildBegin);
+    StoryScene::Register("PfW03RebornGameFlow", {}, BuildReborn);
+}

@@ -1,0 +1,63 @@
+#include "game/story/w05/W05Story.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/characters/PlayerZuri.h"
+#include "game/flow/level/ZuriLdGameFlowControl.h"
+#include "game/story/StoryScene.h"
+#include "game/story/w05/PfGameEnding.h"
+#include "game/ui/settings/MenuBuilder.h"
+
+namespace {
+
+constexpr const char* kCredits = "ZURI\n\n"
+                                 "A cat, a slice of buttered toast\nand the long way home\n\n"
+                                 "Design, code and levels\nthe Zuri team\n\n"
+                                 "Thank you for playing!";
+
+void BuildEnding(LevelScene::Context& context, const engine::save::Json& json) {
+    const char* type = "PfGameEnding";
+    StoryScene::Fields fields(context, type, json);
+    const float moveTime = fields.Seconds("creditMoveTime", 10.0f);
+    const float camTime = fields.Seconds("endingCamTime", 10.0f);
+    const float showDelay = fields.Seconds("creditShowDelay", 2.0f);
+    const float endDelay = fields.Seconds("creditEndDelay", 2.0f);
+    const engine::Vector3 camOffset = fields.Vector("endingCamOffset", {20, 0, 0});
+    const engine::Vector3 creditOffset = fields.Vector("creditMoveOffset", {0, 900, 0});
+    if (!fields.ok())
+        return;
+    auto* ending = engine::GameObject::Create("Game Ending")->AddComponent<PfGameEnding>();
+    ending->creditMoveTime = moveTime;
+    ending->endingCamTime = camTime;
+    ending->creditShowDelay = showDelay;
+    ending->creditEndDelay = endDelay;
+    ending->endingCamOffset = camOffset;
+    ending->creditMoveOffset = creditOffset;
+    ending->inputManager = context.input.Get();
+    if (ZuriLdGameFlowControl* game = context.gameFlow.Get())
+        ending->playerZuri = game->playerZuri.Get();
+    // The credits: hidden until the ending fades them in, below the screen's middle until "credit"
+    // scrolls them up.
+    engine::GameObject* canvas = context.canvas.Get();
+    if (!canvas)
+        return;
+    engine::GameObject* group = MenuBuilder::Node(canvas, "Credits");
+    MenuBuilder::Stretch(group);
+    auto* fade = group->AddComponent<engine::ui::CanvasGroup>();
+    fade->alpha = 0.0f;
+    ending->creditsCanvasGroup = fade;
+    engine::ui::Text* text = MenuBuilder::Label(group, "Credit Roll", {0, -150}, {900, 600},
+                                                engine::TextAnchor::MiddleCenter, 40.0f);
+    text->text = kCredits;
+    engine::GameObject* roll = text->gameObject();
+    ending->creditTF = roll->transform();
+}
+
+} // namespace
+
+void W05Story::Register() {
+    StoryScene::Register("PfGameEnding", {}, BuildEnding);
+}
