@@ -19,6 +19,7 @@
 #include "game/story/StoryScene.h"
 #include "game/story/w03/PfW03BeginGameFlow.h"
 #include "game/story/w03/PfW03RebornGameFlow.h"
+#include "tween/TweenExt.h"
 
 #include <string>
 #include <vector>
@@ -114,6 +115,13 @@ void BuildReborn(LevelScene::Context& context, const engine::save::Json& json) {
         for (Unit* unit : layers->GetUnits(UnitType::ToastBody))
             if (auto* body = dynamic_cast<ToastBodyUnit*>(unit); body && body->playerToast) {
                 flow->cloneToast = body->playerToast;
+                // The player registry starts only the level's own cat and toast: the body the
+                // machine waits for is put into play here, once the scene has started.
+                const engine::Ref<ToastBodyUnit> held = body;
+                TweenExt::After(flow, 0.0f, [held] {
+                    if (ToastBodyUnit* live = held.Get())
+                        live->EnterPlayState();
+                });
                 break;
             }
         for (Unit* unit : layers->GetUnits(UnitType::ToastFloatingSoul))
