@@ -1,7 +1,10 @@
 #include "game/story/w05/W05Story.h"
 
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -9,6 +12,8 @@
 #include "game/flow/level/ZuriLdGameFlowControl.h"
 #include "game/story/StoryScene.h"
 #include "game/story/w05/PfGameEnding.h"
+#include "game/story/w05/PfLiveMonitor.h"
+#include "game/story/w05/PfSceneBlink.h"
 #include "game/ui/settings/MenuBuilder.h"
 
 namespace {
@@ -56,8 +61,46 @@ void BuildEnding(LevelScene::Context& context, const engine::save::Json& json) {
     ending->creditTF = roll->transform();
 }
 
+void BuildBlink(LevelScene::Context& context, const engine::save::Json& json) {
+    StoryScene::Fields fields(context, "PfSceneBlink", json);
+    const float duration = fields.Seconds("blinkDuration", 0.5f);
+    const engine::Vector3 at = fields.Vector("position", {0, 0, 0});
+    const engine::Vector3 size = fields.Vector("size", {4, 4, 0});
+    if (!fields.ok())
+        return;
+    // A lamp whose material glows once when the level starts.
+    engine::GameObject* lamp = engine::GameObject::Create("Blink Lamp");
+    lamp->transform()->SetPosition(at);
+    lamp->transform()->SetLocalScale({size.x, size.y, 1});
+    auto* shape = lamp->AddComponent<engine::MeshRenderer>();
+    shape->material()->SetColor(engine::Color(1.0f, 0.85f, 0.35f, 1));
+    auto* blink = lamp->AddComponent<PfSceneBlink>();
+    blink->blinkMaterial = shape->material();
+    blink->blinkShaderProperty = "_Glow";
+    blink->blinkDuration = duration;
+}
+
+void BuildMonitor(LevelScene::Context& context, const engine::save::Json& json) {
+    StoryScene::Fields fields(context, "PfLiveMonitor", json);
+    const engine::Vector3 at = fields.Vector("position", {0, 0, 0});
+    const engine::Vector3 size = fields.Vector("size", {6, 4, 0});
+    if (!fields.ok())
+        return;
+    engine::GameObject* screen = engine::GameObject::Create("Live Monitor");
+    screen->transform()->SetPosition(at);
+    screen->transform()->SetLocalScale({size.x, size.y, 1});
+    auto* monitor = screen->AddComponent<PfLiveMonitor>();
+    auto* glass = screen->AddComponent<engine::MeshRenderer>();
+    glass->material()->SetColor(engine::Color(0.75f, 0.85f, 0.95f, 1));
+    monitor->meshRenderer = glass;
+    monitor->referenceTF = screen->transform();
+    monitor->pixelCamera = context.pixelCamera.Get();
+}
+
 } // namespace
 
 void W05Story::Register() {
     StoryScene::Register("PfGameEnding", {}, BuildEnding);
+    StoryScene::Register("PfSceneBlink", {}, BuildBlink);
+    StoryScene::Register("PfLiveMonitor", {}, BuildMonitor);
 }

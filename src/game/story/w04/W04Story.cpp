@@ -1,0 +1,67 @@
+#include "game/story/w04/W04Story.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/characters/presentation/CopyCatForShow.h"
+#include "game/story/StoryScene.h"
+#include "game/story/w04/PfMetalCatHead.h"
+#include "game/story/w04/PfW04BeginDurezo.h"
+#include "game/story/w04/PfW04EndingDurezo.h"
+
+namespace {
+
+engine::GameObject* Shape(const char* name, engine::Vector3 at, engine::Vector2 size, engine::Color color) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->transform()->SetPosition(at);
+    auto* shape = object->AddComponent<engine::SpriteRenderer>();
+    shape->size = size;
+    shape->color = color;
+    return object;
+}
+
+void BuildBegin(LevelScene::Context&, const engine::save::Json&) {
+    engine::GameObject::Create("W04 Begin Durezo")->AddComponent<PfW04BeginDurezo>();
+}
+
+void BuildEnding(LevelScene::Context& context, const engine::save::Json& json) {
+    StoryScene::Fields fields(context, "PfW04EndingDurezo", json);
+    const engine::Vector3 start = fields.Vector("copyCat", {0, 10, 0});
+    const engine::Vector3 drop = fields.Vector("dropPoint", {0, 0, 0});
+    const engine::Vector3 portal = fields.Vector("exitPortal", {0, 0, 0});
+    if (!fields.ok())
+        return;
+    auto* ending = engine::GameObject::Create("W04 Ending Durezo")->AddComponent<PfW04EndingDurezo>();
+    engine::GameObject* cat = Shape("Copy Cat For Show", start, {1, 1}, {0.35f, 0.35f, 0.4f, 1});
+    engine::GameObject::Create("Model", cat->transform())->AddComponent<engine::Animator>();
+    ending->copyCat = cat->AddComponent<CopyCatForShow>();
+    cat->SetActive(false);
+    engine::GameObject* point = engine::GameObject::Create("Copy Cat Drop Point");
+    point->transform()->SetPosition(drop);
+    ending->copyCatDropPoint = point->transform();
+    ending->exitPortal = Shape("Story Exit Portal", portal, {2, 2}, {0.4f, 0.8f, 1, 1})->transform();
+}
+
+void BuildHead(LevelScene::Context& context, const engine::save::Json& json) {
+    StoryScene::Fields fields(context, "PfMetalCatHead", json);
+    const engine::Vector3 start = fields.Vector("start", {0, 0, 0});
+    const engine::Vector3 end = fields.Vector("end", {0, 0, 0});
+    if (!fields.ok())
+        return;
+    auto* flow = engine::GameObject::Create("Metal Cat Head Flow")->AddComponent<PfMetalCatHead>();
+    engine::GameObject* head = Shape("Metal Cat Head", start, {3, 3}, {0.7f, 0.72f, 0.75f, 1});
+    head->SetActive(false);
+    flow->metalCatHead = head;
+    engine::GameObject* anchor = engine::GameObject::Create("Metal Cat Head End");
+    anchor->transform()->SetPosition(end);
+    flow->metalCatHeadEndAnchor = anchor->transform();
+}
+
+} // namespace
+
+void W04Story::Register() {
+    StoryScene::Register("PfW04BeginDurezo", {}, BuildBegin);
+    StoryScene::Register("PfW04EndingDurezo", {}, BuildEnding);
+    StoryScene::Register("PfMetalCatHead", {}, BuildHead);
+}
