@@ -17,6 +17,7 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "game/bosses/stove/BossStoveFlow.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/dialog/DialogCharacterSettings.h"
 #include "game/flow/dialog/DialogContentCheck.h"
@@ -170,6 +171,7 @@ int Program::Run(const std::vector<std::string>& args) {
     }
     // Before any level scene is read: the hub's "scene.json" names its flow.
     WorldBaseGameFlow::Register();
+    BossStoveFlow::Register();
     W03Story::Register();
     W04Story::Register();
     W05Story::Register();

@@ -8,6 +8,7 @@ namespace engine {
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
     instanced_ = false;
+    instancedAbove_.clear();
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
@@ -31,6 +32,23 @@ std::shared_ptr<Material> Renderer::material() {
         instanced_ = true;
     }
     return materials_[0];
+}
+
+std::shared_ptr<Material> Renderer::material(size_t index) {
+    if (index == 0)
+        return material();
+    if (materials_.empty())
+        material();
+    while (materials_.size() <= index)
+        materials_.push_back(std::make_shared<Material>());
+    if (instancedAbove_.size() < index)
+        instancedAbove_.resize(index, false);
+    if (!instancedAbove_[index - 1]) {
+        materials_[index] =
+            materials_[index] ? materials_[index]->Instantiate() : std::make_shared<Material>();
+        instancedAbove_[index - 1] = true;
+    }
+    return materials_[index];
 }
 
 void Renderer::SetMaterial(std::shared_ptr<Material> value) {

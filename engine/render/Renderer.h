@@ -26,6 +26,9 @@ public:
     // calls return it as it is.
     void SetMaterial(std::shared_ptr<Material> value);
     bool hasInstance() const { return instanced_; }
+    // The renderer's own copy of entry `index`, made once; entry 0 is `material()`. Missing entries
+    // up to `index` are filled with new defaults first.
+    std::shared_ptr<Material> material(size_t index);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -45,6 +48,8 @@ protected:
 private:
     std::vector<std::shared_ptr<Material>> materials_;
     bool instanced_ = false;
+    // Entries above 0 that already are the renderer's own copies.
+    std::vector<bool> instancedAbove_;
 };
 
 } // namespace engine

@@ -1,12 +1,27 @@
 #include "engine/tween/AnimationCurve.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+std::optional<AnimationCurve> AnimationCurve::FromKeys(std::vector<Keyframe> keys, std::string& error) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const Keyframe& key = keys[i];
+        if (!std::isfinite(key.time) || !std::isfinite(key.value) || !std::isfinite(key.inTangent) ||
+            !std::isfinite(key.outTangent)) {
+            error = fmt::format("key {}: a time, value or tangent is not a finite number", i);
+            return std::nullopt;
+        }
+    }
+    return AnimationCurve(std::move(keys));
 }
 
 float AnimationCurve::Evaluate(float time) const {

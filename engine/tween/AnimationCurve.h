@@ -3,6 +3,8 @@
 // clamped outside them; used as a tween's ease.
 
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -21,7 +23,11 @@ public:
     explicit AnimationCurve(std::vector<Keyframe> keys);
     AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
 
-    // 0 without keys.
+    // Keys as read from a file: none, with `error` naming the first key, when a key has a
+    // non-finite time, value or tangent.
+    static std::optional<AnimationCurve> FromKeys(std::vector<Keyframe> keys, std::string& error);
+
+    // 0 without keys (a tween eased by such a curve eases linearly).
     float Evaluate(float time) const;
     const std::vector<Keyframe>& keys() const { return keys_; }
 

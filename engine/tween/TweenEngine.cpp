@@ -559,9 +559,10 @@ void TweenEngine::Initialise(Tween& tween) {
 }
 
 void TweenEngine::Apply(Tween& tween, float ratio) {
-    const float eased = tween.easing_ == Easing::AnimationCurve && tween.curve_
-                            ? tween.curve_->Evaluate(ratio)
-                            : Ease(tween.easing_, ratio, tween.overshoot_);
+    // A curve without keys has nothing to shape the ratio with: it eases linearly.
+    const float eased = tween.easing_ != Easing::AnimationCurve ? Ease(tween.easing_, ratio, tween.overshoot_)
+                        : tween.curve_ && !tween.curve_->keys().empty() ? tween.curve_->Evaluate(ratio)
+                                                                        : ratio;
     Vector4 value;
     if (ratio >= 1.0f && eased == 1.0f)
         value = tween.to_;

@@ -86,5 +86,26 @@ TEST_F(MaterialTest, TheAlphaPropertyScalesTheDrawnAlphaClampedToOneAndZero) {
     EXPECT_EQ(material->Instantiate()->alphaProperty, "_WaveAlpha");
 }
 
+// A cell's warm-up drives the renderer's second material: its own copy, so the shared one and the
+// first entry are untouched, and the copy is made once.
+TEST_F(MaterialTest, SecondEntryGetsItsOwnInstanceOnce) {
+    auto base = std::make_shared<Material>("Universal Render Pipeline/Unlit", "Iron");
+    auto warm = std::make_shared<Material>("Universal Render Pipeline/Unlit", "Heat");
+    auto* renderer = GameObject::Create("Cell")->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({base, warm});
+
+    auto heat = renderer->material(1);
+    EXPECT_NE(heat, warm);
+    EXPECT_EQ(heat, renderer->material(1));
+    heat->SetFloat("_Color", 0.5f);
+    EXPECT_EQ(warm->GetFloat("_Color"), 0.0f);
+    EXPECT_EQ(renderer->sharedMaterials()[0], base) << "entry 0 stays shared";
+    EXPECT_EQ(heat->name, "Heat (Instance)");
+
+    auto* bare = GameObject::Create("Bare")->AddComponent<MeshRenderer>();
+    ASSERT_NE(bare->material(2), nullptr) << "missing entries are filled";
+    EXPECT_EQ(bare->sharedMaterials().size(), 3u);
+}
+
 } // namespace
 } // namespace engine

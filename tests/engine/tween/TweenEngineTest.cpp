@@ -424,4 +424,26 @@ TEST_F(SmallTable, SoakOfAHundredThousandTweensThroughTwoSlots) {
     EXPECT_EQ(tweens().liveCount(), 0);
 }
 
+// An empty curve eases linearly; a curve read with a non-finite key is refused before any tween uses it.
+TEST_F(Tweens, CurveEaseWithoutKeysIsLinearAndNonFiniteKeysAreRefused) {
+    GameObject* go = Make();
+    float seen = -1;
+    tweens().Value(go, 0.0f, 8.0f, 1.0f).SetEase(AnimationCurve{}).SetOnUpdate([&](float v) { seen = v; });
+    StepFrames(16);
+    EXPECT_FLOAT_EQ(seen, 2.0f);
+
+    const AnimationCurve rise{{0, 0, 0, 2}, {1, 1, 0, 0}};
+    float eased = -1;
+    tweens().Value(go, 0.0f, 1.0f, 1.0f).SetEase(rise).SetOnUpdate([&](float v) { eased = v; });
+    StepFrames(32);
+    EXPECT_NEAR(eased, rise.Evaluate(0.5f), 1e-6f);
+    EXPECT_NE(rise.Evaluate(0.5f), 0.5f) << "the tangents shape the ease";
+
+    std::string error;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(AnimationCurve::FromKeys({{0, 0, 0, 0}, {1, 1, nan, 0}}, error));
+    EXPECT_EQ(error, "key 1: a time, value or tangent is not a finite number");
+    EXPECT_TRUE(AnimationCurve::FromKeys({{0, 0, 0, 0}, {1, 1, 0, 0}}, error));
+}
+
 } // namespace

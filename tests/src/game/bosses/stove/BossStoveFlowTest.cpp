@@ -1,0 +1,102 @@
+// The stove level's flow on events alone: "reset boss" ignored before the intro has ended and after
+// the ending began, a stove lost at phase 4 coming back at phase 1, and the closing dialogs: the
+// first after the ending, the second on the first assembly after it and only once.
+
+#include "game/bosses/stove/BossStoveFlow.h"
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "game/bosses/stove/BossStove.h"
+#include "game/bosses/stove/BossStoveTemplate.h"
+#include "support/LevelPlay.h"
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+class StoveFlow : public engine::testing::LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        BossStoveSetup setup;
+        BossStovePatternSpec spec;
+        BoolArray2D mask(7, 5);
+        mask.Set(3, 0, true);
+        spec.mask = BoolMatrix(mask);
+        spec.showUpTime = spec.sustainTime = spec.disappearTime = 0.25f;
+        setup.phaseRoots[0] = {{spec}};
+        setup.phaseRoots[1] = {{spec}};
+        setup.phaseRoots[2] = {{spec}, {spec}};
+        setup.phaseRoots[3] = {{spec}, {spec}};
+        setup.preLeft = setup.preRight = spec;
+        GameObject* object = GameObject::Create("Flow");
+        object->SetActive(false);
+        flow = object->AddComponent<BossStoveFlow>();
+        flow->bossStoveTemplate = std::make_shared<Template>(
+            Template{"Boss Stove", [setup](GameObject& top) { BossStoveTemplate::Build(top, setup); }});
+        flow->spawnNode = GameObject::Create("Spawn")->transform();
+        object->SetActive(true);
+        StepFrames(2);
+    }
+    void Send(const char* name) {
+        GameUtil::Dispatch(nullptr, GameEvent::TriggerTargetEvent, std::string(name));
+    }
+    int Dialogs(const std::string& key) const {
+        int count = 0;
+        for (const auto& e : events())
+            count += e.name == "GameEvent.TriggerDialogByKey" && e.args == "\"" + key + "\"";
+        return count;
+    }
+
+    BossStoveFlow* flow = nullptr;
+};
+
+TEST_F(StoveFlow, ResetIsIgnoredInTheIntroAndADeathAtPhaseFourComesBackAtPhaseOne) {
+    GameObject* first = flow->currentInstance.Get();
+    ASSERT_NE(first, nullptr);
+    Send("start boss intro");
+    StepFrames(10);
+    Send("reset boss");
+    StepFrames(1);
+    EXPECT_EQ(flow->currentInstance.Get(), first) << "ignored during the intro";
+    ASSERT_TRUE(StepUntil([&] { return Dialogs("W03_M02") == 1; }, 64 * 5));
+    GameUtil::Dispatch(nullptr, GameEvent::DialogTriggerEvent, std::string("start boss 701"));
+    ASSERT_TRUE(StepUntil([&] { return flow->passIntro; }, 64 * 5));
+    EXPECT_EQ(flow->currentInstance.Get(), first) << "the second half activates the first stove";
+    EXPECT_EQ(flow->CurrentStove()->attackPhase, 1);
+
+    flow->CurrentStove()->attackPhase = 4;
+    Send("reset boss");
+    StepFrames(2);
+    ASSERT_NE(flow->currentInstance.Get(), nullptr);
+    EXPECT_NE(flow->currentInstance.Get(), first);
+    EXPECT_EQ(flow->CurrentStove()->attackPhase, 1);
+    EXPECT_TRUE(flow->CurrentStove()->isFullyActive);
+}
+
+TEST_F(StoveFlow, EndingIgnoresResetsAndTheFirstAssemblyAfterItPlaysTheSecondDialogOnce) {
+    Send("start boss intro");
+    ASSERT_TRUE(StepUntil([&] { return Dialogs("W03_M02") == 1; }, 64 * 5));
+    GameUtil::Dispatch(nullptr, GameEvent::DialogTriggerEvent, std::string("start boss 701"));
+    ASSERT_TRUE(StepUntil([&] { return flow->passIntro; }, 64 * 5));
+
+    GameUtil::Dispatch(nullptr, GameEvent::BossEndingStart);
+    GameObject* beaten = flow->currentInstance.Get();
+    Send("reset boss");
+    StepFrames(1);
+    EXPECT_EQ(flow->currentInstance.Get(), beaten) << "ignored after the last hit";
+    GameUtil::Dispatch(nullptr, GameEvent::PlayerAssemble);
+    EXPECT_EQ(Dialogs("W03_M03"), 0) << "an assembly before the ending has ended plays nothing";
+    ASSERT_TRUE(StepUntil([&] { return Dialogs("W03_M04") == 1; }, 64 * 20));
+    EXPECT_EQ(flow->currentInstance.Get(), nullptr) << "the stove is gone";
+    EXPECT_EQ(Dialogs("W03_M03"), 0);
+    GameUtil::Dispatch(nullptr, GameEvent::PlayerAssemble);
+    GameUtil::Dispatch(nullptr, GameEvent::PlayerAssemble);
+    EXPECT_EQ(Dialogs("W03_M03"), 1);
+}
+
+} // namespace
