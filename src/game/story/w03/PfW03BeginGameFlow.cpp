@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/spline/SplineFollower.h"
+#include "game/bosses/stove/BossStoveEye.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/ZuriPlayerManager.h"
 #include "game/characters/presentation/ScreenShake.h"
@@ -44,8 +45,8 @@ void PfW03BeginGameFlow::Start() {
     if (!playerToast)
         if (ZuriPlayerManager* players = engine::GameObject::FindObjectOfType<ZuriPlayerManager>())
             playerToast = players->playerToast();
-    if (bossStoveEye.TweenStuntFace)
-        bossStoveEye.TweenStuntFace();
+    if (BossStoveEye* face = bossStoveEye.Get())
+        face->TweenStuntFace();
 }
 
 void PfW03BeginGameFlow::OnDestroy() {
@@ -176,8 +177,8 @@ engine::Task<void> PfW03BeginGameFlow::RunBossSequence() {
         ScreenShake::HeavyShake();
         Post(this, sfxAttack2);
     });
-    if (bossStoveEye.ScrollingFace)
-        bossStoveEye.ScrollingFace();
+    if (BossStoveEye* face = bossStoveEye.Get())
+        face->ScrollingFace();
     Post(this, sfxMoveStop);
     float wait = 0.0f;
     if (engine::Transform* lower = bossLowerTF.Get()) {
@@ -197,10 +198,10 @@ engine::Task<void> PfW03BeginGameFlow::RunBossSequence() {
         TweenExt::TweenLocalPosBy(boss, bossMoveBackOffset, 1.0f).SetEase(EaseType::In(Ease::Cubic));
     co_await GameUtil::TaskDelay(this, 1.0f);
 
-    if (bossStoveEye.TweenActiveFace)
-        bossStoveEye.TweenActiveFace();
-    if (bossStoveEye.SetShouldFollowPlayer)
-        bossStoveEye.SetShouldFollowPlayer(true);
+    if (BossStoveEye* face = bossStoveEye.Get()) {
+        face->TweenActiveFace();
+        face->shouldFollowPlayer = true;
+    }
     ScreenShake::HeavyShake();
     Post(this, sfxAttack1);
     Post(this, sfxAttack2);

@@ -10,9 +10,9 @@
 #include "engine/math/Vector3.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
+class BossStoveEye;
 class FollowPath;
 class PlayerToast;
 class PositionGate;
@@ -27,14 +27,6 @@ class PfW03BeginGameFlow : public engine::EventListener {
 public:
     static constexpr int kPathCount = 7;
 
-    // The boss face's looks; bound by whoever builds the scene to the face it places (none: nothing).
-    struct StoveFace {
-        std::function<void()> TweenStuntFace;
-        std::function<void()> ScrollingFace;
-        std::function<void()> TweenActiveFace;
-        std::function<void(bool)> SetShouldFollowPlayer;
-    };
-
     std::array<engine::Ref<FollowPath>, kPathCount> followerPathes;
     engine::Ref<PositionGate> firstGate;
     engine::Ref<PositionGate> secondGate;
@@ -45,7 +37,7 @@ public:
     engine::Vector3 kidnapPlatfromMoveBackOffset{0, 0, -10};
     engine::Ref<engine::Transform> bossTF;
     engine::Ref<engine::Transform> bossLowerTF;
-    StoveFace bossStoveEye;
+    engine::Ref<BossStoveEye> bossStoveEye;
     engine::Vector3 bossMoveBackOffset{0, 0, -10};
     engine::Vector3 bossLowerRotate1;
     engine::Vector3 bossLowerRotate2;

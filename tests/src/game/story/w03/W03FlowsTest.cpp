@@ -1,15 +1,17 @@
-// World three's story flows with stand-in paths and a stand-in boss face: the kidnap's path order
+// World three's story flows with stand-in paths: the kidnap's path order
 // (room 2 before and after path 2 ends, room 3 before and after path 5, flags that only grow, paths
-// and names it does not know), its dialogs and boss sequence times; the reborn machine's single run
-// and the closing dialog on the first assembly after it.
+// and names it does not know), its dialogs, the boss face's looks and the boss sequence times; the reborn
+// machine's single run and the closing dialog on the first assembly after it.
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/spline/SplineFollower.h"
+#include "game/bosses/stove/BossStoveEye.h"
 #include "game/gadgets/PositionGate.h"
 #include "game/gadgets/gates/FollowPath.h"
 #include "game/gadgets/toasters/ToastFloatingSoul.h"
@@ -59,12 +61,14 @@ protected:
         flow->bossLowerTF->SetLocalPosition({0, 3, 0});
         flow->firstGate = GameObject::Create("First Gate")->AddComponent<PositionGate>();
         flow->secondGate = GameObject::Create("Second Gate")->AddComponent<PositionGate>();
-        flow->bossStoveEye.TweenStuntFace = [this] { looks.push_back("stunned"); };
-        flow->bossStoveEye.ScrollingFace = [this] { looks.push_back("scrolling"); };
-        flow->bossStoveEye.TweenActiveFace = [this] { looks.push_back("active"); };
-        flow->bossStoveEye.SetShouldFollowPlayer = [this](bool on) {
-            looks.push_back(on ? "follow" : "still");
-        };
+        GameObject* faceObject = GameObject::Create("Face", flow->bossTF.Get());
+        face = faceObject->AddComponent<BossStoveEye>();
+        face->rotationRoot = faceObject->transform();
+        face->faceMat = std::make_shared<Material>();
+        face->activeFace = 1;
+        face->stuntFace = 2;
+        face->faceTweenTime = 0.1f;
+        flow->bossStoveEye = face;
         toast = MakeToast({0, 0});
         flow->playerToast = toast;
         StepFrames(1);
@@ -89,11 +93,13 @@ protected:
 
     PfW03BeginGameFlow* flow = nullptr;
     PlayerToast* toast = nullptr;
-    std::vector<std::string> looks;
+    BossStoveEye* face = nullptr;
+    float Face() const { return face->faceMat->GetFloat(face->faceProperty); }
 };
 
 TEST_F(KidnapTest, TheKidnapCarriesTheToastAlongTheFirstPathsWithItsDialogs) {
-    EXPECT_EQ(looks, std::vector<std::string>{"stunned"});
+    StepSeconds(0.2);
+    EXPECT_NEAR(Face(), 2.0f, 0.05f);
     Scene("kidnap begin");
     EXPECT_EQ(toast->transform()->parent(), flow->kidnapAnchor.Get());
     EXPECT_FALSE(On(0));
@@ -154,8 +160,10 @@ TEST_F(KidnapTest, TheBossSequenceWakesTheBossAndSendsItAlongPaths4To6) {
     EXPECT_EQ(toast->transform()->parent(), flow->kidnapAnchor.Get());
     StepSeconds(0.1);
     EXPECT_EQ(toast->transform()->parent(), flow->bossTF.Get());
+    EXPECT_FALSE(face->shouldFollowPlayer);
     StepSeconds(1.0);
-    EXPECT_EQ(looks, (std::vector<std::string>{"stunned", "scrolling", "active", "follow"}));
+    EXPECT_TRUE(face->shouldFollowPlayer);
+    EXPECT_NEAR(Face(), 1.0f, 0.05f);
     EXPECT_FALSE(On(4));
     EXPECT_TRUE(StepUntil([&] { return On(4); }, 200));
     // 1 s of the drop, 1 s back, 0.6 s, 1 s.
