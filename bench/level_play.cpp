@@ -1,8 +1,8 @@
 // A level scene as the program plays it headless: a 2,000-unit level (walls in the theme's tiles,
-// check points, rooms and 50 gadgets: exit portals, level tubes and floor buttons) with the cat and
-// the toast in it. One frame
-// of play through the null back-end (budget 1.0 ms) with its heap allocations, and the bake that
-// builds the scene from the level file.
+// check points, rooms and 50 gadgets drawn in turn from every gadget family: rooms and buttons;
+// gates, platforms, gravity and sectors; toasters, hazards and surfaces; tubes, the droid, exits and
+// collectibles) with the cat and the toast in it. One frame of play through the null back-end
+// (budget 1.0 ms) with its heap allocations, and the bake that builds the scene from the level file.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "engine/core/Engine.h"
@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -62,7 +63,32 @@ LevelData BigLevel() {
     level.AddUnit(Record(++uid, UnitType::PlayerKitty, GridRect(46, 45)));
     level.AddUnit(Record(++uid, UnitType::PlayerToast, GridRect(54, 45)));
     int gadgets = 0;
-    const UnitType kinds[] = {UnitType::ExitPortal, UnitType::LevelEntranceTube, UnitType::Button};
+    // One after another from each family, so every family is present however the 50 fall.
+    const struct {
+        UnitType type;
+        int width, height;
+    } kinds[] = {
+        {UnitType::Button, 1, 1},
+        {UnitType::PosGate, 1, 4},
+        {UnitType::Toaster, 1, 1},
+        {UnitType::ExitPortal, 2, 2},
+        {UnitType::KeyOrb, 1, 1},
+        {UnitType::MovingPlatform, 3, 1},
+        {UnitType::JellyBlock, 2, 2},
+        {UnitType::Collectible, 1, 1},
+        {UnitType::ToastSensor, 2, 2},
+        {UnitType::GravityZone, 3, 3},
+        {UnitType::Deadly, 3, 1},
+        {UnitType::LevelEntranceTube, 2, 2},
+        {UnitType::TimerZone, 2, 3},
+        {UnitType::HiddenSector, 3, 3},
+        {UnitType::ButterPaddle, 3, 1},
+        {UnitType::SwapDroid, 1, 1},
+        {UnitType::KittySwitchButton, 1, 1},
+        {UnitType::RotGate, 1, 5},
+        {UnitType::CloudWall, 1, 4},
+        {UnitType::RotTubeConnector, 2, 2},
+    };
     for (int row = 0; level.unitDataList.size() < 2000; ++row) {
         const int y = 40 + row * 30;
         level.AddUnit(Record(++uid, UnitType::CameraBounds, GridRect({0, y}, {400, y + 29})));
@@ -70,7 +96,9 @@ LevelData BigLevel() {
         for (int x = 0; x < 400 && level.unitDataList.size() < 2000; x += 4) {
             level.AddUnit(ThemeWall(++uid, GridRect({x, y}, {x + 3, y + 3})));
             if (gadgets < 50 && x % 32 == 8 && level.unitDataList.size() < 2000) {
-                level.AddUnit(Record(++uid, kinds[gadgets % 3], GridRect({x, y + 4}, {x + 1, y + 5})));
+                const auto& kind = kinds[gadgets % std::size(kinds)];
+                level.AddUnit(Record(++uid, kind.type,
+                                     GridRect({x, y + 4}, {x + kind.width - 1, y + 3 + kind.height})));
                 ++gadgets;
             }
         }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -260,6 +261,26 @@ TEST(ScenarioPrograms, AtTheRespawnFrameThePictureIsTenPixelRowsHigh) {
     const std::vector<int> sharp = RowRuns(*start);
     EXPECT_TRUE(std::any_of(sharp.begin(), sharp.end(), [](int run) { return run % 72 != 0; }))
         << ::testing::PrintToString(sharp);
+}
+
+TEST(ScenarioPrograms, AtStartThePictureIsExactly324PixelRowsHigh) {
+    const std::vector<std::string> trace =
+        PlayOnce(kRoot / "tests/scenarios/levels/start_picture.scenario", "start_picture_rows.scenario");
+    ASSERT_FALSE(trace.empty());
+    auto start = engine::Texture2D::LoadPNG(fs::path(ZURI_BINARY).parent_path() / "scenario-pictures" /
+                                            "start_picture_rows" / "start.png");
+    ASSERT_TRUE(start);
+    ASSERT_EQ(start->height(), 972);
+    // Every run of equal screen rows is whole 3-row blocks, so no more than 972 / 3 = 324 distinct
+    // rows are drawn; their greatest common divisor is 3, so no coarser grid (162 rows of 6, 108 of
+    // 9, …) drew them either: the picture is 324 pixel rows high.
+    const std::vector<int> runs = RowRuns(*start);
+    int divisor = 0;
+    for (int run : runs) {
+        EXPECT_EQ(run % 3, 0) << run;
+        divisor = std::gcd(divisor, run);
+    }
+    EXPECT_EQ(divisor, 3) << ::testing::PrintToString(runs);
 }
 
 } // namespace

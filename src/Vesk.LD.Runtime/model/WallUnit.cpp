@@ -52,6 +52,8 @@ void WallUnit::OnThemeChanged() {
 void WallUnit::BuildWall(engine::GameObject& object, WallUnit& unit, UnitType type) {
     unit.type = type;
     unit.reSizeable = true;
+    // Walls placed on a moving gadget ride along with it.
+    unit.childable = true;
     unit.haveThemeVisual = true;
     engine::GameObject* visual = engine::GameObject::Create("Blueprint", object.transform());
     visual->AddComponent<engine::SpriteRenderer>()->color = {0.35f, 0.55f, 0.95f, 1};

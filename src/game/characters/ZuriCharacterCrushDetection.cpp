@@ -38,11 +38,13 @@ bool ZuriCharacterCrushDetection::Crushes(Vector2 origin, Vector2 direction, flo
     if (!hit)
         return false;
     engine::GameObject* crusher = hit.collider->gameObject();
+    // A gadget's collider lies below the object that moves it (a gate's look and collider are its
+    // children), so the crusher is the nearest moving gadget above the collider hit.
     const MovingMotion* motion = nullptr;
-    if (const auto* gate = crusher->GetComponent<PositionGate>())
+    if (const auto* gate = crusher->GetComponentInParent<PositionGate>())
         motion = gate->movingMotion();
     if (!motion)
-        motion = crusher->GetComponent<MovingMotion>();
+        motion = crusher->GetComponentInParent<MovingMotion>();
     if (!motion || !motion->IsMatchMotionOpposite(Vector3(direction.x, direction.y, 0)))
         return false;
     CrushedThisFrame = true;

@@ -22,6 +22,8 @@
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
 #include "game/characters/presentation/PlayerAnimation.h"
 #include "game/flow/level/PixelCameraControl.h"
 #include "game/gadgets/ICollectibleUnit.h"
@@ -95,6 +97,8 @@ void ZuriLdGameFlowControl::Start() {
         input = VeInputManager::GetInstance();
     if (!ldInput)
         ldInput = engine::GameObject::FindObjectOfType<LdInputManager>();
+    if (const PlayerZuri* cat = playerZuri.Get())
+        meowAbility = cat->meow();
 }
 
 template <class Callback>
@@ -111,10 +115,15 @@ void ZuriLdGameFlowControl::ForEachUnit(Callback&& callback) const {
             callback(*unit);
 }
 
-// The cat's meow ability is found among its abilities when it has one; without one every meow is
-// skipped.
-void ZuriLdGameFlowControl::Meow() {}
-void ZuriLdGameFlowControl::MeowLoud() {}
+void ZuriLdGameFlowControl::Meow() {
+    if (KittyCharacterMeow* meow = meowAbility.Get())
+        meow->Meow();
+}
+
+void ZuriLdGameFlowControl::MeowLoud() {
+    if (KittyCharacterMeow* meow = meowAbility.Get())
+        meow->MeowLoud();
+}
 
 void ZuriLdGameFlowControl::PlayerInputActive(bool on) {
     VeInputManager* players = input.Get();
@@ -378,13 +387,24 @@ void ZuriLdGameFlowControl::PostExitLevelAction(bool toBranch) {
 }
 
 void ZuriLdGameFlowControl::OnTriggerTargetEvent(std::string eventName) {
+    const auto permitToastJump = [this](bool permitted) {
+        if (const PlayerToast* toast = playerToast.Get())
+            if (ToastCharacterFlipJump* jump = toast->FlipJumpAbility())
+                jump->PermitAbility(permitted);
+    };
     const char* roller = nullptr;
-    if (eventName == "enter roller 2")
+    if (eventName == "disable toast jump") {
+        permitToastJump(false);
+    } else if (eventName == "disable kitty random idle") {
+        if (PlayerAnimation* look = PlayerAnimation::Of(playerZuri.Get()))
+            look->canPlayRandomIdle = false;
+    } else if (eventName == "enable toast jump") {
+        permitToastJump(true);
+    } else if (eventName == "enter roller 2") {
         roller = ROLLER_2;
-    else if (eventName == "enter roller 1")
+    } else if (eventName == "enter roller 1") {
         roller = ROLLER_1;
-    // "disable toast jump", "enable toast jump" and "disable kitty random idle" act on the toast's
-    // flip-jump ability and the cat's animation, which the characters hand in when they have them.
+    }
     if (!roller || GameLauncher::GameMode != GameMode::PlayLevel)
         return;
     LoadingManager::LoadScene(fmt::format("{}/{}{}", ROLLER_FOLDER, roller, SCENE_EXTENSION), false);

@@ -12,6 +12,7 @@
 #include <string>
 
 class ExitPortal;
+class KittyCharacterMeow;
 class LdInputManager;
 class LdToolControl;
 class LevelEntranceTube;
@@ -51,6 +52,8 @@ public:
     float resetDelay = 1.5f;
 
     engine::Ref<ZuriInputManager> gameInput;
+    // The cat's meow ability, found at start; every meow is skipped without one.
+    engine::Ref<KittyCharacterMeow> meowAbility;
     bool shouldProcessResetPlayer = false;
 
     void Awake() override;

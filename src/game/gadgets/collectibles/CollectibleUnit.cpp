@@ -59,6 +59,8 @@ void CollectibleUnit::RegisterTemplate() {
     engine::Template::Register(kTemplatePath, "Collectible", [](engine::GameObject& object) {
         auto* unit = object.AddComponent<CollectibleUnit>();
         unit->type = UnitType::Collectible;
+        // Placed on a moving gadget, it rides along.
+        unit->childable = true;
         // The token on a child of its own, so that the unit object stays put while a dead zone or a
         // moving parent carries the token.
         engine::GameObject* body = engine::GameObject::Create("Collectible", object.transform());

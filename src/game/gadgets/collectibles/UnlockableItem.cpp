@@ -158,9 +158,12 @@ void UnlockableItem::LoadPlayerModel(const std::string& key) {
     if (!visual || !skin)
         return;
     ClearChildren(*visual);
-    // The skin's shape: the cat's round body or the toast's square slice, in the kind's colour.
-    engine::GameObject* model = engine::GameObject::Create("Skin Model", visual);
-    if (std::dynamic_pointer_cast<KittySkinSettings>(skin)) {
+    AddSkinShape(*visual, std::dynamic_pointer_cast<KittySkinSettings>(skin) != nullptr);
+}
+
+void UnlockableItem::AddSkinShape(engine::Transform& holder, bool kitty) {
+    engine::GameObject* model = engine::GameObject::Create("Skin Model", &holder);
+    if (kitty) {
         auto* body = model->AddComponent<engine::Disc>();
         body->radius = 0.35f;
         body->color = kKittySkinColor;

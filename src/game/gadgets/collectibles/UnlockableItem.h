@@ -44,6 +44,8 @@ public:
     void LoadPlayerModel(const std::string& key);
     // Whether a key names a bundle of skins rather than one skin.
     static bool IsBundleKey(const std::string& key) { return key.find("Bundle") != std::string::npos; }
+    // The shape a skin is drawn as: the cat's round body or the toast's square slice.
+    static void AddSkinShape(engine::Transform& holder, bool kitty);
 
 private:
     bool isCollected_ = false;

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
+#include "game/gadgets/collectibles/UnlockableItemVisualLoader.h"
 
 void UnlockableItemUnit::SetToggleStateData(const std::string& key, int toggleIndex) {
     if (key != TOGGLE_UNLOCK_TYPE || toggleIndex != 0)
@@ -26,7 +27,8 @@ void UnlockableItemUnit::LoadStringsData() {
     item->itemKey = GetStringData(INPUT_ITEM_KEY);
     item->dialogKey = GetStringData(INPUT_DIALOG_KEY);
     if (!item->itemKey.empty())
-        item->LoadModelByKey();
+        if (UnlockableItemVisualLoader* loader = visualLoader.Get())
+            loader->UpdateVisual(item->itemKey);
 }
 
 std::optional<std::string> UnlockableItemUnit::GetProperty(const std::string& key) {
@@ -54,9 +56,11 @@ void UnlockableItemUnit::SetProperty(const std::string& key, const std::string& 
 }
 
 void UnlockableItemUnit::SetVisualByKey(const std::string& value) {
-    if (UnlockableItem* item = unlockableItem.Get()) {
+    if (UnlockableItem* item = unlockableItem.Get())
         item->itemKey = value;
-        item->LoadModelByKey();
+    if (UnlockableItemVisualLoader* loader = visualLoader.Get()) {
+        loader->UpdateVisual(value);
+        engine::Destroy(loader->gameObject());
     }
 }
 
@@ -83,6 +87,11 @@ void UnlockableItemUnit::RegisterTemplate() {
         auto* item = object.AddComponent<UnlockableItem>();
         item->visualTF = visual->transform();
         unit->unlockableItem = item;
+        engine::GameObject* preview = engine::GameObject::Create("Visual Loader", object.transform());
+        auto* loader = preview->AddComponent<UnlockableItemVisualLoader>();
+        loader->visualNode = visual->transform();
+        loader->unlockableItemVisuals = UnlockableItemVisualLoader::SkinVisuals();
+        unit->visualLoader = loader;
         unit->menuData = std::make_shared<UnitMenuData>();
         unit->menuData->toggleButtonData = {{TOGGLE_UNLOCK_TYPE, "Unlock Type", {"Skin", "Custom Dialog"}}};
         unit->menuData->inputButtonData = {{INPUT_ITEM_KEY, "Item Key"}, {INPUT_DIALOG_KEY, "Dialog Key"}};

@@ -1,11 +1,12 @@
 #pragma once
 // The level unit of an unlockable item: stores its "Item Key" and "Dialog Key"; "Unlock Type" 0 gives
-// the item the skin's own unlock dialog. The editor's play modes start the item; a level scene of the
-// main game lets it start itself.
+// the item the skin's own unlock dialog. A stored key shows its item-visual preview. The editor's
+// play modes start the item; a level scene of the main game lets it start itself.
 
 #include "Vesk.LD.Runtime/model/Unit.h"
 
 class UnlockableItem;
+class UnlockableItemVisualLoader;
 
 class UnlockableItemUnit : public Unit {
 public:
@@ -15,6 +16,8 @@ public:
     static constexpr const char* INPUT_DIALOG_KEY = "Dialog Key";
 
     engine::Ref<UnlockableItem> unlockableItem;
+    // The editor's preview of the item; gone after the first key typed into the menu.
+    engine::Ref<UnlockableItemVisualLoader> visualLoader;
 
     void SetToggleStateData(const std::string& key, int toggleIndex) override;
     void LoadStringsData() override;

@@ -126,10 +126,18 @@ void SwapDroidAnimation::TweenDiscShow(bool show) {
 }
 
 void SwapDroidAnimation::PlaySwapActive() {
+    engine::Transform* wire = wireTF.Get();
+    if (wire)
+        wire->SetLocalPosition(wireActivePos);
     if (engine::Transform* clockwork = clockworkTF.Get())
         clockwork->SetLocalEulerAngles(clockworkStartAngle);
     SetFace(kTrigger);
     SetLineActive(true);
+    if (wire)
+        TweenExt::setTweenId(TweenExt::TweenLocalPos(wire, wireIdlePos, wireActiveDuration)
+                                 .SetEase(engine::Easing::OutElastic)
+                                 .SetOvershoot(4),
+                             wireTween);
     SetClockWorkActive(false);
     engine::Ref<SwapDroidAnimation> self(this);
     TweenExt::setTweenId(engine::TweenEngine::Get().DelayedCall(gameObject(), swapVFXDuration,
@@ -219,9 +227,50 @@ void SwapDroidAnimation::UpdateLineBetweenCharacters(engine::Vector3 a, engine::
     drawn->end = half;
 }
 
+float SwapDroidAnimation::LineAlpha() const {
+    const engine::GameObject* line = lineVFX.Get();
+    const auto* drawn = line ? line->GetComponent<engine::Line>() : nullptr;
+    return drawn ? drawn->color.a : 0.0f;
+}
+
+void SwapDroidAnimation::FadeLine(float to, bool hideAtEnd) {
+    engine::Ref<SwapDroidAnimation> self(this);
+    engine::Tween& fade = engine::TweenEngine::Get().Value(gameObject(), LineAlpha(), to, swapVFXDuration);
+    fade.SetOnUpdate([self](float alpha) {
+        if (SwapDroidAnimation* look = self.Get())
+            look->SetLineAlpha(alpha);
+    });
+    if (hideAtEnd)
+        fade.SetOnComplete([self] {
+            if (SwapDroidAnimation* look = self.Get())
+                if (engine::GameObject* line = look->lineVFX.Get())
+                    line->SetActive(false);
+        });
+    TweenExt::setTweenId(fade, lineMatTween);
+}
+
 void SwapDroidAnimation::SetLineActive(bool state) {
-    if (engine::GameObject* line = lineVFX.Get())
-        line->SetActive(state);
+    engine::GameObject* line = lineVFX.Get();
+    if (!line)
+        return;
+    if (state) {
+        if (!line->activeSelf()) {
+            SetLineAlpha(0);
+            line->SetActive(true);
+        }
+        FadeLine(lineVFXIdleValue, false);
+        return;
+    }
+    if (!line->activeSelf())
+        return;
+    FadeLine(0, true);
+}
+
+void SwapDroidAnimation::OnApplicationQuit() {
+    for (engine::Disc* flash : {droidTriggerVFX.Get(), kittyTriggerVFX.Get()})
+        if (flash)
+            flash->color.a = 1;
+    SetLineAlpha(1);
 }
 
 void SwapDroidAnimation::ResetState() {
@@ -232,7 +281,8 @@ void SwapDroidAnimation::ResetState() {
     SetClockWorkActive(false);
     SetFace(kIdle);
     HideFlashes();
-    SetLineActive(false);
+    if (engine::GameObject* line = lineVFX.Get())
+        line->SetActive(false);
     if (engine::Transform* visual = visualTF.Get()) {
         visual->SetLocalPosition(engine::Vector3::zero());
         visual->SetLocalRotation(engine::Quaternion::identity());

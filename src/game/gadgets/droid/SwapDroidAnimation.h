@@ -2,7 +2,8 @@
 // The swap droid's looks: a small hovering disc with a face line, its swap area drawn as a dashed ring
 // while it waits for the cat, the line to the cat while connected, and the skill, refusal and
 // activation cues with their sounds. While active its clockwork spins faster the more the droid moves
-// and its body tilts against sudden moves.
+// and its body tilts against sudden moves; a swap strikes its antenna wire, which springs back. The
+// line shows and hides by fading.
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
@@ -50,6 +51,11 @@ public:
     engine::Vector3 tiltAxis{0, 0, 1};
     float maxTiltAngle = 10;
     engine::Vector3 clockworkStartAngle{-180, 0, 0};
+    // The antenna wire: struck to its active place by a swap, it springs back to rest.
+    engine::Ref<engine::Transform> wireTF;
+    engine::Vector3 wireIdlePos;
+    engine::Vector3 wireActivePos;
+    float wireActiveDuration = 0.6f;
     bool isClockWorkActive = true;
     float spinSpeedRef = 0;
     float tiltAngleRef = 0;
@@ -72,8 +78,11 @@ public:
     TweenID delayClockworkTween;
     TweenID discScaleTween;
     TweenID lineMatTween;
+    TweenID wireTween;
 
     void Update() override;
+    // The effects are left fully opaque, as they were made.
+    void OnApplicationQuit() override;
 
     void SetDiscRadius(float r);
     void SetClockWorkActive(bool active);
@@ -100,4 +109,6 @@ private:
     void ClearTilt();
     void HideFlashes();
     void SetLineAlpha(float alpha);
+    float LineAlpha() const;
+    void FadeLine(float to, bool hideAtEnd);
 };

@@ -14,6 +14,7 @@ namespace {
 
 constexpr engine::Color kDroidColor{0.8f, 0.85f, 0.9f, 1};
 constexpr engine::Color kClockworkColor{0.45f, 0.48f, 0.55f, 1};
+constexpr engine::Vector3 kWireIdle{0, 0.45f, -0.005f};
 constexpr engine::Color kAreaColor{0.6f, 0.8f, 1.0f, 0.8f};
 
 } // namespace
@@ -68,6 +69,13 @@ void SwapDroidUnit::RegisterTemplate() {
         face->type = engine::DiscType::Arc;
         face->radius = 0.18f;
         face->thickness = 0.06f;
+        // The antenna: a short wire on top that a swap strikes sideways.
+        engine::GameObject* wire = engine::GameObject::Create("Wire", tilt->transform());
+        wire->transform()->SetLocalPosition(kWireIdle);
+        auto* antenna = wire->AddComponent<engine::Rectangle>();
+        antenna->width = 0.04f;
+        antenna->height = 0.25f;
+        antenna->color = kClockworkColor;
         auto* shaker = visual->AddComponent<Vibrator>();
         shaker->_x = true;
         engine::GameObject* line = engine::GameObject::Create("Line", body->transform());
@@ -89,6 +97,9 @@ void SwapDroidUnit::RegisterTemplate() {
         look->visualTF = visual->transform();
         look->tiltTF = tilt->transform();
         look->clockworkTF = clockwork->transform();
+        look->wireTF = wire->transform();
+        look->wireIdlePos = kWireIdle;
+        look->wireActivePos = kWireIdle + engine::Vector3{0.12f, -0.04f, 0};
         look->vibrator = shaker;
         look->face = face;
         look->discTF = disc->transform();

@@ -2,6 +2,8 @@
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 void FollowPath::Awake() {
     engine::SplineFollower* path = follower.Get();
@@ -35,4 +37,23 @@ void FollowPath::Reset() {
     TriggerTarget::Reset();
     if (engine::SplineFollower* path = follower.Get())
         path->StopFollowing();
+    StillMotion();
+}
+
+void FollowPath::StillMotion() {
+    if (MovingMotion* moving = motion.Get()) {
+        moving->Reset();
+        moving->SetLastPos(moving->transform()->position());
+    }
+}
+
+void FollowPath::Update() {
+    MovingMotion* moving = motion.Get();
+    if (!moving)
+        return;
+    const engine::Vector3 at = moving->transform()->position();
+    moving->ComputeSpeed(at);
+    // Held at a time scale of 0, so the step over the pause is not lost.
+    if (engine::Time::deltaTime() > 0)
+        moving->SetLastPos(at);
 }

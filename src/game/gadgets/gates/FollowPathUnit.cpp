@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/PhysicsLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplinePositioner.h"
@@ -43,6 +45,7 @@ void FollowPathUnit::UpdateFollowerNode() {
         return;
     follower->SetDirection(moveReverse ? -1 : 1);
     follower->SetPercent(moveReverse ? 1 : 0);
+    path->StillMotion();
 }
 
 void FollowPathUnit::InitStringsData(UnitData& record) {
@@ -118,6 +121,7 @@ void FollowPathUnit::EnterPlayState() {
     UpdateFollowerNode();
     if (engine::Transform* node = followerNode.Get())
         SetChildrenToParent(node);
+    SetChildrenRiding(true);
 }
 
 void FollowPathUnit::ResetState() {
@@ -126,7 +130,32 @@ void FollowPathUnit::ResetState() {
     if (FollowPath* path = followPath.Get())
         path->Reset();
     UpdateFollowerNode();
+    SetChildrenRiding(false);
     SetChildrenToParent(parentNode());
+}
+
+void FollowPathUnit::SetChildrenRiding(bool riding) {
+    // A wall riding the follower is a moving platform while it rides: characters standing on it
+    // are carried by the follower's motion instead of being left behind.
+    using engine::phys2d::PhysicsLayers;
+    const int from = riding ? PhysicsLayers::Platforms : PhysicsLayers::MovingPlatforms;
+    const int to = riding ? PhysicsLayers::MovingPlatforms : PhysicsLayers::Platforms;
+    if (!riding) {
+        for (const auto& ref : ridingColliders_)
+            if (engine::GameObject* object = ref.Get(); object && object->layer() == from)
+                object->SetLayer(to);
+        ridingColliders_.clear();
+        return;
+    }
+    ProcessChildren([&](Unit& child) {
+        if (!UnitTypeExtensions::IsWall(child.type))
+            return;
+        for (auto* collider : child.GetComponentsInChildren<engine::phys2d::Collider2D>(true))
+            if (engine::GameObject* object = collider->gameObject(); object->layer() == from) {
+                object->SetLayer(to);
+                ridingColliders_.emplace_back(object);
+            }
+    });
 }
 
 void FollowPathUnit::RegisterTemplate() {
@@ -142,9 +171,12 @@ void FollowPathUnit::RegisterTemplate() {
         follower->follow = false;
         follower->applyRotation = false;
         follower->followSpeed = 2;
+        auto* motion = node->AddComponent<MovingMotion>();
+        motion->placedByOwner = true;
         unit->followerNode = node->transform();
         auto* path = object.AddComponent<FollowPath>();
         path->follower = follower;
+        path->motion = motion;
         unit->followPath = path;
         const char* names[] = {"Head", "Tail"};
         for (size_t end = 0; end < unit->headUnits.size(); ++end) {

@@ -42,4 +42,7 @@ public:
 
 private:
     void ShowVisuals(bool shown);
+    void SetChildrenRiding(bool riding);
+
+    std::vector<engine::Ref<engine::GameObject>> ridingColliders_;
 };

@@ -11,12 +11,16 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/PositionGate.h"
 #include "game/gadgets/collectibles/Collectible.h"
 #include "game/gadgets/collectibles/CollectibleDeadZone.h"
 #include "game/gadgets/collectibles/CollectibleDeadZoneUnit.h"
 #include "game/gadgets/collectibles/CollectibleUnit.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
 #include "game/gadgets/collectibles/UnlockableItemUnit.h"
+#include "game/gadgets/collectibles/UnlockableItemVisual.h"
+#include "game/gadgets/collectibles/UnlockableItemVisualLoader.h"
+#include "game/gadgets/gates/PosGateUnit.h"
 #include "game/services/GameProgress.h"
 #include "game/services/PlayerSkinVendorSettings.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
@@ -136,6 +140,48 @@ TEST_F(CollectiblesTest, ADeadZoneTakesItBackOnlyFromItsOpenSide) {
     }
 }
 
+TEST_F(CollectiblesTest, OneRidingAGateIntoADeadZoneComesHomeOnlyFromTheOpenSide) {
+    // A gate 1 x 2 cells carries the collectible standing on it 4 units up or down into a zone
+    // spanning y 6..8, its open side up.
+    for (const bool fromAbove : {true, false}) {
+        SCOPED_TRACE(fromAbove ? "from above" : "from below");
+        auto* zoneUnit = Place<CollectibleDeadZoneUnit>(CollectibleDeadZoneUnit::kTemplatePath,
+                                                        GridRect({10, 6}, {13, 7}));
+        const int gateRow = fromAbove ? 9 : 1;
+        auto* gateUnit =
+            Place<PosGateUnit>(PosGateUnit::kTemplatePath, GridRect({11, gateRow}, {11, gateRow + 1}));
+        gateUnit->gate->toggleOffset = {0, fromAbove ? -4.0f : 4.0f, 0};
+        gateUnit->SaveGateOffsetToUnitData();
+        gateUnit->ToggleState(GateOffsetUnit::TOGGLE_EASE, 3);
+        auto* unit = Place<CollectibleUnit>(CollectibleUnit::kTemplatePath, GridRect(11, gateRow + 2));
+        unit->SetParent(gateUnit);
+        Collectible* token = unit->collectible.Get();
+        gateUnit->EnterPlayState();
+        unit->EnterPlayState();
+        StepFrames(2);
+        const Vector3 home = token->transform()->position();
+        PositionGate* gate = gateUnit->gate.Get();
+        gate->SetState(true);
+        for (int i = 0; i < 80 && token->mainCollider->enabled(); ++i)
+            StepFrames(1);
+        if (fromAbove) {
+            ASSERT_FALSE(token->mainCollider->enabled()) << "taken back on the way down";
+            const Vector3 taken = token->transform()->position();
+            EXPECT_LT(taken.y, home.y);
+            StepSeconds(0.65);
+            EXPECT_EQ(token->transform()->position(), home) << "home 0.6 s later";
+            EXPECT_TRUE(token->mainCollider->enabled());
+        } else {
+            StepSeconds(1.2);
+            EXPECT_TRUE(token->mainCollider->enabled());
+            EXPECT_NEAR(token->transform()->position().y, home.y + 4, 1e-3f) << "carried on, kept";
+        }
+        DestroyImmediate(zoneUnit->gameObject());
+        DestroyImmediate(gateUnit->gameObject());
+        StepFrames(1);
+    }
+}
+
 TEST_F(CollectiblesTest, TheDeadZonesOpenSideTurnsWithItsFacing) {
     auto* zoneUnit =
         Place<CollectibleDeadZoneUnit>(CollectibleDeadZoneUnit::kTemplatePath, GridRect({10, 0}, {13, 1}));
@@ -220,6 +266,40 @@ TEST_F(UnlockableItemTest, CollectingUnlocksSavesAndOpensTheDialogInOrder) {
     // Collected again after a reset: the same steps, the notice and the dialog repeat.
     unit->ResetState();
     EXPECT_EQ(Collect(unit, cat), first);
+}
+
+TEST_F(UnlockableItemTest, TheEditorPreviewShowsTheStoredKeysItemVisualAndAnUnknownKeyLeavesIt) {
+    const auto shown = [](UnlockableItemUnit* unit) {
+        std::vector<std::string> keys;
+        for (auto* visual :
+             unit->unlockableItem->visualTF->GetComponentsInChildren<UnlockableItemVisual>(true))
+            keys.push_back(visual->itemKey);
+        return keys;
+    };
+    auto* unit = Place<UnlockableItemUnit>(UnlockableItemUnit::kTemplatePath, GridRect(4, 0));
+    // The shipped skin assets are the item visuals' list.
+    EXPECT_EQ(
+        unit->visualLoader->unlockableItemVisuals,
+        (std::vector<std::string>{"Units/Item Visuals/Duvev Skin 0", "Units/Item Visuals/Toast Skin 0"}));
+    // Loaded with a skin's key: that skin's item visual alone stands under the visual node.
+    UnitData record = unit->GetUnitData();
+    record.stringDict = std::make_shared<UnitStringDict>();
+    record.stringDict->insert_or_assign(UnlockableItemUnit::INPUT_ITEM_KEY, "Toast Skin 0");
+    unit->SetUnitData(record);
+    EXPECT_EQ(shown(unit), std::vector<std::string>{"Toast Skin 0"});
+    EXPECT_EQ(unit->unlockableItem->visualTF->childCount(), 1);
+    // A key no item visual shows leaves the node as it was.
+    record.stringDict->insert_or_assign(UnlockableItemUnit::INPUT_ITEM_KEY, "No Such Skin");
+    unit->SetUnitData(record);
+    EXPECT_EQ(shown(unit), std::vector<std::string>{"Toast Skin 0"});
+    // A key typed into the menu shows its visual once; the loader is gone afterwards.
+    unit->SetProperty(UnlockableItemUnit::INPUT_ITEM_KEY, "Duvev Skin 0");
+    EXPECT_EQ(shown(unit), std::vector<std::string>{"Duvev Skin 0"});
+    StepFrames(1);
+    EXPECT_FALSE(unit->visualLoader);
+    unit->SetProperty(UnlockableItemUnit::INPUT_ITEM_KEY, "Toast Skin 0");
+    EXPECT_EQ(unit->GetProperty(UnlockableItemUnit::INPUT_ITEM_KEY), "Toast Skin 0");
+    EXPECT_EQ(shown(unit), std::vector<std::string>{"Duvev Skin 0"});
 }
 
 TEST_F(UnlockableItemTest, AResetDuringTheWaitCancelsOnlyTheDialog) {

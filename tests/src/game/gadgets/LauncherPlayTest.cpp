@@ -1,9 +1,12 @@
 // The toast launchers with the shipped toast on the level-play fixture, driven by scripted keys: the
-// trigger toaster's hold, early launch and tail, the plain toaster's one-at-a-time and reset, and the
-// slot's delayed switch, buffered press and ejection.
+// trigger toaster's hold, early launch and tail, the plain toaster's launch along its turned up axis,
+// one-at-a-time and reset, the slot's delayed switch, buffered press and ejection, and the cat's throw
+// of a toast through a damagable block.
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -11,11 +14,14 @@
 #include "engine/platformer/InputManager.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerToastState.h"
+#include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/ToastSlotButton.h"
 #include "game/gadgets/ToastSwitchGadget.h"
 #include "game/gadgets/WallPasserTrigger.h"
+#include "game/gadgets/surfaces/DamagableObject.h"
+#include "game/gadgets/surfaces/DamagableUnit.h"
 #include "game/gadgets/toasters/Toaster.h"
 #include "game/gadgets/toasters/ToasterTrigger.h"
 #include "game/gadgets/toasters/ToasterUnit.h"
@@ -150,6 +156,38 @@ TEST_F(LauncherPlay, ToasterTakesOneToastAtATimeAndAResetFreesItAtOnce) {
     EXPECT_TRUE(Held(second, toaster)) << "accepted at once after the reset";
 }
 
+TEST_F(LauncherPlay, AToasterFiresTheToastDashingAlongItsUpTurnedByItsDirection) {
+    struct Case {
+        int direction;
+        Vector2 along;
+    };
+    for (const Case& c : {Case{0, {0, 1}}, Case{1, {1, 0}}, Case{3, {-1, 0}}}) {
+        SCOPED_TRACE(c.direction);
+        auto* unit = static_cast<ToasterUnit*>(Place(UnitType::Toaster, GridRect(0, 4)));
+        // As the editor turns it.
+        unit->ToggleState(ToasterUnit::TOGGLE_DIRECTION, c.direction);
+        Toaster* toaster = unit->toaster.Get();
+        PlayerToast* toast = Toast({10, 0.5f, 0});
+        Into(toast, toaster);
+        StepFrames(1);
+        const int64_t entry = Time::frameCount();
+        ASSERT_TRUE(Held(toast, toaster));
+        ASSERT_TRUE(StepUntil([&] { return !Held(toast, toaster); }, 200));
+        // The 0.6 s recover, then the 0.5 s spin and stretch: 1.1 s of whole-millisecond waits.
+        EXPECT_EQ(Time::frameCount() - entry, 71);
+        EXPECT_EQ(toast->MovementState.CurrentState, engine::platformer::MovementStates::Dashing);
+        const Vector2 speed = toast->controller()->WorldSpeed();
+        EXPECT_NEAR(speed.x, c.along.x * 100, 0.5f);
+        EXPECT_NEAR(speed.y, c.along.y * 100, 0.5f);
+        StepFrames(2);
+        const Vector3 moved = toast->transform()->position() - toaster->transform()->position();
+        EXPECT_GT(moved.x * c.along.x + moved.y * c.along.y, 1) << "it flies out the toaster's way";
+        engine::DestroyImmediate(toast->gameObject());
+        tool()->layerManager->RemoveUnit(unit);
+        engine::DestroyImmediate(unit->gameObject());
+    }
+}
+
 TEST_F(LauncherPlay, WallPasserThroughBUsesTheMirroredSetAndPassesAToastNotInControlAlone) {
     auto* unit = static_cast<WallPasserUnit*>(Place(UnitType::WallPasser, GridRect({0, 4}, {2, 4})));
     WallPasser* passer = unit->passer.Get();
@@ -208,6 +246,43 @@ TEST_F(LauncherPlay, TheToastStandingOnAGlassUnitReportsGlass) {
     ASSERT_NEAR(toast->transform()->position().y, 1.4f, 0.2f) << "standing on the glass";
     EXPECT_TRUE(toast->ToastState()->StayOnGlass);
     EXPECT_FALSE(other->ToastState()->StayOnGlass) << "the level's walls are no glass";
+}
+
+TEST_F(LauncherPlay, AThrownToastNotInControlPassesADamagableBlockThatTheControlledOneBreaks) {
+    // The cat catches the toast dropped onto it and throws it (Q) straight up through a damagable
+    // block 4 units above the floor.
+    for (const bool inControl : {false, true}) {
+        SCOPED_TRACE(inControl ? "in control" : "not in control");
+        auto* unit = static_cast<DamagableUnit*>(Place(UnitType::Damagable, GridRect({-1, 5}, {1, 5})));
+        DamagableObject* block = unit->damagableObject.Get();
+        unit->EnterPlayState();
+        PlayerZuri* cat = SpawnCat({0, 0.5f, 0});
+        PlayerToast* toast = Toast({0, 2.5f, 0});
+        ASSERT_TRUE(StepUntil([&] { return cat->IsAssembled; }, 120)) << "the cat catches the toast";
+        // Not in control: its soul has gone elsewhere, as after a transfer.
+        toast->SetInControl(inControl);
+        const int64_t press = Time::frameCount() + 5;
+        ASSERT_TRUE(Script(fmt::format("{} key down Q\n{} key up Q\n", press, press + 2)));
+        float highest = 0;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                highest = std::max(highest, toast->transform()->position().y);
+                return highest > 7 && toast->transform()->position().y < 4;
+            },
+            200))
+            << "up through the block and down through it again";
+        // Only the attacking toast, the one in control, breaks it; the other passes both ways. Nobody
+        // dies.
+        EXPECT_EQ(block->damageCount(), inControl ? 1 : 0);
+        EXPECT_EQ(block->mainCollider->enabled(), !inControl);
+        EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
+        EXPECT_NE(toast->ConditionState.CurrentState, engine::platformer::CharacterConditions::Dead);
+        engine::DestroyImmediate(cat->gameObject());
+        engine::DestroyImmediate(toast->gameObject());
+        tool()->layerManager->RemoveUnit(unit);
+        engine::DestroyImmediate(unit->gameObject());
+        StepFrames(1);
+    }
 }
 
 class SlotPlay : public LauncherPlay {

@@ -4,7 +4,8 @@
 // button, each wired to a scene-event unit, the Once button also to the door into the second room;
 // the second three key orbs of one tag (the second wired),
 // the cat's hold switch, a toast sensor and two timer zones that time the walk through it; the third
-// a binary-crate puzzle and a weight-box lift. Setting ZURI_WRITE_LEVELS=1 while running the gadget
+// a binary-crate puzzle and a weight-box lift. The players come in by the entrance tube behind the
+// cat and leave by the exit portal at the far end. Setting ZURI_WRITE_LEVELS=1 while running the gadget
 // tests writes it again.
 
 #include "src/game/flow/level/LevelFiles.h"
@@ -22,6 +23,7 @@ inline constexpr int kRoomTwoX = 76;
 inline constexpr int kOrbX[3] = {86, 90, 94};
 inline constexpr int kHoldSwitchX = 100;
 inline constexpr int kRoomThreeX = 121;
+inline constexpr int kExitX = 162;
 
 inline UnitData Linked(UnitData record, std::vector<int32_t> targets) {
     record.refUIDs = std::make_shared<std::vector<int32_t>>(std::move(targets));
@@ -61,6 +63,10 @@ inline LevelData Build() {
                           "check point type", 1));
     level.AddUnit(Record(120, UnitType::PlayerKitty, GridRect(46, 45)));
     level.AddUnit(Record(121, UnitType::PlayerToast, GridRect(52, 45)));
+    // Three cells wide, so that its spawn point stands over the cat's own cell.
+    level.AddUnit(
+        WithInt(Record(122, UnitType::LevelEntranceTube, GridRect({45, 45}, {47, 46})), "is entrance", 1));
+    level.AddUnit(Record(123, UnitType::ExitPortal, GridRect({kExitX, 45}, {kExitX + 1, 46})));
 
     // Room one: three button types, each telling its scene events.
     level.AddUnit(

@@ -1,6 +1,8 @@
 // The swap droid against real contacts: connecting only the player's cat, the follow point on the
 // side facing the body (also under flipped gravity), the stop short of a dead zone, the loss beyond
-// 14 units, a swap keeping the connection, and the copy-cat zone leaving the player's cat alone.
+// 14 units, a swap keeping the connection (its wire struck, its line fading in and out), the effects
+// opaque again at quit, and the copy-cat zone killing a walking copy cat while leaving the player's
+// cat alone.
 
 #include "game/gadgets/droid/SwapDroid.h"
 #include "Drumel.Common/GameEvent.h"
@@ -12,19 +14,25 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Disc.h"
 #include "engine/render/Line.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/abilities/KittyCharacterFollowTarget.h"
 #include "game/characters/presentation/PopEmoji.h"
 #include "game/characters/presentation/PopEmojiSprite.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/droid/CopyCatForbitZone.h"
 #include "game/gadgets/droid/DroidDeadZoneUnit.h"
 #include "game/gadgets/droid/SwapDroidUnit.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/LevelPlay.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <string>
 
 using namespace engine;
 using namespace gadget_testing;
+using engine::platformer::CharacterConditions;
 
 namespace {
 
@@ -256,6 +264,7 @@ TEST_F(SwapDroidTest, TheClockworkSpinsWithMovementAndTheBodyTiltsAgainstIt) {
 }
 
 TEST_F(SwapDroidTest, TheSwapFlashesStandAtBothDestinationsAndFade) {
+    PlaceWall(GridRect({-10, -2}, {10, -1}));
     auto* unit = Place<SwapDroidUnit>(SwapDroidUnit::kTemplatePath, GridRect(0, 0));
     SwapDroid* droid = unit->swapDroid.Get();
     SwapDroidAnimation* look = droid->mainAnimation.Get();
@@ -278,6 +287,7 @@ TEST_F(SwapDroidTest, TheSwapFlashesStandAtBothDestinationsAndFade) {
     EXPECT_EQ(line->transform()->position() + line->start, toast);
     EXPECT_EQ(line->transform()->position() + line->end, kitty);
     EXPECT_FLOAT_EQ(line->color.a, look->lineVFXTriggerValue);
+    EXPECT_EQ(look->wireTF->localPosition(), look->wireActivePos) << "struck";
     StepSeconds(0.25);
     EXPECT_GT(flashes[0]->color.a, 0.1f);
     EXPECT_LT(flashes[0]->color.a, 0.9f);
@@ -286,6 +296,68 @@ TEST_F(SwapDroidTest, TheSwapFlashesStandAtBothDestinationsAndFade) {
     EXPECT_FALSE(flashes[0]->gameObject()->activeSelf());
     EXPECT_FALSE(flashes[1]->gameObject()->activeSelf());
     EXPECT_NEAR(line->color.a, look->lineVFXIdleValue, 1e-4f);
+    EXPECT_TRUE(look->lineVFX->activeSelf());
+    // The swap over, the line fades out from its idle alpha and goes.
+    GameUtil::Dispatch(cat, GameEvent::SwapDroidRecover);
+    StepSeconds(0.25);
+    EXPECT_GT(line->color.a, 0.1f);
+    EXPECT_LT(line->color.a, look->lineVFXIdleValue - 0.1f);
+    EXPECT_TRUE(look->lineVFX->activeSelf());
+    StepSeconds(0.3);
+    EXPECT_FALSE(look->lineVFX->activeSelf());
+    EXPECT_EQ(EventCount("GameEvent.SwapAreaExit"), 0) << "still connected";
+    EXPECT_EQ(look->wireTF->localPosition(), look->wireIdlePos) << "the wire sprang back to rest";
+}
+
+TEST_F(SwapDroidTest, AtQuitTheEffectsAreLeftOpaque) {
+    auto* unit = Place<SwapDroidUnit>(SwapDroidUnit::kTemplatePath, GridRect(0, 0));
+    SwapDroidAnimation* look = unit->swapDroid->mainAnimation.Get();
+    look->PlaySwapVFX({3, 0, 0}, {-3, 0, 0});
+    StepSeconds(0.6);
+    look->OnApplicationQuit();
+    EXPECT_FLOAT_EQ(look->droidTriggerVFX->color.a, 1);
+    EXPECT_FLOAT_EQ(look->kittyTriggerVFX->color.a, 1);
+    EXPECT_FLOAT_EQ(look->lineVFX->GetComponent<Line>()->color.a, 1);
+}
+
+TEST_F(SwapDroidTest, AWalkingCopyCatDiesInAForbiddenZoneThePlayersCatWalksThrough) {
+    PlaceWall(GridRect({-30, -2}, {30, -1}));
+    Place<Unit>(CopyCatForbitZone::kTemplatePath, GridRect({2, 0}, {3, 3}))->UpdateVisual();
+    input();
+    PlayerZuri* cat = SpawnCat({-20, 0.45f, 0});
+    PlayerToast* toast = SpawnToast({8, 0.3f, 0});
+    cat->playerToast = toast;
+    StepFrames(1);
+    cat->orgToast = toast;
+    toast->SetInControl(true);
+    cat->InitAssembleState(0);
+    PlayerZuri* copy = SpawnCat({-2, 0.45f, 0}, "Characters/Copy Cat");
+    StepFrames(1);
+    auto* follow = copy->FindAbility<KittyCharacterFollowTarget>();
+    ASSERT_NE(follow, nullptr);
+    // The copy cat walks to the settled toast, through the zone.
+    follow->followToast = toast;
+    StepFrames(20);
+    copy->transform()->SetPosition({-2, 0.45f, 0});
+    follow->ResetAbility();
+    copy->ConditionState.ChangeState(CharacterConditions::Normal);
+    for (int i = 0; i < 200 && copy->ConditionState.CurrentState != CharacterConditions::Frozen; ++i)
+        StepFrames(1);
+    ASSERT_EQ(copy->ConditionState.CurrentState, CharacterConditions::Frozen) << "stopped in the zone";
+    EXPECT_GT(copy->transform()->position().x, 1);
+    EXPECT_LT(copy->transform()->position().x, 4.5f);
+    StepSeconds(KittyCharacterFollowTarget::kKillShrinkSeconds +
+                KittyCharacterFollowTarget::kKillWaitSeconds + 0.1);
+    EXPECT_NE(copy->ConditionState.CurrentState, CharacterConditions::Frozen) << "back after its death";
+    EXPECT_LT(copy->transform()->position().x, 2) << "shown again away from the zone";
+
+    // The player's own cat, walking, is untouched by it.
+    ASSERT_TRUE(Script(fmt::format("{} key down D\n", Time::frameCount() + 1)));
+    for (int i = 0; i < 400 && cat->transform()->position().x < 5; ++i)
+        StepFrames(1);
+    EXPECT_GT(cat->transform()->position().x, 5) << "walked on through the zone";
+    EXPECT_NE(cat->ConditionState.CurrentState, CharacterConditions::Frozen);
+    EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
 }
 
 } // namespace

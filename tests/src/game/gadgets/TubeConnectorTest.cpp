@@ -1,7 +1,8 @@
 // Tube connectors on the level-play fixture: the mouth sets by style (a style past the table shows
 // style 0 with a warning), the open ways shown when the gate opens, a full push choosing the way out
 // or shaking at a wall, a turning connector taking no entry before 80 % of its quarter turn, and a
-// trigger during the way out waiting until the cat is out; the activation lamp and the slide's rack.
+// trigger during the way out waiting until the cat is out, a switch button the cat crosses turning a
+// connector a quarter in a second; the activation lamp and the slide's rack.
 
 #include "game/gadgets/tubes/TubeConnector.h"
 #include "DrumelRunTime/Vibrator.h"
@@ -9,8 +10,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/characters/PlayerZuri.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/MaterialSwitcher.h"
+#include "game/gadgets/PlayerButton.h"
+#include "game/gadgets/PlayerButtonUnit.h"
 #include "game/gadgets/gates/PositionRack.h"
 #include "game/gadgets/tubes/PosTubeConnectorUnit.h"
 #include "game/gadgets/tubes/RotTubeConnectorUnit.h"
@@ -172,6 +176,36 @@ TEST_F(TubeConnectorTest, ATurningConnectorTakesNoEntryBeforeEightyPercent) {
     connector->SetState(true);
     StepFrames(2);
     EXPECT_TRUE(connector->GetCanEnterFromDirection(left));
+}
+
+TEST_F(TubeConnectorTest, ASwitchButtonTurnsTheConnectorAQuarterInOneSecond) {
+    RunTwice([&] {
+        PlaceWall(GridRect({-10, -2}, {30, -1}));
+        auto* button = dynamic_cast<PlayerButtonUnit*>(Place(UnitType::Button, GridRect(5, 0)));
+        button->ToggleState(PlayerButtonUnit::TOGGLE_BUTTON_TYPE, 1);
+        TubeConnector* connector = MakeConnector()->tubeConnector.Get();
+        connector->transform()->SetPosition({12, 6, 0});
+        button->button->AddTarget(connector);
+        PlayerZuri* cat = SpawnCat({1.5f, 0.45f, 0});
+        TraceCat(cat);
+        StepFrames(8);
+        Keys({"key down D"});
+        for (int i = 0; i < 200 && !connector->State(); ++i)
+            StepFrames(1);
+        ASSERT_TRUE(connector->State()) << "the cat crossed the button";
+        const int64_t on = Time::frameCount();
+        const Vector3 left{-1, 0, 0};
+        int64_t firstEnterable = -1;
+        for (int i = 0; i < 70 && firstEnterable < 0; ++i)
+            if (StepFrames(1); connector->GetCanEnterFromDirection(left))
+                firstEnterable = Time::frameCount();
+        // The button switches it in the contact pass, before that frame's tween pass: 80 % of the
+        // 64-frame turn is passed 51 frames later.
+        EXPECT_EQ(firstEnterable - on, 51);
+        StepFrames(int(on + 64 - Time::frameCount()));
+        EXPECT_EQ(connector->entrances[0]->exitDirection(), Direction::RIGHT) << "a quarter turn in 1 s";
+        EXPECT_EQ(SoundPosts("Play_sfx_button_on"), 1);
+    });
 }
 
 TEST_F(TubeConnectorTest, ATriggerDuringTheWayOutWaitsUntilTheCatIsOut) {

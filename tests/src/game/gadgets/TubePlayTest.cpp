@@ -179,17 +179,19 @@ TEST_F(TubePlay, ManualTravelStandsWithoutInputAndReversingCancelsTheSqueeze) {
     EXPECT_LT(body->lerp(), 1.0);
 }
 
-// Writes the shipped tubes level back in the level model's own form after it was edited by hand:
-//   ./build/test_src_game_gadgets --gtest_also_run_disabled_tests --gtest_filter='*CanonicalTubesLevel'
-TEST(TubeLevelFile, DISABLED_CanonicalTubesLevel) {
-    const std::filesystem::path file =
-        std::filesystem::path(ZURI_SOURCE_DIR) / "content/levels/Gadgets/Tubes/main.zlv";
-    std::stringstream bytes;
-    bytes << std::ifstream(file, std::ios::binary).rdbuf();
-    const auto level = LevelData::ReadFile(bytes.str(), file.string());
-    ASSERT_TRUE(level);
-    level->allUnitsbounds = level->GetAllUnitsBound();
-    std::ofstream(file, std::ios::binary) << level->WriteFile();
+// Writes the shipped gadget levels edited by hand back in the level model's own form:
+//   ./build/test_src_game_gadgets --gtest_also_run_disabled_tests --gtest_filter='*CanonicalGadgetLevels'
+TEST(GadgetLevelFiles, DISABLED_CanonicalGadgetLevels) {
+    for (const char* name : {"Gates", "Toasters", "Tubes"}) {
+        const std::filesystem::path file =
+            std::filesystem::path(ZURI_SOURCE_DIR) / "content/levels/Gadgets" / name / "main.zlv";
+        std::stringstream bytes;
+        bytes << std::ifstream(file, std::ios::binary).rdbuf();
+        const auto level = LevelData::ReadFile(bytes.str(), file.string());
+        ASSERT_TRUE(level) << file;
+        level->allUnitsbounds = level->GetAllUnitsBound();
+        std::ofstream(file, std::ios::binary) << level->WriteFile();
+    }
 }
 
 } // namespace

@@ -1,6 +1,15 @@
 #include "game/flow/level/LevelScene.h"
+#include "Drumel.Common/GameEvent.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "engine/platformer/CharacterFile.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
+#include "game/characters/ZuriCharacterClasses.h"
+#include "game/characters/abilities/KittyCharacterMeow.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
+#include "game/characters/presentation/PlayerAnimation.h"
 #include "game/flow/level/LevelSceneSettings.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/level/ZuriLdGameFlowControl.h"
@@ -383,6 +392,44 @@ TEST_F(LevelSceneTest, TheBakeWakesTheUnitsInTheLoadingModeThenHostsKeyGroupsAnd
 } // namespace
 
 namespace {
+
+TEST_F(LevelSceneTest, TheLevelEventsSwitchTheToastsJumpAndTheCatsRandomIdlesAndIgnoreOtherNames) {
+    ZuriCharacterClasses::Register();
+    engine::platformer::CharacterFile::RegisterAll();
+    std::string error;
+    std::vector<std::string> warnings;
+    auto source = LevelSceneTable::ReadSource(kRoot / "content/levels/W01/L01/main.zlv", error, warnings);
+    ASSERT_TRUE(source) << error;
+    LevelSceneTable::Register(*source);
+    ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
+    StepFrames(3);
+    auto* flow = engine::GameObject::FindObjectOfType<ZuriLdGameFlowControl>();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_TRUE(flow->playerToast && flow->playerZuri);
+    ToastCharacterFlipJump* jump = flow->playerToast->FlipJumpAbility();
+    PlayerAnimation* look = PlayerAnimation::Of(flow->playerZuri.Get());
+    ASSERT_TRUE(jump && look);
+    const auto send = [](const char* name) {
+        GameUtil::Dispatch(nullptr, GameEvent::TriggerTargetEvent, std::string(name));
+    };
+    struct Step {
+        const char* name;
+        bool jumpPermitted;
+        bool randomIdle;
+    };
+    // Names are compared exactly: a different case or a trailing space is another name.
+    for (const Step& step :
+         {Step{"Disable toast jump", true, true}, Step{"disable toast jump ", true, true},
+          Step{"disable toast jump", false, true}, Step{"enable toast jump", true, true},
+          Step{"disable kitty random idle", true, false}, Step{"enable kitty random idle", true, false}}) {
+        SCOPED_TRACE(step.name);
+        send(step.name);
+        EXPECT_EQ(jump->AbilityPermitted, step.jumpPermitted);
+        EXPECT_EQ(look->canPlayRandomIdle, step.randomIdle);
+    }
+    EXPECT_EQ(flow->meowAbility.Get(), flow->playerZuri->meow());
+    EXPECT_NE(flow->meowAbility.Get(), nullptr);
+}
 
 TEST_F(LevelSceneTest, ALevelSceneLoadsAgainOverItself) {
     std::string error;

@@ -23,6 +23,7 @@
 #include "engine/render/Outline.h"
 #include "engine/services/LogConsole.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/abilities/KittyCharacterMeow.h"
 #include "game/flow/level/PixelCameraControl.h"
 #include "game/gadgets/ICollectibleUnit.h"
 #include "game/gadgets/exits/ExitPortal.h"
@@ -86,6 +87,8 @@ protected:
         flow->input = input;
         flow->mainPlayerUnit = AddUnit("Cat", UnitType::PlayerKitty, 1, false);
         flow->toastPlayerUnit = AddUnit("Toast", UnitType::PlayerToast, 2, false);
+        // A meow ability without a cat: its meows are only the KittyMeow events.
+        flow->meowAbility = GameObject::Create("Meow")->AddComponent<KittyCharacterMeow>();
         observer_ = engine::BusObserver::Add([this](engine::EventKey event, const engine::EventArgs& args) {
             std::string line = std::to_string(engine::Time::frameCount()) + " " + event.ToString();
             const std::string rest = engine::BusObserver::FormatArgs(args);
@@ -149,9 +152,13 @@ TEST_F(ZuriLdGameFlowControlTest, RestartButtonTapHoldAndUnavailable) {
         {"tap",
          true,
          10,
-         {"3 GameEvent.DelayResetPlayerBegin 0.5000", "10 GameEvent.DelayResetPlayerCancel"}},
-        {"hold", true, 60, {"3 GameEvent.DelayResetPlayerBegin 0.5000", "35 GameEvent.ResetPlayer"}},
-        {"unavailable", false, 60, {}},
+         {"3 GameEvent.DelayResetPlayerBegin 0.5000", "10 GameEvent.DelayResetPlayerCancel",
+          "10 GameEvent.KittyMeow"}},
+        {"hold",
+         true,
+         60,
+         {"3 GameEvent.DelayResetPlayerBegin 0.5000", "35 GameEvent.ResetPlayer", "35 GameEvent.KittyMeow"}},
+        {"unavailable", false, 60, {"60 GameEvent.KittyMeow"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +171,8 @@ TEST_F(ZuriLdGameFlowControlTest, RestartButtonTapHoldAndUnavailable) {
         StepFrames(c.releaseFrame + 3);
         std::vector<std::string> relative;
         for (const std::string& line : events) {
-            if (line.find("DelayReset") == std::string::npos && line.find("ResetPlayer") == std::string::npos)
+            if (line.find("DelayReset") == std::string::npos &&
+                line.find("ResetPlayer") == std::string::npos && line.find("KittyMeow") == std::string::npos)
                 continue;
             const int64_t frame = std::stoll(line.substr(0, line.find(' '))) - start;
             relative.push_back(std::to_string(frame) + line.substr(line.find(' ')));
@@ -187,6 +195,8 @@ TEST_F(ZuriLdGameFlowControlTest, RestartButtonInTheHubOnlyMeowsAndWhileLoadingD
         events.clear();
         StepFrames(55);
         EXPECT_EQ(Count("ResetPlayer"), 0);
+        // The hub's release meows; nothing happens while loading.
+        EXPECT_EQ(Count("KittyMeow"), mode == GameMode::WorldBase ? 1 : 0);
     }
 }
 
