@@ -182,15 +182,28 @@ inline std::vector<ModelLevel> ModelLevels() {
         {"content/levels/W01/B01/main.zlv", TubeLevel(26103, "W01 B01")},
         {"content/levels/W01/L03/main.zlv", W01L03()},
     };
-    // Every node of the later worlds is a short placeholder in its world's theme.
+    // Every other node of the later worlds is a short placeholder in its world's theme; the story and
+    // boss levels are made by hand (the content check reads and saves them back).
+    const auto handMade = [](const std::string& file) {
+        for (const char* made : {"W03/L01", "W03/L02", "W05/L02", "W03/BOSS"})
+            if (file.find(made) != std::string::npos)
+                return true;
+        return false;
+    };
     int32_t uid = 26200;
     for (const char* world : {"W02", "W03", "W04", "W05"})
-        for (const char* node : {"L01", "L02", "B01", "L03"})
-            levels.push_back({std::string("content/levels/") + world + "/" + node + "/main.zlv",
-                              PortalLevel(++uid, std::string(world) + " " + node + " placeholder", world)});
-    for (const char* world : {"W02", "W03", "W05"})
-        levels.push_back({std::string("content/levels/") + world + "/BOSS/main.zlv",
-                          PortalLevel(++uid, std::string(world) + " BOSS placeholder", world)});
+        for (const char* node : {"L01", "L02", "B01", "L03"}) {
+            std::string file = std::string("content/levels/") + world + "/" + node + "/main.zlv";
+            LevelData level = PortalLevel(++uid, std::string(world) + " " + node + " placeholder", world);
+            if (!handMade(file))
+                levels.push_back({std::move(file), std::move(level)});
+        }
+    for (const char* world : {"W02", "W03", "W05"}) {
+        std::string file = std::string("content/levels/") + world + "/BOSS/main.zlv";
+        LevelData level = PortalLevel(++uid, std::string(world) + " BOSS placeholder", world);
+        if (!handMade(file))
+            levels.push_back({std::move(file), std::move(level)});
+    }
     return levels;
 }
 

@@ -4,6 +4,7 @@
 #include "Drumel.Common/LoadingManager.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/platformer/CharacterFile.h"
+#include "game/bosses/stove/BossStoveFlow.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriCharacterClasses.h"
@@ -20,6 +21,9 @@
 #include "game/gadgets/exits/ExitSign.h"
 #include "game/hub/WorldBaseGameFlow.h"
 #include "game/services/GameProgress.h"
+#include "game/story/w03/W03Story.h"
+#include "game/story/w04/W04Story.h"
+#include "game/story/w05/W05Story.h"
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
@@ -278,8 +282,12 @@ TEST_F(LevelSceneTest, TheBuilderMakesTheRuntimeThenThePartsThenTheBakeThenTheCo
 }
 
 TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACopy) {
-    // The hub's "scene.json" names its flow.
+    // The hub's "scene.json" names its flow, the boss and story levels their components.
     WorldBaseGameFlow::Register();
+    BossStoveFlow::Register();
+    W03Story::Register();
+    W04Story::Register();
+    W05Story::Register();
     engine::ContentReport report;
     LevelSceneTable::CheckFolder(kRoot / "content/levels", report);
     EXPECT_TRUE(report.problems().empty()) << (report.Lines().empty() ? "" : report.Lines()[0]);
