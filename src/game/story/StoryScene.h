@@ -29,7 +29,8 @@ public:
     // component needs must be the key of a key-reference unit of the level file.
     static void CheckReferences(const std::filesystem::path& root, engine::ContentReport& report);
 
-    // A component's fields; the first bad one logs its error and the component is left out.
+    // A component's fields (the JSON must outlive it); the first bad one logs its error and the
+    // component is left out.
     class Fields {
     public:
         Fields(const LevelScene::Context& context, std::string type, const engine::save::Json& json);

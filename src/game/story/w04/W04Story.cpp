@@ -1,6 +1,8 @@
 #include "game/story/w04/W04Story.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
@@ -9,6 +11,9 @@
 #include "game/story/w04/PfMetalCatHead.h"
 #include "game/story/w04/PfW04BeginDurezo.h"
 #include "game/story/w04/PfW04EndingDurezo.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,8 +26,37 @@ engine::GameObject* Shape(const char* name, engine::Vector3 at, engine::Vector2 
     return object;
 }
 
-void BuildBegin(LevelScene::Context&, const engine::save::Json&) {
+void BuildBegin(LevelScene::Context& context, const engine::save::Json& json) {
+    // The copy cats that set off on the scene's word: each a show cat at one of "copyCats".
+    std::vector<engine::Vector3> starts;
+    if (auto it = json.find("copyCats"); it != json.end()) {
+        if (!it->is_array() || it->size() > 16) {
+            engine::Log::Error(
+                "{}: component \"PfW04BeginDurezo\": field \"copyCats\" is not a list of up to 16 "
+                "positions; the component is left out",
+                context.source ? context.source->levelFile.parent_path().string() + "/scene.json"
+                               : std::string("scene.json"));
+            return;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            const engine::save::Json one{{"copyCats", (*it)[i]}};
+            StoryScene::Fields fields(context, "PfW04BeginDurezo", one);
+            const engine::Vector3 at = fields.Vector("copyCats", {});
+            if (!fields.ok())
+                return;
+            starts.push_back(at);
+        }
+    }
     engine::GameObject::Create("W04 Begin Durezo")->AddComponent<PfW04BeginDurezo>();
+    for (size_t i = 0; i < starts.size(); ++i) {
+        engine::GameObject* cat = Shape("Copy Cat For Show", starts[i], {1, 1}, {0.35f, 0.35f, 0.4f, 1});
+        engine::GameObject::Create("Model", cat->transform())->AddComponent<engine::Animator>();
+        auto* show = cat->AddComponent<CopyCatForShow>();
+        show->triggerByEvent = true;
+        show->walkOffset = 12;
+        show->walkSpeed = 3;
+        engine::PlayTrace::TrackPosition("copyCat" + std::to_string(i), cat);
+    }
 }
 
 void BuildEnding(LevelScene::Context& context, const engine::save::Json& json) {
@@ -53,6 +87,7 @@ void BuildHead(LevelScene::Context& context, const engine::save::Json& json) {
     engine::GameObject* head = Shape("Metal Cat Head", start, {3, 3}, {0.7f, 0.72f, 0.75f, 1});
     head->SetActive(false);
     flow->metalCatHead = head;
+    engine::PlayTrace::TrackPosition("metalCatHead", head);
     engine::GameObject* anchor = engine::GameObject::Create("Metal Cat Head End");
     anchor->transform()->SetPosition(end);
     flow->metalCatHeadEndAnchor = anchor->transform();
