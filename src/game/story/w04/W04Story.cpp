@@ -1,5 +1,7 @@
 #include "game/story/w04/W04Story.h"
 
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
@@ -74,7 +76,16 @@ void BuildEnding(LevelScene::Context& context, const engine::save::Json& json) {
     engine::GameObject* point = engine::GameObject::Create("Copy Cat Drop Point");
     point->transform()->SetPosition(drop);
     ending->copyCatDropPoint = point->transform();
-    ending->exitPortal = Shape("Story Exit Portal", portal, {2, 2}, {0.4f, 0.8f, 1, 1})->transform();
+    // The level's own exit portal shrinks away; without one, a stand-in portal at "exitPortal".
+    engine::Transform* exit = nullptr;
+    if (LayerGridManager* layers = context.layers.Get())
+        for (Unit* unit : layers->GetUnits(UnitType::ExitPortal)) {
+            exit = unit->transform();
+            break;
+        }
+    ending->exitPortal =
+        exit ? exit : Shape("Story Exit Portal", portal, {2, 2}, {0.4f, 0.8f, 1, 1})->transform();
+    engine::PlayTrace::TrackPosition("copyCat", cat);
 }
 
 void BuildHead(LevelScene::Context& context, const engine::save::Json& json) {

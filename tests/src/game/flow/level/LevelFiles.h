@@ -185,7 +185,7 @@ inline std::vector<ModelLevel> ModelLevels() {
     // Every other node of the later worlds is a short placeholder in its world's theme; the story and
     // boss levels are made by hand (the content check reads and saves them back).
     const auto handMade = [](const std::string& file) {
-        for (const char* made : {"W03/L01", "W03/L02", "W04/L01", "W05/L02", "W03/BOSS"})
+        for (const char* made : {"W03/L01", "W03/L02", "W04/L01", "W04/L03", "W05/L02", "W03/BOSS"})
             if (file.find(made) != std::string::npos)
                 return true;
         return false;
