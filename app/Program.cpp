@@ -28,9 +28,7 @@
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
-#include "game/story/w03/W03Story.h"
-#include "game/story/w04/W04Story.h"
-#include "game/story/w05/W05Story.h"
+#include "game/story/StoryComponents.h"
 #include "game/ui/keybinding/KeyBindingDataStore.h"
 #include "version/Version.h"
 
@@ -172,9 +170,7 @@ int Program::Run(const std::vector<std::string>& args) {
     // Before any level scene is read: the hub's "scene.json" names its flow.
     WorldBaseGameFlow::Register();
     BossStoveFlow::Register();
-    W03Story::Register();
-    W04Story::Register();
-    W05Story::Register();
+    StoryComponents::Register();
     if (line.checkContent)
         return CheckContent();
     if (line.level && line.scene) {

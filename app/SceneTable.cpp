@@ -8,10 +8,12 @@
 #include "engine/core/Log.h"
 #include "game/flow/dialog/DialogLayerPart.h"
 #include "game/flow/level/LevelSceneTable.h"
+#include "game/flow/screen/ScreenHelperParts.h"
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/surfaces/CloudWallVisualPart.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
+#include "game/story/PfSliceTwo00VideoTransition.h"
 #include "game/ui/ButtonPromptPart.h"
 #include "game/ui/CharacterEffectsPart.h"
 #include "game/ui/menus/MainMenuScene.h"
@@ -32,6 +34,7 @@ const std::vector<Definition>& All() {
         {"Engine Check", "Engine", &EngineCheck::Build},
         {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
         {ButtonPromptCheck::kSceneName, "Developer", &ButtonPromptCheck::Build},
+        {PfSliceTwo00VideoTransition::kSceneName, "Story", &PfSliceTwo00VideoTransition::BuildScene},
     };
     return table;
 }
@@ -112,6 +115,7 @@ void RegisterAll() {
     ButtonPromptPart::Register();
     CharacterEffectsPart::Register();
     TouchControlsPart::Register();
+    ScreenHelperParts::Register();
     for (auto& definition : All())
         engine::SceneManager::Register(definition.name, definition.folder, definition.builder);
     for (auto& level : Levels())

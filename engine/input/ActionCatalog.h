@@ -19,6 +19,8 @@ struct InputAction {
     std::string name;
     int categoryId = 0;
     ActionKind kind = ActionKind::Button;
+    // The input behaviour the action is read with.
+    int behaviorId = 0;
 };
 
 struct PressTimings {

@@ -45,6 +45,14 @@ InputPlayer::InputPlayer(int id, const ActionCatalog& catalog)
       scratchDigital_(states_.size()) {
     for (size_t i = 0; i < catalog.actions().size(); ++i)
         index_.emplace(catalog.actions()[i].name, int(i));
+    behaviors_.push_back(InputBehavior::FromTimings(catalog.timings()));
+}
+
+InputBehavior* InputPlayer::GetInputBehavior(int id) {
+    for (InputBehavior& b : behaviors_)
+        if (b.id == id)
+            return &b;
+    return nullptr;
 }
 
 const InputPlayer::ActionState* InputPlayer::StateOf(std::string_view action) const {
@@ -268,10 +276,14 @@ void InputPlayer::Evaluate(const std::vector<Controller*>& controllers, double u
             }
         }
     }
-    const PressTimings& t = catalog_->timings();
     const auto& actions = catalog_->actions();
     for (size_t i = 0; i < states_.size(); ++i) {
         ActionState& s = states_[i];
+        const InputBehavior* t = &behaviors_.front();
+        if (actions[i].behaviorId != 0)
+            for (const InputBehavior& b : behaviors_)
+                if (b.id == actions[i].behaviorId)
+                    t = &b;
         bool axis = actions[i].kind == ActionKind::Axis;
         bool held = axis ? scratchAxis_[i] != 0 : scratchHeld_[i] != 0;
         bool wasHeld = s.held;
@@ -280,7 +292,7 @@ void InputPlayer::Evaluate(const std::vector<Controller*>& controllers, double u
         s.shortPress = s.longPress = s.shortPressUp = s.doublePress = s.singlePressUp = false;
         if (s.down) {
             s.timePressed = 0;
-            s.doublePress = s.pairOpen && clock_ - s.lastDownAt <= t.doublePress;
+            s.doublePress = s.pairOpen && clock_ - s.lastDownAt <= t->buttonDoublePressSpeed;
             s.pressWasDouble = s.doublePress;
             // The second of a pair closes it: the next down starts a new one.
             s.pairOpen = !s.doublePress;
@@ -289,10 +301,11 @@ void InputPlayer::Evaluate(const std::vector<Controller*>& controllers, double u
         if (held) {
             double before = s.timePressed;
             s.timePressed += unscaledDelta;
-            s.shortPress = before < t.shortPress && s.timePressed >= t.shortPress;
-            s.longPress = before < t.longPress && s.timePressed >= t.longPress;
+            s.shortPress = before < t->buttonShortPressTime && s.timePressed >= t->buttonShortPressTime;
+            s.longPress = before < t->buttonLongPressTime && s.timePressed >= t->buttonLongPressTime;
         } else if (s.up) {
-            s.shortPressUp = s.timePressed >= t.shortPress && s.timePressed < t.longPress;
+            s.shortPressUp =
+                s.timePressed >= t->buttonShortPressTime && s.timePressed < t->buttonLongPressTime;
             s.singlePressUp = !s.pressWasDouble;
             s.timePressed = 0;
         }
@@ -309,7 +322,7 @@ void InputPlayer::Evaluate(const std::vector<Controller*>& controllers, double u
             float current = s.value;
             if (raw != 0 && current != 0 && (raw > 0) != (current > 0))
                 current = 0;
-            float step = t.digitalAxisSpeed * float(unscaledDelta);
+            float step = t->digitalAxisSpeed * float(unscaledDelta);
             current = current < raw ? std::min(current + step, raw) : std::max(current - step, raw);
             s.value = current;
             s.digitalSource = raw != 0 || current != 0;

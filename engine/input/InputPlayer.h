@@ -4,6 +4,7 @@
 
 #include "engine/input/ActionCatalog.h"
 #include "engine/input/ControllerMap.h"
+#include "engine/input/InputBehavior.h"
 
 #include <map>
 #include <memory>
@@ -57,6 +58,11 @@ public:
     // Builds the default maps of the controller from the catalogue.
     void AddDefaultMaps(const Controller& controller);
 
+    // Behaviour 0 is made from the catalogue's timings; an action naming an unknown one reads 0.
+    std::vector<InputBehavior>& InputBehaviors() { return behaviors_; }
+    const std::vector<InputBehavior>& InputBehaviors() const { return behaviors_; }
+    InputBehavior* GetInputBehavior(int id);
+
     // The poll: every action evaluated over the enabled maps of enabled controllers.
     void Evaluate(const std::vector<Controller*>& controllers, double unscaledDelta);
     const ActionCatalog& catalog() const { return *catalog_; }
@@ -86,6 +92,7 @@ private:
     int id_;
     const ActionCatalog* catalog_;
     std::vector<std::unique_ptr<ControllerMap>> maps_;
+    std::vector<InputBehavior> behaviors_;
     std::vector<bool> categoryEnabled_;
     std::vector<ActionState> states_;
     // Per action during evaluation: held, best raw axis and whether it came from a button.

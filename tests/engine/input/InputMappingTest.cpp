@@ -88,6 +88,29 @@ TEST_F(InputMappingTest, LongPressAtFrameSeventyThreeUnderTimeScaleZero) {
     EXPECT_EQ(frames, std::vector<int64_t>{73});
 }
 
+TEST_F(InputMappingTest, TheBehaviourTimesThePressesAndItsTextReadsBack) {
+    InputBehavior& behavior = player().InputBehaviors().front();
+    EXPECT_EQ(behavior.buttonLongPressTime, 1.0);
+    // 1.5 s held: 96 frames from the down at frame 10, the down frame counting.
+    behavior.buttonLongPressTime = 1.5;
+    ScriptedInputBackend script;
+    script.Key(10, "Space", true);
+    EXPECT_EQ(FramesWhere(120, [&] { return player().GetButtonLongPress("Jump"); }),
+              std::vector<int64_t>{105});
+
+    std::string error;
+    auto back = InputBehavior::FromJson(behavior.ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, behavior);
+    for (
+        const char* bad :
+        {"[", R"({"id":0,"name":"x"})",
+         R"({"id":-1,"name":"x","buttonShortPressTime":0.5,"buttonLongPressTime":1,"buttonDoublePressSpeed":0.3,"digitalAxisSpeed":4})",
+         R"({"id":0,"name":"x","buttonShortPressTime":1,"buttonLongPressTime":0.5,"buttonDoublePressSpeed":0.3,"digitalAxisSpeed":4})",
+         R"({"id":0,"name":"x","buttonShortPressTime":"1","buttonLongPressTime":2,"buttonDoublePressSpeed":0.3,"digitalAxisSpeed":4})"})
+        EXPECT_FALSE(InputBehavior::FromJson(bad, error)) << bad;
+}
+
 TEST_F(InputMappingTest, ShortPressUpOnlyBetweenHalfAndOneSecond) {
     struct Case {
         int heldFrames;

@@ -18,7 +18,7 @@
 #include "game/gadgets/gates/FollowPath.h"
 #include "game/gadgets/players/ToastBodyUnit.h"
 #include "game/gadgets/toasters/ToastFloatingSoul.h"
-#include "game/story/StoryScene.h"
+#include "game/story/StoryComponents.h"
 #include "game/story/w03/PfW03BeginGameFlow.h"
 #include "game/story/w03/PfW03RebornGameFlow.h"
 #include "tween/TweenExt.h"
@@ -28,9 +28,11 @@
 
 namespace {
 
-engine::GameObject* Prop(const char* name, engine::Transform* parent, engine::Vector3 at,
-                         engine::Vector2 size, engine::Color color) {
-    engine::GameObject* object = engine::GameObject::Create(name, parent);
+// Under `parent`, or a root object of the level scene without one.
+engine::GameObject* Prop(const LevelScene::Context& context, const char* name, engine::Transform* parent,
+                         engine::Vector3 at, engine::Vector2 size, engine::Color color) {
+    engine::GameObject* object =
+        parent ? engine::GameObject::Create(name, parent) : StoryComponents::CreateRoot(context, name);
     if (parent)
         object->transform()->SetLocalPosition(at);
     else
@@ -52,57 +54,57 @@ std::vector<std::string> BeginReferences() {
 
 void BuildBegin(LevelScene::Context& context, const engine::save::Json& json) {
     const char* type = "PfW03BeginGameFlow";
-    StoryScene::Fields fields(context, type, json);
+    const StoryComponents::Fields fields(json, context);
     const engine::Vector3 platformAt = fields.Vector("kidnapPlatform", {0, 0, 0});
     const engine::Vector3 bossAt = fields.Vector("boss", {0, 0, 0});
     const engine::Vector3 rotate1 = fields.Vector("bossLowerRotate1", {0, 0, 8});
     const engine::Vector3 rotate2 = fields.Vector("bossLowerRotate2", {0, 0, -8});
     const engine::Vector3 breath = fields.Vector("bossLowerBreathPosOffset", {0, 0.3f, 0});
-    if (!fields.ok())
-        return;
-    auto* flow = engine::GameObject::Create("W03 Begin Flow")->AddComponent<PfW03BeginGameFlow>();
+    auto* flow = StoryComponents::CreateRoot(context, "W03 Begin Flow")->AddComponent<PfW03BeginGameFlow>();
     flow->bossLowerRotate1 = rotate1;
     flow->bossLowerRotate2 = rotate2;
     flow->bossLowerBreathPosOffset = breath;
     // The flow's props: the platform that holds the toast and the boss that follows it.
     engine::GameObject* platform =
-        Prop("Kidnap Platform", nullptr, platformAt, {3, 0.5f}, {0.55f, 0.5f, 0.6f, 1});
+        Prop(context, "Kidnap Platform", nullptr, platformAt, {3, 0.5f}, {0.55f, 0.5f, 0.6f, 1});
     flow->kidnapPlatfromTF = platform->transform();
-    flow->kidnapAnchor = Prop("Kidnap Anchor", platform->transform(), {0, 0.75f, 0}, {}, {})->transform();
+    flow->kidnapAnchor =
+        Prop(context, "Kidnap Anchor", platform->transform(), {0, 0.75f, 0}, {}, {})->transform();
     flow->kidnapVibrator = platform->AddComponent<Vibrator>();
-    engine::GameObject* boss = Prop("Stove Boss", nullptr, bossAt, {6, 5}, {0.35f, 0.3f, 0.32f, 1});
+    engine::GameObject* boss = Prop(context, "Stove Boss", nullptr, bossAt, {6, 5}, {0.35f, 0.3f, 0.32f, 1});
     flow->bossTF = boss->transform();
     flow->bossLowerTF =
-        Prop("Stove Boss Lower", boss->transform(), {0, -3.5f, 0}, {6, 2}, {0.25f, 0.22f, 0.24f, 1})
+        Prop(context, "Stove Boss Lower", boss->transform(), {0, -3.5f, 0}, {6, 2}, {0.25f, 0.22f, 0.24f, 1})
             ->transform();
     engine::PlayTrace::TrackPosition("kidnapPlatform", platform);
 
-    flow->firstGate = StoryScene::FirstTargetAs<PositionGate>(context, type, "first gate");
-    flow->secondGate = StoryScene::FirstTargetAs<PositionGate>(context, type, "second gate");
-    flow->toastFloatingSoul = StoryScene::FirstTargetAs<ToastFloatingSoul>(context, type, "toast soul");
+    flow->firstGate = dynamic_cast<PositionGate*>(StoryComponents::FirstTarget("first gate", type));
+    flow->secondGate = dynamic_cast<PositionGate*>(StoryComponents::FirstTarget("second gate", type));
+    flow->toastFloatingSoul =
+        dynamic_cast<ToastFloatingSoul*>(StoryComponents::FirstTarget("toast soul", type));
     if (ToastFloatingSoul* soul = flow->toastFloatingSoul.Get())
         soul->gameObject()->SetActive(false);
     for (int i = 0; i < PfW03BeginGameFlow::kPathCount; ++i)
         flow->followerPathes[static_cast<size_t>(i)] =
-            StoryScene::FirstTargetAs<FollowPath>(context, type, "spline " + std::to_string(i));
+            dynamic_cast<FollowPath*>(StoryComponents::FirstTarget("spline " + std::to_string(i), type));
 }
 
 void BuildReborn(LevelScene::Context& context, const engine::save::Json& json) {
     const char* type = "PfW03RebornGameFlow";
-    StoryScene::Fields fields(context, type, json);
+    const StoryComponents::Fields fields(json, context);
     const engine::Vector3 machineAt = fields.Vector("machine", {0, 0, 0});
     const engine::Vector3 checkSize = fields.Vector("checkSize", {2, 2, 0});
     std::string dialog = fields.Text("endingDialogKey", "W03_M05");
-    if (!fields.ok())
-        return;
-    auto* flow = engine::GameObject::Create("W03 Reborn Flow")->AddComponent<PfW03RebornGameFlow>();
+    auto* flow = StoryComponents::CreateRoot(context, "W03 Reborn Flow")->AddComponent<PfW03RebornGameFlow>();
     flow->endingDialogKey = std::move(dialog);
-    engine::GameObject* machine = Prop("Reborn Machine", nullptr, machineAt, {4, 4}, {0.45f, 0.6f, 0.7f, 1});
+    engine::GameObject* machine =
+        Prop(context, "Reborn Machine", nullptr, machineAt, {4, 4}, {0.45f, 0.6f, 0.7f, 1});
     flow->machineRenderer = machine->AddComponent<engine::SkinnedMeshRenderer>();
     flow->machineVibrator = machine->AddComponent<Vibrator>();
-    flow->toastAnchor = Prop("Toast Anchor", machine->transform(), {0, 0.5f, 0}, {}, {})->transform();
-    flow->soulAnchor = Prop("Soul Anchor", machine->transform(), {0, 2.5f, 0}, {}, {})->transform();
-    engine::GameObject* check = Prop("Check Toast", machine->transform(), {0, 0, 0}, {}, {});
+    flow->toastAnchor =
+        Prop(context, "Toast Anchor", machine->transform(), {0, 0.5f, 0}, {}, {})->transform();
+    flow->soulAnchor = Prop(context, "Soul Anchor", machine->transform(), {0, 2.5f, 0}, {}, {})->transform();
+    engine::GameObject* check = Prop(context, "Check Toast", machine->transform(), {0, 0, 0}, {}, {});
     check->SetLayer(engine::phys2d::PhysicsLayers::IgnoreRaycast);
     auto* box = check->AddComponent<engine::phys2d::BoxCollider2D>();
     box->SetSize({checkSize.x, checkSize.y});
@@ -140,6 +142,6 @@ void BuildReborn(LevelScene::Context& context, const engine::save::Json& json) {
 } // namespace
 
 void W03Story::Register() {
-    StoryScene::Register("PfW03BeginGameFlow", BeginReferences(), BuildBegin);
-    StoryScene::Register("PfW03RebornGameFlow", {}, BuildReborn);
+    StoryComponents::Declare("PfW03BeginGameFlow", BeginReferences(), BuildBegin);
+    StoryComponents::Declare("PfW03RebornGameFlow", {}, BuildReborn);
 }

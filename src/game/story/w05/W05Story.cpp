@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/flow/level/ZuriLdGameFlowControl.h"
-#include "game/story/StoryScene.h"
+#include "game/story/StoryComponents.h"
 #include "game/story/w05/PfGameEnding.h"
 #include "game/story/w05/PfLiveMonitor.h"
 #include "game/story/w05/PfSceneBlink.h"
@@ -24,17 +24,14 @@ constexpr const char* kCredits = "ZURI\n\n"
                                  "Thank you for playing!";
 
 void BuildEnding(LevelScene::Context& context, const engine::save::Json& json) {
-    const char* type = "PfGameEnding";
-    StoryScene::Fields fields(context, type, json);
+    const StoryComponents::Fields fields(json, context);
     const float moveTime = fields.Seconds("creditMoveTime", 10.0f);
     const float camTime = fields.Seconds("endingCamTime", 10.0f);
     const float showDelay = fields.Seconds("creditShowDelay", 2.0f);
     const float endDelay = fields.Seconds("creditEndDelay", 2.0f);
     const engine::Vector3 camOffset = fields.Vector("endingCamOffset", {20, 0, 0});
     const engine::Vector3 creditOffset = fields.Vector("creditMoveOffset", {0, 900, 0});
-    if (!fields.ok())
-        return;
-    auto* ending = engine::GameObject::Create("Game Ending")->AddComponent<PfGameEnding>();
+    auto* ending = StoryComponents::CreateRoot(context, "Game Ending")->AddComponent<PfGameEnding>();
     ending->creditMoveTime = moveTime;
     ending->endingCamTime = camTime;
     ending->creditShowDelay = showDelay;
@@ -62,14 +59,12 @@ void BuildEnding(LevelScene::Context& context, const engine::save::Json& json) {
 }
 
 void BuildBlink(LevelScene::Context& context, const engine::save::Json& json) {
-    StoryScene::Fields fields(context, "PfSceneBlink", json);
+    const StoryComponents::Fields fields(json, context);
     const float duration = fields.Seconds("blinkDuration", 0.5f);
     const engine::Vector3 at = fields.Vector("position", {0, 0, 0});
     const engine::Vector3 size = fields.Vector("size", {4, 4, 0});
-    if (!fields.ok())
-        return;
     // A lamp whose material glows once when the level starts.
-    engine::GameObject* lamp = engine::GameObject::Create("Blink Lamp");
+    engine::GameObject* lamp = StoryComponents::CreateRoot(context, "Blink Lamp");
     lamp->transform()->SetPosition(at);
     lamp->transform()->SetLocalScale({size.x, size.y, 1});
     auto* shape = lamp->AddComponent<engine::MeshRenderer>();
@@ -81,12 +76,10 @@ void BuildBlink(LevelScene::Context& context, const engine::save::Json& json) {
 }
 
 void BuildMonitor(LevelScene::Context& context, const engine::save::Json& json) {
-    StoryScene::Fields fields(context, "PfLiveMonitor", json);
+    const StoryComponents::Fields fields(json, context);
     const engine::Vector3 at = fields.Vector("position", {0, 0, 0});
     const engine::Vector3 size = fields.Vector("size", {6, 4, 0});
-    if (!fields.ok())
-        return;
-    engine::GameObject* screen = engine::GameObject::Create("Live Monitor");
+    engine::GameObject* screen = StoryComponents::CreateRoot(context, "Live Monitor");
     screen->transform()->SetPosition(at);
     screen->transform()->SetLocalScale({size.x, size.y, 1});
     auto* monitor = screen->AddComponent<PfLiveMonitor>();
@@ -100,7 +93,7 @@ void BuildMonitor(LevelScene::Context& context, const engine::save::Json& json) 
 } // namespace
 
 void W05Story::Register() {
-    StoryScene::Register("PfGameEnding", {}, BuildEnding);
-    StoryScene::Register("PfSceneBlink", {}, BuildBlink);
-    StoryScene::Register("PfLiveMonitor", {}, BuildMonitor);
+    StoryComponents::Declare("PfGameEnding", {}, BuildEnding);
+    StoryComponents::Declare("PfSceneBlink", {}, BuildBlink);
+    StoryComponents::Declare("PfLiveMonitor", {}, BuildMonitor);
 }

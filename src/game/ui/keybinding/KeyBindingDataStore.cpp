@@ -159,6 +159,10 @@ std::string KeyBindingDataStore::JoystickMapKey(const InputPlayer& player, bool 
                        categoryId, layoutId);
 }
 
+std::string KeyBindingDataStore::InputBehaviorKey(const InputPlayer& player, int behaviorId) const {
+    return fmt::format("{}|dataType=InputBehavior|id={}", PlayerKeyBase(player), behaviorId);
+}
+
 std::string KeyBindingDataStore::KnownActionIdsKey(const InputPlayer& player, const Controller& controller,
                                                    int categoryId, int layoutId) const {
     std::string key =
@@ -351,6 +355,26 @@ void KeyBindingDataStore::LoadAssignments(SaveFile& file) {
 
 void KeyBindingDataStore::LoadPlayerMaps(SaveFile& file, InputPlayer& player) {
     InputMapping& mapping = InputMapping::Get();
+    for (engine::input::InputBehavior& behavior : player.InputBehaviors()) {
+        const std::string key = InputBehaviorKey(player, behavior.id);
+        if (!file.KeyExists(key))
+            continue;
+        std::string error;
+        std::optional<engine::input::InputBehavior> read;
+        try {
+            read = engine::input::InputBehavior::FromJson(file.Load<std::string>(key, ""), error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (read && read->id != behavior.id)
+            error = "the behaviour is stored under another id";
+        if (!read || !error.empty()) {
+            Log::Warning("Key binding: \"{}\", key \"{}\": {}; the behaviour stays as it is",
+                         file.settings().path, key, error);
+            continue;
+        }
+        behavior = *read;
+    }
     const int categories = int(player.catalog().categories().size());
     ResetToDefaults(player, mapping.keyboard());
     for (int c = 0; c < categories; ++c)
@@ -638,6 +662,8 @@ bool KeyBindingDataStore::Replace(const std::string& path, SaveFile next) {
 
 void KeyBindingDataStore::PutPlayer(SaveFile& file, InputPlayer& player) {
     InputMapping& mapping = InputMapping::Get();
+    for (const engine::input::InputBehavior& behavior : player.InputBehaviors())
+        file.Save(InputBehaviorKey(player, behavior.id), behavior.ToJson());
     for (ControllerMap* map : player.ControllerMaps(ControllerKind::Keyboard, mapping.keyboard().id()))
         PutMap(file, player, *map);
     for (Controller* pad : mapping.joysticks())

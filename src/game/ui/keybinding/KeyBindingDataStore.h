@@ -128,6 +128,7 @@ public:
     std::string KnownActionIdsKey(const engine::input::InputPlayer& player,
                                   const engine::input::Controller& controller, int categoryId,
                                   int layoutId) const;
+    std::string InputBehaviorKey(const engine::input::InputPlayer& player, int behaviorId) const;
     std::string CalibrationKey(const engine::input::Controller& controller) const;
     std::string AssignmentsKey() const;
 

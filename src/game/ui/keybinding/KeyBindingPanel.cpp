@@ -11,15 +11,19 @@
 #include "engine/save/SavePath.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/EventSystem.h"
+#include "game/characters/ButtonPromptData.h"
 #include "game/services/GameSettings.h"
 #include "game/services/VeInputManager.h"
 #include "game/services/VeskSave.h"
 #include "game/ui/keybinding/KeyBindingCell.h"
 #include "game/ui/keybinding/KeyBindingPresetListPanel.h"
+#include "game/ui/keybinding/VeInputMapper.h"
 #include "game/ui/settings/MenuBuilder.h"
 #include "game/ui/settings/ZuriConfirmDialog.h"
+#include "game/ui/settings/looks/SwappaleEvent.h"
 #include "game/ui/settings/widgets/TermLabel.h"
 #include "game/ui/settings/widgets/UiActions.h"
+#include "tween/TweenExt.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -85,8 +89,12 @@ bool HasModifiers(const ElementMap& e) {
 
 const engine::ListenerTable& KeyBindingPanel::Listeners() const {
     static const engine::ListenerTable table{
+        engine::On<&KeyBindingPanel::OnKeyBindingStartListening>("OnKeyBindingStartListening",
+                                                                 {GameEvent::KeyBindingStartListening}),
         engine::On<&KeyBindingPanel::OnKeyBindingPresetChanged>("OnKeyBindingPresetChanged",
                                                                 {GameEvent::KeyBindingPresetChanged}),
+        engine::On<&KeyBindingPanel::OnSwappableEventSelected>("OnSwappableEventSelected",
+                                                               {GameEvent::SwappableEventSelected}),
         engine::On<&KeyBindingPanel::OnZuriConfirmDialogYes>("OnZuriConfirmDialogYes",
                                                              {GameEvent::ZuriConfirmDialogYes}),
         engine::On<&KeyBindingPanel::OnZuriConfirmDialogNo>("OnZuriConfirmDialogNo",
@@ -179,10 +187,15 @@ std::string KeyBindingPanel::GetControllerString(ControllerKind kind, int showIn
     return showIndex >= 1 ? fmt::format("{} {}", text, showIndex) : text;
 }
 
-std::string KeyBindingPanel::ActionOf(const std::string& bindingKey) {
+std::vector<std::string> KeyBindingPanel::ActionsOf(const std::string& bindingKey) {
     if (bindingKey.rfind(DIR_PRE, 0) == 0)
-        return "Move " + bindingKey.substr(2);
-    return bindingKey;
+        return {"Move " + bindingKey.substr(2)};
+    return ButtonPromptData::GetKeyBinding(bindingKey);
+}
+
+std::string KeyBindingPanel::ActionOf(const std::string& bindingKey) {
+    auto actions = ActionsOf(bindingKey);
+    return actions.empty() ? std::string() : actions.front();
 }
 
 // ---- the page
@@ -194,7 +207,8 @@ struct CellRow {
     const char* term;
 };
 
-// The controls a player rebinds, in the order the page lists them.
+// The controls a player rebinds, in the order the page lists them: the first half in the left
+// column, the rest in the right one.
 constexpr CellRow kCells[] = {
     {"Jump", "game settings/kb zuri jump"},
     {"D-Left", "game settings/kb move left"},
@@ -202,6 +216,7 @@ constexpr CellRow kCells[] = {
     {"D-Up", "game settings/kb move up"},
     {"D-Down", "game settings/kb move down"},
     {"Interact", "game settings/kb interact"},
+    {"Meow", "game settings/kb meow"},
     {"Disassemble", "game settings/kb toast split"},
     {"Swap", "game settings/kb zizeri use skill"},
     {"Toast Jump", "game settings/kb toast jump"},
@@ -209,9 +224,16 @@ constexpr CellRow kCells[] = {
     {"Toast Jump Right", "game settings/kb toast jump right"},
     {"Toast Direction Left", "game settings/kb toast direction left"},
     {"Toast Direction Right", "game settings/kb toast direction right"},
-    {"Meow", "game settings/kb meow"},
-    {"Player Reset", "game settings/kb player reset"},
 };
+// Below the columns: the reset cell, and the slow-motion cell while slow motion is on.
+constexpr CellRow kResetCell{"Player Reset", "game settings/kb player reset"};
+constexpr CellRow kSlowMotionCell{"A11y Slow Motion", "game settings/kb slow motion toggle"};
+
+constexpr float kCellWidth = 520;
+constexpr float kCellHeight = 44;
+constexpr float kColumnX = 270;
+constexpr float kFirstCellY = 140;
+constexpr float kCellStep = 48;
 
 } // namespace
 
@@ -219,32 +241,49 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
                                         const std::shared_ptr<engine::Template>& listEntry) {
     using namespace MenuBuilder;
     GameObject* root = GameObject::Create("Key Binding", canvas->transform());
-    Place(root, {0.5f, 0.5f}, {0, 0}, {700, 680});
+    Place(root, {0.5f, 0.5f}, {0, 0}, {1120, 680});
     root->AddComponent<Image>()->color = kPanel;
     Term(Label(root, "Heading", {0, 305}, {660, 50}, TextAnchor::MiddleCenter, 32),
          "game settings/key binding");
     auto* panel = root->AddComponent<KeyBindingPanel>();
-    SEButton* tab1 = Entry(root, "Controller 1", "", {-220, 250}, {200, 44});
-    SEButton* tab2 = Entry(root, "Controller 2", "", {0, 250}, {200, 44});
-    SEButton* copy = Entry(root, "Copy", "game settings/kb copy", {220, 250}, {200, 44});
+    SEButton* tab1 = Entry(root, "Controller 1", "", {-330, 250}, {200, 44});
+    SEButton* tab2 = Entry(root, "Controller 2", "", {-110, 250}, {200, 44});
+    SEButton* copy = Entry(root, "Copy", "game settings/kb copy", {110, 250}, {200, 44});
+    SEButton* controls =
+        Entry(root, "Control Mapper", "game settings/kb control mapper", {330, 250}, {200, 44});
     SEButton* preset = Entry(root, "Preset", "", {0, 196}, {640, 44});
-    ScrollRect* scroll = nullptr;
-    RectTransform* viewport = nullptr;
-    RectTransform* content = nullptr;
-    GameObject* rows = ScrollList(root, {0, -44}, {660, 400}, &scroll, &viewport, &content);
-    for (const CellRow& row : kCells) {
-        SEButton* button = ButtonRow(rows, row.key, row.term);
-        auto* cell = button->gameObject()->AddComponent<KeyBindingCell>();
+    auto makeCell = [&](const CellRow& row, Vector2 position) {
+        GameObject* object = GameObject::Create(row.key, root->transform());
+        Place(object, {0.5f, 0.5f}, position, {kCellWidth, kCellHeight});
+        object->AddComponent<Image>()->color = kRow;
+        Term(Label(object, "Title", {-120, 0}, {260, 40}, TextAnchor::MiddleLeft), row.term);
+        Text* confirm = Label(object, "Confirm", {75, 0}, {80, 40}, TextAnchor::MiddleCenter, 18);
+        confirm->spriteSheet = ButtonPromptData::GlyphSheet();
+        confirm->gameObject()->SetActive(false);
+        Text* value = Label(object, "Value", {185, 0}, {140, 40}, TextAnchor::MiddleRight);
+        SEButton* button = RowOf<SEButton>(object);
+        auto* cell = object->AddComponent<KeyBindingCell>();
         cell->bindingActionKey = row.key;
         cell->panel = panel;
-        if (engine::Transform* value = button->transform()->Find("Value"))
-            cell->label = value->gameObject()->GetComponent<Text>();
+        cell->label = value;
+        cell->confirmLabel = confirm;
         OnClick(button, cell, &KeyBindingCell::OnClick);
-        if (panel->cells.empty())
-            panel->firstSelectable = button->gameObject();
         panel->cells.push_back(cell);
+        return button;
+    };
+    const size_t perColumn = (std::size(kCells) + 1) / 2;
+    for (size_t i = 0; i < std::size(kCells); ++i) {
+        const bool left = i < perColumn;
+        const size_t at = left ? i : i - perColumn;
+        SEButton* button =
+            makeCell(kCells[i], {left ? -kColumnX : kColumnX, kFirstCellY - float(at) * kCellStep});
+        (left ? panel->cellColumn1 : panel->cellColumn2).emplace_back(button);
+        if (i == 0)
+            panel->firstSelectable = button->gameObject();
     }
-    rows->AddComponent<MenuOrderUpdater>();
+    const float belowY = kFirstCellY - float(perColumn) * kCellStep - 12;
+    panel->resetCell = makeCell(kResetCell, {-kColumnX, belowY});
+    panel->slowMotionCell = makeCell(kSlowMotionCell, {kColumnX, belowY});
     SEButton* remove = Entry(root, "Delete", "game settings/kb delete", {-220, -290}, {200, 44});
     SEButton* save = Entry(root, "Save", "", {0, -290}, {200, 44});
     SEButton* reset = Entry(root, "Reset", "game settings/kb reset", {220, -290}, {200, 44});
@@ -261,10 +300,13 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     panel->controller2GO = tab2->gameObject();
     panel->controller1BG = tab1->gameObject()->GetComponent<Image>();
     panel->controller2BG = tab2->gameObject()->GetComponent<Image>();
+    panel->controller1Selectable = tab1;
+    panel->controller2Selectable = tab2;
+    panel->presetSelectable = preset;
     OnClick(tab1, panel, &KeyBindingPanel::SelectPlayer1);
     OnClick(tab2, panel, &KeyBindingPanel::SelectPlayer2);
     panel->saveButtonLabel = valueOf(save);
-    panel->operationLabel = Label(root, "Operation", {0, -254}, {660, 24}, TextAnchor::MiddleCenter, 18);
+    panel->operationLabel = Label(root, "Operation", {0, -250}, {660, 24}, TextAnchor::MiddleCenter, 18);
     panel->saveButton = save->gameObject();
     panel->confirmDialog = dialog;
     panel->deleteButton = remove->gameObject();
@@ -282,6 +324,23 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     OnClick(preset, panel, &KeyBindingPanel::ShowPresetList);
     OnClick(copy, panel, &KeyBindingPanel::CopyCurrentLayout);
     OnClick(save, panel, &KeyBindingPanel::Save);
+    OnClick(controls, panel, &KeyBindingPanel::OpenInputMapper);
+    // The controls tell the page when they are selected: the cells' way back left and the
+    // operation's hint follow.
+    const std::pair<SEButton*, const char*> told[] = {
+        {tab1, NAV_CONTROLLER_1},   {tab2, NAV_CONTROLLER_2}, {preset, NAV_PRESET},     {save, NAV_SAVE},
+        {remove, OPERATION_DELETE}, {copy, OPERATION_COPY},   {reset, OPERATION_RESET},
+    };
+    for (const auto& [button, name] : told)
+        button->gameObject()->AddComponent<SwappaleEvent>()->eventName = name;
+    panel->navController1 = tab1;
+    panel->navController2 = tab2;
+    panel->navPreset = preset;
+    panel->navSave = save;
+    panel->navDelete = remove;
+    // The page's opener of the input layer's own screen: the screen opens on top of the page, and
+    // only the open page's opener is found.
+    root->AddComponent<VeInputMapper>();
     root->SetActive(false);
     return panel;
 }
@@ -304,6 +363,7 @@ void KeyBindingPanel::OnEnable() {
     inExitConfirm = inDeleteConfirm = inResetConfirm = false;
     EventSystem::Get().moveOneElementPerAxisPress = true;
     listening_.clear();
+    inputMapperContexts_.clear();
     currentCell_ = nullptr;
     inBinding = false;
     inBindingCount = 0;
@@ -314,6 +374,8 @@ void KeyBindingPanel::OnEnable() {
         mapping->controllerDisconnected.Add([this](Controller&) { OnControllerConnectionChanged(); });
     lastActiveId_ =
         mapping->lastActiveControllerChanged.Add([this](Controller& c) { OnLastActiveControllerChange(c); });
+    preDisconnectId_ =
+        mapping->controllerPreDisconnect.Add([this](Controller& c) { OnControllerPreDisconnect(c); });
     PlayTrace::Write("menu", "key binding open");
     Opening().Forget();
 }
@@ -326,6 +388,9 @@ engine::Task<void> KeyBindingPanel::Opening() {
 
 void KeyBindingPanel::OnDisable() {
     opening_.Cancel();
+    if (VeInputMapper* opener = GetComponent<VeInputMapper>())
+        if (engine::ui::ControlMapper* screen = opener->controllerMapper.Get())
+            screen->Close();
     StopMappers();
     listening_.clear();
     HidePresetList();
@@ -334,8 +399,9 @@ void KeyBindingPanel::OnDisable() {
         mapping->controllerConnected.Remove(connectedId_);
         mapping->controllerDisconnected.Remove(disconnectedId_);
         mapping->lastActiveControllerChanged.Remove(lastActiveId_);
+        mapping->controllerPreDisconnect.Remove(preDisconnectId_);
     }
-    connectedId_ = disconnectedId_ = lastActiveId_ = 0;
+    connectedId_ = disconnectedId_ = lastActiveId_ = preDisconnectId_ = 0;
 }
 
 void KeyBindingPanel::InitializeUI() {
@@ -344,7 +410,101 @@ void KeyBindingPanel::InitializeUI() {
     if (Controller* last = InputMapping::Get().lastActiveController())
         OnLastActiveControllerChange(*last);
     UpdateSaveButtonLabel();
+    // The rows gather their look parts, the cells' confirm hints among them.
+    for (SettingEntry* row : GetComponentsInChildren<SettingEntry>(true))
+        row->OnInit(false, nullptr);
     EventSystem::Get().SetSelectedGameObject(firstSelectable.Get());
+}
+
+void KeyBindingPanel::UpdateNavigation() {
+    using engine::ui::Navigation;
+    using engine::ui::Selectable;
+    const bool slowMotion = GameSettings::instance()->SlowMotionToggle;
+    Selectable* reset = resetCell.Get();
+    Selectable* slow = slowMotionCell.Get();
+    Selectable* below2 = slowMotion && slow ? slow : reset;
+    auto column = [](const std::vector<engine::Ref<Selectable>>& refs) {
+        std::vector<Selectable*> out;
+        for (const auto& ref : refs)
+            if (Selectable* s = ref.Get())
+                out.push_back(s);
+        return out;
+    };
+    const auto first = column(cellColumn1), second = column(cellColumn2);
+    Selectable* preset = presetSelectable.Get();
+    Selectable* left = (currentPlayerIndex == 1 && controller2GO.Get() && controller2GO.Get()->activeSelf())
+                           ? controller2Selectable.Get()
+                           : controller1Selectable.Get();
+    auto link = [&](const std::vector<Selectable*>& cells, const std::vector<Selectable*>& other,
+                    Selectable* last, bool isFirst) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            Navigation& nav = cells[i]->navigation;
+            nav.mode = Navigation::Mode::Explicit;
+            nav.selectOnUp = i == 0 ? preset : cells[i - 1];
+            nav.selectOnDown = i + 1 < cells.size() ? cells[i + 1] : last;
+            Selectable* across = i < other.size() ? other[i] : (other.empty() ? nullptr : other.back());
+            if (isFirst) {
+                nav.selectOnRight = across;
+                nav.selectOnLeft = left;
+            } else {
+                nav.selectOnLeft = across;
+                nav.selectOnRight = nullptr;
+            }
+        }
+    };
+    link(first, second, reset, true);
+    link(second, first, below2, false);
+    Selectable* deleteSel = deleteButton.Get() ? deleteButton.Get()->GetComponent<Selectable>() : nullptr;
+    Selectable* saveSel = saveButton.Get() ? saveButton.Get()->GetComponent<Selectable>() : nullptr;
+    if (reset) {
+        Navigation& nav = reset->navigation;
+        nav.mode = Navigation::Mode::Explicit;
+        nav.selectOnUp = first.empty() ? nullptr : first.back();
+        nav.selectOnDown = deleteSel;
+        nav.selectOnLeft = left;
+        nav.selectOnRight = slowMotion ? slow : nullptr;
+    }
+    if (slow) {
+        Navigation& nav = slow->navigation;
+        nav.mode = Navigation::Mode::Explicit;
+        nav.selectOnUp = slowMotion && !second.empty() ? second.back() : nullptr;
+        nav.selectOnLeft = slowMotion ? reset : nullptr;
+        nav.selectOnDown = slowMotion ? saveSel : nullptr;
+        nav.selectOnRight = nullptr;
+        slow->gameObject()->SetActive(slowMotion);
+    }
+
+    // The rows above and below the cells, left to right.
+    auto named = [this](const char* name) -> Selectable* {
+        engine::Transform* child = transform()->Find(name);
+        return child ? child->gameObject()->GetComponent<Selectable>() : nullptr;
+    };
+    auto chain = [](std::vector<Selectable*> row, Selectable* up, Selectable* down) {
+        std::erase(row, nullptr);
+        for (size_t i = 0; i < row.size(); ++i) {
+            Navigation& nav = row[i]->navigation;
+            nav.mode = Navigation::Mode::Explicit;
+            nav.selectOnLeft = i > 0 ? row[i - 1] : nullptr;
+            nav.selectOnRight = i + 1 < row.size() ? row[i + 1] : nullptr;
+            nav.selectOnUp = up;
+            nav.selectOnDown = down;
+        }
+    };
+    const bool tab2Shown = controller2GO.Get() && controller2GO.Get()->activeSelf();
+    Selectable* tab1 = controller1Selectable.Get();
+    Selectable* tab2 = tab2Shown ? controller2Selectable.Get() : nullptr;
+    chain({tab1, tab2, named("Copy"), named("Control Mapper")}, nullptr, preset);
+    if (preset) {
+        Navigation& nav = preset->navigation;
+        nav.mode = Navigation::Mode::Explicit;
+        nav.selectOnUp = tab2 ? tab2 : tab1;
+        nav.selectOnDown = first.empty() ? nullptr : first.front();
+        nav.selectOnLeft = nav.selectOnRight = nullptr;
+    }
+    chain({deleteSel, saveSel, resetButton.Get() ? resetButton.Get()->GetComponent<Selectable>() : nullptr},
+          reset, nullptr);
+    if (saveSel && slowMotion)
+        saveSel->navigation.selectOnUp = slow;
 }
 
 void KeyBindingPanel::UpdatePresetNode() {
@@ -383,15 +543,22 @@ void KeyBindingPanel::UpdatePresetNode() {
         label->text = tab2;
     if (engine::GameObject* second = controller2GO.Get())
         second->SetActive(tab2Shown);
-    // The edited column's tab is lit.
+    // The edited column's tab is lit, and pops up to its size except as the page opens.
     const engine::Color lit(0.95f, 0.7f, 0.2f, 1), unlit(0.22f, 0.24f, 0.32f, 1);
     if (auto* bg = controller1BG.Get())
         bg->color = currentPlayerIndex == 0 ? lit : unlit;
     if (auto* bg = controller2BG.Get())
         bg->color = currentPlayerIndex == 1 ? lit : unlit;
+    if (engine::ui::Image* shown = (currentPlayerIndex == 0 ? controller1BG : controller2BG).Get();
+        shown && engine::Time::frameCount() != initFrame) {
+        engine::Transform* t = shown->transform();
+        t->SetLocalScale({startScale, startScale, 1});
+        TweenExt::TweenScale(t, {1, 1, 1}, kPopSeconds).SetEase(engine::Easing::OutBack).SetIgnoreTimeScale();
+    }
     if (auto* label = presetLabel.Get())
         label->text =
             GetPresetLabel(GameSettings::instance()->KeyBindingPreset, pads, engine::Application::isPhone());
+    UpdateNavigation();
 }
 
 void KeyBindingPanel::UpdateSaveButtonLabel() {
@@ -498,148 +665,235 @@ const ElementMap* KeyBindingPanel::EditedBinding(const ControllerMap& map, int a
     return index < bindings.size() ? bindings[index] : nullptr;
 }
 
-void KeyBindingPanel::OnKeyBindingStartListening(KeyBindingCell& cell) {
+ControllerMap* KeyBindingPanel::MapOf(const MapperContext& context) const {
+    InputMapping* mapping = InputMapping::TryGet();
+    if (!mapping || !mapping->isReady())
+        return nullptr;
+    return mapping->GetPlayer(0).FindControllerMap(context.kind, context.controllerId, context.categoryId, 0);
+}
+
+void KeyBindingPanel::SetInputWhenListening(bool enabled) {
+    inputOff_ = !enabled;
+    if (InputMapping* mapping = InputMapping::TryGet(); mapping && mapping->isReady())
+        mapping->GetPlayer(0).SetMapsEnabled(enabled, "UI");
+    EventSystem& events = EventSystem::Get();
+    events.sendNavigationEvents = enabled;
+    events.allowMouseInput = enabled;
+    events.allowTouchInput = enabled;
+}
+
+void KeyBindingPanel::OnKeyBindingStartListening(KeyBindingCell* listened) {
     InputMapping& mapping = InputMapping::Get();
-    if (inBinding || engine::Time::frameCount() == bindingEndFrame || !mapping.isReady())
+    if (!listened || listened->panel.Get() != this || inBinding ||
+        engine::Time::frameCount() == bindingEndFrame || !mapping.isReady())
         return;
-    Controller* controller = EditedController();
-    if (!controller)
+    KeyBindingCell& cell = *listened;
+    // No controller for the column: a phone without a pad, or the two-pad layout's missing pad.
+    if (!EditedController())
         return;
-    InputPlayer& player = mapping.GetPlayer(0);
-    const auto* action = player.catalog().Find(ActionOf(cell.bindingActionKey));
-    if (!action)
-        return;
-    ControllerMap* map =
-        player.FindControllerMap(controller->type(), controller->id(), action->categoryId, 0);
-    if (!map) {
-        ControllerMap fresh;
-        fresh.controllerKind = controller->type();
-        fresh.controllerId = controller->id();
-        fresh.categoryId = action->categoryId;
-        map = &player.AddControllerMap(std::move(fresh));
-    }
-    const ElementMap* existing = EditedBinding(*map, action->id);
-    InputMapper::Context context;
-    context.actionId = action->id;
-    context.controllerMap = map;
-    context.elementMapId = existing ? existing->id : -1;
-    if (listening_.empty())
+    cell.SetInBinding(true);
+    cell.PlayInBinding();
+    inBinding = true;
+    inBindingCount = 0;
+    assignFrame_ = -1;
+    currentCell_ = &cell;
+    inputMapperContexts_.clear();
+    SetInputWhenListening(false);
+    listeningTasks_.Cancel();
+    listeningTasks_ = engine::CancellationTokenSource();
+    StartListening().Forget();
+}
+
+KeyBindingPanel::Listening& KeyBindingPanel::GetInputMapper(size_t index) {
+    while (listening_.size() <= index)
         listening_.emplace_back();
-    Listening& slot = listening_.front();
+    Listening& slot = listening_[index];
     if (!slot.mapper)
         slot.mapper = std::make_unique<InputMapper>();
-    slot.mapped = false;
-    slot.mappedId = slot.mapper->inputMapped.Add([this](const ElementMap& e) { OnMapped(0, e); });
-    slot.stoppedId = slot.mapper->stopped.Add([this] { OnStopped(0); });
-    if (!slot.mapper->Start(context)) {
-        slot.mapper->inputMapped.Remove(slot.mappedId);
-        slot.mapper->stopped.Remove(slot.stoppedId);
-        return;
+    return slot;
+}
+
+engine::Task<void> KeyBindingPanel::StartListening() {
+    co_await GameUtil::TaskDelay(kListenDelay, true, engine::Timing::Update, listeningTasks_.Token());
+    KeyBindingCell* cell = currentCell_.Get();
+    Controller* controller = inBinding ? EditedController() : nullptr;
+    if (!cell || !controller) {
+        EndListening();
+        co_return;
     }
-    inBinding = true;
-    inBindingCount = 1;
-    currentCell_ = &cell;
-    cell.SetInBinding(true);
-    player.SetMapsEnabled(false, "UI");
+    InputPlayer& player = InputMapping::Get().GetPlayer(0);
+    for (const std::string& name : ActionsOf(cell->bindingActionKey)) {
+        const auto* action = player.catalog().Find(name);
+        if (!action) {
+            engine::Log::Warning("Key binding: the cell \"{}\" names the unknown action \"{}\"",
+                                 cell->bindingActionKey, name);
+            continue;
+        }
+        ControllerMap* map =
+            player.FindControllerMap(controller->type(), controller->id(), action->categoryId, 0);
+        if (!map) {
+            ControllerMap fresh;
+            fresh.controllerKind = controller->type();
+            fresh.controllerId = controller->id();
+            fresh.categoryId = action->categoryId;
+            map = &player.AddControllerMap(std::move(fresh));
+        }
+        MapperContext context;
+        context.actionName = name;
+        context.actionId = action->id;
+        context.kind = controller->type();
+        context.controllerId = controller->id();
+        context.categoryId = action->categoryId;
+        if (const ElementMap* existing = EditedBinding(*map, action->id))
+            context.replaceId = existing->id;
+        if (kbLayoutType != KeyBindingLayoutType::DuoKeyboard) {
+            // One binding per action and controller: the first is replaced, the others go.
+            std::vector<int> further;
+            for (const ElementMap* e : map->ElementMapsWithAction(action->id))
+                if (e->id != context.replaceId && (map->controllerKind != ControllerKind::Keyboard ||
+                                                   e->elementType == engine::input::ElementType::Button))
+                    further.push_back(e->id);
+            for (int id : further)
+                map->DeleteElementMap(id);
+        }
+        const size_t index = inputMapperContexts_.size();
+        inputMapperContexts_.push_back(context);
+        Listening& slot = GetInputMapper(index);
+        slot.mappedId =
+            slot.mapper->inputMapped.Add([this, index](const ElementMap& e) { OnMapped(index, e); });
+        slot.stoppedId = slot.mapper->stopped.Add([this, index] { OnStopped(index); });
+        InputMapper::Context mapperContext;
+        mapperContext.actionId = action->id;
+        mapperContext.controllerMap = map;
+        mapperContext.elementMapId = context.replaceId;
+        if (!slot.mapper->Start(mapperContext)) {
+            slot.mapper->inputMapped.Remove(slot.mappedId);
+            slot.mapper->stopped.Remove(slot.stoppedId);
+            inputMapperContexts_.pop_back();
+            continue;
+        }
+        ++inBindingCount;
+    }
+    if (inBindingCount == 0)
+        EndListening();
 }
 
 void KeyBindingPanel::OnMapped(size_t index, const ElementMap& mapped) {
-    if (index >= listening_.size())
+    if (!inBinding || index >= inputMapperContexts_.size())
         return;
-    // A copy: the map's element list changes below.
-    const ElementMap binding = mapped;
-    listening_[index].mapped = true;
-    InputMapping& mapping = InputMapping::Get();
-    InputPlayer& player = mapping.GetPlayer(0);
-    const auto* action = player.catalog().FindById(binding.actionId);
-    Controller* controller = EditedController();
-    KeyBindingCell* cell = currentCell_.Get();
-    ControllerMap* map = controller ? player.FindControllerMap(controller->type(), controller->id(),
-                                                               action ? action->categoryId : 0, 0)
-                                    : nullptr;
-    if (cell && map)
-        if (auto part = AxisOf(cell->bindingActionKey))
-            if (const auto* axis = player.catalog().Find(part->axis)) {
-                // The key also drives its half of the axis, in place of the half's earlier key.
-                std::vector<int> old;
-                for (const ElementMap* e : map->ElementMapsWithAction(axis->id))
-                    if (e->axisContribution == part->pole)
-                        old.push_back(e->id);
-                for (int id : old)
-                    map->DeleteElementMap(id);
-                ElementAssignment a = AssignmentOf(binding);
-                a.elementMapId = -1;
-                a.actionId = axis->id;
-                a.axisContribution = part->pole;
-                map->ReplaceOrCreateElementMap(a);
-            }
-    const std::string glyph = controller
-                                  ? engine::input::FormatElementName(controller->type(), binding.elementType,
-                                                                     binding.elementIdentifierId)
-                                  : "";
-    PlayTrace::Write("menu", fmt::format("key binding {} {}", PlayTrace::Quote(action ? action->name : "?"),
+    MapperContext& context = inputMapperContexts_[index];
+    // A copy: the map's element list changes afterwards.
+    context.binding = mapped;
+    context.assigned = true;
+    assignFrame_ = engine::Time::frameCount();
+    const std::string glyph =
+        engine::input::FormatElementName(context.kind, mapped.elementType, mapped.elementIdentifierId);
+    PlayTrace::Write("menu", fmt::format("key binding {} {}", PlayTrace::Quote(context.actionName),
                                          PlayTrace::Quote(glyph)));
+    haveUnsavedPreset = true;
+    UpdateSaveButtonLabel();
 }
 
 void KeyBindingPanel::OnStopped(size_t index) {
-    if (index >= listening_.size())
+    if (!inBinding || index >= inputMapperContexts_.size())
         return;
     Listening& slot = listening_[index];
     slot.mapper->inputMapped.Remove(slot.mappedId);
     slot.mapper->stopped.Remove(slot.stoppedId);
-    if (!slot.mapped) {
-        // Nothing pressed in time: the binding is cleared.
-        InputMapping& mapping = InputMapping::Get();
-        InputPlayer& player = mapping.GetPlayer(0);
-        KeyBindingCell* cell = currentCell_.Get();
-        Controller* controller = EditedController();
-        const auto* action = cell ? player.catalog().Find(ActionOf(cell->bindingActionKey)) : nullptr;
-        ControllerMap* map =
-            controller && action
-                ? player.FindControllerMap(controller->type(), controller->id(), action->categoryId, 0)
-                : nullptr;
-        if (map) {
-            if (const ElementMap* existing = EditedBinding(*map, action->id)) {
+    MapperContext& context = inputMapperContexts_[index];
+    if (!context.assigned) {
+        // Nothing pressed in time: this mapper's binding is cleared. Only its own: another mapper of
+        // the cell may have taken a press.
+        if (ControllerMap* map = MapOf(context); map && context.replaceId >= 0) {
+            const auto& elements = map->elementMaps();
+            auto it = std::find_if(elements.begin(), elements.end(),
+                                   [&](const ElementMap& e) { return e.id == context.replaceId; });
+            if (it != elements.end()) {
+                haveUnsavedPreset = true;
                 if (kbLayoutType == KeyBindingLayoutType::DuoKeyboard) {
-                    ElementAssignment a = AssignmentOf(*existing);
+                    // It keeps its place as the column's binding but no longer fires alone.
+                    ElementAssignment a = AssignmentOf(*it);
                     a.modifierKeys = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LGUI, SDL_SCANCODE_LALT};
                     map->ReplaceOrCreateElementMap(a);
                 } else {
-                    map->DeleteElementMap(existing->id);
+                    map->DeleteElementMap(context.replaceId);
                 }
             }
-            if (auto part = AxisOf(cell->bindingActionKey))
-                if (const auto* axis = player.catalog().Find(part->axis)) {
-                    std::vector<int> old;
-                    for (const ElementMap* e : map->ElementMapsWithAction(axis->id))
-                        if (e->axisContribution == part->pole)
-                            old.push_back(e->id);
-                    for (int id : old)
-                        map->DeleteElementMap(id);
-                }
         }
-        PlayTrace::Write(
-            "menu", fmt::format("key binding {} cleared", PlayTrace::Quote(action ? action->name : "?")));
+        PlayTrace::Write("menu", fmt::format("key binding {} cleared", PlayTrace::Quote(context.actionName)));
     }
-    if (--inBindingCount <= 0) {
-        haveUnsavedPreset = true;
-        EndListening();
+    UpdateSaveButtonLabel();
+    bindingEndFrame = engine::Time::frameCount();
+    for (size_t i = 0; i < inputMapperContexts_.size() && i < listening_.size(); ++i)
+        if (listening_[i].mapper && listening_[i].mapper->status() == InputMapper::Status::Listening)
+            return;
+    for (const MapperContext& c : inputMapperContexts_) {
+        RemoveAxisBind(c);
+        if (c.assigned)
+            BindButtonToAxis(c);
     }
+    EndListening();
+}
+
+namespace {
+// "Move Left" → the axis and the pole it also drives.
+std::optional<AxisPart> AxisOfAction(const std::string& action) {
+    return action.rfind("Move ", 0) == 0 ? AxisOf(KeyBindingPanel::DIR_PRE + action.substr(5)) : std::nullopt;
+}
+} // namespace
+
+void KeyBindingPanel::RemoveAxisBind(const MapperContext& context) {
+    auto part = AxisOfAction(context.actionName);
+    ControllerMap* map = part ? MapOf(context) : nullptr;
+    const auto* axis = map ? InputMapping::Get().GetPlayer(0).catalog().Find(part->axis) : nullptr;
+    if (!axis)
+        return;
+    std::vector<int> old;
+    for (const ElementMap* e : map->ElementMapsWithAction(axis->id))
+        if (e->axisContribution == part->pole)
+            old.push_back(e->id);
+    for (int id : old)
+        map->DeleteElementMap(id);
+}
+
+void KeyBindingPanel::BindButtonToAxis(const MapperContext& context) {
+    auto part = AxisOfAction(context.actionName);
+    ControllerMap* map = part ? MapOf(context) : nullptr;
+    const auto* axis = map ? InputMapping::Get().GetPlayer(0).catalog().Find(part->axis) : nullptr;
+    if (!axis)
+        return;
+    ElementAssignment a = AssignmentOf(context.binding);
+    a.elementMapId = -1;
+    a.actionId = axis->id;
+    a.axisContribution = part->pole;
+    a.modifierKeys = {engine::input::kNoKey, engine::input::kNoKey, engine::input::kNoKey};
+    if (a.elementType == engine::input::ElementType::Button)
+        a.axisRange = part->pole == engine::input::Pole::Negative ? engine::input::AxisRange::Negative
+                                                                  : engine::input::AxisRange::Positive;
+    map->ReplaceOrCreateElementMap(a);
 }
 
 void KeyBindingPanel::EndListening() {
     inBinding = false;
     inBindingCount = 0;
     bindingEndFrame = engine::Time::frameCount();
-    if (KeyBindingCell* cell = currentCell_.Get())
+    if (KeyBindingCell* cell = currentCell_.Get()) {
         cell->SetInBinding(false);
-    if (InputMapping* mapping = InputMapping::TryGet(); mapping && mapping->isReady())
-        mapping->GetPlayer(0).SetMapsEnabled(true, "UI");
+        cell->StopInBinding();
+    }
     RedrawBindingUI();
     UpdateSaveButtonLabel();
+    InputBackAfterDelay().Forget();
+}
+
+engine::Task<void> KeyBindingPanel::InputBackAfterDelay() {
+    co_await GameUtil::TaskDelay(kListenDelay, true, engine::Timing::Update, listeningTasks_.Token());
+    SetInputWhenListening(true);
 }
 
 void KeyBindingPanel::StopMappers() {
+    listeningTasks_.Cancel();
+    listeningTasks_ = engine::CancellationTokenSource();
     for (Listening& slot : listening_) {
         if (!slot.mapper)
             continue;
@@ -650,11 +904,19 @@ void KeyBindingPanel::StopMappers() {
     if (inBinding) {
         inBinding = false;
         inBindingCount = 0;
-        if (KeyBindingCell* cell = currentCell_.Get())
+        if (KeyBindingCell* cell = currentCell_.Get()) {
             cell->SetInBinding(false);
-        if (InputMapping* mapping = InputMapping::TryGet(); mapping && mapping->isReady())
-            mapping->GetPlayer(0).SetMapsEnabled(true, "UI");
+            cell->StopInBinding();
+        }
     }
+    if (inputOff_)
+        SetInputWhenListening(true);
+}
+
+void KeyBindingPanel::OnControllerPreDisconnect(Controller& controller) {
+    // Before the mappers see their pad leave: a mapper stopped by it must not clear a binding.
+    if (inBinding && controller.type() == ControllerKind::Joystick)
+        StopMappers();
 }
 
 void KeyBindingPanel::OnControllerConnectionChanged() {
@@ -860,10 +1122,71 @@ void KeyBindingPanel::Save() {
     UpdateSaveButtonLabel();
 }
 
+void KeyBindingPanel::OnSwappableEventSelected(std::string eventName, bool selected) {
+    engine::ui::Selectable* left = nullptr;
+    if (eventName == NAV_CONTROLLER_1)
+        left = navController1.Get();
+    else if (eventName == NAV_CONTROLLER_2)
+        left = navController2.Get();
+    else if (eventName == NAV_PRESET)
+        left = navPreset.Get();
+    else if (eventName == NAV_SAVE)
+        left = navSave.Get();
+    else if (eventName == OPERATION_DELETE)
+        left = navDelete.Get();
+    // Only a selection moves it: leaving the control keeps the way back to it.
+    if (left && selected) {
+        for (const auto& ref : cellColumn1)
+            if (engine::ui::Selectable* cell = ref.Get())
+                cell->navigation.selectOnLeft = left;
+        if (engine::ui::Selectable* reset = resetCell.Get())
+            reset->navigation.selectOnLeft = left;
+    }
+    auto* label = operationLabel.Get();
+    if (!label)
+        return;
+    if (!selected) {
+        label->text.clear();
+        return;
+    }
+    if (eventName == OPERATION_DELETE)
+        label->text = Translate("game settings/kb delete oepration");
+    else if (eventName == OPERATION_COPY)
+        label->text = Translate("game settings/kb copy operation");
+    else if (eventName == OPERATION_RESET)
+        label->text = Translate("game settings/kb reset operation");
+}
+
+void KeyBindingPanel::OpenInputMapper() {
+    VeInputMapper* opener = VeInputMapper::FindInLoadedScenes();
+    if (inBinding || !opener || opener->isOpen())
+        return;
+    engine::Ref<KeyBindingPanel> self(this);
+    auto closedId = std::make_shared<int>(0);
+    *closedId = opener->mapperClosed.Add(
+        [self, closedId, openerRef = engine::Ref<VeInputMapper>(opener)](bool changed) {
+            if (VeInputMapper* o = openerRef.Get())
+                o->mapperClosed.Remove(*closedId);
+            KeyBindingPanel* panel = self.Get();
+            if (!panel || !panel->gameObject()->activeInHierarchy())
+                return;
+            panel->mapperClosedFrame_ = engine::Time::frameCount();
+            if (changed)
+                panel->haveUnsavedPreset = true;
+            panel->RedrawBindingUI();
+            panel->UpdateSaveButtonLabel();
+        });
+    opener->OpenMapper();
+}
+
 // ---- leaving
 
 void KeyBindingPanel::Update() {
     if (initFrame < 0 || inBinding || engine::Time::frameCount() <= initFrame)
+        return;
+    // The control-mapper screen answers the cancel itself, also the one that closes it.
+    if (VeInputMapper* opener = VeInputMapper::FindInLoadedScenes();
+        opener && (opener->isOpen() || mapperClosedFrame_ == engine::Time::frameCount()))
         return;
     // An open preset list answers the cancel itself.
     if (KeyBindingPresetListPanel* list = presetListPanel.Get(); list && list->gameObject()->activeSelf())

@@ -2,16 +2,14 @@
 // story level lacks a key reference its component needs; a field of the wrong type or out of range
 // leaves the component out with one error naming file and field, and the level still plays.
 
-#include "game/story/StoryScene.h"
+#include "game/story/StoryComponents.h"
 
 #include "engine/core/ContentCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/story/w03/PfW03BeginGameFlow.h"
-#include "game/story/w03/W03Story.h"
 #include "game/story/w05/PfGameEnding.h"
-#include "game/story/w05/W05Story.h"
 #include "support/LevelPlay.h"
 
 #include <nlohmann/json.hpp>
@@ -29,8 +27,7 @@ class StoryContentTest : public engine::testing::LevelPlayTest {
 protected:
     void SetUp() override {
         LevelPlayTest::SetUp();
-        W03Story::Register();
-        W05Story::Register();
+        StoryComponents::Register();
     }
     // A copy of a shipped level below a folder of its own.
     fs::path CopyLevel(const char* world, const char* node) {
@@ -51,7 +48,7 @@ protected:
 TEST_F(StoryContentTest, TheCheckNamesTheLevelAndTheKeyOfAMissingKeyReference) {
     const fs::path level = CopyLevel("W03", "L01");
     engine::ContentReport clean;
-    StoryScene::CheckReferences(dataDir() / "levels", clean);
+    StoryComponents::Check(dataDir() / "levels", clean);
     EXPECT_TRUE(clean.problems().empty());
 
     Json file = Read(level / "main.zlv");
@@ -63,10 +60,13 @@ TEST_F(StoryContentTest, TheCheckNamesTheLevelAndTheKeyOfAMissingKeyReference) {
         }
     Write(level / "main.zlv", file);
     engine::ContentReport report;
-    StoryScene::CheckReferences(dataDir() / "levels", report);
+    StoryComponents::Check(dataDir() / "levels", report);
     ASSERT_EQ(report.problems().size(), 1u);
     EXPECT_NE(report.problems()[0].file.find("W03/L01/main.zlv"), std::string::npos);
-    EXPECT_EQ(report.problems()[0].item, "PfW03BeginGameFlow \"spline 3\"");
+    EXPECT_EQ(report.problems()[0].item, "PfW03BeginGameFlow");
+    EXPECT_NE(report.problems()[0].reason.find("\"W03_L01\" has no key reference \"spline 3\""),
+              std::string::npos)
+        << report.problems()[0].reason;
 }
 
 TEST_F(StoryContentTest, AFieldOfTheWrongTypeLeavesTheComponentOutAndTheLevelPlays) {

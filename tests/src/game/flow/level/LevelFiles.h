@@ -133,14 +133,71 @@ inline LevelData WithDialog(LevelData level, int32_t uid, GridRect area, int32_t
     return level;
 }
 
-// The first level: the walk to the portal passes one collectible; the other sits above the floor.
-// Dialog A past the toast, on the way to the portal, advanced by input; the cat walks on meanwhile.
+// A trigger area for the cat over `area` (Hold 0, Once 2) wired to a scene-event unit (uid `uid` + 1)
+// that tells `enter` and `exit`.
+inline LevelData WithSceneEvent(LevelData level, int32_t uid, GridRect area, int32_t triggerType, GridRect at,
+                                const std::string& enter, const std::string& exit) {
+    UnitData trigger =
+        WithInt(WithInt(Record(uid, UnitType::GeneralTriggerArea, area), "trigger type", triggerType),
+                "player type", 1);
+    trigger.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{uid + 1});
+    level.AddUnit(trigger);
+    level.AddUnit(
+        WithString(WithString(Record(uid + 1, UnitType::SceneEventTrigger, at), "enter event key", enter),
+                   "exit event key", exit));
+    return level;
+}
+
+inline UnitData KeyReference(int32_t uid, GridRect at, const std::string& key) {
+    return WithString(WithString(Record(uid, UnitType::KeyReference, at), "reference key", key), "delay",
+                      "0");
+}
+
+// The first level, with the game's intro: the cat breaks the milk bottle on its way, dialog A shows
+// before the toast, and the milk machine beside the shut basement gate opens it; behind the gate the
+// main game starts, one collectible lies on the floor and the exit portal waits. The other collectible
+// sits above the floor; the toast wakes in the one room.
 inline LevelData W01L01() {
-    LevelData level = PortalLevel(26101, "W01 L01", "W01");
-    level.AddUnit(Record(120, UnitType::Collectible, GridRect(60, 45)));
+    LevelData level = WalkLevel(26101, "W01 L01");
+    level.AddUnit(Record(108, UnitType::ExitPortal, GridRect({66, 45}, {67, 46})));
+    level.AddUnit(Record(120, UnitType::Collectible, GridRect(65, 45)));
     level.AddUnit(Record(121, UnitType::Collectible, GridRect(40, 53)));
+    level = WithDialog(level, 130, GridRect({51, 45}, {52, 48}), 2, GridRect(51, 49), 0, false, true, "A");
+    UnitData gate = Record(140, UnitType::MovingPlatform, GridRect({63, 45}, {63, 59}));
+    for (const auto& [key, value] : std::vector<std::pair<std::string, int32_t>>{{"preview", 0},
+                                                                                 {"auto", 0},
+                                                                                 {"ease type", 3},
+                                                                                 {"show rack", 0},
+                                                                                 {"side push", 1},
+                                                                                 {"using repeat", 0}})
+        gate = WithInt(gate, key, value);
+    gate = WithString(WithString(WithString(gate, "move time", "1"), "pause time", "1"), "delay time", "0");
+    gate.vector3s = std::make_shared<std::vector<engine::Vector3>>(1, engine::Vector3{0, 15, 0});
+    level.AddUnit(gate);
+    UnitData gateReference = KeyReference(141, GridRect(63, 61), "basement gate");
+    gateReference.refUIDs = std::make_shared<std::vector<int32_t>>(1, 140);
+    level.AddUnit(gateReference);
+    level.AddUnit(KeyReference(142, GridRect(50, 55), "toast awake room"));
+    level = WithSceneEvent(level, 143, GridRect({49, 45}, {50, 47}), 2, GridRect(49, 49), "break milk", "");
+    level = WithSceneEvent(level, 145, GridRect({59, 45}, {62, 48}), 0, GridRect(60, 50), "near milk machine",
+                           "exit milk machine");
+    level =
+        WithSceneEvent(level, 147, GridRect({64, 45}, {64, 48}), 2, GridRect(64, 50), "start main game", "");
     level.allUnitsbounds = level.GetAllUnitsBound();
-    return WithDialog(level, 130, GridRect({57, 45}, {58, 48}), 2, GridRect(57, 49), 0, false, true, "A");
+    return level;
+}
+
+// The branch: entered by a tube at the left, left by the exit tube at the right; a toast slot facing
+// right hangs where the toast's flip jump to the right lands, for the toaster tutorial, and the cat's
+// first steps show the restart hint.
+inline LevelData W01B01() {
+    LevelData level = TubeLevel(26103, "W01 B01");
+    level.AddUnit(WithInt(WithInt(Record(110, UnitType::ToastSlotButton, GridRect(59, 49)), "type", 0),
+                          "direction 4", 1));
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    // The restart hint: the branch's only dialog, whose key fits the controls.
+    return WithDialog(level, 111, GridRect({48, 45}, {49, 48}), 2, GridRect(48, 50), 1, false, false,
+                      "restart");
 }
 
 // The second level: a deadly strip on the first room's floor, to be jumped, before the second room.
@@ -148,6 +205,9 @@ inline LevelData W01L01() {
 inline LevelData W01L02() {
     LevelData level = TwoRoomLevel(26102, "W01 L02");
     level.AddUnit(Record(120, UnitType::Deadly, GridRect({62, 45}, {63, 45})));
+    // Just before the portal the swap droid is unlocked.
+    level =
+        WithSceneEvent(level, 140, GridRect({100, 45}, {101, 48}), 2, GridRect(100, 50), "unlock zizeri", "");
     level.allUnitsbounds = level.GetAllUnitsBound();
     return WithDialog(level, 130, GridRect({72, 45}, {108, 60}), 2, GridRect(74, 49), 1, false, false, "H");
 }
@@ -179,7 +239,7 @@ inline std::vector<ModelLevel> ModelLevels() {
         {"content/levels/Title/Open/main.zlv", WalkLevel(26003, "Title backdrop")},
         {"content/levels/W01/L01/main.zlv", W01L01()},
         {"content/levels/W01/L02/main.zlv", W01L02()},
-        {"content/levels/W01/B01/main.zlv", TubeLevel(26103, "W01 B01")},
+        {"content/levels/W01/B01/main.zlv", W01B01()},
         {"content/levels/W01/L03/main.zlv", W01L03()},
     };
     // Every other node of the later worlds is a short placeholder in its world's theme; the story and

@@ -21,9 +21,7 @@
 #include "game/gadgets/exits/ExitSign.h"
 #include "game/hub/WorldBaseGameFlow.h"
 #include "game/services/GameProgress.h"
-#include "game/story/w03/W03Story.h"
-#include "game/story/w04/W04Story.h"
-#include "game/story/w05/W05Story.h"
+#include "game/story/StoryComponents.h"
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
@@ -65,6 +63,8 @@ class LevelSceneTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The first level's "scene.json" names its intro.
+        StoryComponents::Register();
         std::random_device device;
         temp_ = fs::temp_directory_path() / ("zuri-level-scene-" + std::to_string(device()));
     }
@@ -282,12 +282,9 @@ TEST_F(LevelSceneTest, TheBuilderMakesTheRuntimeThenThePartsThenTheBakeThenTheCo
 }
 
 TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACopy) {
-    // The hub's "scene.json" names its flow, the boss and story levels their components.
+    // The hub's "scene.json" names its flow, the stove boss's level its flow.
     WorldBaseGameFlow::Register();
     BossStoveFlow::Register();
-    W03Story::Register();
-    W04Story::Register();
-    W05Story::Register();
     engine::ContentReport report;
     LevelSceneTable::CheckFolder(kRoot / "content/levels", report);
     EXPECT_TRUE(report.problems().empty()) << (report.Lines().empty() ? "" : report.Lines()[0]);
@@ -406,7 +403,8 @@ TEST_F(LevelSceneTest, TheLevelEventsSwitchTheToastsJumpAndTheCatsRandomIdlesAnd
     engine::platformer::CharacterFile::RegisterAll();
     std::string error;
     std::vector<std::string> warnings;
-    auto source = LevelSceneTable::ReadSource(kRoot / "content/levels/W01/L01/main.zlv", error, warnings);
+    // Not the first level: its intro holds the toast's jump back until the intro ends.
+    auto source = LevelSceneTable::ReadSource(kRoot / "content/levels/W01/L02/main.zlv", error, warnings);
     ASSERT_TRUE(source) << error;
     LevelSceneTable::Register(*source);
     ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);

@@ -101,6 +101,7 @@ TEST_F(KeyBindingDataStoreTest, TheFirstChoiceOfABuiltInWritesItsFileUnderTheSto
                        "hardwareGuid=11111111-2222-3333-4444-555555555555");
     expected.push_back("Vesk Keymap_ControllerAssignments");
     expected.push_back("Key Binding Layout Type");
+    expected.push_back(p + "|dataType=InputBehavior|id=0");
     auto keys = file.GetKeys();
     std::sort(keys.begin(), keys.end());
     std::sort(expected.begin(), expected.end());
@@ -126,6 +127,35 @@ TEST_F(KeyBindingDataStoreTest, ASavedRebindingComesBackAndAFileWithoutLayoutRea
     Reload(*store);
     EXPECT_EQ(KeyBindingDataStore::KeyBindingLayoutType, KeyBindingLayoutType::SingleKeyboardAndController);
     EXPECT_EQ(KeyOf("Jump"), SDL_SCANCODE_G);
+}
+
+TEST_F(KeyBindingDataStoreTest, InputBehavioursAreStoredAndABadOneKeepsTheCurrent) {
+    KeyBindingDataStore* store = Install(1);
+    engine::input::InputPlayer& player = InputMapping::Get().GetPlayer(0);
+    engine::input::InputBehavior& behavior = player.InputBehaviors().front();
+    const engine::input::InputBehavior shipped = behavior;
+    behavior.buttonLongPressTime = 2.5;
+    behavior.digitalAxisSpeed = 7.25f;
+    store->Save();
+    behavior = shipped;
+    Reload(*store);
+    EXPECT_EQ(player.InputBehaviors().front().buttonLongPressTime, 2.5);
+    EXPECT_EQ(player.InputBehaviors().front().digitalAxisSpeed, 7.25f);
+
+    const std::string key = std::string(kPlayer) + "|dataType=InputBehavior|id=0";
+    for (const char* bad : {"[]", "{\"id\":0}",
+                            "{\"id\":3,\"name\":\"x\",\"buttonShortPressTime\":0.5,"
+                            "\"buttonLongPressTime\":1,\"buttonDoublePressSpeed\":0.3,"
+                            "\"digitalAxisSpeed\":4}"}) {
+        auto file = save::SaveFile::FromBytes(ReadRaw(FileOf(1)), save::SaveSettings::Raw("x"));
+        file.Save(key, std::string(bad));
+        WriteRaw(FileOf(1), file.Serialize());
+        player.InputBehaviors().front() = shipped;
+        Reload(*store);
+        EXPECT_EQ(player.InputBehaviors().front(), shipped) << bad;
+        EXPECT_TRUE(HasLog(key, LogLevel::Warning)) << bad;
+        ClearLogs();
+    }
 }
 
 TEST_F(KeyBindingDataStoreTest, AnUnreadablePresetIsSetAsideAndTheFallbackIsStored) {

@@ -1,7 +1,16 @@
 #include "game/ui/keybinding/KeyBindingPanel.h"
 
+#include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "engine/ui/ControlMapper.h"
+#include "game/characters/ButtonPromptData.h"
+#include "game/characters/ZuriInputManager.h"
+#include "game/ui/keybinding/VeInputMapper.h"
+
+#include "engine/core/Resources.h"
 #include "engine/input/InputMapping.h"
 #include "engine/text/Localization.h"
+#include "engine/text/SpriteSheet.h"
+#include "engine/ui/EventSystem.h"
 #include "game/services/GameSettings.h"
 #include "game/ui/keybinding/KeyBindingCell.h"
 #include "game/ui/keybinding/KeyBindingPresetListPanel.h"
@@ -92,6 +101,13 @@ protected:
         StepFrames(1);
         mapping().SetKey(key, false);
     }
+    // A click, the listening's start delay, the press, and the menu input's return.
+    void Rebind(KeyBindingCell* cell, SDL_Scancode key) {
+        cell->OnClick();
+        StepSeconds(0.15);
+        Press(key);
+        StepSeconds(0.15);
+    }
 };
 
 TEST_F(KeyBindingPanelTest, TheNameFilterTakesOnlyExactCustomPresetFiles) {
@@ -112,10 +128,15 @@ TEST_F(KeyBindingPanelTest, APressWithinTwoSecondsBindsAndMarksTheSaveLabel) {
     Cell(*panel, "Jump")->OnClick();
     EXPECT_TRUE(panel->inBinding);
     EXPECT_FALSE(player().MapsEnabled("UI"));
+    // Nothing listens in the first 0.1 s: a key pressed then is no binding.
+    StepSeconds(0.05);
+    Press(SDL_SCANCODE_H);
+    EXPECT_TRUE(panel->inBinding);
+    EXPECT_EQ(panel->inBindingCount, 0);
     StepSeconds(1.5);
+    EXPECT_EQ(panel->inBindingCount, 1);
     Press(SDL_SCANCODE_G);
     EXPECT_FALSE(panel->inBinding);
-    EXPECT_TRUE(player().MapsEnabled("UI"));
     ASSERT_EQ(Keys("Jump").size(), 1u);
     EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_G);
     EXPECT_EQ(panel->saveButtonLabel.Get()->text, T("game settings/save") + "*");
@@ -123,7 +144,10 @@ TEST_F(KeyBindingPanelTest, APressWithinTwoSecondsBindsAndMarksTheSaveLabel) {
     // The frame that ended the listening starts none.
     Cell(*panel, "Jump")->OnClick();
     EXPECT_FALSE(panel->inBinding);
-    StepFrames(1);
+    // The menu input comes back 0.1 s after the end.
+    EXPECT_FALSE(player().MapsEnabled("UI"));
+    StepSeconds(0.15);
+    EXPECT_TRUE(player().MapsEnabled("UI"));
     Cell(*panel, "Jump")->OnClick();
     EXPECT_TRUE(panel->inBinding);
 }
@@ -131,10 +155,13 @@ TEST_F(KeyBindingPanelTest, APressWithinTwoSecondsBindsAndMarksTheSaveLabel) {
 TEST_F(KeyBindingPanelTest, ATimeOutDeletesTheBindingOrInTwoKeyboardsHidesItBehindModifiers) {
     KeyBindingPanel* panel = Open(1);
     Cell(*panel, "Jump")->OnClick();
-    StepSeconds(2.05);
+    StepSeconds(2.0);
+    EXPECT_TRUE(panel->inBinding);
+    StepSeconds(0.15);
     EXPECT_FALSE(panel->inBinding);
     EXPECT_TRUE(Keys("Jump").empty());
     EXPECT_TRUE(panel->haveUnsavedPreset);
+    EXPECT_EQ(panel->saveButtonLabel.Get()->text, T("game settings/save") + "*");
 
     GameSettings::instance()->KeyBindingPreset = 5;
     panel->PresetReload();
@@ -142,7 +169,7 @@ TEST_F(KeyBindingPanelTest, ATimeOutDeletesTheBindingOrInTwoKeyboardsHidesItBehi
     const std::string before = Cell(*panel, "Jump")->label.Get()->text;
     ASSERT_FALSE(before.empty());
     Cell(*panel, "Jump")->OnClick();
-    StepSeconds(2.05);
+    StepSeconds(2.2);
     ASSERT_EQ(Keys("Jump").size(), 1u);
     EXPECT_EQ(Keys("Jump")[0]->modifierKeys,
               (std::array<int, 3>{SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LGUI, SDL_SCANCODE_LALT}));
@@ -151,8 +178,7 @@ TEST_F(KeyBindingPanelTest, ATimeOutDeletesTheBindingOrInTwoKeyboardsHidesItBehi
 
 TEST_F(KeyBindingPanelTest, ADirectionKeyAlsoDrivesItsHalfOfTheAxis) {
     KeyBindingPanel* panel = Open(1);
-    Cell(*panel, "D-Left")->OnClick();
-    Press(SDL_SCANCODE_G);
+    Rebind(Cell(*panel, "D-Left"), SDL_SCANCODE_G);
     ASSERT_EQ(Keys("Move Left").size(), 1u);
     EXPECT_EQ(Keys("Move Left")[0]->elementIdentifierId, SDL_SCANCODE_G);
     std::vector<int> negative, positive;
@@ -164,17 +190,36 @@ TEST_F(KeyBindingPanelTest, ADirectionKeyAlsoDrivesItsHalfOfTheAxis) {
     mapping().SetKey(SDL_SCANCODE_G, true);
     StepFrames(2);
     EXPECT_LT(player().GetAxisRaw("Move Horizontal"), 0);
+    mapping().SetKey(SDL_SCANCODE_G, false);
+    StepFrames(1);
+
+    // A time-out on a direction cell also takes its half of the axis away.
+    Cell(*panel, "D-Left")->OnClick();
+    StepSeconds(2.3);
+    EXPECT_TRUE(Keys("Move Left").empty());
+    negative.clear();
+    for (const ElementMap* e : Keys("Move Horizontal"))
+        if (e->axisContribution == Pole::Negative)
+            negative.push_back(e->elementIdentifierId);
+    EXPECT_TRUE(negative.empty());
 }
 
 TEST_F(KeyBindingPanelTest, ClosingWhileListeningKeepsTheBinding) {
     KeyBindingPanel* panel = Open(1);
-    Cell(*panel, "Jump")->OnClick();
-    panel->gameObject()->SetActive(false);
-    StepSeconds(2.5);
-    ASSERT_EQ(Keys("Jump").size(), 1u);
-    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
-    EXPECT_TRUE(player().MapsEnabled("UI"));
-    EXPECT_FALSE(panel->haveUnsavedPreset);
+    // Closed before the mappers start, and closed while they listen.
+    for (double wait : {0.0, 0.5}) {
+        panel->gameObject()->SetActive(true);
+        StepFrames(3);
+        Cell(*panel, "Jump")->OnClick();
+        StepSeconds(wait);
+        panel->gameObject()->SetActive(false);
+        StepSeconds(2.5);
+        ASSERT_EQ(Keys("Jump").size(), 1u) << wait;
+        EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
+        EXPECT_TRUE(player().MapsEnabled("UI"));
+        EXPECT_TRUE(ui::EventSystem::Get().sendNavigationEvents);
+        EXPECT_FALSE(panel->haveUnsavedPreset);
+    }
 }
 
 TEST_F(KeyBindingPanelTest, APadUnpluggedWhileListeningEndsTheListening) {
@@ -185,12 +230,17 @@ TEST_F(KeyBindingPanelTest, APadUnpluggedWhileListeningEndsTheListening) {
     KeyBindingPanel* panel = Open(1);
     panel->currentPlayerIndex = 1;
     Cell(*panel, "Jump")->OnClick();
+    StepSeconds(0.15);
     ASSERT_TRUE(panel->inBinding);
+    ASSERT_EQ(panel->inBindingCount, 1);
+    EXPECT_FALSE(panel->haveUnsavedPreset);
     mapping().RemoveJoystick(5);
     StepFrames(2);
     EXPECT_FALSE(panel->inBinding);
     EXPECT_TRUE(player().MapsEnabled("UI"));
     EXPECT_FALSE(Cell(*panel, "Jump")->inBinding());
+    // The pad's leaving is no time-out: nothing was cleared, so nothing is unsaved.
+    EXPECT_FALSE(panel->haveUnsavedPreset);
     StepSeconds(2.5);
     ASSERT_EQ(Keys("Jump").size(), 1u);
 }
@@ -199,13 +249,18 @@ TEST_F(KeyBindingPanelTest, TheListeningDotsGrowEveryThirdOfASecondAndStopAtTen)
     KeyBindingPanel* panel = Open(1);
     KeyBindingCell* cell = Cell(*panel, "Meow");
     cell->SetInBinding(true);
-    EXPECT_EQ(cell->label.Get()->text, ".");
+    cell->PlayInBinding();
+    EXPECT_EQ(cell->label.Get()->text, "");
     StepSeconds(0.31);
+    EXPECT_EQ(cell->label.Get()->text, ".");
+    StepSeconds(0.3);
     EXPECT_EQ(cell->dots(), 2);
-    StepSeconds(5);
+    StepSeconds(2.4);
     EXPECT_EQ(cell->dots(), 10);
+    StepSeconds(5);
     EXPECT_EQ(cell->label.Get()->text, "..........");
     cell->SetInBinding(false);
+    cell->StopInBinding();
     EXPECT_EQ(cell->label.Get()->text, "M");
 }
 
@@ -214,8 +269,7 @@ TEST_F(KeyBindingPanelTest, CopyDeleteAndResetWorkOnThePresetFiles) {
     const fs::path folder = dataDir() / KeyBindingDataStore::FOLDER;
     for (int n : {7, 9})
         fs::copy_file(folder / "Keymap 1.bytes", folder / fmt::format("Keymap {}.bytes", n));
-    Cell(*panel, "Jump")->OnClick();
-    Press(SDL_SCANCODE_G);
+    Rebind(Cell(*panel, "Jump"), SDL_SCANCODE_G);
     panel->CopyCurrentLayout();
     EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 8);
     EXPECT_TRUE(fs::exists(folder / "Keymap 8.bytes"));
@@ -224,9 +278,7 @@ TEST_F(KeyBindingPanelTest, CopyDeleteAndResetWorkOnThePresetFiles) {
     EXPECT_EQ(panel->presetLabel.Get()->text, T("game settings/kb custom preset") + " 2");
 
     // A custom preset resets to its backup.
-    StepFrames(1);
-    Cell(*panel, "Jump")->OnClick();
-    Press(SDL_SCANCODE_H);
+    Rebind(Cell(*panel, "Jump"), SDL_SCANCODE_H);
     panel->Save();
     EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_H);
     panel->ResetCurrentLayout();
@@ -239,9 +291,7 @@ TEST_F(KeyBindingPanelTest, CopyDeleteAndResetWorkOnThePresetFiles) {
     EXPECT_EQ(GameSettings::instance()->KeyBindingPreset, 1);
 
     // A built-in preset resets to its shipped copy, written anew.
-    StepFrames(1);
-    Cell(*panel, "Jump")->OnClick();
-    Press(SDL_SCANCODE_H);
+    Rebind(Cell(*panel, "Jump"), SDL_SCANCODE_H);
     panel->Save();
     panel->ResetCurrentLayout();
     EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
@@ -279,6 +329,8 @@ TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThe
     Controller& pad = mapping().AddJoystick(info);
     KeyBindingPanel* panel = Open(1);
     EXPECT_EQ(panel->currentPlayerIndex, 0);
+    // No pop as the page opens.
+    EXPECT_FLOAT_EQ(panel->controller1BG.Get()->transform()->localScale().x, 1.0f);
     EXPECT_TRUE(panel->controller2GO.Get()->activeSelf());
     EXPECT_EQ(panel->controller2Label.Get()->text, T("game settings/kb gamepad"));
     EXPECT_EQ(panel->presetLabel.Get()->text,
@@ -289,7 +341,7 @@ TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThe
     StepFrames(1);
     EXPECT_EQ(panel->currentPlayerIndex, 1);
     Cell(*panel, "Jump")->OnClick();
-    StepFrames(1);
+    StepSeconds(0.15);
     pad.SetButton(SDL_CONTROLLER_BUTTON_X, true);
     StepFrames(1);
     pad.SetButton(SDL_CONTROLLER_BUTTON_X, false);
@@ -298,8 +350,163 @@ TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThe
     EXPECT_EQ(padJump[0]->elementIdentifierId, SDL_CONTROLLER_BUTTON_X);
     EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_SPACE);
     EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "Space  x");
+    StepSeconds(0.3);
     panel->SelectPlayer1();
     EXPECT_EQ(panel->currentPlayerIndex, 0);
+    // The edited column's tab pops from 0.8 to its size in 0.2 s.
+    engine::Transform* tab = panel->controller1BG.Get()->transform();
+    EXPECT_FLOAT_EQ(tab->localScale().x, 0.8f);
+    StepSeconds(0.25);
+    EXPECT_FLOAT_EQ(tab->localScale().x, 1.0f);
+}
+
+TEST_F(KeyBindingPanelTest, ACellOfThreeActionsListensWithThreeMappersUntilTheLastStops) {
+    std::ifstream in(Resources::ContentPath("settings/Misc/Button Prompt Data.json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto data = ButtonPromptData::Parse(text, "prompt data");
+    data->keyBindingList.push_back({"Toast Jumps", {"Toast Jump", "Toast Jump Left", "Toast Jump Right"}});
+    ButtonPromptData::UseInstance(data);
+    KeyBindingPanel* panel = Open(1);
+    KeyBindingCell* cell = Cell(*panel, "Toast Jump");
+    cell->bindingActionKey = "Toast Jumps";
+    cell->OnClick();
+    StepSeconds(0.15);
+    EXPECT_EQ(panel->inBindingCount, 3);
+    Press(SDL_SCANCODE_G);
+    EXPECT_FALSE(panel->inBinding);
+    for (const char* action : {"Toast Jump", "Toast Jump Left", "Toast Jump Right"}) {
+        ASSERT_EQ(Keys(action).size(), 1u) << action;
+        EXPECT_EQ(Keys(action)[0]->elementIdentifierId, SDL_SCANCODE_G) << action;
+    }
+    // The cell shows its first action.
+    EXPECT_EQ(cell->label.Get()->text, "G");
+
+    StepSeconds(0.2);
+    cell->OnClick();
+    StepSeconds(2.2);
+    EXPECT_FALSE(panel->inBinding);
+    for (const char* action : {"Toast Jump", "Toast Jump Left", "Toast Jump Right"})
+        EXPECT_TRUE(Keys(action).empty()) << action;
+}
+
+TEST_F(KeyBindingPanelTest, TheConfirmHintShowsOnTheSelectedCellByTheDeviceInUse) {
+    JoystickInfo info;
+    info.id = 5;
+    info.name = "Pad";
+    mapping().AddJoystick(info);
+    KeyBindingPanel* panel = Open(1);
+    KeyBindingCell* cell = Cell(*panel, "Jump");
+    ZuriInputManager::ActiveControllerType = ButtonPromptType::Keyboard;
+    cell->SetSelected(true, false);
+    EXPECT_TRUE(cell->confirmLabel.Get()->gameObject()->activeSelf());
+    EXPECT_EQ(cell->confirmLabel.Get()->text, "<sprite name=\"keyboard_return\">");
+    ASSERT_NE(ButtonPromptData::GlyphSheet()->FindByName("keyboard_return"), nullptr);
+    ZuriInputManager::ActiveControllerType = ButtonPromptType::Controller;
+    cell->UpdateConfirmLabel();
+    EXPECT_FALSE(cell->confirmLabel.Get()->text.empty());
+    // No confirm binding on the pads: no hint.
+    const int submit = player().catalog().Find("UI Submit")->id;
+    for (ControllerMap* map : player().ControllerMaps(ControllerKind::Joystick, 5))
+        for (const ElementMap* e : map->ElementMapsWithAction(submit))
+            map->DeleteElementMap(e->id);
+    cell->UpdateConfirmLabel();
+    EXPECT_EQ(cell->confirmLabel.Get()->text, "");
+    cell->SetSelected(false, false);
+    EXPECT_FALSE(cell->confirmLabel.Get()->gameObject()->activeSelf());
+    ZuriInputManager::ActiveControllerType = ButtonPromptType::Keyboard;
+}
+
+TEST_F(KeyBindingPanelTest, TheCellsNavigateByTheColumnTableAndSlowMotionAddsItsCell) {
+    for (bool slowMotion : {false, true}) {
+        GameSettings::instance()->SlowMotionToggle = slowMotion;
+        KeyBindingPanel* panel = Open(1);
+        auto& first = panel->cellColumn1;
+        auto& second = panel->cellColumn2;
+        ASSERT_EQ(first.size(), 7u);
+        ASSERT_EQ(second.size(), 7u);
+        ui::Selectable* reset = panel->resetCell.Get();
+        ui::Selectable* slow = panel->slowMotionCell.Get();
+        for (size_t i = 0; i < first.size(); ++i) {
+            const auto& nav = first[i].Get()->navigation;
+            EXPECT_EQ(nav.mode, ui::Navigation::Mode::Explicit);
+            EXPECT_EQ(nav.selectOnRight.Get(), second[i].Get()) << i;
+            EXPECT_EQ(second[i].Get()->navigation.selectOnLeft.Get(), first[i].Get()) << i;
+            EXPECT_EQ(nav.selectOnLeft.Get(), panel->controller1Selectable.Get()) << i;
+            if (i > 0) {
+                EXPECT_EQ(nav.selectOnUp.Get(), first[i - 1].Get());
+            }
+        }
+        EXPECT_EQ(first.back().Get()->navigation.selectOnDown.Get(), reset);
+        EXPECT_EQ(second.back().Get()->navigation.selectOnDown.Get(), slowMotion ? slow : reset);
+        EXPECT_EQ(reset->navigation.selectOnUp.Get(), first.back().Get());
+        EXPECT_EQ(reset->navigation.selectOnRight.Get(), slowMotion ? slow : nullptr);
+        EXPECT_EQ(slow->gameObject()->activeSelf(), slowMotion);
+        if (slowMotion) {
+            EXPECT_EQ(slow->navigation.selectOnUp.Get(), second.back().Get());
+            EXPECT_EQ(slow->navigation.selectOnLeft.Get(), reset);
+        }
+        EXPECT_EQ(ui::EventSystem::Get().currentSelectedGameObject(), panel->firstSelectable.Get());
+        // Selecting Delete shows its hint and makes it the cells' way back left.
+        ui::EventSystem::Get().SetSelectedGameObject(panel->deleteButton.Get());
+        EXPECT_EQ(panel->operationLabel.Get()->text, T("game settings/kb delete oepration"));
+        EXPECT_EQ(first.front().Get()->navigation.selectOnLeft.Get(), panel->navDelete.Get());
+        EXPECT_EQ(reset->navigation.selectOnLeft.Get(), panel->navDelete.Get());
+        ui::EventSystem::Get().SetSelectedGameObject(panel->firstSelectable.Get());
+        EXPECT_EQ(panel->operationLabel.Get()->text, "");
+        EXPECT_EQ(first.front().Get()->navigation.selectOnLeft.Get(), panel->navDelete.Get());
+        panel->gameObject()->SetActive(false);
+    }
+    GameSettings::instance()->SlowMotionToggle = false;
+}
+
+TEST_F(KeyBindingPanelTest, TheControlMapperScreenRebindsAndHoldsTheEditorToolsStill) {
+    KeyBindingPanel* panel = Open(1);
+    VeInputMapper* opener = VeInputMapper::FindInLoadedScenes();
+    ASSERT_NE(opener, nullptr);
+    GameObject* editor = GameObject::Create("Editor");
+    auto* loop = editor->AddComponent<LdToolUpdateLoop>();
+    opener->updateLoop = loop;
+
+    // Opened while the tools run: paused, and running again after the close.
+    loop->isToolUpdating = true;
+    panel->OpenInputMapper();
+    ui::ControlMapper* screen = opener->controllerMapper.Get();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(loop->isToolUpdating);
+    const auto& names = screen->actionNames();
+    auto jump = std::find(names.begin(), names.end(), "Jump");
+    ASSERT_NE(jump, names.end());
+    const size_t row = size_t(jump - names.begin());
+    EXPECT_EQ(screen->RowText(row), "Space");
+    screen->Listen(row);
+    EXPECT_TRUE(screen->listening());
+    Press(SDL_SCANCODE_H);
+    EXPECT_FALSE(screen->listening());
+    EXPECT_EQ(screen->RowText(row), "H");
+    screen->Close();
+    StepFrames(1);
+    EXPECT_FALSE(opener->isOpen());
+    EXPECT_TRUE(loop->isToolUpdating);
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_H);
+    // The page counts the screen's change as its own unsaved one.
+    EXPECT_TRUE(panel->haveUnsavedPreset);
+    EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "H");
+
+    // Opened while the tools stand still: they stay still.
+    loop->isToolUpdating = false;
+    opener->OpenMapper();
+    ASSERT_TRUE(opener->isOpen());
+    opener->controllerMapper.Get()->Close();
+    EXPECT_FALSE(loop->isToolUpdating);
+
+    // A time-out on the screen keeps the binding.
+    opener->OpenMapper();
+    screen = opener->controllerMapper.Get();
+    screen->Listen(row);
+    StepSeconds(2.2);
+    EXPECT_FALSE(screen->listening());
+    EXPECT_EQ(Keys("Jump")[0]->elementIdentifierId, SDL_SCANCODE_H);
+    screen->Close();
 }
 
 } // namespace
