@@ -17,6 +17,8 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "game/bosses/BossScenes.h"
+#include "game/bosses/gravity/BossGravityFlow.h"
 #include "game/bosses/stove/BossStoveFlow.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/flow/dialog/DialogCharacterSettings.h"
@@ -169,7 +171,9 @@ int Program::Run(const std::vector<std::string>& args) {
     }
     // Before any level scene is read: the hub's "scene.json" names its flow.
     WorldBaseGameFlow::Register();
+    BossScenes::Register();
     BossStoveFlow::Register();
+    BossGravityFlow::Register();
     StoryComponents::Register();
     if (line.checkContent)
         return CheckContent();

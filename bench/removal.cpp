@@ -124,6 +124,9 @@ void BM_UnloadLevelScene(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Single);
+        // The load lands at the end of a step; the next step is the level's first, which syncs its
+        // colliders into the physics world. Both are the load's cost, not the unload's.
+        engine->Step();
         engine->Step();
         objects = 0;
         for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())

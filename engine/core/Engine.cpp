@@ -285,8 +285,11 @@ void Engine::Step() {
 void Engine::ProcessDestroyQueue() {
     // A Destroy made while removing joins this step.
     while (!destroyQueue_.empty()) {
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        // The queue's storage goes back for the next round: a large block freed here would make the
+        // allocator sort every small free block it holds, once per round.
+        std::vector<std::shared_ptr<Object>> queue;
+        queue.swap(destroyQueue_);
+        destroyQueue_.swap(destroySpare_);
         for (auto& object : queue) {
             if (object->removed())
                 continue;
@@ -295,6 +298,9 @@ void Engine::ProcessDestroyQueue() {
             else if (auto* component = dynamic_cast<Component*>(object.get()))
                 EngineInternals::RemoveComponent(*component);
         }
+        queue.clear();
+        if (destroySpare_.capacity() < queue.capacity())
+            destroySpare_.swap(queue);
     }
     CollectGraveyard();
 }

@@ -202,6 +202,7 @@ private:
     std::vector<Component*> snapshot_;
     std::vector<std::shared_ptr<Component>> pendingStart_;
     std::vector<std::shared_ptr<Object>> destroyQueue_;
+    std::vector<std::shared_ptr<Object>> destroySpare_;
     std::vector<std::shared_ptr<Object>> graveyard_;
     // Child and root lists with holes, closed when the walk ends; the owner keeps the list alive.
     struct OpenList {

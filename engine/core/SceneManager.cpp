@@ -180,14 +180,20 @@ void SceneManager::Advance() {
                 Log::Error("Building scene \"{}\" failed: {}", entry->name, error.what());
             }
             EngineInternals::EndConstruction();
-            engine.buildingScene_ = previousBuilding;
             EngineInternals::MarkSceneLoaded(*raw);
             if (!engine.activeScene_ || op.mode == LoadSceneMode::Single)
                 engine.activeScene_ = raw;
             op.op->scene_ = raw;
-            // Every object of the scene gets Awake and OnEnable before any Start.
+            // Every object of the scene gets Awake and OnEnable before any Start. What those make
+            // belongs to the scene too: in an additive load the active scene may be a loading screen
+            // about to go, which would take it along.
             for (GameObject* root : raw->GetRootGameObjects())
                 EngineInternals::Wake(*root);
+            // The builder may have made objects kept across loads (singletons): they left the scene
+            // before it woke and wake here.
+            for (GameObject* root : engine.holder_->GetRootGameObjects())
+                EngineInternals::Wake(*root);
+            engine.buildingScene_ = previousBuilding;
             Log::Info("Scene \"{}\" loaded", entry->name);
             PlayTrace::Write("scene", "loaded " + PlayTrace::Quote(entry->name));
         } else if (op.target && !op.target->removed()) {

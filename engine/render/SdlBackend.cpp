@@ -266,8 +266,10 @@ SDL_Texture* SdlBackend::TargetFor(const Texture& texture) {
         SDL_DestroyTexture(entry.texture);
     entry = CachedTexture();
     entry.lastUsed = frame_;
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                      texture.width(), texture.height());
+    // On the software surface a picture in the surface's own layout takes blended fills on SDL's fast
+    // path and is copied onto the screen without conversion.
+    entry.texture = SDL_CreateTexture(renderer_, surface_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
+                                      SDL_TEXTUREACCESS_TARGET, texture.width(), texture.height());
     if (!entry.texture)
         return nullptr;
     // A camera's picture is opaque where it is shown: its alpha is only what blending left behind.
@@ -324,17 +326,34 @@ void SdlBackend::DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32
                               uint32_t indexCount, int targetHeight) {
     if (indexCount == 0)
         return;
-    FlushFills();
     const auto& vertices = list.vertices();
     const auto& indices = list.indices();
+    // Blended, a triangle whose corners are all fully transparent leaves every pixel as it was, yet
+    // the triangle filler still visits each one: a faded-out full-screen image costs as much as a
+    // shown one. Such triangles are left out. Copied unblended they would still write, so they stay.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (texture)
+        SDL_GetTextureBlendMode(texture, &mode);
+    const bool skipClear = mode == SDL_BLENDMODE_BLEND;
+    const auto shows = [&](uint32_t i) {
+        return !skipClear || vertices[indices[i]].color.a != 0 || vertices[indices[i + 1]].color.a != 0 ||
+               vertices[indices[i + 2]].color.a != 0;
+    };
+    uint32_t lowest = UINT32_MAX, highest = 0;
+    for (uint32_t i = firstIndex; i + 3 <= firstIndex + indexCount; i += 3) {
+        if (!shows(i))
+            continue;
+        for (uint32_t k = i; k < i + 3; ++k) {
+            lowest = std::min(lowest, indices[k]);
+            highest = std::max(highest, indices[k]);
+        }
+    }
+    if (lowest > highest)
+        return;
+    FlushFills();
     // Vertices are copied per run with y flipped: SDL counts rows from the top.
     vertices_->clear();
     indices_.clear();
-    uint32_t lowest = UINT32_MAX, highest = 0;
-    for (uint32_t i = firstIndex; i < firstIndex + indexCount; ++i) {
-        lowest = std::min(lowest, indices[i]);
-        highest = std::max(highest, indices[i]);
-    }
     for (uint32_t v = lowest; v <= highest; ++v) {
         const DrawVertex& in = vertices[v];
         SDL_Vertex out;
@@ -343,8 +362,10 @@ void SdlBackend::DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32
         out.tex_coord = {in.uv.x, 1.0f - in.uv.y};
         vertices_->push_back(out);
     }
-    for (uint32_t i = firstIndex; i < firstIndex + indexCount; ++i)
-        indices_.push_back(int(indices[i] - lowest));
+    for (uint32_t i = firstIndex; i + 3 <= firstIndex + indexCount; i += 3)
+        if (shows(i))
+            for (uint32_t k = i; k < i + 3; ++k)
+                indices_.push_back(int(indices[k] - lowest));
     SDL_RenderGeometry(renderer_, texture, vertices_->data(), int(vertices_->size()), indices_.data(),
                        int(indices_.size()));
 }
@@ -366,7 +387,10 @@ void SdlBackend::Submit(const DrawList& list) {
                 continue;
             targetHeight = pass.target->height();
         }
-        FlushFills();
+        // Fills waiting for the screen can take the next pass's fills onto the same stack, unless the
+        // pass draws elsewhere or clears what they would cover.
+        if (target || pass.clearColor)
+            FlushFills();
         SDL_SetRenderTarget(renderer_, target);
         if (pass.clearColor) {
             Color32 c = pass.color;
@@ -399,8 +423,9 @@ void SdlBackend::Submit(const DrawList& list) {
             }
             const uint32_t end = batch.firstIndex + batch.indexCount;
             uint32_t runStart = batch.firstIndex;
-            // Only the surface has the layout the fill is fast into; render targets keep the pictures'.
-            if (!batch.texture && surface_ && !target) {
+            // Solid rectangles become fills where the layout takes them fast: the surface's, and on the
+            // software surface the pictures cameras draw into. The surface's fills stack (see Fill).
+            if (!batch.texture && surface_) {
                 for (uint32_t i = batch.firstIndex; i + 6 <= end;) {
                     SDL_Rect fill;
                     Color32 color;
@@ -409,7 +434,12 @@ void SdlBackend::Submit(const DrawList& list) {
                         continue;
                     }
                     DrawGeometry(list, nullptr, runStart, i - runStart, targetHeight);
-                    Fill(fill, color);
+                    if (target) {
+                        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+                        SDL_RenderFillRect(renderer_, &fill);
+                    } else {
+                        Fill(fill, color);
+                    }
                     i += 6;
                     runStart = i;
                 }
@@ -417,10 +447,10 @@ void SdlBackend::Submit(const DrawList& list) {
             DrawGeometry(list, texture, runStart, end - runStart, targetHeight);
         }
         if (pass.target) {
-            std::vector<Color32> pixels(size_t(pass.target->width()) * size_t(pass.target->height()));
-            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+            readBack_.resize(size_t(pass.target->width()) * size_t(pass.target->height()));
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(),
                                      pass.target->width() * 4) == 0)
-                pass.target->StorePixels(pixels);
+                pass.target->StorePixels(readBack_);
         }
     }
     FlushFills();

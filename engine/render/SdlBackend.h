@@ -65,6 +65,8 @@ private:
     bool ownsRenderer_ = false;
     bool capture_ = false;
     std::vector<Color32> captured_;
+    // A camera's picture read back each frame, kept so that a steady frame allocates nothing.
+    std::vector<Color32> readBack_;
     int capturedWidth_ = 0;
     int capturedHeight_ = 0;
     std::unordered_map<uint64_t, CachedTexture> cache_;

@@ -64,6 +64,8 @@ void BossEndingExplosion::ResetLightRay() {
         return;
     if (auto* tweens = engine::TweenEngine::TryGet())
         tweens->Cancel(ray->gameObject());
+    // Idle, the ray is not drawn; only `PlayLightRay` shows it.
+    ray->gameObject()->SetActive(false);
     ray->dash.offset = 0;
     ray->dash.spacing = 1;
 }
@@ -86,6 +88,7 @@ void BossEndingExplosion::PlayLightRay() {
     engine::Disc* ray = lightRay.Get();
     if (!ray)
         return;
+    ray->gameObject()->SetActive(true);
     TweenExtShape::TweenDashOffset(ray, 1).SetTime(lightRaySpinTime).SetRepeat(-1);
     TweenExtShape::TweenDashSpacing(ray, lightRayDashSpacing).SetTime(lightRayDashShowTime);
 }

@@ -101,6 +101,36 @@ TEST_F(Scenes, SingleLoadReplacesEverySceneButTheHolder) {
     EXPECT_EQ(Journal().back(), "keeper.OnDestroy") << "the holder goes last";
 }
 
+// What a scene's objects make as they wake belongs to that scene, not to the active one, which an
+// additive load may leave on a loading screen about to go; and an object the builder keeps across
+// loads wakes and starts like the scene's own.
+TEST_F(Scenes, WhatASceneMakesAsItWakesStaysWithItAndItsKeptObjectsWake) {
+    struct Maker : Behaviour {
+        void Awake() override { GameObject::Create("made")->AddComponent<Recorder>()->name = "made"; }
+    };
+    RegisterScene("Level", [](Scene&) {
+        GameObject::Create("level root")->AddComponent<Maker>();
+        GameObject* keeper = GameObject::Create("kept");
+        keeper->AddComponent<Recorder>()->name = "kept";
+        SceneManager::MarkPersistent(keeper);
+    });
+    LoadSceneNow("A");
+    auto op = SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);
+    StepFrames(1);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "A");
+    GameObject* made = GameObject::Find("made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->scene(), SceneManager::GetSceneByName("Level"));
+    SceneManager::UnloadSceneAsync("A");
+    StepFrames(2);
+    EXPECT_FALSE(made->removed());
+    EXPECT_EQ(Count("made.Start"), 1);
+    EXPECT_EQ(Count("kept.Awake"), 1);
+    EXPECT_EQ(Count("kept.Start"), 1);
+    EXPECT_GT(GameObject::Find("kept")->GetComponent<Recorder>()->updates, 0);
+}
+
 TEST_F(Scenes, SynchronousLoadInsideAFrameActsInTheSceneStep) {
     struct Loader : Behaviour {
         void Update() override {

@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/FillStack.h"
+#include "engine/render/RenderTexture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -201,6 +202,42 @@ TEST(SdlBackendSurface, StackedOverlaysKeepTheDrawOrderAroundThem) {
     EXPECT_TRUE(Close(At(pixels, 6, 6), blend(kRed, {kOverlay, second, second, kOverlay})));
     EXPECT_TRUE(Close(At(pixels, 56, 42), blend(kGreen, {kOverlay})));
     EXPECT_TRUE(Close(At(pixels, 50, 2), blend(kBackground, {kOverlay, second, kOverlay})));
+}
+
+// What leaves the picture as it was is not drawn, and what a pass does not clear keeps its waiting
+// overlays: a faded-out full-screen fan between overlays, overlays in the next pass onto the screen,
+// a pass that clears part of the screen, and a camera's picture taking its overlays as fills.
+TEST(SdlBackendSurface, ClearShapesAndPassesLeaveThePixelsTheDrawsWould) {
+    const Color32 clear(0, 0, 0, 0);
+    const Color32 cleared(10, 200, 10, 255);
+    const auto pixels = Render([&](DrawList& list) {
+        RedTriangle(list);
+        SolidQuad(list, Rect(0, 0, kWidth, kHeight), kOverlay);
+        SolidFan(list, Rect(0, 0, kWidth, kHeight), clear);
+        list.BeginPass(nullptr, false, Color(clear), Rect(0, 0, kWidth, kHeight), 2);
+        SolidQuad(list, Rect(0, 0, kWidth, kHeight), kOverlay);
+        list.BeginPass(nullptr, true, Color(cleared), Rect(40, 0, 24, 20), 3);
+    });
+    ASSERT_EQ(pixels.size(), size_t(kWidth * kHeight));
+    EXPECT_TRUE(Close(At(pixels, 6, 6), Blended(Blended(kRed, kOverlay), kOverlay)));
+    EXPECT_TRUE(Close(At(pixels, 32, 46), Blended(Blended(kBackground, kOverlay), kOverlay)));
+    const Color32 inClear = At(pixels, 50, 10);
+    EXPECT_TRUE(inClear.r == cleared.r && inClear.g == cleared.g && inClear.b == cleared.b);
+
+    auto backend = SdlBackend::CreateSurface(kWidth, kHeight);
+    ASSERT_TRUE(backend);
+    RenderTexture picture(16, 12);
+    DrawList list;
+    list.BeginPass(&picture, true, Color(kBackground), Rect(0, 0, 16, 12), 1);
+    SolidQuad(list, Rect(0, 0, 16, 12), kOverlay);
+    SolidQuad(list, Rect(0, 0, 8, 12), Color32(255, 255, 255, 40));
+    SolidFan(list, Rect(0, 0, 16, 12), clear);
+    backend->Submit(list);
+    ASSERT_EQ(picture.pixels().size(), size_t(16 * 12));
+    const Color32 right = picture.pixels()[5 * 16 + 12];
+    const Color32 left = picture.pixels()[5 * 16 + 2];
+    EXPECT_TRUE(Close(right, Blended(kBackground, kOverlay)));
+    EXPECT_TRUE(Close(left, Blended(Blended(kBackground, kOverlay), Color32(255, 255, 255, 40))));
 }
 
 } // namespace

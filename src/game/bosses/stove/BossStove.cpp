@@ -283,17 +283,20 @@ engine::Task<void> BossStove::PlayPhaseStatic(int phase) {
     co_await GameUtil::TaskDelay(1.0f, token);
     TweenMouthStaticFire(true);
     const auto list = GetFirePattern(phase);
-    BossStoveFirePatternControl* fire = fireControl.Get();
     for (size_t i = 0; i < list.size(); ++i) {
         BossStoveFirePattern* pattern = list[i].Get();
+        BossStoveFirePatternControl* fire = fireControl.Get();
         if (!pattern || !fire)
             continue;
         fire->PlayPattern(pattern);
+        const float showUp = pattern->showUpTime;
+        const float sustain = pattern->sustainTime;
+        const float disappear = pattern->disappearTime;
         if (BossStoveEye* eye = eyeControl.Get())
             eye->ScrollingFace();
         SFX(sfxAttackChagreStart);
-        PlayFireAttackAnticipation(pattern->showUpTime);
-        co_await GameUtil::TaskDelay(pattern->showUpTime, token);
+        PlayFireAttackAnticipation(showUp);
+        co_await GameUtil::TaskDelay(showUp, token);
         if (BossStoveEye* eye = eyeControl.Get())
             eye->TweenActiveFace();
         ScreenShake::LightShake();
@@ -301,7 +304,7 @@ engine::Task<void> BossStove::PlayPhaseStatic(int phase) {
         SFX(sfxFireAttackStart);
         PlayFireAttackEnd();
         const bool last = i + 1 == list.size();
-        co_await GameUtil::TaskDelay(pattern->sustainTime + (last ? 0.0f : pattern->disappearTime), token);
+        co_await GameUtil::TaskDelay(sustain + (last ? 0.0f : disappear), token);
         SFX(sfxFireAttackStop);
     }
     ExposeWeakness1();

@@ -12,6 +12,7 @@
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/LevelContainerFlow.h"
+#include "game/gadgets/CameraBoundsManager.h"
 #include "game/services/GameProgress.h"
 #include "game/services/SlowMotion.h"
 #include "game/services/VeInputManager.h"
@@ -140,8 +141,16 @@ void InGameUIManager::SetMenuShown(const engine::Ref<SEButton>& entry, bool show
         button->gameObject()->SetActive(shown);
 }
 
+CameraBounds* InGameUIManager::CurrentRoom() const {
+    if (CameraBounds* room = currentBounds.Get())
+        return room;
+    // The room the players are in is the level's room manager's.
+    const auto* rooms = GameObject::FindObjectOfType<CameraBoundsManager>();
+    return rooms ? rooms->CurrentBounds() : nullptr;
+}
+
 void InGameUIManager::CheckSkipMenu() {
-    CameraBounds* room = currentBounds.Get();
+    CameraBounds* room = CurrentRoom();
     if (checkSkipLevels && room) {
         if (room->HasHint() && !room->showingHints) {
             SetMenuShown(showHintMenu, true);
@@ -266,7 +275,7 @@ void InGameUIManager::BackToBase() {
 }
 
 void InGameUIManager::ShowHints() {
-    CameraBounds* room = currentBounds.Get();
+    CameraBounds* room = CurrentRoom();
     if (!room)
         return;
     room->ShowHints();

@@ -82,6 +82,8 @@ public:
     void SkipLevel();
     engine::Tween& TweenResetButtonFill(float value);
     void CheckSkipMenu();
+    // The room the players are in: the one set here, else the level room manager's.
+    CameraBounds* CurrentRoom() const;
 
     void OnDelayResetPlayerBegin(float seconds);
     void OnDelayResetPlayerCancel();

@@ -242,10 +242,10 @@ inline std::vector<ModelLevel> ModelLevels() {
         {"content/levels/W01/B01/main.zlv", W01B01()},
         {"content/levels/W01/L03/main.zlv", W01L03()},
     };
-    // Every other node of the later worlds is a short placeholder in its world's theme; the story and
-    // boss levels are made by hand (the content check reads and saves them back).
+    // Every other node of the later worlds is a short placeholder in its world's theme; the story levels
+    // are made by hand (the content check reads and saves them back).
     const auto handMade = [](const std::string& file) {
-        for (const char* made : {"W03/L01", "W03/L02", "W04/L01", "W04/L03", "W05/L02", "W03/BOSS"})
+        for (const char* made : {"W03/L01", "W03/L02", "W04/L01", "W04/L03", "W05/L02"})
             if (file.find(made) != std::string::npos)
                 return true;
         return false;
@@ -258,12 +258,7 @@ inline std::vector<ModelLevel> ModelLevels() {
             if (!handMade(file))
                 levels.push_back({std::move(file), std::move(level)});
         }
-    for (const char* world : {"W02", "W03", "W05"}) {
-        std::string file = std::string("content/levels/") + world + "/BOSS/main.zlv";
-        LevelData level = PortalLevel(++uid, std::string(world) + " BOSS placeholder", world);
-        if (!handMade(file))
-            levels.push_back({std::move(file), std::move(level)});
-    }
+    // The boss levels are arenas, written as the level files they are.
     return levels;
 }
 

@@ -4,6 +4,8 @@
 #include "Drumel.Common/LoadingManager.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/platformer/CharacterFile.h"
+#include "game/bosses/BossScenes.h"
+#include "game/bosses/gravity/BossGravityFlow.h"
 #include "game/bosses/stove/BossStoveFlow.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
@@ -282,9 +284,11 @@ TEST_F(LevelSceneTest, TheBuilderMakesTheRuntimeThenThePartsThenTheBakeThenTheCo
 }
 
 TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACopy) {
-    // The hub's "scene.json" names its flow, the stove boss's level its flow.
+    // The hub's "scene.json" names its flow, the boss levels their boss components.
     WorldBaseGameFlow::Register();
+    BossScenes::Register();
     BossStoveFlow::Register();
+    BossGravityFlow::Register();
     engine::ContentReport report;
     LevelSceneTable::CheckFolder(kRoot / "content/levels", report);
     EXPECT_TRUE(report.problems().empty()) << (report.Lines().empty() ? "" : report.Lines()[0]);

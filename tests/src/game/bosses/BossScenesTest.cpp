@@ -1,0 +1,76 @@
+// A boss scene's "BossJellyFishFlow" fields: each missing object is reported by its field, and the
+// tunables that would hang or divide by zero are refused with a warning naming them.
+
+#include "game/bosses/BossScenes.h"
+
+#include "game/bosses/BossJellyFishTemplate.h"
+#include "support/EngineTest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = engine::save::Json;
+
+class BossScenesTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        BossJellyFishTemplate::Register();
+    }
+    static Json Good() {
+        return Json::parse(
+            R"({"type": "BossJellyFishFlow", "template": "Bosses/JellyFish", "spawnNode": [50, 50],
+            "explosion": {"spheres": 4}, "bossDrop": {"position": [1, 2], "end": [1, 0], "dialog": "W02_S04"},
+            "exitPortal": 108})");
+    }
+    static bool Names(const std::vector<std::string>& lines, const std::string& field) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.rfind(field + ":", 0) == 0; });
+    }
+};
+
+TEST_F(BossScenesTest, EachMissingObjectIsReportedByItsField) {
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(BossScenes::CheckJellyFishFlow(Good(), warnings).empty());
+    EXPECT_TRUE(warnings.empty());
+    struct Case {
+        const char* field;
+        Json value;
+    };
+    const Case cases[] = {
+        {"template", "Bosses/NoSuchBoss"}, {"spawnNode", "here"},        {"explosion", nullptr},
+        {"bossDrop", Json::object()},      {"exitPortal", "the portal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Json fields = Good();
+        if (c.value.is_null())
+            fields.erase(c.field);
+        else
+            fields[c.field] = c.value;
+        const std::vector<std::string> problems = BossScenes::CheckJellyFishFlow(fields, warnings);
+        EXPECT_TRUE(Names(problems, c.field)) << ::testing::PrintToString(problems);
+    }
+}
+
+TEST_F(BossScenesTest, TunablesThatWouldHangAreRefusedWithAWarningNamingThem) {
+    Json fields = Good();
+    fields["tunables"] = {{"vAttackSpeed", 0},
+                          {"normalMoveSpeed", -1},
+                          {"attackAccumulateTimeMax", 0},
+                          {"vulnerableTime", 3},
+                          {"noSuchTunable", 1}};
+    fields["explosion"]["spheres"] = 0;
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(BossScenes::CheckJellyFishFlow(fields, warnings).empty());
+    for (const char* field :
+         {"tunables.vAttackSpeed", "tunables.normalMoveSpeed", "tunables.attackAccumulateTimeMax",
+          "tunables.noSuchTunable", "explosion.spheres"})
+        EXPECT_TRUE(Names(warnings, field)) << field;
+    EXPECT_FALSE(Names(warnings, "tunables.vulnerableTime"));
+}
+
+} // namespace
