@@ -3,15 +3,20 @@
 
 #include "Vesk.LD.Runtime/model/UnitData.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 #include <string>
 
 class LayerGridManager;
+class LdToolControl;
 
 class LdEditFlowControl : public engine::Behaviour {
 public:
     // The key of the level the editor plays; set when a play test starts.
     inline static std::string LevelKey;
+
+    // The editor runtime of the scene; may be none.
+    engine::Ref<LdToolControl> tool;
 
     virtual void OnEnterEditMode() {}
     // The last step of starting a play test, after the units entered play.

@@ -10,6 +10,7 @@
 class LayerGridManager;
 class WorldGrid;
 class LdDataControl;
+class LdEditCommandManager;
 class LdDecorator;
 class LdEditFlowControl;
 class TileThemeControl;
@@ -28,6 +29,10 @@ public:
     engine::Ref<LdEditFlowControl> editFlowControl;
     engine::Ref<LdDataControl> dataControl;
     engine::Ref<LdDecorator> decorator;
+    // The undo record; none outside the editor's screens.
+    engine::Ref<LdEditCommandManager> commander;
+    // The performance overlay a quick action shows and hides; may be none.
+    engine::Ref<engine::GameObject> performanceOverlay;
     // Set by the authoring loader while it builds a level scene: units are made in UeLoadLevel then.
     bool authoringLoad = false;
 

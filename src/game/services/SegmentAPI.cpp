@@ -1,5 +1,7 @@
 #include "game/services/SegmentAPI.h"
 
+#include "engine/core/PlayTrace.h"
+
 #include "engine/async/Waits.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -224,6 +226,7 @@ void SegmentAPI::Track(Actions action, Json properties) {
     engine::Log::Info("Tracking event: {}", ActionName(action));
     Json merged = Merge(properties);
     const std::string& wire = actionKeys.at(action);
+    engine::PlayTrace::Write("analytics", engine::PlayTrace::Quote(wire));
     if (!analytics) {
         engine::Log::Info("Analytics disabled: not tracking {} with properties: {}", wire, Shown(merged));
         return;

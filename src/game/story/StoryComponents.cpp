@@ -22,6 +22,9 @@
 #include "game/story/PfSliceTwo02ToasterTutorial.h"
 #include "game/story/PfTutorialZizeri.h"
 #include "game/story/PfUnlockZizeri.h"
+#include "game/story/w03/W03Story.h"
+#include "game/story/w04/W04Story.h"
+#include "game/story/w05/W05Story.h"
 
 #include <fmt/format.h>
 
@@ -106,6 +109,21 @@ engine::Vector2 Fields::Point(const char* name, engine::Vector2 fallback) const 
     return {value[0].get<float>(), value[1].get<float>()};
 }
 
+engine::Vector3 Fields::Vector(const char* name, engine::Vector3 fallback) const {
+    if (!Has(name))
+        return fallback;
+    const auto& value = fields_.at(name);
+    if (!value.is_array() || value.size() < 2 || value.size() > 3)
+        Fail(name, "not a vector [x, y] or [x, y, z]");
+    float parts[3] = {0, 0, 0};
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!FiniteNumber(value[i]) || std::fabs(value[i].get<double>()) > 1e6)
+            Fail(name, "not a vector of finite numbers within a million");
+        parts[i] = value[i].get<float>();
+    }
+    return {parts[0], parts[1], parts[2]};
+}
+
 engine::GameObject* CreateRoot(const LevelScene::Context& context, std::string name) {
     engine::GameObject* anchor = nullptr;
     if (LevelSceneLoader* loader = context.loader.Get())
@@ -144,6 +162,9 @@ void Register() {
     PfTutorialZizeri::Register();
     PfUnlockZizeri::Register();
     MobileHackRestartTutorial::Register();
+    W03Story::Register();
+    W04Story::Register();
+    W05Story::Register();
     engine::ContentCheck::Register(
         "story", [](engine::ContentReport& report) { Check(LevelSceneTable::ContentRoot(), report); });
 }

@@ -6,6 +6,7 @@
 // the component does without it.
 
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/save/SaveValue.h"
 #include "game/flow/level/LevelScene.h"
 
@@ -43,6 +44,8 @@ public:
     std::vector<float> SecondsList(const char* name, std::vector<float> fallback) const;
     // A point of two finite numbers, in level cells.
     engine::Vector2 Point(const char* name, engine::Vector2 fallback) const;
+    // A vector [x, y] or [x, y, z] of finite numbers within a million (z 0 when left out).
+    engine::Vector3 Vector(const char* name, engine::Vector3 fallback) const;
     bool Has(const char* name) const;
 
     [[noreturn]] void Fail(const char* name, std::string_view why) const;

@@ -202,6 +202,7 @@ void BuildRuntime(LevelScene::Context& context) {
     theme->ldTool = tool;
     data->tool = tool;
     flow->layerGridManager = layers;
+    flow->tool = tool;
     context.tool = tool;
     context.layers = layers;
     context.worldGrid = world;
@@ -272,6 +273,8 @@ void BuildRuntime(LevelScene::Context& context) {
     };
     auto* rooms = GameObject::Create("Camera Bounds Manager")->AddComponent<CameraBoundsManager>();
     rooms->zuriPlayerManager = players;
+    flow->playerManager = players;
+    flow->boundsManager = rooms;
     containerFlow->cameraBoundsManager = [rooms = engine::Ref<CameraBoundsManager>(rooms)] {
         if (CameraBoundsManager* manager = rooms.Get())
             manager->Init();

@@ -242,12 +242,22 @@ inline std::vector<ModelLevel> ModelLevels() {
         {"content/levels/W01/B01/main.zlv", W01B01()},
         {"content/levels/W01/L03/main.zlv", W01L03()},
     };
-    // Every node of the later worlds is a short placeholder in its world's theme.
+    // Every other node of the later worlds is a short placeholder in its world's theme; the story levels
+    // are made by hand (the content check reads and saves them back).
+    const auto handMade = [](const std::string& file) {
+        for (const char* made : {"W03/L01", "W03/L02", "W04/L01", "W04/L03", "W05/L02"})
+            if (file.find(made) != std::string::npos)
+                return true;
+        return false;
+    };
     int32_t uid = 26200;
     for (const char* world : {"W02", "W03", "W04", "W05"})
-        for (const char* node : {"L01", "L02", "B01", "L03"})
-            levels.push_back({std::string("content/levels/") + world + "/" + node + "/main.zlv",
-                              PortalLevel(++uid, std::string(world) + " " + node + " placeholder", world)});
+        for (const char* node : {"L01", "L02", "B01", "L03"}) {
+            std::string file = std::string("content/levels/") + world + "/" + node + "/main.zlv";
+            LevelData level = PortalLevel(++uid, std::string(world) + " " + node + " placeholder", world);
+            if (!handMade(file))
+                levels.push_back({std::move(file), std::move(level)});
+        }
     // The boss levels are arenas, written as the level files they are.
     return levels;
 }

@@ -1,0 +1,64 @@
+#include "game/flow/editor/LdEditQuickActionControl.h"
+
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LdDataManager.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/flow/level/ZuriLdDecorator.h"
+#include "game/gadgets/gates/HiddenSectorUnit.h"
+
+namespace {
+
+// This machine has no online localisation table: the local table answers every sync with this.
+constexpr const char* kNoOnlineTable = "there is no online localisation table on this machine";
+
+} // namespace
+
+const engine::ListenerTable& LdEditQuickActionControl::Listeners() const {
+    static const engine::ListenerTable table{
+        engine::On<&LdEditQuickActionControl::OnFireLdQuickAction>("OnFireLdQuickAction",
+                                                                   {LDEvent::FireLdQuickAction}),
+    };
+    return table;
+}
+
+void LdEditQuickActionControl::Awake() {
+    if (!tool)
+        tool = GetComponentInParent<LdToolControl>(true);
+    if (const LdToolControl* control = tool.Get())
+        decorator = dynamic_cast<ZuriLdDecorator*>(control->decorator.Get());
+}
+
+void LdEditQuickActionControl::OnFireLdQuickAction(std::string key) {
+    if (key == PLANT_GRASS_PREVIEW) {
+        if (ZuriLdDecorator* grass = decorator.Get())
+            grass->PlantGrass(true);
+    } else if (key == PERFORMANCE_OVERLAY) {
+        const LdToolControl* control = tool.Get();
+        if (engine::GameObject* overlay = control ? control->performanceOverlay.Get() : nullptr)
+            overlay->SetActive(!overlay->activeSelf());
+    } else if (key == EXTRA_CAM_BOUNDS) {
+        LdDataManager::IsExtraCamBoundsOn = !LdDataManager::IsExtraCamBoundsOn;
+        GameUtil::Dispatch(this, LDEvent::UpdateSafeRectVisible);
+    } else if (key == SYNC_LOCALIZATION) {
+        TextNotification::Show("Syncing localization...");
+        OnSourceUpdateFromGoogle(false, kNoOnlineTable);
+    } else if (key == TOGGLE_HIDDEN_AREA) {
+        HiddenSectorUnit::EditorEnable = !HiddenSectorUnit::EditorEnable;
+        for (HiddenSectorUnit* sector : engine::GameObject::FindObjectsOfType<HiddenSectorUnit>())
+            sector->ResetState();
+    }
+}
+
+void LdEditQuickActionControl::OnSourceUpdateFromGoogle(bool /*receivedNewData*/,
+                                                        const std::string& errorMessage) {
+    if (!errorMessage.empty()) {
+        engine::Log::Warning("Localization sync failed: {}", errorMessage);
+        TextNotification::Show("Localization sync failed");
+        return;
+    }
+    TextNotification::Show("Localization sync done!");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Answers the editor's quick-action menu with the game's developer actions, by exact key: the grass
+// preview, the performance overlay, the rooms' extra safe rectangles, the localisation sync and the
+// hidden sectors' edit cover. Keys it does not know are ignored without a message.
+
+#include "engine/core/Object.h"
+#include "engine/events/EventListener.h"
+
+#include <string>
+
+class LdToolControl;
+class ZuriLdDecorator;
+
+class LdEditQuickActionControl : public engine::EventListener {
+public:
+    static constexpr const char* PLANT_GRASS_PREVIEW = "plant grass preview";
+    static constexpr const char* PERFORMANCE_OVERLAY = "performance overlay";
+    static constexpr const char* EXTRA_CAM_BOUNDS = "extra cam bounds";
+    static constexpr const char* SYNC_LOCALIZATION = "sync localization";
+    static constexpr const char* TOGGLE_HIDDEN_AREA = "toggle hidden area";
+
+    engine::Ref<LdToolControl> tool;
+    engine::Ref<ZuriLdDecorator> decorator;
+
+    // Takes the tool control among its parents and the tool's decorator when it is the game's.
+    void Awake() override;
+    void OnFireLdQuickAction(std::string key);
+    // The localisation table's answer: a failure shows as one, never as the done notice.
+    void OnSourceUpdateFromGoogle(bool receivedNewData, const std::string& errorMessage);
+
+protected:
+    const engine::ListenerTable& Listeners() const override;
+};
