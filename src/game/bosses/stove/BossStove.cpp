@@ -319,7 +319,7 @@ engine::Task<void> BossStove::PlayPhaseStatic(int phase) {
         eye->TweenActiveFace();
     co_await PlayGetUp();
     // The next cycle takes the token afresh; this frame ends first so the count stays one.
-    GameUtil::Run(PlayPhaseStatic(phase));
+    StartNextCycle(phase, false);
 }
 
 void BossStove::PlayFireAttackAnticipation(float moveTime) {
@@ -384,7 +384,12 @@ engine::Task<void> BossStove::PlayPhaseDynamic(int phase) {
     }
     co_await PlaySweepAttackEnd();
     sweepAttackDirection = sweepAttackDirection == Direction::RIGHT ? Direction::LEFT : Direction::RIGHT;
-    GameUtil::Run(PlayPhaseDynamic(phase));
+    StartNextCycle(phase, true);
+}
+
+void BossStove::StartNextCycle(int phase, bool dynamic) {
+    // A cycle ends by starting the next as a task of its own, not by calling itself.
+    GameUtil::Run(dynamic ? PlayPhaseDynamic(phase) : PlayPhaseStatic(phase));
 }
 
 engine::Task<void> BossStove::PlaySweepAttackPre(Direction direction) {

@@ -115,6 +115,7 @@ public:
     void StretchWeaknessVisual2();
     engine::Task<void> PlayPhaseStatic(int phase);
     engine::Task<void> PlayPhaseDynamic(int phase);
+    void StartNextCycle(int phase, bool dynamic);
     // The phase's pattern list taken from a random root; empty for a phase without roots.
     std::vector<engine::Ref<BossStoveFirePattern>> GetFirePattern(int phase);
     void PlayFireAttackAnticipation(float moveTime);

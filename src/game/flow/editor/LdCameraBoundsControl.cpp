@@ -19,12 +19,6 @@
 
 #include <memory>
 
-namespace {
-
-constexpr int kPulseTokenKey = 0;
-
-} // namespace
-
 const engine::ListenerTable& LdCameraBoundsControl::Listeners() const {
     static const engine::ListenerTable table{
         engine::On<&LdCameraBoundsControl::OnActivate>(
@@ -85,10 +79,12 @@ void LdCameraBoundsControl::OnActivate() {
 }
 
 engine::Task<void> LdCameraBoundsControl::PulseLoop(engine::CancellationToken token) {
-    co_await GameUtil::WaitForNextFrame(this, token);
-    Pulse();
-    co_await GameUtil::TaskDelay(pulseGap, token);
-    GameUtil::Run(PulseLoop(token));
+    // Ends when the token is cancelled: its waits then end the task.
+    for (;;) {
+        co_await GameUtil::WaitForNextFrame(this, token);
+        Pulse();
+        co_await GameUtil::TaskDelay(pulseGap, token);
+    }
 }
 
 void LdCameraBoundsControl::OnDeActivate() {
