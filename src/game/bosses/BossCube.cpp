@@ -19,6 +19,7 @@
 #include "game/characters/ToastController.h"
 #include "game/characters/ZuriPlayerManager.h"
 #include "game/characters/presentation/ScreenShake.h"
+#include "game/gadgets/MovingMotion.h"
 #include "tween/TweenExt.h"
 #include "tween/TweenExtSystem.h"
 
@@ -120,6 +121,9 @@ void BossCube::Start() {
     moveRangeBounds = BoxBounds(moveRange.Get());
     attackRangeBounds = BoxBounds(attackRange.Get());
     isFollowingPlayer = true;
+    // The first frame's speed is measured from where the boss starts, not from the origin.
+    if (MovingMotion* motion = movingMotion.Get())
+        motion->SetLastPos(transform()->position());
     for (const auto& warning : attackRangeVisuals)
         SetActive(warning, false);
     for (const auto& shield : shieldVisuals)
@@ -173,6 +177,11 @@ void BossCube::Update() {
     CheckDamage();
     CheckAttack();
     phys2d::Physics2D::SyncTransforms();
+    if (MovingMotion* motion = movingMotion.Get()) {
+        const Vector3 now = transform()->position();
+        motion->ComputeSpeed(now);
+        motion->SetLastPos(now);
+    }
 }
 
 bool BossCube::CheckShouldAttack(Direction direction) {

@@ -18,6 +18,7 @@
 
 class BossCubeToaster;
 class Flicker;
+class MovingMotion;
 class Vibrator;
 class ZuriPlayerManager;
 namespace engine {
@@ -47,6 +48,8 @@ public:
     std::array<engine::Ref<engine::phys2d::BoxCollider2D>, 4> attackRangeColliders;
     engine::Ref<Flicker> damageFlicker;
     engine::Ref<engine::GameObject> mulfunctionFace, angryFace;
+    // Tells characters standing on the boss how fast it moves; the boss places itself.
+    engine::Ref<MovingMotion> movingMotion;
 
     float normalMoveSpeed = 0;
     int attackDownAccumulateFrameMax = 40;

@@ -9,6 +9,7 @@
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/render/Rectangle.h"
 #include "game/bosses/BossCube.h"
+#include "game/gadgets/MovingMotion.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -51,6 +52,9 @@ void Build(GameObject& root) {
     auto* cube = bodyObject->AddComponent<BossCube>();
     Transform* body = bodyObject->transform();
     cube->normalMoveSpeed = 3;
+    auto* motion = bodyObject->AddComponent<MovingMotion>();
+    motion->placedByOwner = true;
+    cube->movingMotion = motion;
 
     Transform* shell = GameObject::Create("Shell", body)->transform();
     cube->vibrator = shell->gameObject()->AddComponent<Vibrator>();

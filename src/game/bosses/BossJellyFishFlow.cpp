@@ -15,6 +15,7 @@
 #include "game/bosses/BossJellyFish.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/characters/presentation/ScreenShake.h"
+#include "game/gadgets/ButterPaddle.h"
 #include "game/gadgets/exits/ExitPortal.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSFXUtil.h"
@@ -23,6 +24,8 @@
 #include "tween/TweenExt.h"
 #include "tween/TweenExtRendering.h"
 #include "tween/TweenExtSystem.h"
+
+#include <algorithm>
 
 const engine::ListenerTable& BossJellyFishFlow::Listeners() const {
     using F = BossJellyFishFlow;
@@ -40,6 +43,7 @@ void BossJellyFishFlow::Awake() {
 }
 
 void BossJellyFishFlow::Start() {
+    BindPaddles();
     // The exit stays away until the reward is taken.
     if (ExitPortal* portal = exitPortal.Get())
         portal->gameObject()->SetActive(false);
@@ -59,11 +63,48 @@ engine::GameObject* BossJellyFishFlow::SpawnCopy() {
         return nullptr;
     engine::GameObject* copy = engine::Instantiate(*bossJellyFish, spawnNode.Get());
     copy->SetActive(true);
-    if (BossJellyFish* boss = copy->GetComponentInChildren<BossJellyFish>(true))
+    if (BossJellyFish* boss = copy->GetComponentInChildren<BossJellyFish>(true)) {
         for (const auto& [name, value] : bossTunables)
             if (float BossJellyFish::*field = BossJellyFish::Tunable(name))
                 boss->*field = value;
+        if (phase1Paddles)
+            boss->phase1Paddles = phase1Paddles;
+        if (phase2Paddles)
+            boss->phase2Paddles = phase2Paddles;
+    }
     return copy;
+}
+
+void BossJellyFishFlow::BindPaddles() {
+    const engine::Ref<BossJellyFishFlow> self(this);
+    const auto bind = [this, &self](const std::vector<engine::Ref<ButterPaddle>>& paddles,
+                                    void (BossJellyFishFlow::*jump)()) {
+        for (const engine::Ref<ButterPaddle>& held : paddles) {
+            ButterPaddle* paddle = held.Get();
+            if (!paddle || std::find(boundPaddles_.begin(), boundPaddles_.end(), held) != boundPaddles_.end())
+                continue;
+            boundPaddles_.push_back(held);
+            // The unit's own reaction (a hang under a downward paddle) stays.
+            paddle->onTrigger = [self, jump, before = std::move(paddle->onTrigger)] {
+                if (before)
+                    before();
+                if (BossJellyFishFlow* flow = self.Get())
+                    (flow->*jump)();
+            };
+        }
+    };
+    bind(paddlesL, &BossJellyFishFlow::PlayerJumpOnPaddleL);
+    bind(paddlesR, &BossJellyFishFlow::PlayerJumpOnPaddleR);
+}
+
+void BossJellyFishFlow::PlayerJumpOnPaddleL() {
+    if (BossJellyFish* boss = CurrentBoss())
+        boss->PlayerJumpOnPaddleL();
+}
+
+void BossJellyFishFlow::PlayerJumpOnPaddleR() {
+    if (BossJellyFish* boss = CurrentBoss())
+        boss->PlayerJumpOnPaddleR();
 }
 
 BossJellyFish* BossJellyFishFlow::CurrentBoss() const {
@@ -165,6 +206,10 @@ void BossJellyFishFlow::ResetBoss() {
         boss->Destroy();
     if (engine::GameObject* old = currentInstance.Get())
         engine::Destroy(old);
+    // The new boss starts at phase 0, where the arena has no paddles.
+    for (engine::GameObject* group : {phase1Paddles.Get(), phase2Paddles.Get()})
+        if (group)
+            group->SetActive(false);
     currentInstance = SpawnCopy();
     if (BossJellyFish* boss = CurrentBoss())
         boss->Activate();

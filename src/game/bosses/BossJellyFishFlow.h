@@ -16,6 +16,7 @@
 
 class BossEndingExplosion;
 class BossJellyFish;
+class ButterPaddle;
 class ExitPortal;
 class TriggerTarget;
 class ZuriInputManager;
@@ -52,6 +53,11 @@ public:
     std::string sfxExplode = "Play_sfx_boss_explode";
     // The scene's values for the boss's tunables, set on every copy.
     std::vector<std::pair<std::string, float>> bossTunables;
+    // The arena's butter paddles. A bounce on one of a side's paddles stretches the live boss's
+    // paddle of that side; the two groups are the boss's phase-1 and phase-2 paddles, handed to
+    // every copy, since the copies come and go while the arena stays.
+    std::vector<engine::Ref<ButterPaddle>> paddlesL, paddlesR;
+    engine::Ref<engine::GameObject> phase1Paddles, phase2Paddles;
 
     engine::Ref<engine::GameObject> currentInstance;
     engine::Ref<ZuriInputManager> inputManager;
@@ -72,6 +78,11 @@ public:
     void ResetBoss();
     engine::Task<void> Ending();
     void FinishLevel();
+    void PlayerJumpOnPaddleL();
+    void PlayerJumpOnPaddleR();
+    // Chains each side's paddles' trigger to that side's stretch; each paddle once, however often it
+    // is called.
+    void BindPaddles();
 
     // The boss of the live copy, or none.
     BossJellyFish* CurrentBoss() const;
@@ -85,4 +96,5 @@ private:
     void SetNameAlpha(float alpha);
 
     bool started_ = false;
+    std::vector<engine::Ref<ButterPaddle>> boundPaddles_;
 };

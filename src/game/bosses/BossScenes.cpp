@@ -27,7 +27,9 @@
 #include "game/bosses/BossJellyFishFlow.h"
 #include "game/bosses/BossJellyFishTemplate.h"
 #include "game/flow/level/LevelScene.h"
+#include "game/gadgets/ButterPaddle.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
+#include "game/gadgets/surfaces/ButterPaddleUnit.h"
 #include "game/gadgets/surfaces/DeadlyObject.h"
 #include "game/services/SlowMotion.h"
 #include "game/ui/settings/MenuBuilder.h"
@@ -83,7 +85,40 @@ struct JellyFishFields {
     int32_t exitPortal = 0;
     std::vector<std::array<float, 4>> hazards;
     std::vector<std::pair<std::string, float>> tunables;
+    // The uids of the arena's butter paddles: by the side of the boss's paddle they stretch, and by
+    // the phase that shows them.
+    std::vector<int32_t> paddlesLeft, paddlesRight, paddlesPhase1, paddlesPhase2;
 };
+
+constexpr size_t kMaxPaddles = 16;
+
+void ReadPaddles(const Json& fields, JellyFishFields& out, std::vector<std::string>& problems) {
+    auto paddles = fields.find("paddles");
+    if (paddles == fields.end())
+        return;
+    if (!paddles->is_object()) {
+        problems.push_back("paddles: not an object");
+        return;
+    }
+    const std::pair<const char*, std::vector<int32_t>*> lists[] = {
+        {"left", &out.paddlesLeft},
+        {"right", &out.paddlesRight},
+        {"phase1", &out.paddlesPhase1},
+        {"phase2", &out.paddlesPhase2},
+    };
+    for (const auto& [key, uids] : lists) {
+        auto list = paddles->find(key);
+        if (list == paddles->end())
+            continue;
+        if (!list->is_array() || list->size() > kMaxPaddles ||
+            !std::all_of(list->begin(), list->end(), [](const Json& v) { return v.is_number_integer(); })) {
+            problems.push_back(std::string("paddles.") + key + ": not a list of unit uids");
+            continue;
+        }
+        for (const Json& uid : *list)
+            uids->push_back(uid.get<int32_t>());
+    }
+}
 
 std::vector<std::string> Read(const Json& fields, JellyFishFields& out, std::vector<std::string>& warnings) {
     std::vector<std::string> problems;
@@ -152,6 +187,7 @@ std::vector<std::string> Read(const Json& fields, JellyFishFields& out, std::vec
             }
         }
     }
+    ReadPaddles(fields, out, problems);
     if (auto tunables = fields.find("tunables"); tunables != fields.end()) {
         if (!tunables->is_object()) {
             problems.push_back("tunables: not an object");
@@ -204,6 +240,43 @@ BossEndingExplosion* BuildExplosion(LevelScene::Context& context, const JellyFis
         explosion->canvasGroup = group;
     }
     return explosion;
+}
+
+ButterPaddleUnit* FindPaddle(int32_t uid) {
+    for (ButterPaddleUnit* unit : GameObject::FindObjectsOfType<ButterPaddleUnit>(true))
+        if (unit->uid() == uid)
+            return unit;
+    return nullptr;
+}
+
+// The scene's paddles, bound to the flow by side and gathered under one switched-off group per phase.
+void BindPaddles(BossJellyFishFlow& flow, const JellyFishFields& fields, const std::string& scene) {
+    const auto find = [&scene](int32_t uid) {
+        ButterPaddleUnit* unit = FindPaddle(uid);
+        if (!unit)
+            engine::Log::Error("Level scene \"{}\": BossJellyFishFlow: paddles: no butter paddle with uid {}",
+                               scene, uid);
+        return unit;
+    };
+    const auto side = [&](const std::vector<int32_t>& uids, std::vector<engine::Ref<ButterPaddle>>& out) {
+        for (int32_t uid : uids)
+            if (ButterPaddleUnit* unit = find(uid); unit && unit->paddle)
+                out.emplace_back(unit->paddle);
+    };
+    side(fields.paddlesLeft, flow.paddlesL);
+    side(fields.paddlesRight, flow.paddlesR);
+    const auto group = [&](const char* name, const std::vector<int32_t>& uids) -> GameObject* {
+        if (uids.empty())
+            return nullptr;
+        GameObject* holder = GameObject::Create(name);
+        for (int32_t uid : uids)
+            if (ButterPaddleUnit* unit = find(uid))
+                unit->transform()->SetParent(holder->transform(), true);
+        holder->SetActive(false);
+        return holder;
+    };
+    flow.phase1Paddles = group("Phase1 Paddles", fields.paddlesPhase1);
+    flow.phase2Paddles = group("Phase2 Paddles", fields.paddlesPhase2);
 }
 
 ExitPortal* FindPortal(int32_t uid) {
@@ -292,6 +365,7 @@ void BuildJellyFishFlow(LevelScene::Context& context, const Json& json) {
         flow->deadlyObjects.emplace_back(hazard->transform());
         flow->deadlyColliders.emplace_back(colliderObject);
     }
+    BindPaddles(*flow, fields, scene);
     if (ExitPortal* portal = FindPortal(fields.exitPortal))
         flow->exitPortal = portal;
     else

@@ -5,6 +5,7 @@
 #include "game/bosses/BossCube.h"
 #include "game/bosses/BossCubeTemplate.h"
 #include "game/bosses/BossCubeToaster.h"
+#include "game/gadgets/MovingMotion.h"
 #include "game/services/SlowMotion.h"
 
 #include "../gadgets/GadgetTestSupport.h"
@@ -208,6 +209,27 @@ TEST_F(BossCubeTest, TheChaseTargetIsTheSlotThenTheCarryingCatThenTheToast) {
     EXPECT_EQ(cube->ChaseTarget(), slot);
     GameUtil::Dispatch(nullptr, GameEvent::ToastExitSlot);
     EXPECT_EQ(cube->ChaseTarget(), cat->transform());
+}
+
+// Characters standing on the cube are carried by the speed its motion reports: measured from each
+// frame's new position against the last, and zero once the cube has arrived.
+TEST_F(BossCubeTest, ItsMotionReportsTheSpeedOfEachFrameAndZeroWhenStill) {
+    MovingMotion* motion = cube->movingMotion.Get();
+    ASSERT_TRUE(motion);
+    EXPECT_TRUE(motion->placedByOwner);
+    StepFrames(1);
+    EXPECT_EQ(motion->CurrentSpeed, Vector3()) << "a still cube, not a jump from the origin";
+    cube->normalMoveSpeed = 4;
+    cube->toastSlotTF = GameObject::Create("Slot")->transform();
+    cube->toastSlotTF->SetPosition({6, 8, 0});
+    StepFrames(1);
+    EXPECT_NEAR(motion->CurrentSpeed.x, 4, 1e-3f);
+    EXPECT_NEAR(motion->CurrentSpeed.y, 0, 1e-3f);
+    EXPECT_EQ(motion->lastPos, cube->transform()->position());
+    StepSeconds(2);
+    EXPECT_NEAR(cube->transform()->position().x, 6, 1e-4f);
+    EXPECT_EQ(motion->CurrentSpeed, Vector3());
+    EXPECT_EQ(motion->lastPos, cube->transform()->position());
 }
 
 TEST_F(BossCubeTest, TwoDeathsInOneFrameReloadTheArenaOnceAtFullSpeed) {

@@ -12,7 +12,10 @@
 #include "game/bosses/BossEndingExplosion.h"
 #include "game/bosses/BossJellyFish.h"
 #include "game/bosses/BossJellyFishTemplate.h"
+#include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/gadgets/ButterPaddle.h"
+#include "game/gadgets/surfaces/ButterPaddleUnit.h"
 #include "support/LevelPlay.h"
 
 #include <string>
@@ -80,6 +83,48 @@ TEST_F(BossJellyFishFlowTest, ADeathDuringTheEndingLeavesTheBossAloneAndTheRewar
     EXPECT_FALSE(boss);
     EXPECT_TRUE(flow->bossDrop->gameObject()->activeSelf());
     EXPECT_TRUE(keys->InputDetectionActive);
+}
+
+// The arena's paddles outlive the boss's copies: a cat bouncing on a left paddle stretches the paddle
+// of the live boss on that side only, and a copy made after a reset is bound and handed the arena's
+// phase groups as well.
+TEST_F(BossJellyFishFlowTest, ABounceOnAnArenaPaddleStretchesTheLiveBossPaddleOfItsSide) {
+    auto* left = dynamic_cast<ButterPaddleUnit*>(Place(UnitType::ButterPaddle, GridRect({-12, 0}, {-10, 0})));
+    auto* right = dynamic_cast<ButterPaddleUnit*>(Place(UnitType::ButterPaddle, GridRect({10, 0}, {12, 0})));
+    ASSERT_TRUE(left && right && left->paddle && right->paddle);
+    flow->paddlesL = {left->paddle};
+    flow->paddlesR = {right->paddle};
+    flow->phase1Paddles = GameObject::Create("Phase1 Paddles");
+    left->transform()->SetParent(flow->phase1Paddles->transform(), true);
+    flow->BindPaddles();
+    flow->passIntro = true;
+    Reset();
+    StepFrames(2);
+    BossJellyFish* boss = flow->CurrentBoss();
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->phase1Paddles.Get(), flow->phase1Paddles.Get()) << "the new copy takes the arena's group";
+    EXPECT_FALSE(flow->phase1Paddles->activeSelf()) << "phase 0 has no paddles";
+    flow->phase1Paddles->SetActive(true);
+
+    int bounces = 0;
+    left->paddle->onTrigger = [before = std::move(left->paddle->onTrigger), &bounces] {
+        ++bounces;
+        before();
+    };
+    ASSERT_TRUE(SpawnCat({-10.5f, 4, 0}));
+    const auto bounce = [&](int count) {
+        for (int i = 0; i < 400 && bounces < count; ++i)
+            StepFrames(1);
+        return bounces == count;
+    };
+    // Closed paddles (as activated) do not answer a bounce.
+    ASSERT_FALSE(boss->paddleTriggerable);
+    ASSERT_TRUE(bounce(1)) << "the cat lands on the paddle";
+    EXPECT_FLOAT_EQ(boss->stretchPaddleL->localScale().z, 1);
+    boss->paddleTriggerable = true;
+    ASSERT_TRUE(bounce(2)) << "the cat bounces back onto it";
+    EXPECT_FLOAT_EQ(boss->stretchPaddleL->localScale().z, boss->paddleStretchZ);
+    EXPECT_FLOAT_EQ(boss->stretchPaddleR->localScale().z, 1);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST_F(BossScenesTest, EachMissingObjectIsReportedByItsField) {
     };
     const Case cases[] = {
         {"template", "Bosses/NoSuchBoss"}, {"spawnNode", "here"},        {"explosion", nullptr},
-        {"bossDrop", Json::object()},      {"exitPortal", "the portal"},
+        {"bossDrop", Json::object()},      {"exitPortal", "the portal"}, {"paddles", "left"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -54,6 +54,11 @@ TEST_F(BossScenesTest, EachMissingObjectIsReportedByItsField) {
         const std::vector<std::string> problems = BossScenes::CheckJellyFishFlow(fields, warnings);
         EXPECT_TRUE(Names(problems, c.field)) << ::testing::PrintToString(problems);
     }
+    Json fields = Good();
+    fields["paddles"] = {{"left", Json::array({112, "a paddle"})}, {"right", Json::array({113})}};
+    const std::vector<std::string> problems = BossScenes::CheckJellyFishFlow(fields, warnings);
+    EXPECT_TRUE(Names(problems, "paddles.left")) << ::testing::PrintToString(problems);
+    EXPECT_FALSE(Names(problems, "paddles.right"));
 }
 
 TEST_F(BossScenesTest, TunablesThatWouldHangAreRefusedWithAWarningNamingThem) {
