@@ -1,6 +1,8 @@
 #include "engine/text/Font.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -108,8 +110,20 @@ void Font::SetFallback(Font* fallback) {
     atlases_.clear();
 }
 
+void Font::CloseRetired() {
+    if (retired_.empty())
+        return;
+    if (Engine::TryCurrent() && Time::frameCount() == retiredFrame_)
+        return;
+    for (auto& entry : retired_)
+        CloseAtlas(entry);
+    retired_.clear();
+}
+
 Font::~Font() {
     for (auto& entry : atlases_)
+        CloseAtlas(entry);
+    for (auto& entry : retired_)
         CloseAtlas(entry);
     if (reference_)
         TTF_CloseFont(reference_);
@@ -158,8 +172,14 @@ GlyphAtlas& Font::Atlas(float pixelSize) {
             atlases_.splice(atlases_.begin(), atlases_, it);
             return *atlases_.front().atlas;
         }
+    CloseRetired();
     if (atlases_.size() >= kMaxAtlases) {
-        CloseAtlas(atlases_.back());
+        if (Engine::TryCurrent()) {
+            retiredFrame_ = Time::frameCount();
+            retired_.push_back(std::move(atlases_.back()));
+        } else {
+            CloseAtlas(atlases_.back());
+        }
         atlases_.pop_back();
     }
     TTF_Font* sized = Sized(size);

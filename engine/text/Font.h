@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -81,7 +82,13 @@ private:
         std::unique_ptr<GlyphAtlas> atlas;
     };
     static void CloseAtlas(SizedAtlas& entry);
+    // Closes the atlases dropped in an earlier frame.
+    void CloseRetired();
     std::list<SizedAtlas> atlases_;
+    // An atlas dropped while a frame is drawn may still hold glyphs that frame's draw list points to:
+    // it is closed once the frame has gone.
+    std::vector<SizedAtlas> retired_;
+    int64_t retiredFrame_ = -1;
 };
 
 } // namespace engine
