@@ -9,8 +9,12 @@
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/render/Rectangle.h"
 #include "game/bosses/BossCube.h"
+#include "game/bosses/BossShapes.h"
 #include "game/gadgets/MovingMotion.h"
 
+using BossShapes::Box;
+using BossShapes::CheckBox;
+using BossShapes::Range;
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
@@ -18,33 +22,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-engine::Rectangle* Box(const char* name, Transform* parent, Vector3 at, Vector2 size, Color color) {
-    auto* shape = GameObject::Create(name, parent)->AddComponent<engine::Rectangle>();
-    shape->transform()->SetLocalPosition(at);
-    shape->width = size.x;
-    shape->height = size.y;
-    shape->color = color;
-    return shape;
-}
-
-// Only its place and size are read.
-engine::phys2d::BoxCollider2D* CheckBox(const char* name, Transform* parent, Vector3 at, Vector2 size) {
-    auto* box = GameObject::Create(name, parent)->AddComponent<engine::phys2d::BoxCollider2D>();
-    box->transform()->SetLocalPosition(at);
-    box->SetSize(size);
-    box->SetIsTrigger(true);
-    box->SetEnabled(false);
-    return box;
-}
-
-engine::phys3d::BoxCollider* Range(const char* name, Transform* parent, Vector3 at, Vector3 size) {
-    auto* box = GameObject::Create(name, parent)->AddComponent<engine::phys3d::BoxCollider>();
-    box->transform()->SetLocalPosition(at);
-    box->size = size;
-    box->SetEnabled(false);
-    return box;
-}
 
 void Build(GameObject& root) {
     Transform* base = root.transform();

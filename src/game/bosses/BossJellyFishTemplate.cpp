@@ -11,10 +11,16 @@
 #include "engine/render/Material.h"
 #include "engine/render/Rectangle.h"
 #include "game/bosses/BossJellyFish.h"
+#include "game/bosses/BossShapes.h"
 #include "game/bosses/BossSilhouette.h"
 
 #include <memory>
 
+using BossShapes::Box;
+using BossShapes::CheckBox;
+using BossShapes::Circle;
+using BossShapes::Node;
+using BossShapes::Range;
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
@@ -22,47 +28,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-Transform* Node(const char* name, Transform* parent, Vector3 at) {
-    Transform* node = GameObject::Create(name, parent)->transform();
-    node->SetLocalPosition(at);
-    return node;
-}
-
-// A check box: only its place and size are read, so it takes part in no contact.
-engine::phys2d::BoxCollider2D* CheckBox(const char* name, Transform* parent, Vector3 at, Vector2 size) {
-    auto* box = GameObject::Create(name, parent)->AddComponent<engine::phys2d::BoxCollider2D>();
-    box->transform()->SetLocalPosition(at);
-    box->SetSize(size);
-    box->SetIsTrigger(true);
-    box->SetEnabled(false);
-    return box;
-}
-
-engine::phys3d::BoxCollider* Range(const char* name, Transform* parent, Vector3 at, Vector3 size) {
-    auto* box = GameObject::Create(name, parent)->AddComponent<engine::phys3d::BoxCollider>();
-    box->transform()->SetLocalPosition(at);
-    box->size = size;
-    box->SetEnabled(false);
-    return box;
-}
-
-engine::Disc* Circle(const char* name, Transform* parent, Vector3 at, float radius, Color color) {
-    auto* disc = GameObject::Create(name, parent)->AddComponent<engine::Disc>();
-    disc->transform()->SetLocalPosition(at);
-    disc->radius = radius;
-    disc->color = color;
-    return disc;
-}
-
-engine::Rectangle* Box(const char* name, Transform* parent, Vector3 at, Vector2 size, Color color) {
-    auto* shape = GameObject::Create(name, parent)->AddComponent<engine::Rectangle>();
-    shape->transform()->SetLocalPosition(at);
-    shape->width = size.x;
-    shape->height = size.y;
-    shape->color = color;
-    return shape;
-}
 
 void Build(GameObject& root) {
     Transform* base = root.transform();

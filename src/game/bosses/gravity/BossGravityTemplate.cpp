@@ -5,33 +5,22 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/bosses/BossShapes.h"
 #include "game/bosses/gravity/BossGravity.h"
 #include "game/gadgets/GadgetLook.h"
 
+using BossShapes::Child;
+using BossShapes::TestBox;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
 namespace {
 
-GameObject* Child(const char* name, Transform* parent, Vector3 at = {}) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->transform()->SetLocalPosition(at);
-    return object;
-}
-
 void Quad(GameObject* object, Vector3 size, engine::Color color, const char* material) {
     GameObject* look = Child("Look", object->transform());
     look->transform()->SetLocalScale(size);
     look->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(GadgetLook::PlainMaterial(material, color));
-}
-
-engine::phys2d::BoxCollider2D* TestBox(GameObject* object, engine::Vector2 size) {
-    auto* box = object->AddComponent<engine::phys2d::BoxCollider2D>();
-    box->SetSize(size);
-    box->SetIsTrigger(true);
-    box->SetEnabled(false);
-    return box;
 }
 
 // A jet's beam (deadly while shown) and its warning line, pointing along `direction` from the body.

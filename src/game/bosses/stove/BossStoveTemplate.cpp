@@ -8,6 +8,7 @@
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/bosses/BossShapes.h"
 #include "game/bosses/stove/BossStove.h"
 #include "game/bosses/stove/BossStoveEye.h"
 #include "game/bosses/stove/BossStoveFirePattern.h"
@@ -20,32 +21,19 @@
 #include <cmath>
 #include <memory>
 
+using BossShapes::Child;
+using BossShapes::TestBox;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
 namespace {
 
-GameObject* Child(const char* name, Transform* parent, Vector3 at = {}) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->transform()->SetLocalPosition(at);
-    return object;
-}
-
 engine::MeshRenderer* Quad(GameObject* object, Vector3 size, engine::Color color, const char* material) {
     object->transform()->SetLocalScale(size);
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
     renderer->SetSharedMaterial(GadgetLook::PlainMaterial(material, color));
     return renderer;
-}
-
-// A box whose area the stove tests; it never collides by itself.
-engine::phys2d::BoxCollider2D* TestBox(GameObject* object, engine::Vector2 size) {
-    auto* box = object->AddComponent<engine::phys2d::BoxCollider2D>();
-    box->SetSize(size);
-    box->SetIsTrigger(true);
-    box->SetEnabled(false);
-    return box;
 }
 
 std::shared_ptr<engine::Template> CellTemplate() {
@@ -71,25 +59,25 @@ std::shared_ptr<engine::Template> CellTemplate() {
         }});
 }
 
-BossStoveFirePattern* MakePattern(const BossStovePatternSpec& spec, Transform* parent) {
-    GameObject* object = GameObject::Create(spec.name.empty() ? "Pattern" : spec.name, parent);
+BossStoveFirePattern* MakePattern(const BossStovePatternRecord& record, Transform* parent) {
+    GameObject* object = GameObject::Create(record.name.empty() ? "Pattern" : record.name, parent);
     auto* pattern = object->AddComponent<BossStoveFirePattern>();
-    pattern->boolMatrix = spec.mask;
-    pattern->showUpTime = spec.showUpTime;
-    pattern->sustainTime = spec.sustainTime;
-    pattern->disappearTime = spec.disappearTime;
-    pattern->useDisappearTimeForNextPattern = spec.useDisappearTimeForNextPattern;
+    pattern->boolMatrix = record.mask;
+    pattern->showUpTime = record.showUpTime;
+    pattern->sustainTime = record.sustainTime;
+    pattern->disappearTime = record.disappearTime;
+    pattern->useDisappearTimeForNextPattern = record.useDisappearTimeForNextPattern;
     return pattern;
 }
 
-std::optional<BossStovePatternSpec> ParsePattern(const engine::save::Json& json, const std::string& field,
-                                                 std::vector<std::string>& problems) {
+std::optional<BossStovePatternRecord> ParsePattern(const engine::save::Json& json, const std::string& field,
+                                                   std::vector<std::string>& problems) {
     if (!json.is_object()) {
         problems.push_back(field + ": a pattern is an object");
         return std::nullopt;
     }
-    BossStovePatternSpec spec;
-    spec.name = json.value("name", field);
+    BossStovePatternRecord record;
+    record.name = json.value("name", field);
     std::string error;
     auto mask = BoolMatrix::FromJson(json.value("mask", engine::save::Json()), error);
     if (!mask) {
@@ -99,10 +87,10 @@ std::optional<BossStovePatternSpec> ParsePattern(const engine::save::Json& json,
     if (mask->flatArray.size() != size_t(BossStoveTemplate::kCells))
         problems.push_back(fmt::format("{}.mask: {} cells for a grid of {}", field, mask->flatArray.size(),
                                        BossStoveTemplate::kCells));
-    spec.mask = *mask;
-    for (auto [key, target] : {std::pair{"showUpTime", &spec.showUpTime},
-                               {"sustainTime", &spec.sustainTime},
-                               {"disappearTime", &spec.disappearTime}}) {
+    record.mask = *mask;
+    for (auto [key, target] : {std::pair{"showUpTime", &record.showUpTime},
+                               {"sustainTime", &record.sustainTime},
+                               {"disappearTime", &record.disappearTime}}) {
         const auto& value = json.value(key, engine::save::Json(0.0));
         if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0) {
             problems.push_back(fmt::format("{}.{}: a time of 0 seconds or more", field, key));
@@ -110,8 +98,8 @@ std::optional<BossStovePatternSpec> ParsePattern(const engine::save::Json& json,
         }
         *target = value.get<float>();
     }
-    spec.useDisappearTimeForNextPattern = json.value("useDisappearTimeForNextPattern", false);
-    return spec;
+    record.useDisappearTimeForNextPattern = json.value("useDisappearTimeForNextPattern", false);
+    return record;
 }
 
 } // namespace
@@ -154,10 +142,10 @@ BossStoveSetup BossStoveSetup::Parse(const engine::save::Json& json, std::vector
                 setup.phaseRoots[phase - 1].emplace_back();
                 continue;
             }
-            std::vector<BossStovePatternSpec> list;
+            std::vector<BossStovePatternRecord> list;
             for (size_t p = 0; p < roots[r].size(); ++p)
-                if (auto spec = ParsePattern(roots[r][p], fmt::format("{}[{}]", rootField, p), problems))
-                    list.push_back(*spec);
+                if (auto record = ParsePattern(roots[r][p], fmt::format("{}[{}]", rootField, p), problems))
+                    list.push_back(*record);
             setup.phaseRoots[phase - 1].push_back(std::move(list));
         }
     }
@@ -255,8 +243,8 @@ void BossStoveTemplate::Build(GameObject& top, const BossStoveSetup& setup) {
         for (size_t r = 0; r < setup.phaseRoots[phase].size(); ++r) {
             GameObject* rootObject =
                 GameObject::Create(fmt::format("Phase {} Root {}", phase + 1, r), patterns->transform());
-            for (const BossStovePatternSpec& spec : setup.phaseRoots[phase][r])
-                MakePattern(spec, rootObject->transform());
+            for (const BossStovePatternRecord& record : setup.phaseRoots[phase][r])
+                MakePattern(record, rootObject->transform());
             phases[phase]->emplace_back(rootObject->transform());
         }
     if (setup.preLeft)

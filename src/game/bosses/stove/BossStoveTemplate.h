@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-struct BossStovePatternSpec {
+struct BossStovePatternRecord {
     std::string name;
     BoolMatrix mask;
     float showUpTime = 0;
@@ -24,8 +24,8 @@ struct BossStovePatternSpec {
 
 struct BossStoveSetup {
     // Phases 1 to 4; each root is a list of patterns played in order.
-    std::vector<std::vector<BossStovePatternSpec>> phaseRoots[4];
-    std::optional<BossStovePatternSpec> preLeft, preRight;
+    std::vector<std::vector<BossStovePatternRecord>> phaseRoots[4];
+    std::optional<BossStovePatternRecord> preLeft, preRight;
     // Sweep anchors and the intro spawn, relative to the stove's rest position.
     float sweepHalfWidth = 18;
     float introHeight = 16;

@@ -23,16 +23,16 @@ protected:
     void SetUp() override {
         LevelPlayTest::SetUp();
         BossStoveSetup setup;
-        BossStovePatternSpec spec;
+        BossStovePatternRecord record;
         BoolArray2D mask(7, 5);
         mask.Set(3, 0, true);
-        spec.mask = BoolMatrix(mask);
-        spec.showUpTime = spec.sustainTime = spec.disappearTime = 0.25f;
-        setup.phaseRoots[0] = {{spec}};
-        setup.phaseRoots[1] = {{spec}};
-        setup.phaseRoots[2] = {{spec}, {spec}};
-        setup.phaseRoots[3] = {{spec}, {spec}};
-        setup.preLeft = setup.preRight = spec;
+        record.mask = BoolMatrix(mask);
+        record.showUpTime = record.sustainTime = record.disappearTime = 0.25f;
+        setup.phaseRoots[0] = {{record}};
+        setup.phaseRoots[1] = {{record}};
+        setup.phaseRoots[2] = {{record}, {record}};
+        setup.phaseRoots[3] = {{record}, {record}};
+        setup.preLeft = setup.preRight = record;
         GameObject* object = GameObject::Create("Flow");
         object->SetActive(false);
         flow = object->AddComponent<BossStoveFlow>();

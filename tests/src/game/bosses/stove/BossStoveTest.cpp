@@ -23,16 +23,16 @@ using engine::platformer::MovementStates;
 
 namespace {
 
-BossStovePatternSpec Pattern(const char* name, int column) {
-    BossStovePatternSpec spec;
-    spec.name = name;
+BossStovePatternRecord Pattern(const char* name, int column) {
+    BossStovePatternRecord record;
+    record.name = name;
     BoolArray2D mask(7, 5);
     mask.Set(column, 0, true);
-    spec.mask = BoolMatrix(mask);
-    spec.showUpTime = 0.25f;
-    spec.sustainTime = 0.25f;
-    spec.disappearTime = 0.25f;
-    return spec;
+    record.mask = BoolMatrix(mask);
+    record.showUpTime = 0.25f;
+    record.sustainTime = 0.25f;
+    record.disappearTime = 0.25f;
+    return record;
 }
 
 class StoveFight : public engine::testing::LevelPlayTest {
