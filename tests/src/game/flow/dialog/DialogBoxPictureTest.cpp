@@ -5,7 +5,6 @@
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Texture2D.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -16,20 +15,13 @@
 #include "game/flow/dialog/DialogsGui.h"
 #include "game/services/GameSettings.h"
 #include "support/EngineTest.h"
+#include "support/GoldenPicture.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
-namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-// As the engine's golden picture: a pixel differs when a channel is off by more than 8, and at most
-// 0.5 % of the pixels may (font rasterisers of other versions move a few edge pixels).
-constexpr int kChannelTolerance = 8;
-constexpr double kMaxDifferingShare = 0.005;
 
 class DialogBoxPicture : public engine::testing::EngineTest {};
 
@@ -59,34 +51,7 @@ TEST_F(DialogBoxPicture, ATypedTwoLineTextWithItsPromptMatchesTheCommittedPictur
     StepSeconds(2);
     ASSERT_TRUE(gui->dialogBox->continueActionLabel->gameObject()->activeSelf());
 
-    const fs::path golden = fs::path(ZURI_SOURCE_DIR) / "tests/fixtures/render/dialog_box.png";
-    const fs::path out = fs::temp_directory_path() / "zuri-golden";
-    fs::create_directories(out);
-    const fs::path actualFile = out / "dialog_box_actual.png";
-    std::string error;
-    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(actualFile, error)) << error;
-    if (const char* update = std::getenv("ZURI_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        fs::copy_file(actualFile, golden, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    auto actual = Texture2D::LoadPNG(actualFile);
-    auto expected = Texture2D::LoadPNG(golden);
-    ASSERT_TRUE(actual && expected) << "no golden picture; run with ZURI_UPDATE_GOLDEN=1 once";
-    ASSERT_EQ(actual->width(), expected->width());
-    ASSERT_EQ(actual->height(), expected->height());
-    int differing = 0;
-    for (int y = 0; y < actual->height(); ++y)
-        for (int x = 0; x < actual->width(); ++x) {
-            const Color32 a = actual->GetPixel(x, y);
-            const Color32 g = expected->GetPixel(x, y);
-            differing += std::abs(a.r - g.r) > kChannelTolerance || std::abs(a.g - g.g) > kChannelTolerance ||
-                                 std::abs(a.b - g.b) > kChannelTolerance ||
-                                 std::abs(a.a - g.a) > kChannelTolerance
-                             ? 1
-                             : 0;
-        }
-    const double share = double(differing) / double(actual->width() * actual->height());
-    EXPECT_LE(share, kMaxDifferingShare) << differing << " pixels differ; see " << actualFile;
+    engine::testing::ExpectScreenMatchesGolden("dialog_box.png", "dialog_box_actual.png");
 }
 
 } // namespace
