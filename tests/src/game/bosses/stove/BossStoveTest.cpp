@@ -180,6 +180,9 @@ TEST_F(StoveFight, OneSwallowPerFrameAndBounceOffWithoutLaunch) {
     PlayerToast* other = inside == toast ? spare : toast;
     EXPECT_NE(other->transform()->parent(), stove->toastInjectInsideAnchor.Get());
 
+    // The boxes overlap (both meet the floor's toaster line): let a squash of that frame recover.
+    other->transform()->SetPosition({30, 0, 0});
+    StepSeconds(1.5f);
     other->transform()->SetPosition(stove->weaknessCollider2.Get()->transform()->position());
     other->zuriController()->SetForce({5, 0});
     const float scaleBefore = stove->weaknessVisualTF.Get()->localScale().x;
