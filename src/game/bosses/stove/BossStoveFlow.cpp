@@ -205,6 +205,16 @@ engine::Task<void> BossStoveFlow::PlayEnding() {
         t->Freeze();
     }
     GameUtil::Dispatch(this, GameEvent::ResetCameraBoundsManager);
+    // The final hit throws nothing out: a toast still swallowed goes back to its own place and wakes
+    // there instead of being destroyed with the stove.
+    engine::Ref<PlayerToast> held;
+    if (BossStove* s = CurrentStove(); s && s->isToastInside)
+        held = s->injectedToast;
+    if (PlayerToast* h = held.Get()) {
+        h->RestoreTransform();
+        if (h != toast.Get())
+            h->Respawn();
+    }
     if (BossStove* s = CurrentStove())
         s->Destroy();
     if (engine::GameObject* copy = currentInstance.Get())
