@@ -26,8 +26,10 @@
 #include "game/bosses/BossJellyFish.h"
 #include "game/bosses/BossJellyFishFlow.h"
 #include "game/bosses/BossJellyFishTemplate.h"
+#include "game/characters/PlayerToast.h"
 #include "game/flow/level/LevelScene.h"
 #include "game/gadgets/ButterPaddle.h"
+#include "game/gadgets/ToastSlotButton.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/surfaces/ButterPaddleUnit.h"
 #include "game/gadgets/surfaces/DeadlyObject.h"
@@ -375,6 +377,51 @@ void BuildJellyFishFlow(LevelScene::Context& context, const Json& json) {
 
 // The cube: the boss under its spawn node, and the level's toaster (by uid) as the one it brings
 // after its first hit.
+// The cube's toaster: a block at `toasterAt` carrying the level's toaster slots (`toasterSlots`, unit
+// uids) side by side, facing `toasterFacing` ("LEFT" or "RIGHT") when it first comes. The block counts
+// as a player's body, so that a charge through it smashes it.
+void BuildCubeToaster(BossCubeToaster& manager, const Json& json, const std::string& scene) {
+    auto at = Point(json, "toasterAt");
+    auto uids = json.find("toasterSlots");
+    if (!at || uids == json.end() || !uids->is_array() || uids->empty()) {
+        engine::Log::Error("Level scene \"{}\": BossCube: {}; the cube brings no toaster", scene,
+                           !at ? "toasterAt: missing (a position [x, y])"
+                               : "toasterSlots: missing (unit uids)");
+        return;
+    }
+    if (auto facing = json.find("toasterFacing"); facing != json.end()) {
+        if (*facing == "RIGHT")
+            manager.spawnDirection = Direction::RIGHT;
+        else if (*facing != "LEFT")
+            engine::Log::Warning("Level scene \"{}\": BossCube: toasterFacing: neither \"LEFT\" nor "
+                                 "\"RIGHT\", LEFT kept",
+                                 scene);
+    }
+    GameObject* block = GameObject::Create("Toaster");
+    block->tag = "Player";
+    block->transform()->SetPosition(*at);
+    auto* body = block->AddComponent<engine::phys2d::BoxCollider2D>();
+    body->SetIsTrigger(true);
+    float width = 0;
+    for (const Json& uid : *uids) {
+        Unit* found = nullptr;
+        if (uid.is_number_integer())
+            for (Unit* unit : GameObject::FindObjectsOfType<Unit>(true))
+                if (unit->uid() == uid.get<int32_t>() && unit->GetComponentInChildren<ToastSlotButton>(true))
+                    found = unit;
+        if (!found) {
+            engine::Log::Error("Level scene \"{}\": BossCube: toasterSlots: no toast slot with uid {}", scene,
+                               uid.dump());
+            continue;
+        }
+        found->transform()->SetParent(block->transform(), true);
+        width = std::max(width, 2 * std::abs(found->transform()->localPosition().x) + 1);
+    }
+    body->SetSize({std::max(width, 1.0f), 1});
+    block->SetActive(false);
+    manager.toasterTF = block->transform();
+}
+
 void BuildCube(LevelScene::Context& context, const Json& json) {
     const std::string& scene = context.source->name;
     auto text = json.find("template");
@@ -399,19 +446,7 @@ void BuildCube(LevelScene::Context& context, const Json& json) {
             speed = field->get<float>();
     }
     auto* toaster = GameObject::Create("Boss Cube Toaster")->AddComponent<BossCubeToaster>();
-    if (auto uid = json.find("toaster"); uid != json.end() && uid->is_number_integer()) {
-        for (Unit* unit : GameObject::FindObjectsOfType<Unit>(true)) {
-            if (unit->uid() != uid->get<int32_t>())
-                continue;
-            // A charge through the toaster smashes it: its body counts as a player's.
-            unit->gameObject()->tag = "Player";
-            unit->gameObject()->SetActive(false);
-            toaster->toasterTF = unit->transform();
-        }
-        if (!toaster->toasterTF)
-            engine::Log::Error("Level scene \"{}\": BossCube: toaster: no unit with uid {}", scene,
-                               uid->get<int32_t>());
-    }
+    BuildCubeToaster(*toaster, json, scene);
     auto* spawner = GameObject::Create("Boss Spawn Node")->AddComponent<BossSpawner>();
     spawner->transform()->SetPosition(*spawnAt);
     spawner->source = source;
