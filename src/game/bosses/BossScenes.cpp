@@ -216,11 +216,17 @@ BossEndingExplosion* BuildExplosion(LevelScene::Context& context, const JellyFis
     shake->amplitude = 0.5f;
     shake->duration = 6;
     explosion->screenShake = shake;
+    // A large burst on the boss and the others around it, so that their staggered pulses read as
+    // separate blasts.
     for (int i = 0; i < fields.spheres; ++i) {
         auto* sphere = GameObject::Create("Sphere", root->transform())->AddComponent<engine::Sphere>();
-        sphere->radius = 1.2f + 0.9f * static_cast<float>(i);
-        sphere->color = engine::Color(1, 0.95f - 0.12f * static_cast<float>(i), 0.6f, 0.55f);
-        sphere->transform()->SetLocalPosition(Vector3(0, 0, -0.1f * static_cast<float>(i + 1)));
+        const float f = static_cast<float>(i);
+        const float angle = 0.6f + 2.4f * f;
+        const float distance = i == 0 ? 0.0f : 2.2f;
+        sphere->radius = i == 0 ? 2.4f : 1.5f;
+        sphere->color = engine::Color(1, 0.95f - 0.1f * f, 0.55f + 0.05f * f, 0.7f);
+        sphere->transform()->SetLocalPosition(
+            Vector3(distance * std::cos(angle), distance * std::sin(angle), -0.1f * (f + 1)));
         explosion->explosionSpheres.emplace_back(sphere->transform());
     }
     auto* ray = GameObject::Create("Light Ray", root->transform())->AddComponent<engine::Disc>();
