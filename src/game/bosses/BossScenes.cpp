@@ -484,10 +484,16 @@ void CheckScenes(engine::ContentReport& report) {
         if (!json.is_object() || !json.contains("components") || !json["components"].is_array())
             continue;
         for (const Json& component : json["components"]) {
-            if (!component.is_object() || component.value("type", "") != BossJellyFishFlow::FullName)
+            if (!component.is_object())
                 continue;
+            const std::string type = component.value("type", "");
             std::vector<std::string> warnings;
-            for (const std::string& problem : BossScenes::CheckJellyFishFlow(component, warnings)) {
+            std::vector<std::string> problems;
+            if (type == BossJellyFishFlow::FullName)
+                problems = BossScenes::CheckJellyFishFlow(component, warnings);
+            else if (type == "BossCube")
+                problems = BossScenes::CheckCube(component);
+            for (const std::string& problem : problems) {
                 const size_t colon = problem.find(':');
                 report.AddProblem(file.string(), problem.substr(0, colon),
                                   colon == std::string::npos ? problem : problem.substr(colon + 2));
@@ -502,6 +508,27 @@ std::vector<std::string> BossScenes::CheckJellyFishFlow(const Json& fields,
                                                         std::vector<std::string>& warnings) {
     JellyFishFields out;
     return Read(fields, out, warnings);
+}
+
+std::vector<std::string> BossScenes::CheckCube(const Json& fields) {
+    std::vector<std::string> problems;
+    auto text = fields.find("template");
+    if (text == fields.end() || !text->is_string())
+        problems.push_back("template: missing");
+    else if (!engine::Template::Load(text->get<std::string>()))
+        problems.push_back("template: no template \"" + text->get<std::string>() + "\"");
+    if (!Point(fields, "spawnNode"))
+        problems.push_back("spawnNode: missing (a position [x, y])");
+    if (!Point(fields, "toasterAt"))
+        problems.push_back("toasterAt: missing (a position [x, y])");
+    auto slots = fields.find("toasterSlots");
+    if (slots == fields.end() || !slots->is_array() || slots->empty() ||
+        !std::all_of(slots->begin(), slots->end(), [](const Json& v) { return v.is_number_integer(); }))
+        problems.push_back("toasterSlots: not a list of unit uids");
+    if (auto facing = fields.find("toasterFacing");
+        facing != fields.end() && *facing != "LEFT" && *facing != "RIGHT")
+        problems.push_back("toasterFacing: neither \"LEFT\" nor \"RIGHT\"");
+    return problems;
 }
 
 void BossScenes::Register() {
