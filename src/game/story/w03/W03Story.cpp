@@ -77,6 +77,7 @@ void BuildBegin(LevelScene::Context& context, const engine::save::Json& json) {
         Prop(context, "Stove Boss Lower", boss->transform(), {0, -3.5f, 0}, {6, 2}, {0.25f, 0.22f, 0.24f, 1})
             ->transform();
     engine::PlayTrace::TrackPosition("kidnapPlatform", platform);
+    engine::PlayTrace::TrackPosition("boss", boss);
 
     flow->firstGate = dynamic_cast<PositionGate*>(StoryComponents::FirstTarget("first gate", type));
     flow->secondGate = dynamic_cast<PositionGate*>(StoryComponents::FirstTarget("second gate", type));
