@@ -120,6 +120,7 @@ void BuildReborn(LevelScene::Context& context, const engine::save::Json& json) {
         for (Unit* unit : layers->GetUnits(UnitType::ToastBody))
             if (auto* body = dynamic_cast<ToastBodyUnit*>(unit); body && body->playerToast) {
                 flow->cloneToast = body->playerToast;
+                engine::PlayTrace::TrackPosition("toastBody", body->playerToast->gameObject());
                 // The player registry starts only the level's own cat and toast: the body the
                 // machine waits for is put into play here, once the scene has started.
                 const engine::Ref<ToastBodyUnit> held = body;
