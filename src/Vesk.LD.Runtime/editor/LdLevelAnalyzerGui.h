@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace engine {
-class Template;
+struct Template;
 }
 namespace engine::ui {
 class RectTransform;

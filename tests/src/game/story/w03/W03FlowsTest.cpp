@@ -279,6 +279,7 @@ TEST_F(RebornTest, OnlyTheBodysPlayerTaggedColliderStartsTheMachineAndOnlyASpeed
 
     // The shipped toast has the ability: it leaves the machine dashing downwards.
     GameObject::DestroyImmediate(flow->gameObject());
+    flow = nullptr;
     auto* again = GameObject::Create("W03 Reborn 2")->AddComponent<PfW03RebornGameFlow>();
     GameObject* machine = GameObject::Create("Machine 2");
     machine->transform()->SetPosition({30, 2, 0});
