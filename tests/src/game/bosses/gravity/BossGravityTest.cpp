@@ -1,6 +1,7 @@
 // The gravity boss on a code-built pod with the shipped cat and toast: the connectors by phase and
 // zones (seeds giving each random outcome), port 0 winning a shared frame, the core's 0.1 s dash
-// window, a missed window keeping its flip, resuming at phase 3 and phase 5, and the last hit.
+// window, a missed window keeping its flip, the quarter turn kept into the last phase, resuming at
+// phase 3 and phase 5, and the last hit.
 
 #include "game/bosses/gravity/BossGravity.h"
 #include "Drumel.Common/GameEvent.h"
@@ -83,6 +84,16 @@ protected:
     float ConnectorY(size_t i) const {
         return boss->connectors[i].Get()->speedyTubeConnector.Get()->transform()->localPosition().y;
     }
+    float BodyTurn() const { return boss->mainBodyTF.Get()->localEulerAngles().z; }
+    static bool IsQuarter(float z) { return std::fabs(z - 90.0f) < 1 || std::fabs(z - 270.0f) < 1; }
+    static bool IsUpright(float z) { return std::fabs(z) < 1 || std::fabs(z - 360.0f) < 1; }
+    void DashInto(engine::phys2d::BoxCollider2D* core) {
+        cat->MovementState.ChangeState(MovementStates::Dashing);
+        PutAt(cat, core);
+        boss->Update();
+        cat->MovementState.ChangeState(MovementStates::Idle);
+        cat->transform()->SetPosition({-30, 0, 0});
+    }
     void PutAt(Component* who, engine::phys2d::BoxCollider2D* box) {
         who->transform()->SetPosition(box->transform()->position());
     }
@@ -155,6 +166,33 @@ TEST_F(GravityFight, PortZeroWinsAndAMissedWindowKeepsTheFlip) {
     EXPECT_TRUE(boss->IsZoneLeftOn()) << "the flipped half stays flipped";
     EXPECT_EQ(boss->AttackPhase(), 1);
     EXPECT_TRUE(boss->zoneLeft.Get()->State());
+}
+
+// A core hit turns the body back to its set-up angles before the next phase, except the hit in phase
+// 4: the body keeps its quarter turn into the last phase.
+TEST_F(GravityFight, OnlyTheHitInPhaseFourKeepsTheQuarterTurn) {
+    for (const int phase : {3, 4}) {
+        boss->Activate(phase, false, false);
+        Swallow(toast, 1);
+        StepSeconds(1.2f);
+        ASSERT_TRUE(boss->isWeaknessExpose2);
+        EXPECT_TRUE(IsQuarter(BodyTurn())) << "the swallow's quarter turn, at " << BodyTurn();
+        DashInto(boss->weaknessCollider2.Get());
+        ASSERT_TRUE(StepUntil([&] { return boss->AttackPhase() == phase + 1; }, 64 * 10));
+        if (phase == 4)
+            EXPECT_TRUE(IsQuarter(BodyTurn())) << "kept into phase 5, at " << BodyTurn();
+        else
+            EXPECT_TRUE(IsUpright(BodyTurn()))
+                << "turned back after phase " << phase << ", at " << BodyTurn();
+        for (int token :
+             {BossGravity::PHASE_LOOP_TASK, BossGravity::PHASE_5_TASK, BossGravity::WEAKNESS_1_TASK})
+            GameUtil::CancelToken(boss, token);
+        boss->ResetRotation();
+        boss->isWeaknessExpose1 = boss->isWeaknessExpose2 = false;
+        toast->transform()->SetParent(nullptr, true);
+        toast->transform()->SetPosition({30, 0, 0});
+        StepFrames(2);
+    }
 }
 
 // The core counts only within 0.1 s of the cat's last dashing frame: the sixth frame after it at
