@@ -229,4 +229,18 @@ TEST_F(StoveFight, SwallowedInSweepAndOneCycleAfterAnOutOfSweepHit) {
     EXPECT_EQ(stove->RunningCycles(), 1);
 }
 
+// A stove on its way out (destroyed, its object still there until the frame ends) swallows nothing:
+// a toast respawning in its weakness box stays out.
+TEST_F(StoveFight, DestroyedStoveSwallowsNothing) {
+    stove->Activate();
+    ASSERT_TRUE(
+        StepUntil([&] { return stove->isWeaknessExpose1 && stove->weakness1.Get()->activeSelf(); }, 64 * 30));
+    StepFrames(40);
+    stove->Destroy();
+    At(toast, stove->weaknessCollider1.Get());
+    stove->Update();
+    EXPECT_FALSE(stove->isToastInside);
+    EXPECT_EQ(toast->transform()->parent(), nullptr);
+}
+
 } // namespace
