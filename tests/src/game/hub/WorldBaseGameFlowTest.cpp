@@ -43,8 +43,7 @@ protected:
             else if (event == engine::EventKey(GameEvent::TriggerDialogBySource))
                 events.push_back("prompt " + prompt->key);
         });
-        // The flow alone, without the hub level around it.
-        ExpectError("no milk bottle building");
+        // The flow alone, without the hub level around it (and so without anchors: nothing drawn).
         engine::GameObject* object = engine::GameObject::Create("Flow");
         flow = object->AddComponent<WorldBaseGameFlow>();
         for (auto& part : flow->milkMachineParts)
