@@ -433,7 +433,7 @@ void WorldBaseGameFlow::BuildTV() {
             flow->OnVideoEnd();
     });
     player->errorReceived.Add([self](const std::string& why) {
-        engine::Log::Error("World Base: the TV's clip cannot play: {}", why);
+        engine::Log::Error("Video Player Error: {}", why);
         if (WorldBaseGameFlow* flow = self.Get())
             flow->OnVideoEnd();
     });

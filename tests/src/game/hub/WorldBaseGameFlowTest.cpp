@@ -10,6 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/events/BusObserver.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/services/VideoPlayer.h"
+#include "engine/services/VideoSource.h"
 #include "game/flow/dialog/DialogSource.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
@@ -18,6 +20,7 @@
 #include "game/services/GameProgressData.h"
 #include "game/services/LevelMapData.h"
 #include "game/services/LevelMapSetting.h"
+#include "game/ui/menus/InGameUIManager.h"
 #include "support/EngineTest.h"
 
 #include <string>
@@ -270,6 +273,37 @@ TEST_F(WorldBaseGameFlowTest, SeparatingForgetsTheBuildingAndInteractWaitsForThe
     StepFrames(2);
     EXPECT_EQ(engine::SceneManager::sceneCount(), 1);
     GameLauncher::InLoadingState = false;
+}
+
+TEST_F(WorldBaseGameFlowTest, TheTvGivesTheMenusBackAtItsEndAndOnAnError) {
+    int hidden = 0;
+    const int counter = engine::BusObserver::Add([&](engine::EventKey event, const engine::EventArgs&) {
+        hidden += event == engine::EventKey(GameEvent::HideBuildingUI);
+    });
+    InGameUIManager::ListenToInput = true;
+    flow->OnInteractEvent("tv");
+    StepFrames(2);
+    // Playing the shipped clip (3 s): the menus are deaf until its end.
+    ASSERT_TRUE(flow->videoPlayer->isPlaying());
+    EXPECT_FALSE(InGameUIManager::ListenToInput);
+    EXPECT_TRUE(HasLog("On Video Prepare Completed"));
+    ASSERT_TRUE(StepUntil([&] { return hidden == 1; }, 4 * 64));
+    EXPECT_TRUE(InGameUIManager::ListenToInput);
+    EXPECT_FALSE(flow->videoPlayer->gameObject()->activeSelf());
+
+    // A TV whose clip cannot play takes the same way back, with the player's message.
+    auto script = std::make_shared<engine::services::ScriptedVideoSource::Script>();
+    script->answer = engine::services::ScriptedVideoSource::Answer::Failed;
+    engine::services::ScriptedVideoSource::Install(script);
+    auto* broken = engine::GameObject::Create("Broken Flow")->AddComponent<WorldBaseGameFlow>();
+    InGameUIManager::ListenToInput = false;
+    ExpectError("Video Player Error: scripted failure");
+    broken->OnInteractEvent("tv");
+    ASSERT_TRUE(StepUntil([&] { return hidden == 2; }, 64));
+    EXPECT_TRUE(InGameUIManager::ListenToInput);
+    EXPECT_FALSE(broken->videoPlayer->gameObject()->activeSelf());
+    EXPECT_EQ(script->prepared, std::vector<std::string>{WorldBaseGameFlow::TV_CLIP});
+    engine::BusObserver::Remove(counter);
 }
 
 } // namespace
