@@ -7,6 +7,7 @@
 #include "engine/core/ContentCheck.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/hub/WorldBaseBuilding.h"
 #include "game/hub/WorldBaseGameFlow.h"
 #include "support/EngineTest.h"
 
@@ -165,6 +166,8 @@ TEST_F(HubFlowFieldTest, ANamedFlowIsMadeInsteadOfTheBaseAndAnUnknownOneLeavesTh
     EXPECT_NE(engine::GameObject::FindObjectOfType<WorldBaseGameFlow>(), nullptr);
     EXPECT_EQ(GameLauncher::GameMode, GameMode::WorldBase);
     EXPECT_EQ(LevelContainerFlow::LevelKey, "Nest");
+    // The shipped hub has no scene-loading building area.
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<WorldBaseBuilding>(true), nullptr);
     // The looks stand where the scene's anchors put them.
     auto* door = engine::GameObject::Find("Entrance W03");
     ASSERT_NE(door, nullptr);

@@ -1,10 +1,13 @@
-// The skin vendor and the milk bottle with the real cat: the vendor's verdicts over the code table
-// (as logged), one move a frame, leaving part-way, and the drink frame by frame.
+// The skin vendor, the milk bottle and a scene-loading building with the real cat: the vendor's
+// verdicts over the code table (as logged), one move a frame, leaving part-way, the drink frame by
+// frame, and a building area that asks for its scene once.
 
 #include "Drumel.Common/GameEvent.h"
+#include "Drumel.Common/LoadingManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/characters/PlayerToast.h"
@@ -15,6 +18,7 @@
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/hub/WBMilkBottleFlow.h"
 #include "game/hub/WBSkinVendorFlow.h"
+#include "game/hub/WorldBaseBuilding.h"
 #include "game/services/GameProgress.h"
 #include "game/services/PlayerSkinVendorSettings.h"
 #include "game/ui/menus/InGameUIManager.h"
@@ -165,6 +169,39 @@ TEST_F(VendorTest, LeavingAfterSixMovesKeepsThemUntilTheNextOpeningClearsThem) {
     ASSERT_TRUE(Script(Moves("112200112200", at)));
     StepFrames(12 * 4 + 2);
     EXPECT_TRUE(HasLog("Match: Duvev Skin 1", LogLevel::Info));
+}
+
+TEST_F(HubPlayTest, ABuildingAreaLoadsItsSceneOnceWhileTheCatStandsInIt) {
+    GameObject* area = GameObject::Create("Building Area");
+    auto* building = area->AddComponent<WorldBaseBuilding>();
+    building->scene = "Assets/Scenes/Fixture Room.scene";
+    auto* box = area->AddComponent<phys2d::BoxCollider2D>();
+    box->SetIsTrigger(true);
+    box->SetSize({3, 3});
+    // Away from the cat first: Interact does nothing.
+    area->transform()->SetPosition({25, 2, 0});
+    LoadingManager::LoadingScenePath.clear();
+    ASSERT_TRUE(Script(
+        fmt::format("{0} key down E\n{1} key up E\n", Time::frameCount() + 3, Time::frameCount() + 4)));
+    StepFrames(8);
+    EXPECT_FALSE(building->playerZuri);
+    EXPECT_TRUE(LoadingManager::LoadingScenePath.empty());
+
+    // Over the cat: the first press asks for the scene and switches the area off.
+    area->transform()->SetPosition(cat()->transform()->position());
+    StepFrames(2);
+    ASSERT_EQ(building->playerZuri.Get(), cat());
+    // The loading screen is not part of this fixture: asking for it is what the area does.
+    ExpectError("\"Zuri Loading Screen\" is not registered");
+    const int64_t at = Time::frameCount() + 2;
+    ASSERT_TRUE(Script(fmt::format("{0} key down E\n{1} key up E\n{2} key down E\n{3} key up E\n", at, at + 1,
+                                   at + 6, at + 7)));
+    StepFrames(3);
+    EXPECT_EQ(LoadingManager::LoadingScenePath, "Assets/Scenes/Fixture Room.scene");
+    EXPECT_FALSE(building->enabled());
+    LoadingManager::LoadingScenePath.clear();
+    StepFrames(8);
+    EXPECT_TRUE(LoadingManager::LoadingScenePath.empty()) << "asked a second time";
 }
 
 class DrinkTest : public HubPlayTest {
