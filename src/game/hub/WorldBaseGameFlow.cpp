@@ -765,18 +765,25 @@ void WorldBaseGameFlow::Update() {
         ProcessClickOnWorldEntrance();
 }
 
+bool WorldBaseGameFlow::ClickBelongsToUi(const std::vector<engine::ui::RaycastResult>& hits) {
+    if (hits.size() < 2)
+        return false;
+    for (const engine::ui::RaycastResult& hit : hits) {
+        engine::GameObject* object = hit.gameObject.Get();
+        engine::Transform* parent = object ? object->transform()->parent() : nullptr;
+        if (parent && parent->gameObject()->name != "Meow")
+            return true;
+    }
+    return false;
+}
+
 void WorldBaseGameFlow::ProcessClickOnWorldEntrance() {
     const engine::PrimaryPointer pointer = engine::Input::primaryPointer();
     static std::vector<engine::ui::RaycastResult> hits;
     hits.clear();
     engine::ui::UiSystem::RaycastAll(pointer.position, hits);
-    if (hits.size() >= 2)
-        for (const engine::ui::RaycastResult& hit : hits) {
-            engine::GameObject* object = hit.gameObject.Get();
-            engine::Transform* parent = object ? object->transform()->parent() : nullptr;
-            if (parent && parent->gameObject()->name != "Meow")
-                return;
-        }
+    if (ClickBelongsToUi(hits))
+        return;
     auto* camera = engine::GameObject::FindObjectOfType<PixelCamera>();
     if (!camera)
         return;

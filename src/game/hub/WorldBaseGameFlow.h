@@ -41,6 +41,9 @@ class BoxCollider2D;
 namespace engine::services {
 class VideoPlayer;
 }
+namespace engine::ui {
+struct RaycastResult;
+}
 
 // One validation row: the last level of a world is finished while the feature its end turns on is
 // missing.
@@ -144,6 +147,9 @@ public:
     void PlayShowPortal(int index);
     void PlayShowEntrance(engine::Transform* entrance);
     void ProcessClickOnWorldEntrance();
+    // Whether a click over these interface hits is the interface's: two or more hits, one of them
+    // with a parent not named "Meow" (the touch meow button's parts let the click through).
+    static bool ClickBelongsToUi(const std::vector<engine::ui::RaycastResult>& hits);
     void PlayVideo();
     void OnPrepareCompleted();
     // The end of the clip, a cancel or an error: the players, the music and the menus come back.

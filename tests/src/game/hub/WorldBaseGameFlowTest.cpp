@@ -12,6 +12,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/VideoPlayer.h"
 #include "engine/services/VideoSource.h"
+#include "engine/ui/UiSystem.h"
 #include "game/flow/dialog/DialogSource.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
@@ -304,6 +305,41 @@ TEST_F(WorldBaseGameFlowTest, TheTvGivesTheMenusBackAtItsEndAndOnAnError) {
     EXPECT_FALSE(broken->videoPlayer->gameObject()->activeSelf());
     EXPECT_EQ(script->prepared, std::vector<std::string>{WorldBaseGameFlow::TV_CLIP});
     engine::BusObserver::Remove(counter);
+}
+
+TEST_F(WorldBaseGameFlowTest, AClickBelongsToTheInterfaceOnlyOverTwoElementsNotAllOfTheMeowButton) {
+    engine::GameObject* meow = engine::GameObject::Create("Meow");
+    engine::GameObject* panel = engine::GameObject::Create("Panel");
+    const auto under = [](engine::GameObject* parent, const char* name) {
+        return engine::GameObject::Create(name, parent->transform());
+    };
+    engine::GameObject* meowDisc = under(meow, "Disc");
+    engine::GameObject* meowLabel = under(meow, "Label");
+    engine::GameObject* panelText = under(panel, "Text");
+    engine::GameObject* root = engine::GameObject::Create("Root Image");
+    struct Case {
+        const char* what;
+        std::vector<engine::GameObject*> hits;
+        bool interface;
+    };
+    const Case cases[] = {
+        {"nothing hit", {}, false},
+        {"one element", {panelText}, false},
+        {"two of the meow button", {meowDisc, meowLabel}, false},
+        {"the meow button and a panel's text", {meowDisc, panelText}, true},
+        {"a panel's text over the panel", {panelText, panel}, true},
+        // Elements without a parent do not count as the interface's.
+        {"two roots", {root, panel}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<engine::ui::RaycastResult> hits;
+        for (engine::GameObject* object : c.hits) {
+            engine::ui::RaycastResult hit;
+            hit.gameObject = object;
+            hits.push_back(hit);
+        }
+        EXPECT_EQ(WorldBaseGameFlow::ClickBelongsToUi(hits), c.interface) << c.what;
+    }
 }
 
 } // namespace
