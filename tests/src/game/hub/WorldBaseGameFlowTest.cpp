@@ -342,4 +342,36 @@ TEST_F(WorldBaseGameFlowTest, AClickBelongsToTheInterfaceOnlyOverTwoElementsNotA
     }
 }
 
+TEST_F(WorldBaseGameFlowTest, ARepairedReasonIsStoredSoTheWorldDialogFollowsTheAwardDialog) {
+    // The flow's own start sequence enters once first (the new record's first-time dialog).
+    StepSeconds(1);
+    GadgetTemplates::Install();
+    UnitSettings::InitSingleton();
+    flow->spawnGiftAnchor = {3, 2, 0};
+    flow->hasGiftAnchor = true;
+    LevelMapData record;
+    record.worldKey = "W01";
+    LevelMapNodeData node;
+    node.name = "L24";
+    node.isUnlock = node.isPlayed = node.isFinished = true;
+    record.nodeDataDict["L24"] = node;
+    record.Save(*GameProgress::Cache());
+    // A ride of this run with every award item, its award not yet had; nothing stored.
+    RollerAwards::Collected = 10;
+    GameProgress::SetUnlock("Toast Skin 2", false);
+    Enter(0);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"SP_ROLLER_2\""});
+    // The reason repaired from the map record waits, stored, for the award dialog's end.
+    EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 2);
+    dialogs.clear();
+    flow->OnDialogTriggerEvent("roller awards check end");
+    StepSeconds(2.5);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"B00_R02\""});
+    EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
+    // The world dialog opens W02, so the next entry repeats neither dialog: it gives the first hint.
+    flow->OnDialogTriggerEvent("show W02 entrance");
+    Enter(0);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"B00_R10\""});
+}
+
 } // namespace
