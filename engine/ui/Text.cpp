@@ -102,8 +102,45 @@ void Text::OnDisable() {
         system->RemoveDrawable(this);
 }
 
+Text::DrawnLooks Text::Looks() const {
+    auto put = [](float(&to)[4], const Color& c) { to[0] = c.r, to[1] = c.g, to[2] = c.b, to[3] = c.a; };
+    DrawnLooks looks;
+    looks.metrics = metrics.get();
+    looks.sheet = spriteSheet.get();
+    looks.sprites = spriteSheet ? spriteSheet->sprites().size() : 0;
+    looks.fontSize = fontSize;
+    looks.revealed = revealedElements;
+    put(looks.color, drawColor());
+    looks.margins[0] = margins.left, looks.margins[1] = margins.top;
+    looks.margins[2] = margins.right, looks.margins[3] = margins.bottom;
+    if (const TextStyle* look = style.get()) {
+        looks.style = look;
+        put(looks.faceColor, look->faceColor);
+        put(looks.outlineColor, look->outlineColor);
+        put(looks.glowColor, look->glowColor);
+        looks.outlineWidth = look->outlineWidth;
+        looks.glowWidth = look->glowWidth;
+        looks.flags |= 8;
+    }
+    looks.alignment = uint32_t(alignment);
+    looks.flags |= (bold ? 1u : 0u) | (enableWordWrapping ? 2u : 0u) | (richText ? 4u : 0u);
+    return looks;
+}
+
+bool Text::DrawsAsLastDrawn() const {
+    if (!hasDrawn_ || text != drawnText_)
+        return false;
+    // One wide compare: the record is longer than SameBits pays off for.
+    const DrawnLooks now = Looks();
+    return std::memcmp(&now, &drawn_, sizeof(DrawnLooks)) == 0;
+}
+
 void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
     context.list->Record("Text", GetInstanceID());
+    drawn_ = Looks();
+    if (!hasDrawn_ || drawnText_ != text)
+        drawnText_ = text;
+    hasDrawn_ = true;
     const TextLayout& layout = LayoutIn(rect);
     const Vector2 topLeft{rect.xMin(), rect.yMax()};
     const Color tint = drawColor();
