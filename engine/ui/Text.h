@@ -3,7 +3,8 @@
 // draws in the world with its rect in world units, sorted among the renderers. It lays its text out
 // again only when the text, font, size, rectangle or wrapping changes, and keeps its drawn glyphs
 // while neither the layout nor where and how they land on screen changes, so a still label costs a
-// copy per frame.
+// copy per frame (and under a still canvas subtree not even that: the canvas appends the subtree's
+// kept draws).
 
 #include "engine/render/DrawList.h"
 #include "engine/render/WorldDrawable.h"

@@ -196,17 +196,18 @@ bool UiSystem::CheckTree(const GameObject& object, const RectTransform* rect, co
     kept.clipped = clip != nullptr;
     if (clip)
         kept.clip = *clip;
+    const RectTransform::Parts& parts = rect->parts();
     Rect ownClip;
     bool masked = false;
     if (RectMask2D::any())
-        if (RectMask2D* mask = rect->parts().mask; mask && mask->isActiveAndEnabled()) {
+        if (RectMask2D* mask = parts.mask; mask && mask->isActiveAndEnabled()) {
             ownClip = clip ? Intersect(*clip, ScreenRect(*rect)) : ScreenRect(*rect);
             clip = &ownClip;
             masked = true;
         }
     still = still && kept.masked == masked;
     kept.masked = masked;
-    const std::vector<Graphic*>& graphics = rect->parts().graphics;
+    const std::vector<Graphic*>& graphics = parts.graphics;
     // Which children and graphics there are, in which order: compared again only after the
     // hierarchy's structure changed.
     if (kept.structure != GameObject::structureVersion()) {
@@ -320,8 +321,9 @@ void UiSystem::DrawTree(const GameObject& object, const RectTransform* rect, Ren
                      clip, rect ? rect : readParent);
     }
     // Kept from the first frame it stands still, not while it changes: a subtree that moves every
-    // frame would copy its draws for nothing.
-    if (kept)
+    // frame would copy its draws for nothing. A draw without kept runs leaves them as they are: they
+    // still stand for what the last check saw.
+    if (kept && keepRuns_)
         kept->hasRun = still && context.list->KeepSince(start, kept->run);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The UI's part of the render step: the canvas pass (rect sizes, size-changed callbacks, parents
-// first), drawing the screen-space canvases, and hit testing them.
+// first), drawing the screen-space canvases, and hit testing them. A subtree in which nothing that
+// draws has changed since the frame before appends the draws it kept instead of drawing again.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

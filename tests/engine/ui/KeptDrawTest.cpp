@@ -202,9 +202,10 @@ TEST_F(KeptDrawTest, EveryKindOfChangeShowsInTheNextFrameAsAFreshDrawWouldShowIt
         {"child removed", [&] { Object::DestroyImmediate(rows[5]->gameObject()); }},
         {"screen size", [&] { RenderSystem::Get().UseNull(1024, 600); }},
     };
-    StepFrames(3);
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
+        // Drawn, kept, then appended from what was kept.
+        StepFrames(3);
         const Drawn before = Frame();
         change.apply();
         StepFrames(1);
