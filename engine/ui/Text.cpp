@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SameBits.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace engine::ui {
@@ -128,11 +129,31 @@ Text::DrawnLooks Text::Looks() const {
 }
 
 bool Text::DrawsAsLastDrawn() const {
-    if (!hasDrawn_ || text != drawnText_)
+    // Field by field against the record, cheapest first: asked of every label under a canvas every
+    // frame, where gathering a whole record first would cost more than the compare.
+    const DrawnLooks& d = drawn_;
+    const SpriteSheet* sheet = spriteSheet.get();
+    const TextStyle* look = style.get();
+    if (!hasDrawn_ || metrics.get() != d.metrics || sheet != d.sheet || look != d.style)
         return false;
-    // One wide compare: the record is longer than SameBits pays off for.
-    const DrawnLooks now = Looks();
-    return std::memcmp(&now, &drawn_, sizeof(DrawnLooks)) == 0;
+    const uint32_t flags =
+        (bold ? 1u : 0u) | (enableWordWrapping ? 2u : 0u) | (richText ? 4u : 0u) | (look ? 8u : 0u);
+    if (flags != d.flags || uint32_t(alignment) != d.alignment)
+        return false;
+    const Color c = drawColor();
+    const float values[10] = {fontSize, revealedElements, c.r,         c.g,           c.b,
+                              c.a,      margins.left,     margins.top, margins.right, margins.bottom};
+    static_assert(offsetof(DrawnLooks, margins) == offsetof(DrawnLooks, fontSize) + 6 * sizeof(float));
+    if (!SameBits(values, &d.fontSize, sizeof(values)))
+        return false;
+    if (sheet && sheet->sprites().size() != d.sprites)
+        return false;
+    if (look) {
+        const DrawnLooks now = Looks();
+        if (!SameBits(now.faceColor, d.faceColor, 14 * sizeof(float)))
+            return false;
+    }
+    return text == drawnText_;
 }
 
 void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
