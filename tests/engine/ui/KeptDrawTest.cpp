@@ -109,6 +109,9 @@ protected:
         icon = GameObject::Create("Icon", canvas->transform());
         Place(icon, {250, -200}, {64, 64});
         image = icon->AddComponent<Image>();
+        // An object without a rect between the canvas and a label.
+        plain = GameObject::Create("Plain", canvas->transform());
+        plainLabel = Label(plain, "Under a plain object", {-250, -200});
     }
 
     Text* Label(GameObject* parent, const std::string& text, Vector2 position) {
@@ -143,6 +146,8 @@ protected:
     VerticalLayoutGroup* list = nullptr;
     Image* image = nullptr;
     std::vector<Text*> rows;
+    GameObject* plain = nullptr;
+    Text* plainLabel = nullptr;
 };
 
 TEST_F(KeptDrawTest, EveryKindOfChangeShowsInTheNextFrameAsAFreshDrawWouldShowIt) {
@@ -200,6 +205,9 @@ TEST_F(KeptDrawTest, EveryKindOfChangeShowsInTheNextFrameAsAFreshDrawWouldShowIt
              Label(panel, "Added", {0, -130});
          }},
         {"child removed", [&] { Object::DestroyImmediate(rows[5]->gameObject()); }},
+        {"label under a plain object", [&] { plainLabel->text = "Changed"; }},
+        {"plain object inactive", [&] { plain->SetActive(false); }},
+        {"plain object active", [&] { plain->SetActive(true); }},
         {"screen size", [&] { RenderSystem::Get().UseNull(1024, 600); }},
     };
     for (const Change& change : changes) {
