@@ -10,9 +10,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputMapping.h"
+#include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/LocalGameService.h"
+#include "game/bosses/BossScenes.h"
+#include "game/bosses/gravity/BossGravityFlow.h"
+#include "game/bosses/stove/BossStoveFlow.h"
+#include "game/characters/ZuriCharacterClasses.h"
+#include "game/gadgets/GadgetTemplates.h"
+#include "game/hub/WorldBaseGameFlow.h"
 #include "game/services/VeskSaveFixer.h"
+#include "game/story/StoryComponents.h"
 #include "version/Version.h"
 
 #include "support/CountingAllocator.h"
@@ -59,6 +67,12 @@ struct TitleRun {
         engine::EngineConfig config;
         config.dataDir = dataDir;
         config.headless = true;
+        // Before the scene table reads the level scenes, which name these flows and components.
+        WorldBaseGameFlow::Register();
+        BossScenes::Register();
+        BossStoveFlow::Register();
+        BossGravityFlow::Register();
+        StoryComponents::Register();
         engine = std::make_unique<engine::Engine>(config);
         VeskSaveFixer::Run();
         engine::services::GameService::Install<engine::services::LocalGameService>(
@@ -67,6 +81,10 @@ struct TitleRun {
         if (!engine::input::InputMapping::LoadCatalog(error))
             failure = "input: " + error;
         SceneTable::RegisterAll();
+        // The title's backdrop plays a level: its characters and gadgets are known as in the program.
+        ZuriCharacterClasses::Register();
+        engine::platformer::CharacterFile::RegisterAll();
+        GadgetTemplates::Install();
         auto& render = engine::RenderSystem::Get();
         if (!(surface ? render.UseSurface(config.windowWidth, config.windowHeight)
                       : render.UseHeadless(config.windowWidth, config.windowHeight)))

@@ -33,14 +33,26 @@ void FillStack::Push(Color32 color) {
 void FillStack::Apply(void* pixels, int width, int rows, int pitch) const {
     if (count_ == 0)
         return;
+    // Each channel's table already shifted to its place, so a pixel is four look-ups or-ed together.
+    uint32_t placed[4][256];
+    for (int channel = 0; channel < 4; ++channel)
+        for (int v = 0; v < 256; ++v)
+            placed[channel][v] = uint32_t(table_[channel][v]) << (8 * channel);
+    // Pictures are mostly runs of one colour (a backdrop, a wall, a sky): a pixel like the one before
+    // takes the answer already found.
+    uint32_t last = 0;
+    uint32_t lastOut = placed[0][0] | placed[1][0] | placed[2][0] | placed[3][0];
     auto* row = static_cast<unsigned char*>(pixels);
     for (int y = 0; y < rows; ++y, row += pitch) {
         for (int x = 0; x < width; ++x) {
             uint32_t pixel;
             std::memcpy(&pixel, row + size_t(x) * 4, sizeof(pixel));
-            pixel = uint32_t(table_[0][pixel & 0xff]) | uint32_t(table_[1][(pixel >> 8) & 0xff]) << 8 |
-                    uint32_t(table_[2][(pixel >> 16) & 0xff]) << 16 | uint32_t(table_[3][pixel >> 24]) << 24;
-            std::memcpy(row + size_t(x) * 4, &pixel, sizeof(pixel));
+            if (pixel != last) {
+                last = pixel;
+                lastOut = placed[0][pixel & 0xff] | placed[1][(pixel >> 8) & 0xff] |
+                          placed[2][(pixel >> 16) & 0xff] | placed[3][pixel >> 24];
+            }
+            std::memcpy(row + size_t(x) * 4, &lastOut, sizeof(lastOut));
         }
     }
 }
