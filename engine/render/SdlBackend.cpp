@@ -294,9 +294,11 @@ void SdlBackend::Evict() {
     }
 }
 
-void SdlBackend::Fill(const SDL_Rect& rect, Color32 color) {
-    if (!fills_.empty() && (rect.x != fillX_ || rect.y != fillY_ || rect.w != fillW_ || rect.h != fillH_))
+void SdlBackend::Fill(SDL_Texture* target, const SDL_Rect& rect, Color32 color) {
+    if (!fills_.empty() && (target != fillTarget_ || rect.x != fillX_ || rect.y != fillY_ ||
+                            rect.w != fillW_ || rect.h != fillH_))
         FlushFills();
+    fillTarget_ = target;
     fillX_ = rect.x, fillY_ = rect.y, fillW_ = rect.w, fillH_ = rect.h;
     fills_.Push(color);
 }
@@ -304,6 +306,10 @@ void SdlBackend::Fill(const SDL_Rect& rect, Color32 color) {
 void SdlBackend::FlushFills() {
     if (fills_.empty())
         return;
+    if (fillTarget_) {
+        FlushTargetFills();
+        return;
+    }
     // What the renderer holds queued lies under the fills.
     SDL_RenderFlush(renderer_);
     // Clipped to the surface, as SDL clips a fill.
@@ -317,6 +323,25 @@ void SdlBackend::FlushFills() {
             fills_.Apply(first, x1 - x0, y1 - y0, surface_->pitch);
             if (lock)
                 SDL_UnlockSurface(surface_);
+        }
+    }
+    fills_.Clear();
+}
+
+void SdlBackend::FlushTargetFills() {
+    // A camera's picture lies behind the renderer: its pixels come out (reading flushes what is
+    // queued), take the stack and go back, two copies instead of a blended fill per overlay.
+    int width = 0, height = 0;
+    SDL_QueryTexture(fillTarget_, nullptr, nullptr, &width, &height);
+    const int x0 = std::max(fillX_, 0), y0 = std::max(fillY_, 0);
+    const int x1 = std::min(fillX_ + fillW_, width), y1 = std::min(fillY_ + fillH_, height);
+    if (x1 > x0 && y1 > y0) {
+        const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+        targetPixels_.resize(size_t(rect.w) * size_t(rect.h));
+        if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, targetPixels_.data(),
+                                 rect.w * 4) == 0) {
+            fills_.Apply(targetPixels_.data(), rect.w, rect.h, rect.w * 4);
+            SDL_UpdateTexture(fillTarget_, &rect, targetPixels_.data(), rect.w * 4);
         }
     }
     fills_.Clear();
@@ -434,11 +459,15 @@ void SdlBackend::Submit(const DrawList& list) {
                         continue;
                     }
                     DrawGeometry(list, nullptr, runStart, i - runStart, targetHeight);
-                    if (target) {
+                    // In a camera's picture only overlays of the whole picture stack: the stack's pixels
+                    // go through two copies, which a small shape does not repay.
+                    if (!target || (fill.x <= 0 && fill.y <= 0 && fill.x + fill.w >= pass.target->width() &&
+                                    fill.y + fill.h >= targetHeight)) {
+                        Fill(target, fill, color);
+                    } else {
+                        FlushFills();
                         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
                         SDL_RenderFillRect(renderer_, &fill);
-                    } else {
-                        Fill(fill, color);
                     }
                     i += 6;
                     runStart = i;
@@ -447,6 +476,7 @@ void SdlBackend::Submit(const DrawList& list) {
             DrawGeometry(list, texture, runStart, end - runStart, targetHeight);
         }
         if (pass.target) {
+            FlushFills();
             readBack_.resize(size_t(pass.target->width()) * size_t(pass.target->height()));
             if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(),
                                      pass.target->width() * 4) == 0)

@@ -54,10 +54,11 @@ private:
     void Evict();
     void DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32_t firstIndex, uint32_t indexCount,
                       int targetHeight);
-    // A blended fill of the surface: fills of one rectangle in a row wait and go down in one pass,
-    // before anything else draws.
-    void Fill(const SDL_Rect& rect, Color32 color);
+    // A blended fill of the surface (target null) or of a camera's picture: fills of one rectangle in a
+    // row wait and go down in one pass, before anything else draws there.
+    void Fill(SDL_Texture* target, const SDL_Rect& rect, Color32 color);
     void FlushFills();
+    void FlushTargetFills();
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -74,7 +75,11 @@ private:
     std::vector<int> indices_;
     int64_t frame_ = 0;
     FillStack fills_;
+    // Where the waiting fills go: null for the surface, else a camera's picture.
+    SDL_Texture* fillTarget_ = nullptr;
     int fillX_ = 0, fillY_ = 0, fillW_ = 0, fillH_ = 0;
+    // A camera's picture while its overlays are applied, kept so that a steady frame allocates nothing.
+    std::vector<uint32_t> targetPixels_;
 };
 
 } // namespace engine

@@ -240,5 +240,65 @@ TEST(SdlBackendSurface, ClearShapesAndPassesLeaveThePixelsTheDrawsWould) {
     EXPECT_TRUE(Close(left, Blended(Blended(kBackground, kOverlay), Color32(255, 255, 255, 40))));
 }
 
+// A camera's picture takes its overlays of the whole picture as one stack: byte for byte what SDL's
+// fills one by one leave, around shapes and a smaller fill that keep their places in the order.
+TEST(SdlBackendSurface, OverlaysOfACamerasPictureLeaveTheBytesOfFillsOneByOne) {
+    constexpr int kSide = 16;
+    const Color32 overlays[3] = {Color32(0, 0, 0, 46), Color32(255, 76, 51, 15), Color32(153, 153, 153, 13)};
+    const Color32 small(255, 255, 0, 60);
+    auto backend = SdlBackend::CreateSurface(kWidth, kHeight);
+    ASSERT_TRUE(backend);
+    RenderTexture picture(kSide, kSide);
+    DrawList list;
+    list.BeginPass(&picture, true, Color(kBackground), Rect(0, 0, kSide, kSide), 1);
+    Triangle(list, {1, 1}, {14, 2}, {3, 13}, kRed);
+    SolidQuad(list, Rect(0, 0, kSide, kSide), overlays[0]);
+    SolidQuad(list, Rect(0, 0, kSide, kSide), overlays[1]);
+    SolidQuad(list, Rect(0, 0, kSide / 2, kSide), small);
+    Triangle(list, {15, 15}, {2, 14}, {13, 3}, Color32(0, 255, 0, 128));
+    SolidQuad(list, Rect(0, 0, kSide, kSide), overlays[2]);
+    backend->Submit(list);
+    ASSERT_EQ(picture.pixels().size(), size_t(kSide * kSide));
+
+    // The same draws straight through SDL, into a picture of the same layout.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kSide, kSide);
+    ASSERT_NE(target, nullptr);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    const Color32 clear = Color(kBackground);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    auto triangle = [&](Vector2 a, Vector2 b, Vector2 c, Color32 color) {
+        SDL_Vertex v[3];
+        const Vector2 corners[3] = {a, b, c};
+        for (int i = 0; i < 3; ++i)
+            v[i] = {
+                {corners[i].x, float(kSide) - corners[i].y}, {color.r, color.g, color.b, color.a}, {0, 1}};
+        SDL_RenderGeometry(renderer, nullptr, v, 3, nullptr, 0);
+    };
+    auto fill = [&](SDL_Rect rect, Color32 color) {
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer, &rect);
+    };
+    triangle({1, 1}, {14, 2}, {3, 13}, kRed);
+    fill({0, 0, kSide, kSide}, overlays[0]);
+    fill({0, 0, kSide, kSide}, overlays[1]);
+    fill({0, 0, kSide / 2, kSide}, small);
+    triangle({15, 15}, {2, 14}, {13, 3}, Color32(0, 255, 0, 128));
+    fill({0, 0, kSide, kSide}, overlays[2]);
+    std::vector<Color32> expected(size_t(kSide * kSide));
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, expected.data(), kSide * 4), 0);
+    SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(std::memcmp(expected.data(), picture.pixels().data(), expected.size() * sizeof(Color32)), 0);
+}
+
 } // namespace
 } // namespace engine
