@@ -168,6 +168,14 @@ bool FindSolidRect(const uint32_t* index, std::span<const DrawVertex> vertices, 
     return dest.w > 0 && dest.h > 0;
 }
 
+// ARGB8888 words (blue in the lowest byte) to colours.
+void ArgbToRgba(const uint32_t* in, Color32* out, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = in[i];
+        out[i] = Color32(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24));
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateSurface(int width, int height) {
@@ -477,10 +485,21 @@ void SdlBackend::Submit(const DrawList& list) {
         }
         if (pass.target) {
             FlushFills();
-            readBack_.resize(size_t(pass.target->width()) * size_t(pass.target->height()));
-            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(),
-                                     pass.target->width() * 4) == 0)
+            const int width = pass.target->width();
+            readBack_.resize(size_t(width) * size_t(pass.target->height()));
+            if (surface_) {
+                // Read in the picture's own layout (a plain copy) and reordered here: SDL's general
+                // conversion costs several times as much.
+                targetPixels_.resize(readBack_.size());
+                if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, targetPixels_.data(),
+                                         width * 4) == 0) {
+                    ArgbToRgba(targetPixels_.data(), readBack_.data(), readBack_.size());
+                    pass.target->StorePixels(readBack_);
+                }
+            } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(),
+                                            width * 4) == 0) {
                 pass.target->StorePixels(readBack_);
+            }
         }
     }
     FlushFills();
