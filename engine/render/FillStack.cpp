@@ -39,12 +39,33 @@ void FillStack::Apply(void* pixels, int width, int rows, int pitch) const {
         for (int v = 0; v < 256; ++v)
             placed[channel][v] = uint32_t(table_[channel][v]) << (8 * channel);
     // Pictures are mostly runs of one colour (a backdrop, a wall, a sky): a pixel like the one before
-    // takes the answer already found.
+    // takes the answer already found, and four such pixels at once are one compare and one store.
+    using Four = uint32_t __attribute__((vector_size(16)));
     uint32_t last = 0;
     uint32_t lastOut = placed[0][0] | placed[1][0] | placed[2][0] | placed[3][0];
     auto* row = static_cast<unsigned char*>(pixels);
     for (int y = 0; y < rows; ++y, row += pitch) {
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            Four four;
+            std::memcpy(&four, row + size_t(x) * 4, sizeof(four));
+            const Four same = four == last;
+            if (same[0] & same[1] & same[2] & same[3]) {
+                const Four out = {lastOut, lastOut, lastOut, lastOut};
+                std::memcpy(row + size_t(x) * 4, &out, sizeof(out));
+                continue;
+            }
+            for (int k = 0; k < 4; ++k) {
+                if (four[k] != last) {
+                    last = four[k];
+                    lastOut = placed[0][last & 0xff] | placed[1][(last >> 8) & 0xff] |
+                              placed[2][(last >> 16) & 0xff] | placed[3][last >> 24];
+                }
+                four[k] = lastOut;
+            }
+            std::memcpy(row + size_t(x) * 4, &four, sizeof(four));
+        }
+        for (; x < width; ++x) {
             uint32_t pixel;
             std::memcpy(&pixel, row + size_t(x) * 4, sizeof(pixel));
             if (pixel != last) {

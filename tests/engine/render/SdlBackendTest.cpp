@@ -154,24 +154,29 @@ TEST(SdlBackendSurface, StackedFillsGiveTheSamePixelsAsSdlFillingOneByOne) {
         ASSERT_NE(surface, nullptr);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr);
-        // Each channel takes every value somewhere, in a different order per channel.
+        // Each channel takes every value somewhere, in a different order per channel; the lower half
+        // holds runs of one colour of uneven lengths, as pictures do.
         auto* pixels = static_cast<uint32_t*>(surface->pixels);
         for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
+            for (int x = 0; x < kSide; ++x) {
+                const int run = y < kSide / 2 ? x : (x / (y % 9 + 1)) * 37;
                 pixels[size_t(y) * size_t(surface->pitch / 4) + size_t(x)] =
-                    uint32_t((x * 7 + y) & 255) << 24 | uint32_t(x) << 16 | uint32_t(y) << 8 |
-                    uint32_t((x + y * 3) & 255);
+                    uint32_t((run * 7 + y) & 255) << 24 | uint32_t(run & 255) << 16 | uint32_t(y) << 8 |
+                    uint32_t((run + y * 3) & 255);
+            }
         std::vector<uint32_t> ours(size_t(surface->pitch / 4) * kSide);
         std::memcpy(ours.data(), pixels, ours.size() * 4);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         FillStack fills;
+        // One column short, so that rows do not end on a group of pixels.
+        const SDL_Rect rect{0, 0, kSide - 1, kSide};
         for (const Color32& c : stack) {
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer, nullptr);
+            SDL_RenderFillRect(renderer, &rect);
             fills.Push(c);
         }
         SDL_RenderFlush(renderer);
-        fills.Apply(ours.data(), kSide, kSide, surface->pitch);
+        fills.Apply(ours.data(), rect.w, kSide, surface->pitch);
         int wrong = 0;
         for (size_t i = 0; i < ours.size(); ++i)
             wrong += ours[i] != pixels[i];
