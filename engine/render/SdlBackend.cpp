@@ -367,10 +367,17 @@ void SdlBackend::DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     if (texture)
         SDL_GetTextureBlendMode(texture, &mode);
+    // A triangle with two corners in one place covers no pixel in any mode (the tessellated corners of
+    // a square-cornered shape are many), yet each still costs the filler its set-up.
     const bool skipClear = mode == SDL_BLENDMODE_BLEND;
     const auto shows = [&](uint32_t i) {
-        return !skipClear || vertices[indices[i]].color.a != 0 || vertices[indices[i + 1]].color.a != 0 ||
-               vertices[indices[i + 2]].color.a != 0;
+        const DrawVertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
+                         &c = vertices[indices[i + 2]];
+        // Exactly one place: corners a hair apart may still round to a sliver that covers pixels.
+        const auto same = [](Vector2 p, Vector2 q) { return p.x == q.x && p.y == q.y; };
+        if (same(a.position, b.position) || same(b.position, c.position) || same(a.position, c.position))
+            return false;
+        return !skipClear || a.color.a != 0 || b.color.a != 0 || c.color.a != 0;
     };
     uint32_t lowest = UINT32_MAX, highest = 0;
     for (uint32_t i = firstIndex; i + 3 <= firstIndex + indexCount; i += 3) {
