@@ -11,6 +11,7 @@
 #include "engine/core/ContentCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -381,6 +382,22 @@ void WorldBaseGameFlow::BuildMilkMachine() {
     look->sortingOrder = -10;
     second->SetActive(false);
     milkBottle2 = second;
+    // Whether the bottles show full, as drawn: the first one's fill and the second one shown.
+    const engine::Ref<engine::SkinnedMeshRenderer> first = milkBottle1;
+    const engine::Ref<engine::GameObject> other = second;
+    engine::PlayTrace::AddWatch("milk", [first, other]() -> std::optional<std::string> {
+        const engine::SkinnedMeshRenderer* bottle = first.Get();
+        const engine::GameObject* shown = other.Get();
+        if (!bottle || !shown)
+            return std::nullopt;
+        const float fill = bottle->GetBlendShapeWeight(1);
+        if (fill >= 100 && shown->activeSelf())
+            return "bottles full";
+        if (fill <= 0 && !shown->activeSelf())
+            return "bottles empty";
+        return "bottles fill " + engine::PlayTrace::Number(fill) +
+               (shown->activeSelf() ? " second shown" : "");
+    });
 }
 
 const HubAnchor* WorldBaseGameFlow::BuildingAnchor(const std::string& key) const {
