@@ -804,7 +804,8 @@ void WorldBaseGameFlow::ProcessClickOnWorldEntrance() {
     auto* camera = engine::GameObject::FindObjectOfType<PixelCamera>();
     if (!camera)
         return;
-    const engine::Vector3 at = camera->GetScreenClickPosition();
+    // Where the click or tap went down: on a phone the mouse position does not follow the finger.
+    const engine::Vector3 at = camera->GetScreenClickPosition({pointer.position.x, pointer.position.y, 0});
     const engine::Vector2 point{at.x, at.y};
     // A button's own collider first, then the drawn doors.
     std::array<engine::phys2d::Collider2D*, 16> found{};
