@@ -132,22 +132,21 @@ std::optional<int> EntranceIndex(const std::string& key) {
     return std::nullopt;
 }
 
-// The building key a floor button reports: its first target's enter event without "near ".
-std::optional<std::string> ButtonKey(const PlayerButton& button) {
-    if (!button.haveTarget())
-        return std::nullopt;
-    auto* events = dynamic_cast<SceneEventTrigger*>(button.targets->front().Get());
-    if (!events || events->enterEvent.find(WorldBaseGameFlow::NEAR) == std::string::npos)
-        return std::nullopt;
-    return events->enterEvent.size() > 5 ? events->enterEvent.substr(5) : std::string();
-}
-
 // The name without its leading "near " or "exit ".
 std::string BuildingKey(const std::string& eventName) {
     return eventName.size() > 5 ? eventName.substr(5) : std::string();
 }
 
 } // namespace
+
+std::optional<std::string> WorldBaseGameFlow::ButtonKey(const PlayerButton& button) {
+    if (!button.haveTarget())
+        return std::nullopt;
+    auto* events = dynamic_cast<SceneEventTrigger*>(button.targets->front().Get());
+    if (!events || events->enterEvent.find(NEAR) == std::string::npos)
+        return std::nullopt;
+    return events->enterEvent.size() > 5 ? events->enterEvent.substr(5) : std::string();
+}
 
 void WorldBaseGameFlow::Register() {
     LevelScene::RegisterFlow(FullName, [](LevelScene::Context& context) -> LevelContainerFlow* {

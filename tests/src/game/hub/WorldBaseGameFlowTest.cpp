@@ -17,6 +17,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/flow/dialog/DialogSource.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/PlayerButton.h"
+#include "game/gadgets/SceneEventTrigger.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
 #include "game/hub/RollerAwards.h"
 #include "game/services/GameProgress.h"
@@ -448,6 +450,39 @@ TEST_F(WorldBaseGameFlowTest, AClickBelongsToTheInterfaceOnlyOverTwoElementsNotA
             hits.push_back(hit);
         }
         EXPECT_EQ(WorldBaseGameFlow::ClickBelongsToUi(hits), c.interface) << c.what;
+    }
+}
+
+TEST_F(WorldBaseGameFlowTest, AClickedButtonCountsOnlyThroughANearEventOfItsFirstTarget) {
+    const auto events = [](const char* enter) {
+        auto* trigger = engine::GameObject::Create("Events")->AddComponent<SceneEventTrigger>();
+        trigger->enterEvent = enter;
+        return engine::Ref<TriggerTarget>(trigger);
+    };
+    engine::GameObject* gone = engine::GameObject::Create("Gone");
+    const engine::Ref<TriggerTarget> removed(gone->AddComponent<SceneEventTrigger>());
+    engine::DestroyImmediate(gone);
+    const engine::Ref<TriggerTarget> dialog(
+        engine::GameObject::Create("Dialog")->AddComponent<DialogSource>());
+    using Targets = std::optional<std::vector<engine::Ref<TriggerTarget>>>;
+    struct Case {
+        const char* what;
+        Targets targets;
+        std::optional<std::string> key;
+    };
+    const Case cases[] = {
+        {"no target list", std::nullopt, std::nullopt},
+        {"an empty list", Targets(std::in_place), std::nullopt},
+        {"a removed first target", Targets({removed, events("near W02")}), std::nullopt},
+        {"a first target of another kind", Targets({dialog, events("near W02")}), std::nullopt},
+        {"an enter event without near", Targets({events("exit W02")}), std::nullopt},
+        {"a world door", Targets({events("near W02")}), "W02"},
+        {"a shop", Targets({events("near skin vendor"), dialog}), "skin vendor"},
+    };
+    for (const Case& c : cases) {
+        auto* button = engine::GameObject::Create("Button")->AddComponent<PlayerButton>();
+        button->targets = c.targets;
+        EXPECT_EQ(WorldBaseGameFlow::ButtonKey(*button), c.key) << c.what;
     }
 }
 
