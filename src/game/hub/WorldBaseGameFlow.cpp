@@ -384,19 +384,20 @@ void WorldBaseGameFlow::BuildMilkMachine() {
     // Whether the bottles show full, as drawn: the first one's fill and the second one shown.
     const engine::Ref<engine::SkinnedMeshRenderer> first = milkBottle1;
     const engine::Ref<engine::GameObject> other = second;
-    engine::PlayTrace::AddWatch("milk", [first, other]() -> std::optional<std::string> {
-        const engine::SkinnedMeshRenderer* bottle = first.Get();
-        const engine::GameObject* shown = other.Get();
-        if (!bottle || !shown)
-            return std::nullopt;
-        const float fill = bottle->GetBlendShapeWeight(1);
-        if (fill >= 100 && shown->activeSelf())
-            return "bottles full";
-        if (fill <= 0 && !shown->activeSelf())
-            return "bottles empty";
-        return "bottles fill " + engine::PlayTrace::Number(fill) +
-               (shown->activeSelf() ? " second shown" : "");
-    });
+    engine::PlayTrace::AddWatch("milk", engine::Ref<engine::Object>(this),
+                                [first, other]() -> std::optional<std::string> {
+                                    const engine::SkinnedMeshRenderer* bottle = first.Get();
+                                    const engine::GameObject* shown = other.Get();
+                                    if (!bottle || !shown)
+                                        return std::nullopt;
+                                    const float fill = bottle->GetBlendShapeWeight(1);
+                                    if (fill >= 100 && shown->activeSelf())
+                                        return "bottles full";
+                                    if (fill <= 0 && !shown->activeSelf())
+                                        return "bottles empty";
+                                    return "bottles fill " + engine::PlayTrace::Number(fill) +
+                                           (shown->activeSelf() ? " second shown" : "");
+                                });
 }
 
 const HubAnchor* WorldBaseGameFlow::BuildingAnchor(const std::string& key) const {
