@@ -39,31 +39,35 @@ void FillStack::Apply(void* pixels, int width, int rows, int pitch) const {
         for (int v = 0; v < 256; ++v)
             placed[channel][v] = uint32_t(table_[channel][v]) << (8 * channel);
     // Pictures are mostly runs of one colour (a backdrop, a wall, a sky): a pixel like the one before
-    // takes the answer already found, and four such pixels at once are one compare and one store.
-    using Four = uint32_t __attribute__((vector_size(16)));
+    // takes the answer already found, and four such pixels at once are two compares and two stores.
     uint32_t last = 0;
     uint32_t lastOut = placed[0][0] | placed[1][0] | placed[2][0] | placed[3][0];
+    const auto pairOf = [](uint32_t pixel) { return uint64_t(pixel) << 32 | pixel; };
     auto* row = static_cast<unsigned char*>(pixels);
     for (int y = 0; y < rows; ++y, row += pitch) {
+        uint64_t lastPair = pairOf(last), outPair = pairOf(lastOut);
         int x = 0;
         for (; x + 4 <= width; x += 4) {
-            Four four;
-            std::memcpy(&four, row + size_t(x) * 4, sizeof(four));
-            const Four same = four == last;
-            if (same[0] & same[1] & same[2] & same[3]) {
-                const Four out = {lastOut, lastOut, lastOut, lastOut};
-                std::memcpy(row + size_t(x) * 4, &out, sizeof(out));
+            unsigned char* at = row + size_t(x) * 4;
+            uint64_t pair[2];
+            std::memcpy(pair, at, sizeof(pair));
+            if (pair[0] == lastPair && pair[1] == lastPair) {
+                std::memcpy(at, &outPair, sizeof(outPair));
+                std::memcpy(at + 8, &outPair, sizeof(outPair));
                 continue;
             }
-            for (int k = 0; k < 4; ++k) {
-                if (four[k] != last) {
-                    last = four[k];
-                    lastOut = placed[0][last & 0xff] | placed[1][(last >> 8) & 0xff] |
-                              placed[2][(last >> 16) & 0xff] | placed[3][last >> 24];
+            uint32_t four[4];
+            std::memcpy(four, at, sizeof(four));
+            for (uint32_t& pixel : four) {
+                if (pixel != last) {
+                    last = pixel;
+                    lastOut = placed[0][pixel & 0xff] | placed[1][(pixel >> 8) & 0xff] |
+                              placed[2][(pixel >> 16) & 0xff] | placed[3][pixel >> 24];
                 }
-                four[k] = lastOut;
+                pixel = lastOut;
             }
-            std::memcpy(row + size_t(x) * 4, &four, sizeof(four));
+            std::memcpy(at, four, sizeof(four));
+            lastPair = pairOf(last), outPair = pairOf(lastOut);
         }
         for (; x < width; ++x) {
             uint32_t pixel;
