@@ -356,7 +356,7 @@ void SdlBackend::FlushTargetFills() {
 }
 
 void SdlBackend::DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32_t firstIndex,
-                              uint32_t indexCount, int targetHeight) {
+                              uint32_t indexCount, int targetWidth, int targetHeight) {
     if (indexCount == 0)
         return;
     const auto& vertices = list.vertices();
@@ -376,6 +376,16 @@ void SdlBackend::DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32
         // Exactly one place: corners a hair apart may still round to a sliver that covers pixels.
         const auto same = [](Vector2 p, Vector2 q) { return p.x == q.x && p.y == q.y; };
         if (same(a.position, b.position) || same(b.position, c.position) || same(a.position, c.position))
+            return false;
+        // Wholly outside the picture (with a pixel to spare for the filler's rounding) it draws nothing,
+        // and leaves the fills before and after it free to go down as one stack.
+        const float margin = 1;
+        if ((a.position.x < -margin && b.position.x < -margin && c.position.x < -margin) ||
+            (a.position.y < -margin && b.position.y < -margin && c.position.y < -margin) ||
+            (a.position.x > float(targetWidth) + margin && b.position.x > float(targetWidth) + margin &&
+             c.position.x > float(targetWidth) + margin) ||
+            (a.position.y > float(targetHeight) + margin && b.position.y > float(targetHeight) + margin &&
+             c.position.y > float(targetHeight) + margin))
             return false;
         return !skipClear || a.color.a != 0 || b.color.a != 0 || c.color.a != 0;
     };
@@ -416,15 +426,16 @@ void SdlBackend::Submit(const DrawList& list) {
     const auto& indices = list.indices();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Read while the screen is still the target: once a texture is, some renderers report its size.
-    const int screenHeight = outputHeight();
+    const int screenWidth = outputWidth(), screenHeight = outputHeight();
     for (const DrawPass& pass : list.passes()) {
         SDL_Texture* target = nullptr;
-        int targetHeight = screenHeight;
+        int targetWidth = screenWidth, targetHeight = screenHeight;
         if (pass.target) {
             pass.target->Create();
             target = TargetFor(*pass.target);
             if (!target)
                 continue;
+            targetWidth = pass.target->width();
             targetHeight = pass.target->height();
         }
         // Fills waiting for the screen can take the next pass's fills onto the same stack, unless the
@@ -473,10 +484,10 @@ void SdlBackend::Submit(const DrawList& list) {
                         i += 3;
                         continue;
                     }
-                    DrawGeometry(list, nullptr, runStart, i - runStart, targetHeight);
+                    DrawGeometry(list, nullptr, runStart, i - runStart, targetWidth, targetHeight);
                     // In a camera's picture only overlays of the whole picture stack: the stack's pixels
                     // go through two copies, which a small shape does not repay.
-                    if (!target || (fill.x <= 0 && fill.y <= 0 && fill.x + fill.w >= pass.target->width() &&
+                    if (!target || (fill.x <= 0 && fill.y <= 0 && fill.x + fill.w >= targetWidth &&
                                     fill.y + fill.h >= targetHeight)) {
                         Fill(target, fill, color);
                     } else {
@@ -488,7 +499,7 @@ void SdlBackend::Submit(const DrawList& list) {
                     runStart = i;
                 }
             }
-            DrawGeometry(list, texture, runStart, end - runStart, targetHeight);
+            DrawGeometry(list, texture, runStart, end - runStart, targetWidth, targetHeight);
         }
         if (pass.target) {
             FlushFills();

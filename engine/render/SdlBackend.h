@@ -53,7 +53,7 @@ private:
     SDL_Texture* TargetFor(const Texture& texture);
     void Evict();
     void DrawGeometry(const DrawList& list, SDL_Texture* texture, uint32_t firstIndex, uint32_t indexCount,
-                      int targetHeight);
+                      int targetWidth, int targetHeight);
     // A blended fill of the surface (target null) or of a camera's picture: fills of one rectangle in a
     // row wait and go down in one pass, before anything else draws there.
     void Fill(SDL_Texture* target, const SDL_Rect& rect, Color32 color);

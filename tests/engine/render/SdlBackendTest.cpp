@@ -245,6 +245,23 @@ TEST(SdlBackendSurface, ClearShapesAndPassesLeaveThePixelsTheDrawsWould) {
     EXPECT_TRUE(Close(left, Blended(Blended(kBackground, kOverlay), Color32(255, 255, 255, 40))));
 }
 
+// Shapes wholly off the picture are left out and do not part the overlays around them; a shape that
+// only reaches in from outside still draws its corner.
+TEST(SdlBackendSurface, ShapesOffThePictureDrawNothingAndShapesReachingInDraw) {
+    const auto pixels = Render([&](DrawList& list) {
+        SolidQuad(list, Rect(0, 0, kWidth, kHeight), kOverlay);
+        Triangle(list, {-40, -40}, {-2, -40}, {-40, -2}, kGreen);
+        Triangle(list, {kWidth + 5.0f, 0}, {kWidth + 30.0f, 0}, {kWidth + 5.0f, kHeight}, kGreen);
+        SolidQuad(list, Rect(0, 0, kWidth, kHeight), kOverlay);
+        Triangle(list, {-30, -30}, {40, -30}, {-30, 40}, kRed);
+    });
+    ASSERT_EQ(pixels.size(), size_t(kWidth * kHeight));
+    EXPECT_TRUE(Close(At(pixels, 0, 0), kRed));
+    EXPECT_TRUE(
+        Close(At(pixels, kWidth - 1, kHeight / 2), Blended(Blended(kBackground, kOverlay), kOverlay)));
+    EXPECT_TRUE(Close(At(pixels, 20, 20), Blended(Blended(kBackground, kOverlay), kOverlay)));
+}
+
 // A camera's picture takes its overlays of the whole picture as one stack: byte for byte what SDL's
 // fills one by one leave, around shapes and a smaller fill that keep their places in the order.
 TEST(SdlBackendSurface, OverlaysOfACamerasPictureLeaveTheBytesOfFillsOneByOne) {
