@@ -44,6 +44,10 @@ bool FindRectCorners(const uint32_t* index, std::span<const DrawVertex> vertices
                   c = vertices[index[2]].position;
     if (!Near(a.x, b.x, edge) && !Near(b.x, c.x, edge) && !Near(a.x, c.x, edge))
         return false;
+    // Nor is a triangle with two corners in one place, which the corner count below would find only
+    // after a walk over all six (shapes tessellated with square corners are full of them).
+    if ((a.x == b.x && a.y == b.y) || (b.x == c.x && b.y == c.y) || (a.x == c.x && a.y == c.y))
+        return false;
     if (!Near(a.y, b.y, edge) && !Near(b.y, c.y, edge) && !Near(a.y, c.y, edge))
         return false;
     float minX = vertices[index[0]].position.x, maxX = minX;
