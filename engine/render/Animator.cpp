@@ -10,27 +10,45 @@ T Read(const Map& map, std::string_view name, T fallback) {
     auto it = map.find(name);
     return it == map.end() ? fallback : it->second;
 }
+
+// Parameters are set every frame by the presentation: a known name is assigned in place, so that
+// only a new name makes a key.
+template <class Map, class T>
+void Write(Map& map, std::string_view name, T value) {
+    auto it = map.find(name);
+    if (it != map.end())
+        it->second = value;
+    else
+        map.emplace(std::string(name), value);
+}
 } // namespace
 
-void Animator::Record(std::string entry) {
-    if (log_.size() == kLogCapacity)
+template <class... Args>
+void Animator::Record(fmt::format_string<Args...> format, Args&&... args) {
+    // Once the log is full the oldest entry's text is reused for the newest.
+    std::string entry;
+    if (log_.size() == kLogCapacity) {
+        entry = std::move(log_.front());
         log_.pop_front();
+        entry.clear();
+    }
+    fmt::format_to(std::back_inserter(entry), format, std::forward<Args>(args)...);
     log_.push_back(std::move(entry));
 }
 
 void Animator::Play(std::string_view stateName, int /*layer*/, float /*normalizedTime*/) {
     currentState_ = std::string(stateName);
-    Record(fmt::format("Play {}", stateName));
+    Record("Play {}", stateName);
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    triggers_.insert_or_assign(std::string(name), true);
-    Record(fmt::format("SetTrigger {}", name));
+    Write(triggers_, name, true);
+    Record("SetTrigger {}", name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    triggers_.insert_or_assign(std::string(name), false);
-    Record(fmt::format("ResetTrigger {}", name));
+    Write(triggers_, name, false);
+    Record("ResetTrigger {}", name);
 }
 
 bool Animator::GetTrigger(std::string_view name) const {
@@ -38,8 +56,8 @@ bool Animator::GetTrigger(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    bools_.insert_or_assign(std::string(name), value);
-    Record(fmt::format("SetBool {} {}", name, value));
+    Write(bools_, name, value);
+    Record("SetBool {} {}", name, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -47,8 +65,8 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    floats_.insert_or_assign(std::string(name), value);
-    Record(fmt::format("SetFloat {} {}", name, value));
+    Write(floats_, name, value);
+    Record("SetFloat {} {}", name, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -56,8 +74,8 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    ints_.insert_or_assign(std::string(name), value);
-    Record(fmt::format("SetInteger {} {}", name, value));
+    Write(ints_, name, value);
+    Record("SetInteger {} {}", name, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {

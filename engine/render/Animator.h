@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -42,7 +44,8 @@ public:
     void ClearLog() { log_.clear(); }
 
 private:
-    void Record(std::string entry);
+    template <class... Args>
+    void Record(fmt::format_string<Args...> format, Args&&... args);
 
     std::string currentState_;
     std::map<std::string, bool, std::less<>> triggers_;
