@@ -27,6 +27,7 @@
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/hub/WorldBaseGameFlow.h"
+#include "game/services/DirectStartServices.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 #include "game/services/VeskSaveFixer.h"
@@ -344,6 +345,9 @@ int Program::Run(const std::vector<std::string>& args) {
         Version::LoadAtStart();
         const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
+        if (engine::Scene* first = engine::SceneManager::GetActiveScene();
+            first && !DirectStartServices::IsStartUpScene(first->name))
+            DirectStartServices::Make();
         // The key bindings load once the first scene stands, before the first frame reads input, so
         // that the store's object is not made in a scene of its own before any scene exists.
         bool bindingsLoaded = false;

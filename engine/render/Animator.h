@@ -18,6 +18,8 @@ public:
 
     // Playback rate; recorded only.
     float speed = 1;
+    // The name of the state machine it plays (a skin's models share one); recorded only.
+    std::string controller;
 
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0);
     const std::string& currentState() const { return currentState_; }

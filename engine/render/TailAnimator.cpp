@@ -24,6 +24,12 @@ void TailAnimator::CurvePoints(float t, Vector2 (&points)[Segments + 1]) const {
     }
 }
 
+void TailAnimator::RefreshBones() {
+    bones.clear();
+    for (Transform* bone = startBone.Get(); bone; bone = bone->childCount() > 0 ? bone->GetChild(0) : nullptr)
+        bones.emplace_back(bone);
+}
+
 void TailAnimator::DrawWorld(RenderContext& context) {
     context.list->Record("TailAnimator", GetInstanceID());
     Vector2 points[Segments + 1];

@@ -306,8 +306,10 @@ TEST_F(Program, GameServiceSignInFlagChoosesTheLocalServiceAnswer) {
         const std::string line = std::string("Game service: a local stand-in (sign-in answers ") + shown;
         const size_t first = run.err.find(line);
         EXPECT_NE(first, std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("Game service:", first + 1), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Game service: a local stand-in", first + 1), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("nothing leaves this machine"), std::string::npos) << run.err;
+        // A first scene named on the command line signs in as the launcher would have.
+        EXPECT_NE(run.err.find(std::string("ProcessAuthentication: ") + shown), std::string::npos) << run.err;
     }
 }
 

@@ -132,6 +132,9 @@ TEST(ScenarioRunner, BadLinesNameFileAndLine) {
              Case{"scene \"Main Menu\"\ninput 5 key down A\ninput 3 key up A\n", "t.scenario:3: "},
              Case{"scene \"Main Menu\"\ninput 5 key down NoSuchKey\n", "t.scenario:2: "},
              Case{"frames 3\n", "t.scenario: no first scene"},
+             // A described slot with a bad field names the description and the field.
+             Case{"scene \"World Base\"\nslot 1 tests/fixtures/scenarios/bad-slot.json\n",
+                  "t.scenario:2: tests/fixtures/scenarios/bad-slot.json: features[1]: expected a string"},
          }) {
         std::string error;
         EXPECT_FALSE(ScenarioRunner::Parse(c.text, "t.scenario", kRoot, error)) << c.text;
@@ -207,6 +210,15 @@ TEST(ScenarioRunner, RestartStartsARunWithItsOwnInputAndWrites) {
     ASSERT_EQ(scenario.runs[1].writes.size(), 1u);
     EXPECT_EQ(scenario.runs[1].writes[0].first, "Save V2/GameProgress2.es3");
     EXPECT_EQ(scenario.dumps.size(), 1u);
+
+    // A described slot is written for the run it precedes, as its record's bytes.
+    Scenario described =
+        ParseText("scene \"A\"\nrestart\nslot 3 tests/fixtures/scenarios/hub/w01-none.json\n");
+    ASSERT_EQ(described.runs.size(), 2u);
+    EXPECT_TRUE(described.runs[0].records.empty());
+    ASSERT_EQ(described.runs[1].records.size(), 1u);
+    EXPECT_EQ(described.runs[1].records[0].first, "Save V2/GameProgress3.es3");
+    EXPECT_FALSE(described.runs[1].records[0].second.empty());
 }
 
 TEST(ScenarioRunner, APictureThatIsNotWrittenOrNotTheRunsSizeFailsTheRun) {

@@ -1,5 +1,7 @@
 #include "support/ScenarioRunner.h"
 
+#include "support/SlotRecord.h"
+
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/save/SaveFile.h"
 #include "engine/save/SaveReadError.h"
@@ -239,6 +241,7 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
     scenario.file = file;
     scenario.runs.emplace_back();
     std::vector<std::pair<std::string, fs::path>> pendingWrites;
+    std::vector<std::pair<std::string, std::string>> pendingRecords;
     bool startNamed = false;
     int number = 0;
     try {
@@ -296,7 +299,18 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
                 int64_t slot = 0;
                 if (!ParseInteger(words[0], slot) || slot < 0 || slot > 99)
                     throw LineError{fmt::format("slot takes a slot number, not \"{}\"", words[0])};
-                pendingWrites.emplace_back(fmt::format("Save V2/GameProgress{}.es3", slot), file_(words[1]));
+                const std::string target = fmt::format("Save V2/GameProgress{}.es3", slot);
+                const fs::path source = file_(words[1]);
+                if (source.extension() == ".json") {
+                    try {
+                        pendingRecords.emplace_back(
+                            target, SlotRecord::EncryptFile(source, words[1], static_cast<int>(slot)));
+                    } catch (const SlotRecord::Refused& refused) {
+                        throw LineError{refused.what()};
+                    }
+                } else {
+                    pendingWrites.emplace_back(target, source);
+                }
             } else if (directive == "write") {
                 count(2);
                 pendingWrites.emplace_back(DataPath(words[0]), file_(words[1]));
@@ -318,10 +332,13 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
                 count(0);
                 run.writes.insert(run.writes.end(), pendingWrites.begin(), pendingWrites.end());
                 pendingWrites.clear();
+                run.records.insert(run.records.end(), pendingRecords.begin(), pendingRecords.end());
+                pendingRecords.clear();
                 ScenarioRun next = run;
                 next.inputLines.clear();
                 next.inputLineNumbers.clear();
                 next.writes.clear();
+                next.records.clear();
                 scenario.runs.push_back(std::move(next));
             } else if (directive == "dump") {
                 count(2);
@@ -346,6 +363,8 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
     }
     scenario.runs.back().writes.insert(scenario.runs.back().writes.end(), pendingWrites.begin(),
                                        pendingWrites.end());
+    scenario.runs.back().records.insert(scenario.runs.back().records.end(), pendingRecords.begin(),
+                                        pendingRecords.end());
     // Each run's input lines, joined, must read as one script.
     for (const ScenarioRun& run : scenario.runs) {
         std::string script;
@@ -446,6 +465,16 @@ std::optional<std::vector<std::string>> ScenarioRunner::Play(const Scenario& sce
         const ScenarioRun& run = scenario.runs[index];
         for (const auto& [target, source] : run.writes)
             CopyInto(source, data / target);
+        for (const auto& [target, bytes] : run.records) {
+            fs::create_directories((data / target).parent_path());
+            std::ofstream out(data / target, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (!out) {
+                error = fmt::format("{}: run {}: the slot \"{}\" could not be written",
+                                    scenario.file.string(), index + 1, target);
+                return std::nullopt;
+            }
+        }
         const fs::path traceFile = workFolder / fmt::format("run{}.trace", index + 1);
         std::vector<std::string> argv = {program.string(),
                                          "--headless",

@@ -9,7 +9,9 @@
 //   seed N                      the run's seed (default 1)
 //   window WxH                  the window (headless surface) size
 //   data DIR                    a folder copied into the data folder before the first run
-//   slot N FILE                 a slot file copied in as "Save V2/GameProgressN.es3" before the next run
+//   slot N FILE                 a slot file copied in as "Save V2/GameProgressN.es3" before the next run;
+//                               a FILE.json describes the record instead (support/SlotRecord.h), which
+//                               is written there through the save library, encrypted
 //   write "PATH" FILE           a file copied to PATH below the data folder before the next run
 //   args WORD...                more program flags
 //   input LINE                  one line of the input-script grammar, for the current run
@@ -45,6 +47,8 @@ struct ScenarioRun {
     std::vector<int> inputLineNumbers;
     // (target below the data folder, source file) copied before this run.
     std::vector<std::pair<std::string, std::filesystem::path>> writes;
+    // (target below the data folder, bytes) of the described slots, written after the copies.
+    std::vector<std::pair<std::string, std::string>> records;
     std::optional<std::filesystem::path> level;
     std::optional<std::string> scene;
     int64_t frames = 60;

@@ -78,8 +78,10 @@ public:
 
     static void RegisterTemplate();
 
-private:
-    // The entry of the "camera setting" state; entry 0 for a state past the entries.
+    // The entry of the "camera setting" state; entry 0 for a state past the entries; none without
+    // settings.
     const CameraBoundsSettingEntry* CurrentEntry();
+
+private:
     void MoveOriginMarker();
 };

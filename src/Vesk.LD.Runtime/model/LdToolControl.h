@@ -13,6 +13,7 @@ class LdDataControl;
 class LdEditCommandManager;
 class LdDecorator;
 class LdEditFlowControl;
+class LdLevelAnalyzer;
 class TileThemeControl;
 class Unit;
 
@@ -31,6 +32,8 @@ public:
     engine::Ref<LdDecorator> decorator;
     // The undo record; none outside the editor's screens.
     engine::Ref<LdEditCommandManager> commander;
+    // The unit-type panel and the rooms' ratio check of the quick actions; may be none.
+    engine::Ref<LdLevelAnalyzer> levelAnalyzer;
     // The performance overlay a quick action shows and hides; may be none.
     engine::Ref<engine::GameObject> performanceOverlay;
     // Set by the authoring loader while it builds a level scene: units are made in UeLoadLevel then.

@@ -271,11 +271,16 @@ void BossCube::CheckAttack() {
             } else if (PlayerZuri* cat = object->GetComponent<PlayerZuri>()) {
                 cat->Kill();
             } else if (BossCubeToaster* toaster = toasterManager.Get()) {
-                // The toaster's own Player-tagged body: smashed, and the toast in it with it.
+                // The toaster's own Player-tagged body: smashed, and the toast in it with it. One
+                // smash per sweep, however many of its colliders the cast met.
+                if (!toaster->toasterTF || !toaster->toasterTF->gameObject()->activeSelf())
+                    continue;
                 if (toastSlotTF) {
-                    if (ZuriPlayerManager* players = playerManager.Get())
-                        if (PlayerToast* toast = players->playerToast())
-                            toast->Kill();
+                    PlayerToast* held = toaster->ReleaseHeldToast();
+                    if (ZuriPlayerManager* players = playerManager.Get(); !held && players)
+                        held = players->playerToast();
+                    if (held)
+                        held->Kill();
                     toaster->Destroy();
                 } else {
                     toaster->Destroy();

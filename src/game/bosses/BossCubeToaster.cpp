@@ -3,6 +3,8 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/characters/PlayerToast.h"
+#include "game/gadgets/ToastSlotButton.h"
 
 void BossCubeToaster::Spawn() {
     engine::Transform* toaster = toasterTF.Get();
@@ -16,6 +18,17 @@ void BossCubeToaster::Destroy() {
     if (engine::Transform* toaster = toasterTF.Get())
         toaster->gameObject()->SetActive(false);
     spawnDirection = spawnDirection == Direction::LEFT ? Direction::RIGHT : Direction::LEFT;
+}
+
+PlayerToast* BossCubeToaster::ReleaseHeldToast() {
+    PlayerToast* held = nullptr;
+    if (engine::Transform* toaster = toasterTF.Get())
+        for (ToastSlotButton* slot : toaster->gameObject()->GetComponentsInChildren<ToastSlotButton>(true))
+            if (PlayerToast* toast = slot->saveToast.Get()) {
+                slot->ReleaseToast();
+                held = held ? held : toast;
+            }
+    return held;
 }
 
 void BossCubeToaster::RespawnAsync() {

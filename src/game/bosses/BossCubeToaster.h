@@ -6,6 +6,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 
+class PlayerToast;
 namespace engine {
 class Transform;
 }
@@ -19,6 +20,9 @@ public:
 
     void Spawn();
     void Destroy();
+    // Lets the toast out of the toaster's slots, so that it is not hidden along with the toaster; answers
+    // the toast that was in one, or none.
+    PlayerToast* ReleaseHeldToast();
     // Spawns after 1 s; the toaster's removal ends the wait.
     void RespawnAsync();
 

@@ -26,8 +26,10 @@
 #include "game/bosses/BossJellyFish.h"
 #include "game/bosses/BossJellyFishFlow.h"
 #include "game/bosses/BossJellyFishTemplate.h"
+#include "game/characters/PlayerToast.h"
 #include "game/flow/level/LevelScene.h"
 #include "game/gadgets/ButterPaddle.h"
+#include "game/gadgets/ToastSlotButton.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/surfaces/ButterPaddleUnit.h"
 #include "game/gadgets/surfaces/DeadlyObject.h"
@@ -214,11 +216,17 @@ BossEndingExplosion* BuildExplosion(LevelScene::Context& context, const JellyFis
     shake->amplitude = 0.5f;
     shake->duration = 6;
     explosion->screenShake = shake;
+    // A large burst on the boss and the others around it, so that their staggered pulses read as
+    // separate blasts.
     for (int i = 0; i < fields.spheres; ++i) {
         auto* sphere = GameObject::Create("Sphere", root->transform())->AddComponent<engine::Sphere>();
-        sphere->radius = 1.2f + 0.9f * static_cast<float>(i);
-        sphere->color = engine::Color(1, 0.95f - 0.12f * static_cast<float>(i), 0.6f, 0.55f);
-        sphere->transform()->SetLocalPosition(Vector3(0, 0, -0.1f * static_cast<float>(i + 1)));
+        const float f = static_cast<float>(i);
+        const float angle = 0.6f + 2.4f * f;
+        const float distance = i == 0 ? 0.0f : 2.2f;
+        sphere->radius = i == 0 ? 2.4f : 1.5f;
+        sphere->color = engine::Color(1, 0.95f - 0.1f * f, 0.55f + 0.05f * f, 0.7f);
+        sphere->transform()->SetLocalPosition(
+            Vector3(distance * std::cos(angle), distance * std::sin(angle), -0.1f * (f + 1)));
         explosion->explosionSpheres.emplace_back(sphere->transform());
     }
     auto* ray = GameObject::Create("Light Ray", root->transform())->AddComponent<engine::Disc>();
@@ -375,6 +383,51 @@ void BuildJellyFishFlow(LevelScene::Context& context, const Json& json) {
 
 // The cube: the boss under its spawn node, and the level's toaster (by uid) as the one it brings
 // after its first hit.
+// The cube's toaster: a block at `toasterAt` carrying the level's toaster slots (`toasterSlots`, unit
+// uids) side by side, facing `toasterFacing` ("LEFT" or "RIGHT") when it first comes. The block counts
+// as a player's body, so that a charge through it smashes it.
+void BuildCubeToaster(BossCubeToaster& manager, const Json& json, const std::string& scene) {
+    auto at = Point(json, "toasterAt");
+    auto uids = json.find("toasterSlots");
+    if (!at || uids == json.end() || !uids->is_array() || uids->empty()) {
+        engine::Log::Error("Level scene \"{}\": BossCube: {}; the cube brings no toaster", scene,
+                           !at ? "toasterAt: missing (a position [x, y])"
+                               : "toasterSlots: missing (unit uids)");
+        return;
+    }
+    if (auto facing = json.find("toasterFacing"); facing != json.end()) {
+        if (*facing == "RIGHT")
+            manager.spawnDirection = Direction::RIGHT;
+        else if (*facing != "LEFT")
+            engine::Log::Warning("Level scene \"{}\": BossCube: toasterFacing: neither \"LEFT\" nor "
+                                 "\"RIGHT\", LEFT kept",
+                                 scene);
+    }
+    GameObject* block = GameObject::Create("Toaster");
+    block->tag = "Player";
+    block->transform()->SetPosition(*at);
+    auto* body = block->AddComponent<engine::phys2d::BoxCollider2D>();
+    body->SetIsTrigger(true);
+    float width = 0;
+    for (const Json& uid : *uids) {
+        Unit* found = nullptr;
+        if (uid.is_number_integer())
+            for (Unit* unit : GameObject::FindObjectsOfType<Unit>(true))
+                if (unit->uid() == uid.get<int32_t>() && unit->GetComponentInChildren<ToastSlotButton>(true))
+                    found = unit;
+        if (!found) {
+            engine::Log::Error("Level scene \"{}\": BossCube: toasterSlots: no toast slot with uid {}", scene,
+                               uid.dump());
+            continue;
+        }
+        found->transform()->SetParent(block->transform(), true);
+        width = std::max(width, 2 * std::abs(found->transform()->localPosition().x) + 1);
+    }
+    body->SetSize({std::max(width, 1.0f), 1});
+    block->SetActive(false);
+    manager.toasterTF = block->transform();
+}
+
 void BuildCube(LevelScene::Context& context, const Json& json) {
     const std::string& scene = context.source->name;
     auto text = json.find("template");
@@ -399,19 +452,7 @@ void BuildCube(LevelScene::Context& context, const Json& json) {
             speed = field->get<float>();
     }
     auto* toaster = GameObject::Create("Boss Cube Toaster")->AddComponent<BossCubeToaster>();
-    if (auto uid = json.find("toaster"); uid != json.end() && uid->is_number_integer()) {
-        for (Unit* unit : GameObject::FindObjectsOfType<Unit>(true)) {
-            if (unit->uid() != uid->get<int32_t>())
-                continue;
-            // A charge through the toaster smashes it: its body counts as a player's.
-            unit->gameObject()->tag = "Player";
-            unit->gameObject()->SetActive(false);
-            toaster->toasterTF = unit->transform();
-        }
-        if (!toaster->toasterTF)
-            engine::Log::Error("Level scene \"{}\": BossCube: toaster: no unit with uid {}", scene,
-                               uid->get<int32_t>());
-    }
+    BuildCubeToaster(*toaster, json, scene);
     auto* spawner = GameObject::Create("Boss Spawn Node")->AddComponent<BossSpawner>();
     spawner->transform()->SetPosition(*spawnAt);
     spawner->source = source;
@@ -443,10 +484,16 @@ void CheckScenes(engine::ContentReport& report) {
         if (!json.is_object() || !json.contains("components") || !json["components"].is_array())
             continue;
         for (const Json& component : json["components"]) {
-            if (!component.is_object() || component.value("type", "") != BossJellyFishFlow::FullName)
+            if (!component.is_object())
                 continue;
+            const std::string type = component.value("type", "");
             std::vector<std::string> warnings;
-            for (const std::string& problem : BossScenes::CheckJellyFishFlow(component, warnings)) {
+            std::vector<std::string> problems;
+            if (type == BossJellyFishFlow::FullName)
+                problems = BossScenes::CheckJellyFishFlow(component, warnings);
+            else if (type == "BossCube")
+                problems = BossScenes::CheckCube(component);
+            for (const std::string& problem : problems) {
                 const size_t colon = problem.find(':');
                 report.AddProblem(file.string(), problem.substr(0, colon),
                                   colon == std::string::npos ? problem : problem.substr(colon + 2));
@@ -461,6 +508,27 @@ std::vector<std::string> BossScenes::CheckJellyFishFlow(const Json& fields,
                                                         std::vector<std::string>& warnings) {
     JellyFishFields out;
     return Read(fields, out, warnings);
+}
+
+std::vector<std::string> BossScenes::CheckCube(const Json& fields) {
+    std::vector<std::string> problems;
+    auto text = fields.find("template");
+    if (text == fields.end() || !text->is_string())
+        problems.push_back("template: missing");
+    else if (!engine::Template::Load(text->get<std::string>()))
+        problems.push_back("template: no template \"" + text->get<std::string>() + "\"");
+    if (!Point(fields, "spawnNode"))
+        problems.push_back("spawnNode: missing (a position [x, y])");
+    if (!Point(fields, "toasterAt"))
+        problems.push_back("toasterAt: missing (a position [x, y])");
+    auto slots = fields.find("toasterSlots");
+    if (slots == fields.end() || !slots->is_array() || slots->empty() ||
+        !std::all_of(slots->begin(), slots->end(), [](const Json& v) { return v.is_number_integer(); }))
+        problems.push_back("toasterSlots: not a list of unit uids");
+    if (auto facing = fields.find("toasterFacing");
+        facing != fields.end() && *facing != "LEFT" && *facing != "RIGHT")
+        problems.push_back("toasterFacing: neither \"LEFT\" nor \"RIGHT\"");
+    return problems;
 }
 
 void BossScenes::Register() {

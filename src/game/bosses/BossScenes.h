@@ -18,4 +18,6 @@ public:
     // refused tunables (kept at their defaults).
     static std::vector<std::string> CheckJellyFishFlow(const engine::save::Json& fields,
                                                        std::vector<std::string>& warnings);
+    // The same for a "BossCube" component.
+    static std::vector<std::string> CheckCube(const engine::save::Json& fields);
 };

@@ -5,6 +5,7 @@
 #include "game/hub/WBMilkBottleFlow.h"
 #include "game/hub/WBMiniGamesFlow.h"
 #include "game/hub/WBSkinFlow.h"
+#include "game/hub/WBSkinVendor.h"
 #include "game/hub/WBSkinVendorFlow.h"
 #include "game/hub/WBSkinViewCell.h"
 #include "game/hub/WorldBaseGameFlow.h"
@@ -76,6 +77,7 @@ namespace {
 WBSkinVendorFlow* BuildVendor(GameObject* canvas) {
     auto* vendor =
         GameObject::Create("Skin Vendor Flow", canvas->transform())->AddComponent<WBSkinVendorFlow>();
+    vendor->gameObject()->AddComponent<WBSkinVendor>();
     GameObject* row = Node(canvas, "Vendor Signs");
     Place(row, {0.5f, 0}, {0, 70}, {12 * 64.0f, 64});
     for (int i = 0; i < WBSkinVendorFlow::TotalCount; ++i) {

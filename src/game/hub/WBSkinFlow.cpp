@@ -13,6 +13,7 @@
 #include "tween/TweenExt.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/GridScroller.h"
 #include "engine/ui/RectTransform.h"
@@ -198,6 +199,17 @@ void WBSkinFlow::FindSelectedIndex() {
         return !skin || !(skin->countToProgress || GameProgress::IsUnlock(skin->key));
     });
     SortSettingsByUnlock(settings);
+    // The list as shown, unlocked first: scenarios see which skins a slot offers.
+    std::string listed = skinType == 0 ? "wardrobe kitty unlocked" : "wardrobe toast unlocked";
+    bool lockedMarked = false;
+    for (const std::shared_ptr<PlayerSkinSettings>& skin : settings) {
+        if (!lockedMarked && !GameProgress::IsUnlock(skin->key)) {
+            listed += " locked";
+            lockedMarked = true;
+        }
+        listed += " " + engine::PlayTrace::Quote(skin->key);
+    }
+    engine::PlayTrace::Write("menu", listed);
     SelectedIndex = 0;
     PlayerSkinManager* manager = PlayerSkinManager::instance.Get();
     if (!manager)

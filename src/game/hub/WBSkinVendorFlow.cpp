@@ -55,27 +55,29 @@ void WBSkinVendorFlow::OnDestroy() {
 
 void WBSkinVendorFlow::OnContainerFlowInit() {
     auto* flow = engine::GameObject::FindObjectOfType<WorldBaseGameFlow>();
-    std::optional<engine::Vector3> at =
-        flow ? flow->BuildingPosition(WorldBaseGameFlow::SKIN_VENDOR) : std::nullopt;
-    if (!at) {
+    if (!flow || !flow->BuildingPosition(WorldBaseGameFlow::SKIN_VENDOR)) {
         engine::Log::Error("Skin vendor: no \"{}\" building; the vendor stays shut",
                            WorldBaseGameFlow::SKIN_VENDOR);
         return;
     }
-    const float floor = std::floor(at->y);
+    // The wheel stands where the hub's anchors put the vendor; the cat runs on its top.
+    const HubAnchor* stand = flow->BuildingAnchor(WorldBaseGameFlow::SKIN_VENDOR);
+    if (!stand)
+        return;
+    const engine::Vector2 at = stand->at;
     if (!wheelAnchor) {
         engine::GameObject* wheel = engine::GameObject::Create("Vendor Wheel");
         auto* look = wheel->AddComponent<engine::SpriteRenderer>();
         look->SetSharedMaterial(
             GadgetLook::PlainMaterial("Vendor Wheel", engine::Color(0.85f, 0.45f, 0.3f, 1)));
-        look->size = {3, 0.5f};
+        look->size = stand->size;
         look->sortingOrder = -8;
         wheelAnchor = wheel->transform();
     }
-    wheelAnchor->SetPosition({at->x, floor + 0.25f, 0.5f});
-    runAnchor = {at->x, floor + 0.95f, 0};
-    spawnGiftAnchor = {at->x, floor + 1.5f, 0};
-    showGiftAnchor = {at->x, floor + 4, 0};
+    wheelAnchor->SetPosition({at.x, at.y + stand->size.y / 2, 0.5f});
+    runAnchor = {at.x, at.y + stand->size.y + 0.45f, 0};
+    spawnGiftAnchor = {at.x, at.y + 1.5f, 0};
+    showGiftAnchor = {at.x, at.y + 4, 0};
     anchorsSet = true;
 }
 

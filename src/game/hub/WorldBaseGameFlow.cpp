@@ -117,9 +117,11 @@ bool IsKnownReason(int32_t value) {
 constexpr engine::Color kDoorShut{0.35f, 0.2f, 0.22f, 1};
 constexpr engine::Color kDoorOpen{0.3f, 0.55f, 0.85f, 1};
 constexpr engine::Color kPortal{0.75f, 0.9f, 1.0f, 1};
-// A door's size in cells, standing on the floor behind its button.
-constexpr float kDoorWidth = 3;
-constexpr float kDoorHeight = 4;
+constexpr engine::Color kKittyWardrobe{0.55f, 0.36f, 0.26f, 1};
+constexpr engine::Color kToastWardrobe{0.82f, 0.62f, 0.32f, 1};
+constexpr engine::Color kCabinet{0.36f, 0.3f, 0.62f, 1};
+constexpr engine::Color kTelevision{0.16f, 0.17f, 0.22f, 1};
+constexpr engine::Color kStand{0.42f, 0.44f, 0.5f, 1};
 
 // The entrance index of a world key, W01 to W05.
 std::optional<int> EntranceIndex(const std::string& key) {
@@ -149,11 +151,24 @@ std::string BuildingKey(const std::string& eventName) {
 void WorldBaseGameFlow::Register() {
     LevelScene::RegisterFlow(FullName, [](LevelScene::Context& context) -> LevelContainerFlow* {
         auto* flow = engine::GameObject::Create("World Base Flow")->AddComponent<WorldBaseGameFlow>();
+        if (context.source) {
+            flow->anchorsFile =
+                (context.source->levelFile.parent_path() / LevelSceneSettings::kFileName).generic_string();
+            std::string error;
+            if (context.source->settings.hub.is_null())
+                engine::Log::Error("World Base: \"{}\" has no \"hub\" anchors; the buildings are not drawn",
+                                   flow->anchorsFile);
+            else if (auto anchors =
+                         HubAnchors::Parse(context.source->settings.hub, flow->anchorsFile, error)) {
+                flow->anchors = std::move(*anchors);
+                flow->haveAnchors = true;
+            } else
+                engine::Log::Error("World Base: {}; the buildings are not drawn", error);
+        }
         auto* prompt = engine::GameObject::Create("Building Prompt")->AddComponent<DialogSource>();
         prompt->type = DialogType::Hint;
         prompt->inputControlContinue = true;
         flow->dialogSource = prompt;
-        (void)context;
         return flow;
     });
     engine::ContentCheck::Register("hub", [](engine::ContentReport& report) {
@@ -174,6 +189,7 @@ void WorldBaseGameFlow::Register() {
             return;
         }
         CheckBuildings(*level, file.string(), report);
+        CheckAnchors(*level, file.parent_path() / LevelSceneSettings::kFileName, report);
         HubContentCheck::CheckAll(report);
     });
 }
@@ -199,6 +215,52 @@ void WorldBaseGameFlow::CheckBuildings(const LevelData& level, const std::string
         if (!seen.insert(key).second)
             report.AddProblem(file, item, fmt::format("the building key \"{}\" is used twice", key));
     }
+}
+
+void WorldBaseGameFlow::CheckAnchors(const LevelData& level, const std::filesystem::path& sceneFile,
+                                     engine::ContentReport& report) {
+    const std::string file = sceneFile.string();
+    const auto text = engine::save::ReadFileLimited(sceneFile, LevelSceneSettings::kMaxFileSize, file);
+    if (!text) {
+        report.AddProblem(file, "(file)", "no such file");
+        return;
+    }
+    std::string error;
+    std::vector<std::string> warnings;
+    auto settings = LevelSceneSettings::Parse(*text, file, nullptr, error, warnings);
+    if (!settings) {
+        report.AddProblem(file, "(file)", error);
+        return;
+    }
+    if (settings->hub.is_null()) {
+        report.AddProblem(file, "hub", "the hub's anchors are missing");
+        return;
+    }
+    auto anchors = HubAnchors::Parse(settings->hub, file, error);
+    if (!anchors) {
+        // "FILE: FIELD: reason": the field names the item.
+        const std::string rest = error.substr(std::min(error.size(), file.size() + 2));
+        const size_t colon = rest.find(": ");
+        report.AddProblem(file, colon == std::string::npos ? "hub" : rest.substr(0, colon),
+                          colon == std::string::npos ? rest : rest.substr(colon + 2));
+        return;
+    }
+    std::set<std::string> buildings;
+    for (const UnitData& record : level.unitDataList) {
+        if (record.type != UnitType::SceneEventTrigger || !record.stringDict)
+            continue;
+        auto enter = record.stringDict->find("enter event key");
+        if (enter != record.stringDict->end() && enter->second.rfind(NEAR, 0) == 0)
+            buildings.insert(BuildingKey(enter->second));
+    }
+    for (const std::string& key : buildings)
+        if (!anchors->Find(key))
+            report.AddProblem(file, "hub", fmt::format("the building \"{}\" has no anchor", key));
+    for (const HubAnchor& anchor : anchors->anchors)
+        if (!buildings.count(anchor.building))
+            report.AddProblem(
+                file, "hub",
+                fmt::format("the anchor of \"{}\" names no building of the level", anchor.building));
 }
 
 const engine::ListenerTable& WorldBaseGameFlow::Listeners() const {
@@ -228,6 +290,7 @@ void WorldBaseGameFlow::Awake() {
         if (button->mainCollider)
             worldBuildingColliders.push_back(button->mainCollider);
     BuildEntrances();
+    BuildLooks();
     BuildMilkMachine();
     BuildTV();
     if (ZuriPlayerManager* players = players_.Get())
@@ -253,13 +316,14 @@ void WorldBaseGameFlow::BuildEntrances() {
         if (!key)
             continue;
         Building building{*key, button};
-        if (std::optional<int> index = EntranceIndex(*key); index && !entranceRenderers[*index]) {
-            const engine::Vector3 at = button->transform()->position();
-            // Its lower edge on the floor the button stands on, behind the characters.
-            const engine::Vector3 centre{at.x, std::floor(at.y) + kDoorHeight / 2, 1};
+        std::optional<int> index = EntranceIndex(*key);
+        const HubAnchor* anchor = index && !entranceRenderers[*index] ? BuildingAnchor(*key) : nullptr;
+        if (anchor) {
+            // Behind the characters.
+            const engine::Vector3 centre{anchor->at.x, anchor->at.y + anchor->size.y / 2, 1};
             engine::GameObject* door = engine::GameObject::Create(fmt::format("Entrance {}", *key));
             door->transform()->SetPosition(centre);
-            door->transform()->SetLocalScale({kDoorWidth, kDoorHeight, 1});
+            door->transform()->SetLocalScale({anchor->size.x, anchor->size.y, 1});
             auto* look = door->AddComponent<engine::SpriteRenderer>();
             look->SetSharedMaterial(entranceLockMat);
             // Behind the characters and the buttons.
@@ -274,22 +338,18 @@ void WorldBaseGameFlow::BuildEntrances() {
             portal->SetActive(false);
             entranceRenderers[*index] = look;
             entrancePortals[*index] = portal->transform();
-            building.min = {centre.x - kDoorWidth / 2, centre.y - kDoorHeight / 2};
-            building.max = {centre.x + kDoorWidth / 2, centre.y + kDoorHeight / 2};
+            building.min = anchor->Min();
+            building.max = anchor->Max();
         }
         buildings_.push_back(std::move(building));
     }
 }
 
 void WorldBaseGameFlow::BuildMilkMachine() {
-    auto at = std::find_if(buildings_.begin(), buildings_.end(),
-                           [](const Building& building) { return building.key == MILK_BOTTLE; });
-    PlayerButton* button = at == buildings_.end() ? nullptr : at->button.Get();
-    if (!button) {
-        engine::Log::Error("World Base: no milk bottle building; the milk machine and bottles are left out");
+    const HubAnchor* stand = BuildingAnchor(MILK_BOTTLE);
+    if (!stand)
         return;
-    }
-    const engine::Vector3 base = button->transform()->position();
+    const engine::Vector3 base{stand->at.x, stand->at.y, 0};
     const auto milk = GadgetLook::PlainMaterial("Milk", engine::Color(0.95f, 0.95f, 0.9f, 1));
     const auto machine = GadgetLook::PlainMaterial("Milk Machine", engine::Color(0.55f, 0.6f, 0.7f, 1));
     const auto part = [&](const std::string& name, engine::Vector3 place,
@@ -301,7 +361,14 @@ void WorldBaseGameFlow::BuildMilkMachine() {
         mesh->sortingOrder = -10;
         return mesh;
     };
-    const float floor = std::floor(base.y);
+    const float floor = base.y;
+    // The stand under the machine and the bottles, its extent the anchor's.
+    engine::GameObject* table = engine::GameObject::Create("Milk Stand");
+    table->transform()->SetPosition({base.x, floor + 0.5f, 1.5f});
+    auto* tableLook = table->AddComponent<engine::SpriteRenderer>();
+    tableLook->SetSharedMaterial(GadgetLook::PlainMaterial("Milk Stand", kStand));
+    tableLook->size = {stand->size.x, 1};
+    tableLook->sortingOrder = -11;
     for (size_t i = 0; i < milkMachineParts.size(); ++i)
         milkMachineParts[i] = part(fmt::format("Milk Machine Part {}", i),
                                    {base.x - 3.5f + static_cast<float>(i) * 1.2f, floor + 2.5f, 1}, machine);
@@ -314,6 +381,41 @@ void WorldBaseGameFlow::BuildMilkMachine() {
     look->sortingOrder = -10;
     second->SetActive(false);
     milkBottle2 = second;
+}
+
+const HubAnchor* WorldBaseGameFlow::BuildingAnchor(const std::string& key) const {
+    const HubAnchor* anchor = anchors.Find(key);
+    if (!anchor && haveAnchors)
+        engine::Log::Error("World Base: the anchors of \"{}\" have no building \"{}\"; it is not drawn",
+                           anchorsFile, key);
+    return anchor;
+}
+
+void WorldBaseGameFlow::BuildLooks() {
+    struct Look {
+        const char* key;
+        const char* name;
+        engine::Color color;
+    };
+    static const Look kLooks[] = {
+        {ZURI_SKIN, "Kitty Wardrobe", kKittyWardrobe},
+        {TOAST_SKIN, "Toast Wardrobe", kToastWardrobe},
+        {MINI_GAMES, "Mini Games Cabinet", kCabinet},
+        {TV, "TV", kTelevision},
+    };
+    for (const Look& look : kLooks) {
+        const bool present = std::any_of(buildings_.begin(), buildings_.end(),
+                                         [&](const Building& building) { return building.key == look.key; });
+        const HubAnchor* anchor = present ? BuildingAnchor(look.key) : nullptr;
+        if (!anchor)
+            continue;
+        engine::GameObject* object = engine::GameObject::Create(look.name);
+        object->transform()->SetPosition({anchor->at.x, anchor->at.y + anchor->size.y / 2, 1});
+        auto* sprite = object->AddComponent<engine::SpriteRenderer>();
+        sprite->SetSharedMaterial(GadgetLook::PlainMaterial(look.name, look.color));
+        sprite->size = anchor->size;
+        sprite->sortingOrder = -10;
+    }
 }
 
 void WorldBaseGameFlow::BuildTV() {
@@ -331,7 +433,7 @@ void WorldBaseGameFlow::BuildTV() {
             flow->OnVideoEnd();
     });
     player->errorReceived.Add([self](const std::string& why) {
-        engine::Log::Error("World Base: the TV's clip cannot play: {}", why);
+        engine::Log::Error("Video Player Error: {}", why);
         if (WorldBaseGameFlow* flow = self.Get())
             flow->OnVideoEnd();
     });
@@ -663,18 +765,25 @@ void WorldBaseGameFlow::Update() {
         ProcessClickOnWorldEntrance();
 }
 
+bool WorldBaseGameFlow::ClickBelongsToUi(const std::vector<engine::ui::RaycastResult>& hits) {
+    if (hits.size() < 2)
+        return false;
+    for (const engine::ui::RaycastResult& hit : hits) {
+        engine::GameObject* object = hit.gameObject.Get();
+        engine::Transform* parent = object ? object->transform()->parent() : nullptr;
+        if (parent && parent->gameObject()->name != "Meow")
+            return true;
+    }
+    return false;
+}
+
 void WorldBaseGameFlow::ProcessClickOnWorldEntrance() {
     const engine::PrimaryPointer pointer = engine::Input::primaryPointer();
     static std::vector<engine::ui::RaycastResult> hits;
     hits.clear();
     engine::ui::UiSystem::RaycastAll(pointer.position, hits);
-    if (hits.size() >= 2)
-        for (const engine::ui::RaycastResult& hit : hits) {
-            engine::GameObject* object = hit.gameObject.Get();
-            engine::Transform* parent = object ? object->transform()->parent() : nullptr;
-            if (parent && parent->gameObject()->name != "Meow")
-                return;
-        }
+    if (ClickBelongsToUi(hits))
+        return;
     auto* camera = engine::GameObject::FindObjectOfType<PixelCamera>();
     if (!camera)
         return;

@@ -11,9 +11,11 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "game/flow/level/LevelContainerFlow.h"
+#include "game/hub/HubAnchors.h"
 #include "tween/TweenID.h"
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +40,9 @@ class BoxCollider2D;
 }
 namespace engine::services {
 class VideoPlayer;
+}
+namespace engine::ui {
+struct RaycastResult;
 }
 
 // One validation row: the last level of a world is finished while the feature its end turns on is
@@ -75,6 +80,18 @@ public:
     // one key, every key once and known to `BuildingToDialog`.
     static void CheckBuildings(const LevelData& level, const std::string& file,
                                engine::ContentReport& report);
+    // The hub level's scene.json: its "hub" anchors read, one for each building of the level and
+    // none for a building the level lacks.
+    static void CheckAnchors(const LevelData& level, const std::filesystem::path& sceneFile,
+                             engine::ContentReport& report);
+
+    // Where the buildings' looks stand, from the hub level's scene.json; given before the flow wakes.
+    HubAnchors anchors;
+    // False when the scene gave no anchors that could be read (one error said so): the buildings
+    // are then not drawn, and nothing more is reported about them.
+    bool haveAnchors = false;
+    // The file the anchors came from, for messages.
+    std::string anchorsFile = "scene.json";
 
     // The scene's prompt source; the flow rewrites its key.
     engine::Ref<DialogSource> dialogSource;
@@ -130,12 +147,18 @@ public:
     void PlayShowPortal(int index);
     void PlayShowEntrance(engine::Transform* entrance);
     void ProcessClickOnWorldEntrance();
+    // Whether a click over these interface hits is the interface's: two or more hits, one of them
+    // with a parent not named "Meow" (the touch meow button's parts let the click through).
+    static bool ClickBelongsToUi(const std::vector<engine::ui::RaycastResult>& hits);
     void PlayVideo();
     void OnPrepareCompleted();
     // The end of the clip, a cancel or an error: the players, the music and the menus come back.
     void OnVideoEnd();
     // Where a building's button stands, once the flow has woken; none for a key the hub lacks.
     std::optional<engine::Vector3> BuildingPosition(const std::string& key) const;
+    // Where a building's look stands; none, with one error naming the building and the file, when
+    // the anchors have none for it.
+    const HubAnchor* BuildingAnchor(const std::string& key) const;
 
     // The reason an entry is handled as: the stored one, else the first validation row that is not
     // skipped; a stored value naming no reason reads as none (and is cleared, with one warning).
@@ -156,6 +179,8 @@ private:
     void BuildEntrances();
     void BuildMilkMachine();
     void BuildTV();
+    // The looks of the wardrobes, the cabinet and the TV.
+    void BuildLooks();
     engine::Task<void> DelayedShowOrgReason();
     void ClickBuilding(const std::string& key);
     bool CatAssembled() const;

@@ -26,13 +26,15 @@ engine::Task<void> PublisherServices::StartUp() {
         api->SetGlobalMetaData(SegmentAPI::MetaDataKeyNames::EventSource, api->GetEventSource());
         gameScene = api->appConfig.gameSceneName;
     }
-    const bool sceneKnown = engine::SceneManager::IsRegistered(gameScene);
+    const bool sceneKnown = !openGameScene || engine::SceneManager::IsRegistered(gameScene);
     if (!sceneKnown)
         engine::Log::Error("PublisherServices: the game's first scene \"{}\" is not in the scene table",
                            gameScene);
-    engine::Log::Info("PublisherServices: started; waiting {} ms", kSplashMilliseconds);
-    co_await engine::Delay(kSplashMilliseconds, token);
-    engine::Log::Info("PublisherServices: the wait is over; waiting for the remote configuration");
+    if (openGameScene) {
+        engine::Log::Info("PublisherServices: started; waiting {} ms", kSplashMilliseconds);
+        co_await engine::Delay(kSplashMilliseconds, token);
+        engine::Log::Info("PublisherServices: the wait is over; waiting for the remote configuration");
+    }
     for (;;) {
         FirebaseController* firebase = firebaseController.Get();
         if (!firebase || firebase->IsReady())
@@ -50,7 +52,7 @@ engine::Task<void> PublisherServices::StartUp() {
     engine::Log::Info("PublisherServices: the remote configuration is ready; checking the install");
     if (SegmentAPI* api = segmentAPI.Get())
         api->CheckForApplicationInstalled().Forget();
-    if (!sceneKnown)
+    if (!openGameScene || !sceneKnown)
         co_return;
     engine::Log::Info("PublisherServices: loading \"{}\"", gameScene);
     engine::SceneManager::LoadScene(gameScene, engine::LoadSceneMode::Single);

@@ -16,6 +16,9 @@ public:
     engine::Ref<SegmentAPI> segmentAPI;
     engine::Ref<FirebaseController> firebaseController;
     engine::Ref<UpdateGameView> updateGameView;
+    // Off when the first scene was named on the command line: it already stands, so the start-up
+    // neither waits out the splash nor opens the game's first scene.
+    bool openGameScene = true;
 
     void Awake() override;
     void Start() override;

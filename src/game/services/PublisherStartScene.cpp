@@ -9,6 +9,10 @@
 #include "game/services/UpdateGameView.h"
 
 void PublisherStartScene::Build(engine::Scene&) {
+    MakeServices(true);
+}
+
+void PublisherStartScene::MakeServices(bool openGameScene) {
     engine::GameObject* segmentObject = engine::GameObject::Create("SegmentAPI");
     auto* holder = segmentObject->AddComponent<DemoAppConfigHolder>();
     auto* segment = segmentObject->AddComponent<SegmentAPI>();
@@ -22,4 +26,5 @@ void PublisherStartScene::Build(engine::Scene&) {
     host->segmentAPI = segment;
     host->firebaseController = firebase;
     host->updateGameView = view;
+    host->openGameScene = openGameScene;
 }

@@ -11,4 +11,6 @@ public:
 
     PublisherStartScene() = delete;
     static void Build(engine::Scene& scene);
+    // The scene's objects; `openGameScene` false leaves the current scene standing.
+    static void MakeServices(bool openGameScene);
 };

@@ -1,6 +1,7 @@
 #include "game/services/VeskGooglePlay.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/StaticReset.h"
 #include "game/services/VeskSave.h"
 
@@ -122,6 +123,8 @@ void VeskGooglePlay::OnReportAnswer(const std::string& id, bool success) {
     std::vector<std::string> pending = PendingKeys();
     auto at = key ? std::find(pending.begin(), pending.end(), *key) : pending.end();
     if (success) {
+        if (!IsAchievementUnlocked(id))
+            engine::PlayTrace::Write("achievement", engine::PlayTrace::Quote(key.value_or(id)) + " unlocked");
         SetAchievementStatus(id, true);
         if (at != pending.end()) {
             pending.erase(at);

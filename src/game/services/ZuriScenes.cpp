@@ -91,6 +91,15 @@ GameObject* LoadingPicture(GameObject* canvas) {
 
 } // namespace
 
+GameObject* MakeServices() {
+    GameObject* services = GameObject::Create("Services");
+    services->SetActive(false);
+    services->AddComponent<ZuriServiceStarter>();
+    services->AddComponent<ZuriSoundManager>();
+    services->AddComponent<ZuriAchievement>();
+    return services;
+}
+
 void BuildGameLauncher(engine::Scene&) {
     GameObject* launcherObject = GameObject::Create("Game Launcher");
     auto* launcher = launcherObject->AddComponent<ZuriGameLauncher>();
@@ -98,12 +107,7 @@ void BuildGameLauncher(engine::Scene&) {
     GameObject::Create("Save Fixer")->AddComponent<VeskSaveFixer>();
 
     // Woken by the launcher, after the fixer has run, so that these open their files only then.
-    GameObject* services = GameObject::Create("Services");
-    services->SetActive(false);
-    services->AddComponent<ZuriServiceStarter>();
-    services->AddComponent<ZuriSoundManager>();
-    services->AddComponent<ZuriAchievement>();
-    launcher->enableGoOnStart = {services};
+    launcher->enableGoOnStart = {MakeServices()};
 }
 
 void BuildLoadingScreen(engine::Scene&) {

@@ -1,9 +1,12 @@
 #pragma once
 // Builders of the game's start-up scenes: the launcher and the loading screen.
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace ZuriScenes {
+// The game's saved services, sound and achievements on one inactive object: activating it opens them.
+engine::GameObject* MakeServices();
 void BuildGameLauncher(engine::Scene& scene);
 void BuildLoadingScreen(engine::Scene& scene);
 } // namespace ZuriScenes

@@ -20,6 +20,7 @@
 #include "game/story/PfSliceTwo00PlatformLoader.h"
 #include "game/story/PfSliceTwo00ShakyFloor.h"
 #include "game/story/PfSliceTwo02ToasterTutorial.h"
+#include "game/story/PfSlideOne05ToastLocker.h"
 #include "game/story/PfTutorialZizeri.h"
 #include "game/story/PfUnlockZizeri.h"
 #include "game/story/w03/W03Story.h"
@@ -159,6 +160,7 @@ void Register() {
     PfSliceTwo00PlatformLoader::Register();
     PfSliceTwo00ShakyFloor::Register();
     PfSliceTwo02ToasterTutorial::Register();
+    PfSlideOne05ToastLocker::Register();
     PfTutorialZizeri::Register();
     PfUnlockZizeri::Register();
     MobileHackRestartTutorial::Register();

@@ -4,7 +4,10 @@
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "DrumelRunTime/Vibrator.h"
+#include "Vesk.LD.Runtime/model/KeyReferenceHolder.h"
+#include "Vesk.LD.Runtime/model/KeyReferenceUnit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -30,6 +33,8 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 using engine::Easing;
 using engine::Vector3;
 using engine::platformer::MovementStates;
@@ -53,6 +58,13 @@ void SetObject(engine::GameObject* object, bool state) {
 
 void BossGravity::SFX(const std::string& name) {
     VeskSFXUtil::PlaySFX(this, name);
+}
+
+void BossGravity::TraceZones() const {
+    if (engine::PlayTrace::IsOpen())
+        engine::PlayTrace::Write(BossTrace::kKind,
+                                 fmt::format("{} zones left {} right {}", kTraceName,
+                                             isZoneLeftOn ? "on" : "off", isZoneRightOn ? "on" : "off"));
 }
 
 void BossGravity::Start() {
@@ -121,6 +133,7 @@ void BossGravity::Activate(int extraPhase, bool initZoneLeftOn, bool initZoneRig
     }
     SetZoneLeft(initZoneLeftOn);
     SetZoneRight(initZoneRightOn);
+    TraceZones();
     PlayPhase(attackPhase);
 }
 
@@ -358,13 +371,11 @@ engine::Task<void> BossGravity::PlayAttachPhase() {
         engine::Transform* body = mainBodyTF.Get();
         attackClockwise = cat && body && cat->transform()->position().x > body->position().x;
     }
-    const float sign = attackClockwise ? 1.0f : -1.0f;
-    const float turn = phase == 1   ? spinTimeShort
-                       : phase == 2 ? 2 * spinTimeShort
-                       : phase == 3 ? spinTimeLong
-                                    : 2 * spinTimeLong;
-    const engine::Tween& spin = Spin(sign, turn, phase == 1 || phase == 3 ? spinCurveA : spinCurveB);
-    co_await GameUtil::TaskDelay(Length(spin), token);
+    const float turn = Length(phase == 1   ? SpinShort(attackClockwise)
+                              : phase == 2 ? SpinShortPingPong(attackClockwise)
+                              : phase == 3 ? SpinLong(attackClockwise)
+                                           : SpinLongPingPong(attackClockwise));
+    co_await GameUtil::TaskDelay(turn, token);
     SetBeams(phase, false);
     SFX(sfxCannonAttackStop);
     cannonSFXID.reset();
@@ -425,6 +436,7 @@ engine::Task<void> BossGravity::PlayLastPhase() {
 engine::Task<void> BossGravity::Weakness1GotHit(int i, engine::Ref<PlayerToast> toast) {
     isWeaknessExpose1 = false;
     weakness1Index = i;
+    BossTrace::Hit(kTraceName, i == 0 ? "left port" : "right port");
     GameUtil::CancelToken(this, PHASE_LOOP_TASK);
     const engine::CancellationToken token = GameUtil::GetToken(this, WEAKNESS_1_TASK);
     InjectToast(i, toast.Get());
@@ -439,6 +451,7 @@ engine::Task<void> BossGravity::Weakness1GotHit(int i, engine::Ref<PlayerToast> 
         SetZoneLeft(!isZoneLeftOn);
     else
         SetZoneRight(!isZoneRightOn);
+    TraceZones();
     if (attackPhase <= 2)
         RestoreSpinPodPos();
     hurtClockwise = i == 1;
@@ -705,6 +718,92 @@ void BossGravity::HideBodyFire() {
 
 engine::Tween& BossGravity::Spin(float amount, float time, const engine::AnimationCurve& curve) {
     return Bind(GameUtil::SpinZ(mainBodyTF.Get(), amount).SetTime(time).SetEase(curve), spinTween);
+}
+
+engine::Tween& BossGravity::SpinShort(bool clockwise) {
+    return Spin(clockwise ? 1.0f : -1.0f, spinTimeShort, spinCurveA);
+}
+
+engine::Tween& BossGravity::SpinShortPingPong(bool clockwise) {
+    return Spin(clockwise ? 1.0f : -1.0f, 2 * spinTimeShort, spinCurveB);
+}
+
+engine::Tween& BossGravity::SpinLong(bool clockwise) {
+    return Spin(clockwise ? 1.0f : -1.0f, spinTimeLong, spinCurveA);
+}
+
+engine::Tween& BossGravity::SpinLongPingPong(bool clockwise) {
+    return Spin(clockwise ? 1.0f : -1.0f, 2 * spinTimeLong, spinCurveB);
+}
+
+engine::Task<void> BossGravity::Spin360() {
+    SetWarnVertical(true);
+    co_await GameUtil::TaskDelay(this, 2.0f);
+    SetWarnVertical(false);
+    SetBeams(2, true);
+    const float turn = Length(SpinShort(true));
+    co_await GameUtil::TaskDelay(this, turn);
+    SetBeams(2, false);
+}
+
+void BossGravity::StartSpinPod() {
+    engine::Transform* pod = spinPod.Get();
+    if (!pod)
+        return;
+    engine::Ref<BossGravity> self(this);
+    Bind(GameUtil::SpinY(pod, 1).SetTime(1).SetEase(Easing::InSine).SetOnComplete([self] {
+        BossGravity* boss = self.Get();
+        if (engine::Transform* spinning = boss ? boss->spinPod.Get() : nullptr)
+            Bind(GameUtil::SpinY(spinning, 1).SetTime(0.5f).SetEase(Easing::Linear).SetRepeat(-1),
+                 boss->spinPodTween);
+    }),
+         spinPodTween);
+}
+
+engine::Task<void> BossGravity::StopSpinPod() {
+    spinPodTween.Cancel();
+    engine::Transform* pod = spinPod.Get();
+    if (!pod)
+        co_return;
+    pod->SetLocalEulerAngles(Vector3::zero());
+    const float turn =
+        Length(Bind(GameUtil::SpinY(pod, 1).SetTime(1).SetEase(Easing::OutSine), spinPodTween));
+    co_await GameUtil::TaskDelay(this, turn);
+}
+
+void BossGravity::SetIntroFloat(float value) {
+    if (faceMat)
+        faceMat->SetFloat(introFloatProperty, value);
+}
+
+void BossGravity::TweenIntroFloat(float value) {
+    std::shared_ptr<engine::Material> mat = faceMat;
+    const std::string property = introFloatProperty;
+    const float from = mat ? mat->GetFloat(property) : 0.0f;
+    TweenExt::Tween(this, from, value)
+        .SetTime(introTweenTime)
+        .SetEase(Easing::InOutSine)
+        .SetOnUpdate([mat, property](float v) {
+            if (mat)
+                mat->SetFloat(property, v);
+        });
+}
+
+void BossGravity::RefreshReference() {
+    for (KeyReferenceUnit* unit : engine::GameObject::FindObjectsOfType<KeyReferenceUnit>(true)) {
+        auto* racks = unit->referenceKey == zoneKeyLeftKey    ? &zoneRacksLeft
+                      : unit->referenceKey == zoneKeyRightKey ? &zoneRacksRight
+                                                              : nullptr;
+        if (!racks)
+            continue;
+        racks->clear();
+        const KeyReferenceHolder* holder = unit->holder.Get();
+        if (!holder || !holder->targets)
+            continue;
+        // One entry per target, kept empty for a target that is not a rack.
+        for (const auto& target : *holder->targets)
+            racks->emplace_back(dynamic_cast<GravityGroundRack*>(target.Get()));
+    }
 }
 
 void BossGravity::PlayTired() {

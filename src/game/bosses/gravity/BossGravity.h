@@ -144,6 +144,18 @@ public:
     engine::Tween* ShowBodyFire();
     void HideBodyFire();
     engine::Tween& Spin(float amount, float time, const engine::AnimationCurve& curve);
+    engine::Tween& SpinShort(bool clockwise);
+    engine::Tween& SpinShortPingPong(bool clockwise);
+    engine::Tween& SpinLong(bool clockwise);
+    engine::Tween& SpinLongPingPong(bool clockwise);
+    // The vertical beams through one clockwise short turn, after 2 s of warning.
+    engine::Task<void> Spin360();
+    void StartSpinPod();
+    engine::Task<void> StopSpinPod();
+    void SetIntroFloat(float value);
+    void TweenIntroFloat(float value);
+    // Authoring: the key references "zone left" and "zone right" name the racks of each half.
+    void RefreshReference();
     void PlayTired();
     void RestoreSpinPodPos();
     void TweenFace(float value);
@@ -153,6 +165,7 @@ public:
 
 private:
     void SFX(const std::string& name);
+    void TraceZones() const;
     void ShowWarn(engine::GameObject* warning);
     void ShakeAll(const std::vector<engine::Ref<Vibrator>>& set, bool on);
 };

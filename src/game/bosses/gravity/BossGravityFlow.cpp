@@ -359,12 +359,16 @@ void BossGravityFlow::Register() {
             flow->warpMaterial3 = WarpMaterial("Warp End", {0.9f, 0.9f, 1, 1});
             auto* warpRenderer = warp->AddComponent<engine::MeshRenderer>();
             warpRenderer->SetSharedMaterial(flow->warpMaterial1);
+            // The tunnel is the arena's backdrop: drawn before the walls and the characters.
+            warpRenderer->sortingLayer = -100;
             flow->warpRenderer = warpRenderer;
             engine::GameObject* earth = engine::GameObject::Create("Earth");
             earth->transform()->SetPosition(ReadPoint(fields, "earthFrom", {80, 80, 25}));
             earth->transform()->SetLocalScale({6, 6, 1});
-            earth->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
-                GadgetLook::PlainMaterial("Earth", {0.2f, 0.5f, 0.9f, 1}));
+            auto* earthLook = earth->AddComponent<engine::MeshRenderer>();
+            earthLook->SetSharedMaterial(GadgetLook::PlainMaterial("Earth", {0.2f, 0.5f, 0.9f, 1}));
+            earthLook->sortingLayer = -100;
+            earthLook->sortingOrder = 1;
             flow->earthTF = earth->transform();
             flow->earthNearPos = engine::GameObject::Create("Earth Near")->transform();
             flow->earthNearPos.Get()->SetPosition(ReadPoint(fields, "earthNear", {70, 72, 25}));
@@ -383,7 +387,11 @@ void BossGravityFlow::Register() {
                     if (engine::GameObject* unit = UnitObject(context, uid, key))
                         if (auto* rack = unit->GetComponentInChildren<GravityGroundRack>(true))
                             list->emplace_back(rack);
+            // The connectors' heights above (below, when negative) where they are placed.
             const float travel = fields.value("connectorTravel", 4.0f);
+            const float upHeight = fields.value("connectorUp", travel);
+            const float midHeight = fields.value("connectorMid", 0.0f);
+            const float lowerHeight = fields.value("connectorLower", -travel);
             const auto& connectorUids = fields.value("connectors", engine::save::Json::array());
             for (size_t i = 0; i < 2 && i < connectorUids.size(); ++i) {
                 engine::GameObject* unit = UnitObject(context, connectorUids[i], "connectors");
@@ -396,9 +404,9 @@ void BossGravityFlow::Register() {
                 auto* mover = holder->AddComponent<BossGravityConnector>();
                 mover->speedyTubeConnector = speedy;
                 const Vector3 rest = moved->localPosition();
-                for (auto [height, offset] : {std::pair{&mover->midPosTF, 0.0f},
-                                              {&mover->upPosTF, travel},
-                                              {&mover->lowerPosTF, -travel}}) {
+                for (auto [height, offset] : {std::pair{&mover->midPosTF, midHeight},
+                                              {&mover->upPosTF, upHeight},
+                                              {&mover->lowerPosTF, lowerHeight}}) {
                     engine::GameObject* mark = engine::GameObject::Create("Height", parent);
                     mark->transform()->SetLocalPosition(rest + Vector3{0, offset, 0});
                     *height = mark->transform();

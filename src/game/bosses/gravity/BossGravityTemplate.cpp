@@ -25,7 +25,7 @@ void Quad(GameObject* object, Vector3 size, engine::Color color, const char* mat
 
 // A jet's beam (deadly while shown) and its warning line, pointing along `direction` from the body.
 void Jet(BossGravity& boss, Transform* body, Vector3 direction, bool vertical) {
-    const float length = 30;
+    const float length = 9;
     const Vector3 centre = direction * (length * 0.5f + 2);
     const Vector3 size = vertical ? Vector3{1.2f, length, 1} : Vector3{length, 1.2f, 1};
     GameObject* beam = Child("Beam", body, centre);
@@ -75,13 +75,15 @@ void BossGravityTemplate::Build(GameObject& top) {
         Quad(port, {1.2f, 1.2f, 1}, GadgetLook::kToastColor, "Port");
         boss->weaknessCollider1s[i] = TestBox(port, {2, 2});
         boss->weakness1s[i] = port;
-        boss->weaknessShowOffset1s[i] = {side * 3, 0, 0};
+        boss->weaknessShowOffset1s[i] = {side * 5, 0, 0};
         port->SetActive(false);
         auto& anchors = i == 0 ? boss->toastInjectInsideAnchors0 : boss->toastInjectInsideAnchors1;
         anchors[0] = Child("Low Anchor", port->transform(), {0, -0.5f, 0})->transform();
         anchors[1] = Child("High Anchor", port->transform(), {0, 0.5f, 0})->transform();
-        anchors[0].Get()->SetLocalEulerAngles({0, 0, i == 0 ? 180.0f : 0.0f});
-        anchors[1].Get()->SetLocalEulerAngles({0, 0, i == 0 ? 180.0f : 0.0f});
+        // A released toast leaves along the anchor's right: towards the body's underside, which the
+        // quarter turn of a swallow points at that port's own wall.
+        anchors[0].Get()->SetLocalEulerAngles({0, 0, -90});
+        anchors[1].Get()->SetLocalEulerAngles({0, 0, -90});
     }
     GameObject* core = Child("Core", body->transform());
     boss->weaknessCollider2 = TestBox(core, {3, 3});

@@ -1,14 +1,17 @@
 #include "game/flow/editor/LdEditQuickActionControl.h"
 
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/services/LogConsole.h"
 #include "game/flow/level/ZuriLdDecorator.h"
 #include "game/gadgets/gates/HiddenSectorUnit.h"
+#include "game/ui/keybinding/VeInputMapper.h"
 
 namespace {
 
@@ -32,6 +35,11 @@ void LdEditQuickActionControl::Awake() {
         decorator = dynamic_cast<ZuriLdDecorator*>(control->decorator.Get());
 }
 
+LdLevelAnalyzer* LdEditQuickActionControl::Analyzer() const {
+    const LdToolControl* control = tool.Get();
+    return control ? control->levelAnalyzer.Get() : nullptr;
+}
+
 void LdEditQuickActionControl::OnFireLdQuickAction(std::string key) {
     if (key == PLANT_GRASS_PREVIEW) {
         if (ZuriLdDecorator* grass = decorator.Get())
@@ -40,6 +48,23 @@ void LdEditQuickActionControl::OnFireLdQuickAction(std::string key) {
         const LdToolControl* control = tool.Get();
         if (engine::GameObject* overlay = control ? control->performanceOverlay.Get() : nullptr)
             overlay->SetActive(!overlay->activeSelf());
+    } else if (key == RATIO_CHECK) {
+        if (LdLevelAnalyzer* analyzer = Analyzer())
+            analyzer->RatioCheck();
+    } else if (key == CONSOLE) {
+        // Without a console there is no window to show.
+        if (engine::LogConsole::Exists()) {
+            if (engine::LogConsole::IsWindowShown())
+                engine::LogConsole::NotifyHidden();
+            else
+                engine::LogConsole::NotifyShown();
+        }
+    } else if (key == UNIT_ANALYZER) {
+        if (LdLevelAnalyzer* analyzer = Analyzer())
+            analyzer->ToggleAnalyzer();
+    } else if (key == CONTROL_MAPPER) {
+        if (VeInputMapper* mapper = VeInputMapper::FindInLoadedScenes())
+            mapper->OpenMapper();
     } else if (key == EXTRA_CAM_BOUNDS) {
         LdDataManager::IsExtraCamBoundsOn = !LdDataManager::IsExtraCamBoundsOn;
         GameUtil::Dispatch(this, LDEvent::UpdateSafeRectVisible);

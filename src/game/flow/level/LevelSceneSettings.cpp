@@ -126,6 +126,10 @@ std::optional<LevelSceneSettings> LevelSceneSettings::Parse(std::string_view tex
                 if (!std::isfinite(seconds) || !std::isfinite(delay) || seconds < 0)
                     throw Refusal(name, "expected a finite number of seconds, at least 0");
                 settings.resetDelay = delay;
+            } else if (name == "hub") {
+                if (!value.is_array())
+                    throw Refusal(name, fmt::format("expected an array, found {}", TypeName(value)));
+                settings.hub = value;
             } else if (name == "components") {
                 if (!value.is_array())
                     throw Refusal(name, fmt::format("expected an array, found {}", TypeName(value)));

@@ -1,8 +1,8 @@
 #pragma once
 // What a level scene's optional "scene.json" (beside its "main.zlv") says: the scene's name, its
 // keys, the start-up flags, the respawn delay, the world-map node it plays, whether it is a
-// placeholder, and the components made after the bake (story and boss flows by registered type name
-// with their fields). A file that cannot be taken leaves its level's scene out.
+// placeholder, the hub's anchors, and the components made after the bake (story and boss flows by
+// registered type name with their fields). A file that cannot be taken leaves its level's scene out.
 
 #include "engine/save/SaveValue.h"
 
@@ -41,6 +41,8 @@ struct LevelSceneSettings {
     std::vector<Component> components;
     // The registered container flow made instead of the base one; empty for the base.
     std::string flow;
+    // The hub's anchors (an array, read by the hub's own flow); null when absent.
+    engine::save::Json hub;
 
     // The tile theme key the level chooses: the first three characters (never part of one) of
     // `extraLevelKey` when it is longer than two characters, else of `levelKey` when that is; none
@@ -51,9 +53,9 @@ struct LevelSceneSettings {
     using TypeCheck = std::function<bool(std::string_view type)>;
 
     // None with `error` as "FILE: FIELD: reason" for text that is not a JSON object, a member of the
-    // wrong type, an empty scene name, a non-finite or negative delay, or a component that is not an
-    // object with a registered "type". Each unknown member adds one "FILE: FIELD: unknown member"
-    // to `warnings`.
+    // wrong type (a "hub" that is not an array), an empty scene name, a non-finite or negative
+    // delay, or a component that is not an object with a registered "type". Each unknown member adds
+    // one "FILE: FIELD: unknown member" to `warnings`.
     static std::optional<LevelSceneSettings> Parse(std::string_view text, const std::string& file,
                                                    const TypeCheck& known, std::string& error,
                                                    std::vector<std::string>& warnings);

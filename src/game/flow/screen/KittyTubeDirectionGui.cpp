@@ -7,7 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-KittyTubeDirectionGui* KittyTubeDirectionGui::Build(engine::GameObject* canvas) {
+KittyTubeDirectionGui* KittyTubeDirectionGui::Build(engine::GameObject* canvas, float arrowSize,
+                                                    float spacing) {
     engine::GameObject* root =
         engine::GameObject::Create("Tube Direction Gui", canvas ? canvas->transform() : nullptr);
     auto* rect = root->AddComponent<engine::ui::RectTransform>();
@@ -19,17 +20,17 @@ KittyTubeDirectionGui* KittyTubeDirectionGui::Build(engine::GameObject* canvas) 
         auto* place = object->AddComponent<engine::ui::RectTransform>();
         place->anchorMin = place->anchorMax = {0.5f, 0.5f};
         place->anchoredPosition = at;
-        place->sizeDelta = {28, 28};
+        place->sizeDelta = {arrowSize, arrowSize};
         auto* image = object->AddComponent<engine::ui::Image>();
         image->color = engine::Color(1, 0.85f, 0.3f, 1);
         image->raycastTarget = false;
         object->SetActive(false);
         return object;
     };
-    gui->arrowUp = arrow("Up", {0, 60});
-    gui->arrowDown = arrow("Down", {0, -60});
-    gui->arrowLeft = arrow("Left", {-60, 0});
-    gui->arrowRight = arrow("Right", {60, 0});
+    gui->arrowUp = arrow("Up", {0, spacing});
+    gui->arrowDown = arrow("Down", {0, -spacing});
+    gui->arrowLeft = arrow("Left", {-spacing, 0});
+    gui->arrowRight = arrow("Right", {spacing, 0});
     if (canvas)
         gui->parentTF = canvas->GetComponent<engine::ui::RectTransform>();
     return gui;

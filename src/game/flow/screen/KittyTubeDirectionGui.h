@@ -26,8 +26,9 @@ public:
     engine::Ref<engine::ui::RectTransform> parentTF;
     DirectionMask directionMask = DirectionMask::None;
 
-    // The arrows on the canvas, hidden.
-    static KittyTubeDirectionGui* Build(engine::GameObject* canvas);
+    // The arrows on the canvas (or a layout of it), hidden: squares of `arrowSize` pixels, `spacing`
+    // pixels from the junction.
+    static KittyTubeDirectionGui* Build(engine::GameObject* canvas, float arrowSize = 28, float spacing = 60);
 
     void OnShowInputDirections(engine::Vector3 worldPos, DirectionMask mask);
     void SetArrows(DirectionMask mask);

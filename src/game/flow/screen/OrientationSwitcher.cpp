@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -87,17 +88,25 @@ void OrientationSwitcher::SetOrientation() {
 }
 
 void OrientationSwitcher::ToggleView(bool vertical, bool tablet) {
-    if (tablet && landscapeTablet) {
+    const bool tablets = tablet && landscapeTablet;
+    if (tablets) {
         Show(landscapeTablet, !vertical);
         Show(portraitTablet, vertical);
         Show(landscape, false);
         Show(portrait, false);
-        return;
+    } else {
+        if (landscapeTablet) {
+            Show(landscapeTablet, false);
+            Show(portraitTablet, false);
+        }
+        Show(landscape, !vertical);
+        Show(portrait, vertical);
     }
-    if (landscapeTablet) {
-        Show(landscapeTablet, false);
-        Show(portraitTablet, false);
+    const engine::Ref<engine::GameObject>& shown =
+        tablets ? (vertical ? portraitTablet : landscapeTablet) : (vertical ? portrait : landscape);
+    const std::string name = shown ? shown->name : std::string();
+    if (name != shownLayout_) {
+        shownLayout_ = name;
+        engine::PlayTrace::Write("layout", engine::PlayTrace::Quote(gameObject()->name) + " " + name);
     }
-    Show(landscape, !vertical);
-    Show(portrait, vertical);
 }

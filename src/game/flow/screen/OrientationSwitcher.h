@@ -4,11 +4,13 @@
 // 0.2; a ratio below 1.5 is a tablet and shows the tablet layouts when the canvas has both. Runs at
 // wake and whenever the canvas's rectangle changes size. A canvas without a landscape or a portrait
 // layout switches nothing (one error); one with only one of the two tablet layouts uses none (one
-// error).
+// error). Each change of the layout shown writes the trace line `layout "OBJECT" NAME`.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
+
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -45,4 +47,5 @@ public:
 
 private:
     engine::Vector2 lastSize_{-1, -1};
+    std::string shownLayout_;
 };

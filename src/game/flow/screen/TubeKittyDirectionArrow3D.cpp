@@ -3,11 +3,17 @@
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gadgets/GadgetLook.h"
 #include "tween/TweenExt.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <string>
 
 TubeKittyDirectionArrow3D* TubeKittyDirectionArrow3D::Build() {
     engine::GameObject* root = engine::GameObject::Create("Tube Direction Arrows");
@@ -131,4 +137,35 @@ void TubeKittyDirectionArrow3D::OnDisable() {
     GameUtil::CancelToken(this, HIDE_TASK);
     GameUtil::CancelToken(this, CHOOSE_TASK);
     arrowScaleTween.SkipToEnd();
+}
+
+void TubeKittyDirectionArrow3D::TraceArrows() {
+    const engine::Ref<TubeKittyDirectionArrow3D> self(this);
+    engine::PlayTrace::AddWatch("arrows", [self]() -> std::optional<std::string> {
+        const TubeKittyDirectionArrow3D* arrows = self.Get();
+        if (!arrows)
+            return std::nullopt;
+        std::string text;
+        const std::array<std::pair<const char*, engine::Animator*>, 4> named{
+            {{"Up", arrows->animatorUp.Get()},
+             {"Down", arrows->animatorDown.Get()},
+             {"Left", arrows->animatorLeft.Get()},
+             {"Right", arrows->animatorRight.Get()}}};
+        for (const auto& [name, arrow] : named) {
+            if (!arrow || !arrow->gameObject()->activeSelf())
+                continue;
+            std::string trigger = "off";
+            if (arrow->enabled()) {
+                trigger = "-";
+                for (auto it = arrow->log().rbegin(); it != arrow->log().rend(); ++it)
+                    if (it->starts_with("SetTrigger ")) {
+                        trigger = it->substr(11);
+                        break;
+                    }
+            }
+            text += fmt::format("{}{} {} {}", text.empty() ? "" : " ", name,
+                                engine::PlayTrace::Number(arrow->transform()->localScale().x), trigger);
+        }
+        return text.empty() ? "none" : text;
+    });
 }

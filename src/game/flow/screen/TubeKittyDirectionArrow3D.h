@@ -43,6 +43,9 @@ public:
     // LEFT, UP and DOWN their arrows; anything else the right one.
     engine::Animator* GetArrow(Direction direction) const;
     engine::Task<void> Hide();
+    // Adds the trace's "arrows" line: each shown arrow with its scale and its animator's last
+    // trigger ("off" while the animator is off), or "none".
+    void TraceArrows();
 
     void OnDisable() override;
 

@@ -57,7 +57,10 @@ U* ToastBodyUnit::BuildToastUnit(engine::GameObject& object, UnitType kind) {
 
 void ToastBodyUnit::RegisterTemplate() {
     engine::Template::Register("Units/ToastBody", "ToastBody", [](engine::GameObject& object) {
-        BuildToastUnit<ToastBodyUnit>(object, UnitType::ToastBody);
+        // A body is carried, never possessed: catching it moves neither the soul nor the control.
+        if (PlayerToast* toast =
+                BuildToastUnit<ToastBodyUnit>(object, UnitType::ToastBody)->playerToast.Get())
+            toast->isDeadBody = true;
     });
     engine::Template::Register("Units/ToastClone", "ToastClone", [](engine::GameObject& object) {
         BuildToastUnit<ToastCloneUnit>(object, UnitType::ToastClone);

@@ -77,6 +77,7 @@ void BuildBegin(LevelScene::Context& context, const engine::save::Json& json) {
         Prop(context, "Stove Boss Lower", boss->transform(), {0, -3.5f, 0}, {6, 2}, {0.25f, 0.22f, 0.24f, 1})
             ->transform();
     engine::PlayTrace::TrackPosition("kidnapPlatform", platform);
+    engine::PlayTrace::TrackPosition("boss", boss);
 
     flow->firstGate = dynamic_cast<PositionGate*>(StoryComponents::FirstTarget("first gate", type));
     flow->secondGate = dynamic_cast<PositionGate*>(StoryComponents::FirstTarget("second gate", type));
@@ -119,6 +120,7 @@ void BuildReborn(LevelScene::Context& context, const engine::save::Json& json) {
         for (Unit* unit : layers->GetUnits(UnitType::ToastBody))
             if (auto* body = dynamic_cast<ToastBodyUnit*>(unit); body && body->playerToast) {
                 flow->cloneToast = body->playerToast;
+                engine::PlayTrace::TrackPosition("toastBody", body->playerToast->gameObject());
                 // The player registry starts only the level's own cat and toast: the body the
                 // machine waits for is put into play here, once the scene has started.
                 const engine::Ref<ToastBodyUnit> held = body;

@@ -5,7 +5,10 @@
 #include "game/bosses/BossCube.h"
 #include "game/bosses/BossCubeTemplate.h"
 #include "game/bosses/BossCubeToaster.h"
+#include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/MovingMotion.h"
+#include "game/gadgets/ToastSlotButton.h"
+#include "game/gadgets/toasters/ToastSlotButtonUnit.h"
 #include "game/services/SlowMotion.h"
 
 #include "../gadgets/GadgetTestSupport.h"
@@ -165,13 +168,24 @@ TEST_F(BossCubeTest, OnlyAToastMovingStraightAtTheOpenFaceHurtsIt) {
     }
 }
 
+// The toaster as the arena builds it: a Player-tagged block carrying two toast slots side by side.
 TEST_F(BossCubeTest, AChargeSmashesTheToasterWhichComesBackFacingTheOtherSideUnlessTheToastWasIn) {
+    GadgetTemplates::RegisterAll();
     auto* toaster = GameObject::Create("Toaster Manager")->AddComponent<BossCubeToaster>();
-    GameObject* gadget = PlayerBody("Toaster", {0, 4});
-    toaster->toasterTF = gadget->transform();
+    GameObject* block = PlayerBody("Toaster", {0, 4});
+    std::vector<ToastSlotButton*> slots;
+    for (int x : {-1, 1}) {
+        auto* unit = static_cast<ToastSlotButtonUnit*>(Place(UnitType::ToastSlotButton, GridRect(x, 3)));
+        unit->transform()->SetParent(block->transform(), true);
+        slots.push_back(unit->slot.Get());
+    }
+    block->SetActive(false);
+    toaster->toasterTF = block->transform();
     cube->toasterManager = toaster;
     toaster->Spawn();
-    EXPECT_NEAR(gadget->transform()->localEulerAngles().z, 90, 1e-3);
+    EXPECT_TRUE(block->activeSelf());
+    EXPECT_NEAR(block->transform()->localEulerAngles().z, 90, 1e-3);
+    EXPECT_NEAR(slots[1]->transform()->up().x, -1, 1e-4f) << "facing left, its slots launch left";
     auto sweep = [&] {
         cube->isFollowingPlayer = false;
         cube->checkingAttack = false;
@@ -183,17 +197,31 @@ TEST_F(BossCubeTest, AChargeSmashesTheToasterWhichComesBackFacingTheOtherSideUnl
         cube->attackDirection = Direction::None;
     };
     sweep();
-    EXPECT_FALSE(gadget->activeSelf());
+    EXPECT_FALSE(block->activeSelf());
     EXPECT_EQ(toaster->spawnDirection, Direction::RIGHT);
-    StepSeconds(1.05);
-    EXPECT_TRUE(gadget->activeSelf()) << "back after 1 s";
-    EXPECT_NEAR(gadget->transform()->localEulerAngles().z, 270, 1e-3) << "facing the other side";
+    StepSeconds(0.95);
+    EXPECT_FALSE(block->activeSelf());
+    StepSeconds(0.1);
+    EXPECT_TRUE(block->activeSelf()) << "back after 1 s";
+    EXPECT_NEAR(block->transform()->localEulerAngles().z, 270, 1e-3) << "facing the other side";
+    EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 0);
 
-    cube->toastSlotTF = gadget->transform();
+    // The toast goes into the second slot; the cube learns of it from the slot's event.
+    Ref<PlayerToast> toast(MakeToast({8, 0}));
+    StepFrames(1);
+    slots[1]->OnToastEnter(toast.Get());
+    StepFrames(2);
+    ASSERT_TRUE(toast->transform()->IsChildOf(slots[1]->transform()));
+    EXPECT_EQ(cube->toastSlotTF.Get(), slots[1]->transform());
     sweep();
-    EXPECT_FALSE(gadget->activeSelf());
+    EXPECT_FALSE(block->activeSelf());
+    EXPECT_EQ(toast->ConditionState.CurrentState, platformer::CharacterConditions::Dead)
+        << "killed in the toaster";
+    EXPECT_FALSE(toast->transform()->IsChildOf(block->transform())) << "let out, not hidden with it";
+    EXPECT_TRUE(toast->gameObject()->activeInHierarchy());
+    EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 1);
     StepSeconds(2);
-    EXPECT_FALSE(gadget->activeSelf()) << "with the toast in it the toaster does not come back";
+    EXPECT_FALSE(block->activeSelf()) << "with the toast in it the toaster does not come back";
 }
 
 TEST_F(BossCubeTest, TheChaseTargetIsTheSlotThenTheCarryingCatThenTheToast) {

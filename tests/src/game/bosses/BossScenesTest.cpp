@@ -1,8 +1,9 @@
-// A boss scene's "BossJellyFishFlow" fields: each missing object is reported by its field, and the
-// tunables that would hang or divide by zero are refused with a warning naming them.
+// A boss scene's "BossJellyFishFlow" and "BossCube" fields: each missing object is reported by its
+// field, and the tunables that would hang or divide by zero are refused with a warning naming them.
 
 #include "game/bosses/BossScenes.h"
 
+#include "game/bosses/BossCubeTemplate.h"
 #include "game/bosses/BossJellyFishTemplate.h"
 #include "support/EngineTest.h"
 
@@ -19,6 +20,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         BossJellyFishTemplate::Register();
+        BossCubeTemplate::Register();
     }
     static Json Good() {
         return Json::parse(
@@ -59,6 +61,32 @@ TEST_F(BossScenesTest, EachMissingObjectIsReportedByItsField) {
     const std::vector<std::string> problems = BossScenes::CheckJellyFishFlow(fields, warnings);
     EXPECT_TRUE(Names(problems, "paddles.left")) << ::testing::PrintToString(problems);
     EXPECT_FALSE(Names(problems, "paddles.right"));
+}
+
+TEST_F(BossScenesTest, EachMissingPieceOfTheCubeIsReportedByItsField) {
+    const Json good = Json::parse(R"({"type": "BossCube", "template": "Bosses/Cube", "spawnNode": [50, 52],
+        "toasterAt": [44.5, 46.5], "toasterSlots": [201, 202], "toasterFacing": "RIGHT"})");
+    EXPECT_TRUE(BossScenes::CheckCube(good).empty()) << ::testing::PrintToString(BossScenes::CheckCube(good));
+    struct Case {
+        const char* field;
+        Json value;
+    };
+    const Case cases[] = {
+        {"template", nullptr},   {"template", "Bosses/NoSuchBoss"}, {"spawnNode", Json::array({1})},
+        {"toasterAt", nullptr},  {"toasterSlots", Json::array()},   {"toasterSlots", Json::array({201, "b"})},
+        {"toasterFacing", "UP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.dump());
+        Json fields = good;
+        if (c.value.is_null())
+            fields.erase(c.field);
+        else
+            fields[c.field] = c.value;
+        const std::vector<std::string> problems = BossScenes::CheckCube(fields);
+        EXPECT_TRUE(Names(problems, c.field)) << ::testing::PrintToString(problems);
+        EXPECT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    }
 }
 
 TEST_F(BossScenesTest, TunablesThatWouldHangAreRefusedWithAWarningNamingThem) {

@@ -48,6 +48,9 @@ TEST_F(ExtraPlayerUnitsTest, OnlyAToastCloneOffersItsToastToTheSoul) {
     ASSERT_TRUE(clone->playerToast && body->playerToast);
     EXPECT_EQ(clone->type, UnitType::ToastClone);
     EXPECT_EQ(body->type, UnitType::ToastBody);
+    // A cat that catches the body carries it: no soul goes into it and it never takes control.
+    EXPECT_TRUE(clone->playerToast->CanProssess());
+    EXPECT_FALSE(body->playerToast->CanProssess());
     StepFrames(1);
     EXPECT_EQ(EventCount("GameEvent.ToastContainerRegister"), 1);
     GameObject::DestroyImmediate(body->gameObject());

@@ -7,6 +7,7 @@
 #include "engine/core/ContentCheck.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/hub/WorldBaseBuilding.h"
 #include "game/hub/WorldBaseGameFlow.h"
 #include "support/EngineTest.h"
 
@@ -87,6 +88,52 @@ TEST_F(HubLevelTest, TheContentCheckNamesABuildingKeyTwiceAnUnpairedExitAndAnUnk
         })) << expected;
 }
 
+TEST_F(HubLevelTest, TheContentCheckNamesTheSceneFileForABadAnchor) {
+    const std::filesystem::path shipped =
+        std::filesystem::path(ZURI_SOURCE_DIR) / "content/levels/Hub/Base/scene.json";
+    engine::ContentReport clean;
+    WorldBaseGameFlow::CheckAnchors(hub_level::Build(), shipped, clean);
+    EXPECT_TRUE(clean.problems().empty()) << (clean.Lines().empty() ? "" : clean.Lines()[0]);
+
+    const std::string text = ReadFileText(shipped);
+    struct Case {
+        std::string from, to;
+        const char* problem;
+    };
+    const Case cases[] = {
+        // A building key twice.
+        {"\"building\": \"W02\"", "\"building\": \"W01\"",
+         "hub[7].building: the building key \"W01\" is used twice"},
+        {"\"building\": \"tv\"", "\"building\": \"television\"",
+         "hub[3].building: no building \"television\""},
+        {"\"at\": [100.5, 45]", "\"at\": [100.5]", "hub[6].at: expected two numbers"},
+        {"\"size\": [3, 0.5]", "\"size\": [3, 0]", "hub[2].size: expected numbers above 0"},
+        // A building of the level without its anchor.
+        {",\n    {\"building\": \"W05\", \"at\": [120.5, 45], \"size\": [3, 4]}", "",
+         "hub: the building \"W05\" has no anchor"},
+        {"\"hub\": [", "\"hubs\": 1, \"hub\": [], \"x\": [", "the building \"W01\" has no anchor"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        std::string broken = text;
+        broken.replace(at, c.from.size(), c.to);
+        const std::filesystem::path file = dataDir() / std::to_string(++index) / "scene.json";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << broken;
+        engine::ContentReport report;
+        WorldBaseGameFlow::CheckAnchors(hub_level::Build(), file, report);
+        const std::vector<std::string> lines = report.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(c.problem) != std::string::npos;
+        })) << lines[0];
+    }
+}
+
 } // namespace
 
 namespace {
@@ -102,7 +149,10 @@ TEST_F(HubFlowFieldTest, ANamedFlowIsMadeInsteadOfTheBaseAndAnUnknownOneLeavesTh
         std::ofstream(folder / "main.zlv", std::ios::binary) << hub_level::Build().WriteFile();
         std::ofstream(folder / "scene.json", std::ios::binary) << settings;
     };
-    add("Base", R"({"scene": "World Base", "flow": "WorldBaseGameFlow"})");
+    std::ifstream shipped(std::filesystem::path(ZURI_SOURCE_DIR) / "content/levels/Hub/Base/scene.json");
+    std::stringstream settings;
+    settings << shipped.rdbuf();
+    add("Base", settings.str());
     add("Odd", R"({"scene": "Odd Hub", "flow": "NoSuchFlow"})");
     const LevelSceneTable::Scan scan = LevelSceneTable::ScanFolder(root);
     ASSERT_EQ(scan.scenes.size(), 1u);
@@ -116,6 +166,16 @@ TEST_F(HubFlowFieldTest, ANamedFlowIsMadeInsteadOfTheBaseAndAnUnknownOneLeavesTh
     EXPECT_NE(engine::GameObject::FindObjectOfType<WorldBaseGameFlow>(), nullptr);
     EXPECT_EQ(GameLauncher::GameMode, GameMode::WorldBase);
     EXPECT_EQ(LevelContainerFlow::LevelKey, "Nest");
+    // The shipped hub has no scene-loading building area.
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<WorldBaseBuilding>(true), nullptr);
+    // The looks stand where the scene's anchors put them.
+    auto* door = engine::GameObject::Find("Entrance W03");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->transform()->position(), engine::Vector3(110.5f, 47, 1));
+    EXPECT_EQ(door->transform()->localScale(), engine::Vector3(3, 4, 1));
+    auto* wardrobe = engine::GameObject::Find("Toast Wardrobe");
+    ASSERT_NE(wardrobe, nullptr);
+    EXPECT_EQ(wardrobe->transform()->position(), engine::Vector3(46.5f, 46.5f, 1));
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/events/BusObserver.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/services/VideoPlayer.h"
+#include "engine/services/VideoSource.h"
+#include "engine/ui/UiSystem.h"
 #include "game/flow/dialog/DialogSource.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
@@ -18,6 +21,7 @@
 #include "game/services/GameProgressData.h"
 #include "game/services/LevelMapData.h"
 #include "game/services/LevelMapSetting.h"
+#include "game/ui/menus/InGameUIManager.h"
 #include "support/EngineTest.h"
 
 #include <string>
@@ -43,8 +47,7 @@ protected:
             else if (event == engine::EventKey(GameEvent::TriggerDialogBySource))
                 events.push_back("prompt " + prompt->key);
         });
-        // The flow alone, without the hub level around it.
-        ExpectError("no milk bottle building");
+        // The flow alone, without the hub level around it (and so without anchors: nothing drawn).
         engine::GameObject* object = engine::GameObject::Create("Flow");
         flow = object->AddComponent<WorldBaseGameFlow>();
         for (auto& part : flow->milkMachineParts)
@@ -271,6 +274,104 @@ TEST_F(WorldBaseGameFlowTest, SeparatingForgetsTheBuildingAndInteractWaitsForThe
     StepFrames(2);
     EXPECT_EQ(engine::SceneManager::sceneCount(), 1);
     GameLauncher::InLoadingState = false;
+}
+
+TEST_F(WorldBaseGameFlowTest, TheTvGivesTheMenusBackAtItsEndAndOnAnError) {
+    int hidden = 0;
+    const int counter = engine::BusObserver::Add([&](engine::EventKey event, const engine::EventArgs&) {
+        hidden += event == engine::EventKey(GameEvent::HideBuildingUI);
+    });
+    InGameUIManager::ListenToInput = true;
+    flow->OnInteractEvent("tv");
+    StepFrames(2);
+    // Playing the shipped clip (3 s): the menus are deaf until its end.
+    ASSERT_TRUE(flow->videoPlayer->isPlaying());
+    EXPECT_FALSE(InGameUIManager::ListenToInput);
+    EXPECT_TRUE(HasLog("On Video Prepare Completed"));
+    ASSERT_TRUE(StepUntil([&] { return hidden == 1; }, 4 * 64));
+    EXPECT_TRUE(InGameUIManager::ListenToInput);
+    EXPECT_FALSE(flow->videoPlayer->gameObject()->activeSelf());
+
+    // A TV whose clip cannot play takes the same way back, with the player's message.
+    auto script = std::make_shared<engine::services::ScriptedVideoSource::Script>();
+    script->answer = engine::services::ScriptedVideoSource::Answer::Failed;
+    engine::services::ScriptedVideoSource::Install(script);
+    auto* broken = engine::GameObject::Create("Broken Flow")->AddComponent<WorldBaseGameFlow>();
+    InGameUIManager::ListenToInput = false;
+    ExpectError("Video Player Error: scripted failure");
+    broken->OnInteractEvent("tv");
+    ASSERT_TRUE(StepUntil([&] { return hidden == 2; }, 64));
+    EXPECT_TRUE(InGameUIManager::ListenToInput);
+    EXPECT_FALSE(broken->videoPlayer->gameObject()->activeSelf());
+    EXPECT_EQ(script->prepared, std::vector<std::string>{WorldBaseGameFlow::TV_CLIP});
+    engine::BusObserver::Remove(counter);
+}
+
+TEST_F(WorldBaseGameFlowTest, AClickBelongsToTheInterfaceOnlyOverTwoElementsNotAllOfTheMeowButton) {
+    engine::GameObject* meow = engine::GameObject::Create("Meow");
+    engine::GameObject* panel = engine::GameObject::Create("Panel");
+    const auto under = [](engine::GameObject* parent, const char* name) {
+        return engine::GameObject::Create(name, parent->transform());
+    };
+    engine::GameObject* meowDisc = under(meow, "Disc");
+    engine::GameObject* meowLabel = under(meow, "Label");
+    engine::GameObject* panelText = under(panel, "Text");
+    engine::GameObject* root = engine::GameObject::Create("Root Image");
+    struct Case {
+        const char* what;
+        std::vector<engine::GameObject*> hits;
+        bool interface;
+    };
+    const Case cases[] = {
+        {"nothing hit", {}, false},
+        {"one element", {panelText}, false},
+        {"two of the meow button", {meowDisc, meowLabel}, false},
+        {"the meow button and a panel's text", {meowDisc, panelText}, true},
+        {"a panel's text over the panel", {panelText, panel}, true},
+        // Elements without a parent do not count as the interface's.
+        {"two roots", {root, panel}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<engine::ui::RaycastResult> hits;
+        for (engine::GameObject* object : c.hits) {
+            engine::ui::RaycastResult hit;
+            hit.gameObject = object;
+            hits.push_back(hit);
+        }
+        EXPECT_EQ(WorldBaseGameFlow::ClickBelongsToUi(hits), c.interface) << c.what;
+    }
+}
+
+TEST_F(WorldBaseGameFlowTest, ARepairedReasonIsStoredSoTheWorldDialogFollowsTheAwardDialog) {
+    // The flow's own start sequence enters once first (the new record's first-time dialog).
+    StepSeconds(1);
+    GadgetTemplates::Install();
+    UnitSettings::InitSingleton();
+    flow->spawnGiftAnchor = {3, 2, 0};
+    flow->hasGiftAnchor = true;
+    LevelMapData record;
+    record.worldKey = "W01";
+    LevelMapNodeData node;
+    node.name = "L24";
+    node.isUnlock = node.isPlayed = node.isFinished = true;
+    record.nodeDataDict["L24"] = node;
+    record.Save(*GameProgress::Cache());
+    // A ride of this run with every award item, its award not yet had; nothing stored.
+    RollerAwards::Collected = 10;
+    GameProgress::SetUnlock("Toast Skin 2", false);
+    Enter(0);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"SP_ROLLER_2\""});
+    // The reason repaired from the map record waits, stored, for the award dialog's end.
+    EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 2);
+    dialogs.clear();
+    flow->OnDialogTriggerEvent("roller awards check end");
+    StepSeconds(2.5);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"B00_R02\""});
+    EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
+    // The world dialog opens W02, so the next entry repeats neither dialog: it gives the first hint.
+    flow->OnDialogTriggerEvent("show W02 entrance");
+    Enter(0);
+    EXPECT_EQ(dialogs, std::vector<std::string>{"\"B00_R10\""});
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The gravity boss on a code-built pod with the shipped cat and toast: the connectors by phase and
 // zones (seeds giving each random outcome), port 0 winning a shared frame, the core's 0.1 s dash
-// window, a missed window keeping its flip, resuming at phase 3 and phase 5, and the last hit.
+// window, a missed window keeping its flip, the quarter turn kept into the last phase, resuming at
+// phase 3 and phase 5, the last hit, and the racks found by key reference.
 
 #include "game/bosses/gravity/BossGravity.h"
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/KeyReferenceHolder.h"
+#include "Vesk.LD.Runtime/model/KeyReferenceUnit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -14,6 +17,7 @@
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriPlayerManager.h"
+#include "game/gadgets/gates/GravityGroundRack.h"
 #include "game/gadgets/gates/GravityTriggerZone.h"
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/gadgets/tubes/SpeedyTubeConnector.h"
@@ -82,6 +86,16 @@ protected:
     }
     float ConnectorY(size_t i) const {
         return boss->connectors[i].Get()->speedyTubeConnector.Get()->transform()->localPosition().y;
+    }
+    float BodyTurn() const { return boss->mainBodyTF.Get()->localEulerAngles().z; }
+    static bool IsQuarter(float z) { return std::fabs(z - 90.0f) < 1 || std::fabs(z - 270.0f) < 1; }
+    static bool IsUpright(float z) { return std::fabs(z) < 1 || std::fabs(z - 360.0f) < 1; }
+    void DashInto(engine::phys2d::BoxCollider2D* core) {
+        cat->MovementState.ChangeState(MovementStates::Dashing);
+        PutAt(cat, core);
+        boss->Update();
+        cat->MovementState.ChangeState(MovementStates::Idle);
+        cat->transform()->SetPosition({-30, 0, 0});
     }
     void PutAt(Component* who, engine::phys2d::BoxCollider2D* box) {
         who->transform()->SetPosition(box->transform()->position());
@@ -155,6 +169,62 @@ TEST_F(GravityFight, PortZeroWinsAndAMissedWindowKeepsTheFlip) {
     EXPECT_TRUE(boss->IsZoneLeftOn()) << "the flipped half stays flipped";
     EXPECT_EQ(boss->AttackPhase(), 1);
     EXPECT_TRUE(boss->zoneLeft.Get()->State());
+}
+
+// A core hit turns the body back to its set-up angles before the next phase, except the hit in phase
+// 4: the body keeps its quarter turn into the last phase.
+TEST_F(GravityFight, OnlyTheHitInPhaseFourKeepsTheQuarterTurn) {
+    for (const int phase : {3, 4}) {
+        boss->Activate(phase, false, false);
+        Swallow(toast, 1);
+        StepSeconds(1.2f);
+        ASSERT_TRUE(boss->isWeaknessExpose2);
+        EXPECT_TRUE(IsQuarter(BodyTurn())) << "the swallow's quarter turn, at " << BodyTurn();
+        DashInto(boss->weaknessCollider2.Get());
+        ASSERT_TRUE(StepUntil([&] { return boss->AttackPhase() == phase + 1; }, 64 * 10));
+        if (phase == 4)
+            EXPECT_TRUE(IsQuarter(BodyTurn())) << "kept into phase 5, at " << BodyTurn();
+        else
+            EXPECT_TRUE(IsUpright(BodyTurn()))
+                << "turned back after phase " << phase << ", at " << BodyTurn();
+        for (int token :
+             {BossGravity::PHASE_LOOP_TASK, BossGravity::PHASE_5_TASK, BossGravity::WEAKNESS_1_TASK})
+            GameUtil::CancelToken(boss, token);
+        boss->ResetRotation();
+        boss->isWeaknessExpose1 = boss->isWeaknessExpose2 = false;
+        toast->transform()->SetParent(nullptr, true);
+        toast->transform()->SetPosition({30, 0, 0});
+        StepFrames(2);
+    }
+}
+
+// The key references "zone left" and "zone right" give each half one rack entry per target, an empty
+// one for a target that is not a rack; other keys are left alone.
+TEST_F(GravityFight, RacksComeFromTheZonesKeyReferences) {
+    auto reference = [](const char* key, std::vector<TriggerTarget*> targets) {
+        GameObject* object = GameObject::Create(key);
+        auto* unit = object->AddComponent<KeyReferenceUnit>();
+        unit->referenceKey = key;
+        auto* holder = object->AddComponent<KeyReferenceHolder>();
+        holder->targets.emplace();
+        for (TriggerTarget* target : targets)
+            holder->targets->emplace_back(target);
+        unit->holder = holder;
+    };
+    auto* rackA = GameObject::Create("Rack A")->AddComponent<GravityGroundRack>();
+    auto* rackB = GameObject::Create("Rack B")->AddComponent<GravityGroundRack>();
+    auto* rackC = GameObject::Create("Rack C")->AddComponent<GravityGroundRack>();
+    reference("zone left", {rackA, boss->zoneOne.Get(), rackB});
+    reference("zone right", {rackC});
+    reference("zone middle", {rackA});
+    boss->zoneRacksRight = {rackA, rackB};
+    boss->RefreshReference();
+    ASSERT_EQ(boss->zoneRacksLeft.size(), 3u);
+    EXPECT_EQ(boss->zoneRacksLeft[0].Get(), rackA);
+    EXPECT_FALSE(boss->zoneRacksLeft[1]) << "a target that is not a rack keeps its place, empty";
+    EXPECT_EQ(boss->zoneRacksLeft[2].Get(), rackB);
+    ASSERT_EQ(boss->zoneRacksRight.size(), 1u);
+    EXPECT_EQ(boss->zoneRacksRight[0].Get(), rackC);
 }
 
 // The core counts only within 0.1 s of the cat's last dashing frame: the sixth frame after it at

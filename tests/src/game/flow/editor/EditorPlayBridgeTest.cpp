@@ -7,7 +7,11 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
+#include "Vesk.LD.Runtime/editor/LdLevelAnalyzerGui.h"
+#include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/model/CameraBoundsUnit.h"
+#include "Vesk.LD.Runtime/model/DrawTextObject.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -23,6 +27,9 @@
 #include "engine/math/Random.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/services/LogConsole.h"
+#include "engine/ui/ControlMapper.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/ZuriPlayerManager.h"
 #include "game/flow/editor/CameraBoundsSwitchButton.h"
@@ -35,6 +42,7 @@
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/gadgets/players/ToastBodyUnit.h"
 #include "game/services/VeskSave.h"
+#include "game/ui/keybinding/VeInputMapper.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
@@ -350,6 +358,67 @@ TEST_F(EditorPlayBridgeTest, QuickActionsAnswerTheirExactKeysAndAFailedSyncSaysS
 
     GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("sync localization"));
     EXPECT_TRUE(HasLog("Localization sync failed"));
+}
+
+TEST_F(EditorPlayBridgeTest, QuickActionsReachTheAnalyserTheConsoleAndTheControlMapper) {
+    GameObject::Create("Notices")->AddComponent<TextNotification>();
+    GameObject::Create("Quick Actions", tool()->transform())->AddComponent<LdEditQuickActionControl>();
+    // Without an analyser, a console or a mapper each action does nothing.
+    for (const char* key : {"ratio check", "unit analyzer", "console", "control mapper"})
+        GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string(key));
+    EXPECT_FALSE(LogConsole::IsWindowShown());
+    EXPECT_TRUE(TextNotification::instance->textList->empty());
+
+    GameObject* canvas = GameObject::Create("Analyzer Canvas");
+    canvas->SetActive(false);
+    auto* gui = GameObject::Create("Panel", canvas->transform())->AddComponent<LdLevelAnalyzerGui>();
+    gui->panel = gui->gameObject()->AddComponent<ui::RectTransform>();
+    auto* analyzer = GameObject::Create("Analyzer")->AddComponent<LdLevelAnalyzer>();
+    analyzer->tool = tool();
+    analyzer->gui = gui;
+    analyzer->extraCanvas = canvas;
+    tool()->levelAnalyzer = analyzer;
+    Place(UnitType::Crate, GridRect(4, 4));
+    GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("unit analyzer"));
+    EXPECT_TRUE(canvas->activeSelf());
+    EXPECT_EQ(gui->transform()->childCount(), 1);
+    GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("unit analyzer"));
+    EXPECT_FALSE(canvas->activeSelf());
+    // A room whose framings end on no wall.
+    Place(UnitType::CameraBounds, GridRect({0, 0}, {29, 16}));
+    GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("ratio check"));
+    ASSERT_FALSE(TextNotification::instance->textList->empty());
+    EXPECT_EQ(TextNotification::instance->textList->back()->mainLabel->text, LdLevelAnalyzer::kSomeInvalid);
+
+    // The console's window shows and hides, and its listeners hear it.
+    LogConsole::SetExists(true);
+    int shown = 0;
+    int hidden = 0;
+    const int shownId = LogConsole::AddWindowShown([&shown] { ++shown; });
+    const int hiddenId = LogConsole::AddWindowHidden([&hidden] { ++hidden; });
+    GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("console"));
+    EXPECT_TRUE(LogConsole::IsWindowShown());
+    GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("console"));
+    EXPECT_FALSE(LogConsole::IsWindowShown());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 1);
+    LogConsole::RemoveWindowShown(shownId);
+    LogConsole::RemoveWindowHidden(hiddenId);
+    LogConsole::SetExists(false);
+
+    // The mapper opens its screen once and holds the running tool loop still while it is open.
+    auto* loop = GameObject::Create("Tool Loop")->AddComponent<LdToolUpdateLoop>();
+    loop->Resume();
+    auto* mapper = GameObject::Create("Mapper")->AddComponent<VeInputMapper>();
+    mapper->updateLoop = loop;
+    GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("control mapper"));
+    ASSERT_TRUE(mapper->isOpen());
+    EXPECT_FALSE(loop->isToolUpdating);
+    ui::ControlMapper* screen = mapper->controllerMapper.Get();
+    GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("control mapper"));
+    EXPECT_EQ(mapper->controllerMapper.Get(), screen);
+    mapper->OnControlMapperClosed();
+    EXPECT_TRUE(loop->isToolUpdating);
 }
 
 class CountingTarget : public TriggerTarget {

@@ -194,6 +194,48 @@ inline LevelData W01B01() {
     LevelData level = TubeLevel(26103, "W01 B01");
     level.AddUnit(WithInt(WithInt(Record(110, UnitType::ToastSlotButton, GridRect(59, 49)), "type", 0),
                           "direction 4", 1));
+    // The toast locker: a toast that flip-jumps left into the area below the path is locked in the
+    // cage at the path's start and carried up, through the two gates and past the fire, and let out
+    // at the path's end, on the floor before the exit tube.
+    UnitData lockArea = WithInt(
+        WithInt(Record(170, UnitType::GeneralTriggerArea, GridRect({47, 45}, {51, 47})), "trigger type", 0),
+        "player type", 2);
+    lockArea.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{171});
+    level.AddUnit(lockArea);
+    level.AddUnit(WithString(WithString(Record(171, UnitType::SceneEventTrigger, GridRect(50, 51)),
+                                        "enter event key", "lock toast"),
+                             "exit event key", ""));
+    // The path's 2 × 2 tiles, side by side: up from the lock, along the top and down to the floor.
+    UnitData path =
+        WithString(Record(150, UnitType::FollowPath, GridRect({50, 46}, {51, 47})), "follow speed", "4");
+    path.vector3s = std::make_shared<std::vector<engine::Vector3>>();
+    for (int y = 46; y < 56; y += 2)
+        path.vector3s->push_back({50, float(y), 0});
+    for (int x = 50; x < 62; x += 2)
+        path.vector3s->push_back({float(x), 56, 0});
+    for (int y = 56; y >= 46; y -= 2)
+        path.vector3s->push_back({62, float(y), 0});
+    level.AddUnit(path);
+    for (const auto& [uid, x] : std::vector<std::pair<int32_t, int32_t>>{{160, 54}, {161, 61}}) {
+        UnitData gate = Record(uid, UnitType::PosGate, GridRect({x, 55}, {x, 59}));
+        for (const auto& [key, value] :
+             std::vector<std::pair<std::string, int32_t>>{{"direction 4 and child", 0},
+                                                          {"preview", 0},
+                                                          {"ease type", 3},
+                                                          {"collider motion", 0},
+                                                          {"show rack", 1}})
+            gate = WithInt(gate, key, value);
+        gate.vector3s = std::make_shared<std::vector<engine::Vector3>>(1, engine::Vector3{0, 4, 0});
+        level.AddUnit(gate);
+    }
+    int32_t referenceUid = 180, referenceX = 36;
+    for (const auto& [key, target] : std::vector<std::pair<std::string, int32_t>>{
+             {"locker spline", 150}, {"locker gate 1", 160}, {"locker gate 2", 161}}) {
+        UnitData reference = KeyReference(referenceUid++, GridRect(referenceX, 62), key);
+        referenceX += 2;
+        reference.refUIDs = std::make_shared<std::vector<int32_t>>(1, target);
+        level.AddUnit(reference);
+    }
     level.allUnitsbounds = level.GetAllUnitsBound();
     // The restart hint: the branch's only dialog, whose key fits the controls.
     return WithDialog(level, 111, GridRect({48, 45}, {49, 48}), 2, GridRect(48, 50), 1, false, false,

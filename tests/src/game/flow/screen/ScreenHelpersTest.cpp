@@ -16,6 +16,7 @@
 #include "game/flow/screen/GuiFollowSceneObject.h"
 #include "game/flow/screen/KittyTubeDirectionGui.h"
 #include "game/flow/screen/OrientationSwitcher.h"
+#include "game/flow/screen/ScreenHelperParts.h"
 #include "game/flow/screen/TubeKittyDirectionArrow3D.h"
 #include "support/EngineTest.h"
 
@@ -179,6 +180,43 @@ TEST_F(ScreenHelpersTest, TheScreenArrowsFollowOnlyShowEventsAndTheirSwitchingOf
     EXPECT_TRUE(gui->arrowDown->activeSelf());
     gui->SetEnabled(false);
     EXPECT_FALSE(gui->arrowDown->activeSelf());
+}
+
+TEST_F(ScreenHelpersTest, OnlyTheScreenArrowsOfTheLayoutThatFitsTheScreenShow) {
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    auto* rect = canvas->AddComponent<engine::ui::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->sizeDelta = {1024, 768};
+    OrientationSwitcher* switcher = ScreenHelperParts::BuildScreenArrows(canvas);
+    StepFrames(1);
+    const auto shownArrows = [&] {
+        std::vector<std::string> shown;
+        for (KittyTubeDirectionGui* gui : switcher->GetComponentsInChildren<KittyTubeDirectionGui>(true))
+            if (gui->arrowLeft->activeSelf())
+                shown.push_back(gui->transform()->parent()->gameObject()->name);
+        return shown;
+    };
+    const engine::Vector3 junction{};
+    GameUtil::Dispatch(nullptr, GameEvent::ShowInputDirections, junction, Mask({Direction::LEFT}));
+    EXPECT_EQ(shownArrows(), std::vector<std::string>{"LandscapeTablet"});
+    EXPECT_EQ(Count("layout \"Tube Direction Layouts\" LandscapeTablet"), 1);
+    // Turned into a phone's 16:9: the plain layout shows the next junction's arrows, and the tablet's
+    // switched off with its arrows.
+    rect->sizeDelta = {1280, 720};
+    StepFrames(1);
+    GameUtil::Dispatch(nullptr, GameEvent::ShowInputDirections, junction, Mask({Direction::LEFT}));
+    EXPECT_EQ(shownArrows(), std::vector<std::string>{"Landscape"});
+    const auto lines = engine::PlayTrace::Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.ends_with("Layouts\" Landscape"); }),
+              1);
+    const auto arrowSize = [&](const char* layout) {
+        for (KittyTubeDirectionGui* gui : switcher->GetComponentsInChildren<KittyTubeDirectionGui>(true))
+            if (gui->transform()->parent()->gameObject()->name == layout)
+                return gui->arrowLeft->GetComponent<engine::ui::RectTransform>()->sizeDelta.x;
+        return 0.0f;
+    };
+    EXPECT_GT(arrowSize("LandscapeTablet"), arrowSize("Landscape"));
 }
 
 TEST_F(ScreenHelpersTest, AFollowerWhoseObjectIsGoneSwitchesItselfOff) {

@@ -264,4 +264,40 @@ TEST_F(RebornTest, TheMachineRunsOnceForTheBodyAndTheFirstAssemblyAfterItSendsTh
     EXPECT_EQ(Dialogs(), std::vector<std::string>{"\"W03_M05\""});
 }
 
+TEST_F(RebornTest, OnlyTheBodysPlayerTaggedColliderStartsTheMachineAndOnlyASpeedLauncherIsLaunched) {
+    // The body's collider with another tag is not the body the machine waits for.
+    body->gameObject()->tag = "Untagged";
+    MoveTo(body, {10, 0.5f});
+    StepFrames(2);
+    EXPECT_TRUE(flow->machineChecking);
+    body->gameObject()->tag = "Player";
+    StepFrames(2);
+    ASSERT_FALSE(flow->machineChecking);
+    ASSERT_TRUE(StepUntil([&] { return flow->listenToPlayerAssemble; }, 400));
+    // A toast without the speed-launch ability is only put out at the anchor.
+    EXPECT_EQ(EventCount("CharacterEventTypes.Dash"), 0);
+
+    // The shipped toast has the ability: it leaves the machine dashing downwards.
+    GameObject::DestroyImmediate(flow->gameObject());
+    flow = nullptr;
+    auto* again = GameObject::Create("W03 Reborn 2")->AddComponent<PfW03RebornGameFlow>();
+    GameObject* machine = GameObject::Create("Machine 2");
+    machine->transform()->SetPosition({30, 2, 0});
+    auto* box = machine->AddComponent<phys2d::BoxCollider2D>();
+    box->SetSize({2, 2});
+    box->SetIsTrigger(true);
+    again->checkToastCollider = box;
+    again->toastAnchor = machine->transform();
+    PlayerToast* launched = SpawnToast({-30, 0.3f, 0});
+    again->playerToast = launched;
+    PlayerToast* second = MakeToast({0, 0});
+    again->cloneToast = second;
+    StepFrames(1);
+    MoveTo(second, {30, 2});
+    ASSERT_TRUE(StepUntil([&] { return again->listenToPlayerAssemble; }, 400));
+    EXPECT_EQ(EventCount("CharacterEventTypes.Dash"), 1);
+    StepFrames(2);
+    EXPECT_LT(launched->transform()->position().y, 2.0f);
+}
+
 } // namespace
