@@ -131,7 +131,7 @@ public:
     }
 
     const ComponentList& components() const { return components_; }
-    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_.items(); }
+    const ObjectList::Items& children() const { return children_.items(); }
     GameObject* parentObject() const { return parent_; }
 
     // Grows whenever any object gains or loses a component or changes parent, so caches of

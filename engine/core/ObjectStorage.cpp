@@ -3,7 +3,6 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZURI_STORAGE_PLAIN 1
@@ -38,6 +37,7 @@ constexpr size_t kSlabBytes = size_t(64) * 1024;
 constexpr size_t kHeaderBytes = 64;
 // Slabs are carved from chunks of this many, to keep the general allocator's part small.
 constexpr size_t kSlabsPerChunk = 16;
+constexpr size_t kChunkBytes = kSlabBytes * kSlabsPerChunk;
 // 16-byte steps up to 256, then four classes per doubling up to the largest pooled block.
 constexpr size_t kSmallClasses = 16;
 constexpr size_t kClasses = kSmallClasses + 4 * 4;
@@ -90,9 +90,8 @@ struct Pool {
 
     char* NewSlab() {
         if (spareSlabs == 0) {
-            spare = static_cast<char*>(std::aligned_alloc(kSlabBytes, kSlabBytes * kSlabsPerChunk));
-            if (!spare)
-                throw std::bad_alloc();
+            // Through operator new, so that what counts the heap (tests, benchmarks) sees the slabs.
+            spare = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kSlabBytes)));
             spareSlabs = kSlabsPerChunk;
         }
         char* slab = spare;
