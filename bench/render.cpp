@@ -2,7 +2,8 @@
 // the null back-end, with the heap allocations per frame once warm (the goal is none; the budget is
 // 3 ms per frame). A second run reports the software rasteriser's time for the same scene; a third
 // its time for three full-screen translucent overlays over a 1280 x 720 picture. A fourth submits a
-// canvas of 200 labels that do not change (budget 20 us per frame, no allocation).
+// canvas of 200 labels that do not change (budget 20 us per frame, no allocation); a fifth the same
+// canvas with one label fading.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 ZURI_COUNTING_ALLOCATOR()
 
@@ -141,15 +143,12 @@ void BM_TranslucentOverlaysInSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslucentOverlaysInSoftware)->Unit(benchmark::kMillisecond);
 
-// A menu's worth of still labels: 200 of them in a grid on one canvas, each a short line.
-void BM_SubmitStaticLabels(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    engine::EngineConfig config;
-    config.headless = true;
-    engine::Engine engine(config);
+// A menu's worth of labels: 200 of them in a grid on one canvas, each a short line.
+std::vector<engine::ui::Text*> MakeLabels(engine::Engine& engine) {
     engine::SceneManager::CreateScene("Bench");
     auto* canvas = engine::GameObject::Create("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
+    std::vector<engine::ui::Text*> labels;
     for (int i = 0; i < 200; ++i) {
         auto* object = engine::GameObject::Create("Label", canvas->transform());
         auto* rect = object->AddComponent<engine::ui::RectTransform>();
@@ -159,13 +158,54 @@ void BM_SubmitStaticLabels(benchmark::State& state) {
         label->text = "Option " + std::to_string(i);
         label->fontSize = 20;
         label->alignment = engine::TextAnchor::MiddleCenter;
+        labels.push_back(label);
     }
     engine::RenderSystem::Get().UseNull(1280, 720);
     engine.Step();
+    return labels;
+}
+
+engine::EngineConfig Headless() {
+    engine::EngineConfig config;
+    config.headless = true;
+    return config;
+}
+
+// None of them changes.
+void BM_SubmitStaticLabels(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    engine::Engine engine(Headless());
+    MakeLabels(engine);
     RunFrames(state);
     state.counters["labels"] = 200;
 }
 BENCHMARK(BM_SubmitStaticLabels)->Unit(benchmark::kMicrosecond);
+
+// One of them fades every frame (a selected row's tint): the canvas is drawn again, its 199 still
+// labels from what each kept.
+void BM_SubmitLabelsOneFading(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    engine::Engine engine(Headless());
+    std::vector<engine::ui::Text*> labels = MakeLabels(engine);
+    engine::RenderSystem& render = engine::RenderSystem::Get();
+    int frame = 0;
+    auto step = [&] {
+        labels[57]->tintColor.a = 0.5f + 0.5f * float(frame++ % 32) / 32.0f;
+        render.Render();
+    };
+    for (int i = 0; i < 3; ++i)
+        step();
+    const long before = zuri::testing::Allocations();
+    long frames = 0;
+    for (auto _ : state) {
+        step();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        frames ? double(zuri::testing::Allocations() - before) / double(frames) : 0.0;
+    state.counters["labels"] = 200;
+}
+BENCHMARK(BM_SubmitLabelsOneFading)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

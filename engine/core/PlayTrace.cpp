@@ -26,7 +26,13 @@ struct Watch {
     std::string kind;
     PlayTrace::WatchValue value;
     std::optional<std::string> last;
+    bool owned = false;
+    Ref<Object> owner;
 };
+
+void DropOrphans(std::vector<Watch>& watches) {
+    std::erase_if(watches, [](const Watch& watch) { return watch.owned && !watch.owner.Get(); });
+}
 
 struct TraceState {
     std::mutex mutex;
@@ -174,8 +180,20 @@ void PlayTrace::Write(std::string_view kind, std::string_view text) {
 int PlayTrace::AddWatch(std::string kind, WatchValue value) {
     TraceState& state = State();
     const int id = state.nextWatch++;
-    state.watches.push_back({id, std::move(kind), std::move(value), std::nullopt});
+    state.watches.push_back({id, std::move(kind), std::move(value), std::nullopt, false, {}});
     return id;
+}
+
+int PlayTrace::AddWatch(std::string kind, Ref<Object> owner, WatchValue value) {
+    TraceState& state = State();
+    DropOrphans(state.watches);
+    const int id = state.nextWatch++;
+    state.watches.push_back({id, std::move(kind), std::move(value), std::nullopt, true, owner});
+    return id;
+}
+
+size_t PlayTrace::WatchCount() {
+    return State().watches.size();
 }
 
 void PlayTrace::RemoveWatch(int id) {
@@ -183,7 +201,7 @@ void PlayTrace::RemoveWatch(int id) {
 }
 
 int PlayTrace::TrackPosition(std::string name, Ref<GameObject> object) {
-    return AddWatch("pos " + std::move(name), [object]() -> std::optional<std::string> {
+    return AddWatch("pos " + std::move(name), Ref<Object>(object), [object]() -> std::optional<std::string> {
         GameObject* target = object.Get();
         if (!target)
             return std::nullopt;
@@ -196,6 +214,7 @@ void PlayTrace::EndFrame() {
     if (!IsOpen())
         return;
     TraceState& state = State();
+    DropOrphans(state.watches);
     // A watch may add or remove watches: walk by id over a snapshot of the ids.
     std::vector<int> ids;
     ids.reserve(state.watches.size());

@@ -48,9 +48,14 @@ public:
     // its text differs from the last one written; none writes nothing and keeps the last text.
     using WatchValue = std::function<std::optional<std::string>()>;
     static int AddWatch(std::string kind, WatchValue value);
+    // A watch that goes with its owner: once the owner is destroyed the watch is dropped, so that
+    // scenes loaded again and again do not leave a watch each behind.
+    static int AddWatch(std::string kind, Ref<Object> owner, WatchValue value);
     static void RemoveWatch(int id);
     // "pos NAME X Y" for the object's position while it exists.
     static int TrackPosition(std::string name, Ref<GameObject> object);
+    // The watches kept, for tests.
+    static size_t WatchCount();
     // The engine calls this at the very end of each frame.
     static void EndFrame();
 

@@ -178,10 +178,16 @@ bool DrawList::KeepSince(const Mark& mark, DrawRun& run) const {
         if (end > begin)
             run.parts.push_back({batch.texture, uint32_t(end - begin)});
     }
+    run.records.assign(records_.begin() + long(mark.recordCount), records_.end());
     return true;
 }
 
 void DrawList::Append(const DrawRun& run) {
+    if (!run.records.empty()) {
+        const int64_t camera = currentCamera();
+        for (const DrawRecord& record : run.records)
+            records_.push_back({record.kind, record.objectId, camera});
+    }
     if (run.parts.empty())
         return;
     const uint32_t base = Reserve(run.parts.front().texture, run.vertices.size(), run.indices.size());

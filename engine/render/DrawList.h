@@ -46,8 +46,8 @@ struct DrawRecord {
 };
 
 // A stretch of one frame's draws kept to be appended again in a later frame, when what it was drawn
-// from has not changed: its vertices, their indices counted from its first vertex, and the texture of
-// each part.
+// from has not changed: its vertices, their indices counted from its first vertex, the texture of
+// each part, and the records of what drew.
 struct DrawRun {
     struct Part {
         const Texture* texture = nullptr;
@@ -56,10 +56,12 @@ struct DrawRun {
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<Part> parts;
+    std::vector<DrawRecord> records;
     void Clear() {
         vertices.clear();
         indices.clear();
         parts.clear();
+        records.clear();
         placed = {};
     }
 
@@ -83,8 +85,11 @@ public:
         size_t indexCount = 0;
         size_t batchCount = 0;
         size_t passCount = 0;
+        size_t recordCount = 0;
     };
-    Mark Here() const { return {vertexCount_, indexCount_, batches_.size(), passes_.size()}; }
+    Mark Here() const {
+        return {vertexCount_, indexCount_, batches_.size(), passes_.size(), records_.size()};
+    }
     // Keeps what was drawn since `mark` in `run` (reusing its storage); false, with `run` empty, when
     // a pass began since, which a run cannot repeat.
     bool KeepSince(const Mark& mark, DrawRun& run) const;

@@ -51,6 +51,7 @@ const GlyphImage& GlyphAtlas::Get(char32_t codepoint) {
             // A full atlas starts over: its glyphs are made again as they are drawn.
             glyphs_.clear();
             ++generation_;
+            ++Font::atlasChanges_;
             std::fill(pixels_.begin(), pixels_.end(), Color32(0, 0, 0, 0));
             penX_ = penY_ = rowHeight_ = 0;
         }
@@ -96,6 +97,7 @@ std::unique_ptr<Font> Font::Open(const std::filesystem::path& file) {
 }
 
 void Font::CloseAtlas(SizedAtlas& entry) {
+    ++atlasChanges_;
     entry.atlas.reset();
     TTF_CloseFont(entry.font);
     if (entry.fallbackFont)
@@ -175,6 +177,7 @@ GlyphAtlas& Font::Atlas(float pixelSize) {
     CloseRetired();
     if (atlases_.size() >= kMaxAtlases) {
         if (Engine::TryCurrent()) {
+            ++atlasChanges_;
             retiredFrame_ = Time::frameCount();
             retired_.push_back(std::move(atlases_.back()));
         } else {

@@ -64,6 +64,10 @@ public:
     // The atlas for a pixel size, rounded up to one of a few steps so that the count stays small.
     GlyphAtlas& Atlas(float pixelSize);
     size_t atlasCount() const { return atlases_.size(); }
+    // Grows whenever any font drops an atlas or an atlas starts over: draws kept from before may point
+    // into a texture that is gone, or at glyphs that have moved. Draws kept without asking for their
+    // atlas again hold only while it reads the same.
+    static uint64_t atlasChanges() { return atlasChanges_; }
 
 private:
     static constexpr int kReferenceSize = 64;
@@ -89,6 +93,8 @@ private:
     // it is closed once the frame has gone.
     std::vector<SizedAtlas> retired_;
     int64_t retiredFrame_ = -1;
+    static inline uint64_t atlasChanges_ = 0;
+    friend class GlyphAtlas;
 };
 
 } // namespace engine

@@ -34,6 +34,11 @@ public:
 
     // Draws into `rect` of the local space that `localToWorld` maps to the target.
     virtual void DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) = 0;
+    // Whether drawing now into the same rect, matrix and context (the canvas walk compares those)
+    // would give what the last DrawGraphic gave: the graphic's own inputs against those it last drew
+    // from. The canvas keeps a still subtree's draws only while every graphic in it says so; a kind
+    // that cannot tell answers false and is drawn afresh every frame.
+    virtual bool DrawsAsLastDrawn() const { return false; }
 
 private:
     // Asked for several times per graphic per frame; a search of the components each time costs more

@@ -9,8 +9,30 @@
 
 namespace engine::ui {
 
+Image::DrawnLooks Image::Looks() const {
+    DrawnLooks looks;
+    if (const Sprite* shown = activeSprite().get()) {
+        looks.sprite = shown;
+        looks.texture = shown->texture.get();
+        if (shown->texture)
+            looks.width = shown->texture->width(), looks.height = shown->texture->height();
+        looks.spriteRect[0] = shown->rect.x, looks.spriteRect[1] = shown->rect.y;
+        looks.spriteRect[2] = shown->rect.width, looks.spriteRect[3] = shown->rect.height;
+    }
+    const Color c = drawColor();
+    looks.color[0] = c.r, looks.color[1] = c.g, looks.color[2] = c.b, looks.color[3] = c.a;
+    return looks;
+}
+
+bool Image::DrawsAsLastDrawn() const {
+    const DrawnLooks now = Looks();
+    return hasDrawn_ && SameBits(&now, &drawn_, sizeof(DrawnLooks));
+}
+
 void Image::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
     context.list->Record("Image", GetInstanceID());
+    drawn_ = Looks();
+    hasDrawn_ = true;
     const Color color = drawColor();
     const auto& shown = activeSprite();
     if (shown && shown->texture && shown->texture->width() > 0) {

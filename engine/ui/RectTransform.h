@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/DrawList.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -101,6 +102,37 @@ public:
     }
     // Grows whenever the computed rect or matrix may have changed.
     uint64_t revision() const;
+    // The same for a walk that has just read the parent rect (see GetRectAndMatrixUnderReadParent).
+    uint64_t RevisionUnderReadParent() const {
+        Resolve(true);
+        return revision_;
+    }
+
+    // The canvas draw's memory of the subtree this rect heads: what its check saw last, and the draws
+    // kept from the first frame the subtree stood still (UiSystem reads and writes it).
+    struct KeptDraw {
+        uint64_t rectRevision = 0;
+        uint64_t contextEpoch = 0;
+        uint64_t atlasChanges = 0;
+        // The structure version the identities below were taken at.
+        uint64_t structure = 0;
+        float alpha = -1;
+        Rect clip;
+        bool clipped = false;
+        bool masked = false;
+        // Whether the walk drew this object last time its parent was checked.
+        bool drawn = false;
+        // The frame's check found nothing changed since the check before (valid for `checkPass`).
+        bool still = false;
+        bool hasRun = false;
+        uint64_t checkPass = 0;
+        // Which of the object's graphics drew, one bit each.
+        uint64_t graphicsOn = 0;
+        std::vector<const GameObject*> children;
+        std::vector<const Graphic*> graphics;
+        DrawRun run;
+    };
+    mutable KeptDraw kept;
     // Whether the screen point lies in the rect, through the inverse of its world matrix.
     bool ContainsScreenPoint(Vector2 screenPoint) const;
 

@@ -1,6 +1,7 @@
 #include "engine/ui/RoundedImage.h"
 
 #include "engine/render/Tessellator.h"
+#include "engine/ui/SameBits.h"
 
 #include <array>
 #include <cmath>
@@ -32,8 +33,20 @@ float RayToOutline(Vector2 dir, Vector2 half, float r, float offset) {
 
 } // namespace
 
+RoundedImage::DrawnLooks RoundedImage::Looks() const {
+    const Color c = drawColor();
+    return {{cornerRadius, strokeWidth, falloffDistance, fillAmount}, {c.r, c.g, c.b, c.a}};
+}
+
+bool RoundedImage::DrawsAsLastDrawn() const {
+    const DrawnLooks now = Looks();
+    return hasDrawn_ && SameBits(&now, &drawn_, sizeof(DrawnLooks));
+}
+
 void RoundedImage::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
     context.list->Record("RoundedImage", GetInstanceID());
+    drawn_ = Looks();
+    hasDrawn_ = true;
     float fill = Mathf::Clamp01(fillAmount);
     if (fill <= 0 || rect.width == 0 || rect.height == 0)
         return;

@@ -14,6 +14,17 @@ public:
     float fillAmount = 1.0f;
 
     void DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) override;
+    bool DrawsAsLastDrawn() const override;
+
+private:
+    // The four shape values and the tint, as last drawn.
+    struct DrawnLooks {
+        float shape[4] = {};
+        float color[4] = {};
+    };
+    DrawnLooks Looks() const;
+    DrawnLooks drawn_;
+    bool hasDrawn_ = false;
 };
 
 } // namespace engine::ui

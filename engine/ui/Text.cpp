@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SameBits.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace engine::ui {
@@ -102,8 +103,65 @@ void Text::OnDisable() {
         system->RemoveDrawable(this);
 }
 
+Text::DrawnLooks Text::Looks() const {
+    auto put = [](float(&to)[4], const Color& c) { to[0] = c.r, to[1] = c.g, to[2] = c.b, to[3] = c.a; };
+    DrawnLooks looks;
+    looks.metrics = metrics.get();
+    looks.sheet = spriteSheet.get();
+    looks.sprites = spriteSheet ? spriteSheet->sprites().size() : 0;
+    looks.fontSize = fontSize;
+    looks.revealed = revealedElements;
+    put(looks.color, drawColor());
+    looks.margins[0] = margins.left, looks.margins[1] = margins.top;
+    looks.margins[2] = margins.right, looks.margins[3] = margins.bottom;
+    if (const TextStyle* look = style.get()) {
+        looks.style = look;
+        put(looks.faceColor, look->faceColor);
+        put(looks.outlineColor, look->outlineColor);
+        put(looks.glowColor, look->glowColor);
+        looks.outlineWidth = look->outlineWidth;
+        looks.glowWidth = look->glowWidth;
+        looks.flags |= 8;
+    }
+    looks.alignment = uint32_t(alignment);
+    looks.flags |= (bold ? 1u : 0u) | (enableWordWrapping ? 2u : 0u) | (richText ? 4u : 0u);
+    return looks;
+}
+
+bool Text::DrawsAsLastDrawn() const {
+    // Field by field against the record, cheapest first: asked of every label under a canvas every
+    // frame, where gathering a whole record first would cost more than the compare.
+    const DrawnLooks& d = drawn_;
+    const SpriteSheet* sheet = spriteSheet.get();
+    const TextStyle* look = style.get();
+    if (!hasDrawn_ || metrics.get() != d.metrics || sheet != d.sheet || look != d.style)
+        return false;
+    const uint32_t flags =
+        (bold ? 1u : 0u) | (enableWordWrapping ? 2u : 0u) | (richText ? 4u : 0u) | (look ? 8u : 0u);
+    if (flags != d.flags || uint32_t(alignment) != d.alignment)
+        return false;
+    const Color c = drawColor();
+    const float values[10] = {fontSize, revealedElements, c.r,         c.g,           c.b,
+                              c.a,      margins.left,     margins.top, margins.right, margins.bottom};
+    static_assert(offsetof(DrawnLooks, margins) == offsetof(DrawnLooks, fontSize) + 6 * sizeof(float));
+    if (!SameBits(values, &d.fontSize, sizeof(values)))
+        return false;
+    if (sheet && sheet->sprites().size() != d.sprites)
+        return false;
+    if (look) {
+        const DrawnLooks now = Looks();
+        if (!SameBits(now.faceColor, d.faceColor, 14 * sizeof(float)))
+            return false;
+    }
+    return text == drawnText_;
+}
+
 void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) {
     context.list->Record("Text", GetInstanceID());
+    drawn_ = Looks();
+    if (!hasDrawn_ || drawnText_ != text)
+        drawnText_ = text;
+    hasDrawn_ = true;
     const TextLayout& layout = LayoutIn(rect);
     const Vector2 topLeft{rect.xMin(), rect.yMax()};
     const Color tint = drawColor();

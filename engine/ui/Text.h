@@ -3,7 +3,8 @@
 // draws in the world with its rect in world units, sorted among the renderers. It lays its text out
 // again only when the text, font, size, rectangle or wrapping changes, and keeps its drawn glyphs
 // while neither the layout nor where and how they land on screen changes, so a still label costs a
-// copy per frame.
+// copy per frame (and under a still canvas subtree not even that: the canvas appends the subtree's
+// kept draws).
 
 #include "engine/render/DrawList.h"
 #include "engine/render/WorldDrawable.h"
@@ -54,6 +55,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, const Rect& rect) override;
+    bool DrawsAsLastDrawn() const override;
 
     int drawSortingLayer() const override { return sortingLayer; }
     int drawSortingOrder() const override { return sortingOrder; }
@@ -64,6 +66,27 @@ public:
     void DrawWorld(RenderContext& context) override;
 
 private:
+    // Everything of the label's own that its drawn glyphs are made of besides the text, gathered
+    // whole (no padding) so that a still label is told by one bitwise compare.
+    struct DrawnLooks {
+        const void* metrics = nullptr;
+        const void* sheet = nullptr;
+        const void* style = nullptr;
+        uint64_t sprites = 0;
+        float fontSize = 0, revealed = 0;
+        float color[4] = {}, margins[4] = {};
+        float faceColor[4] = {}, outlineColor[4] = {}, glowColor[4] = {};
+        float outlineWidth = 0, glowWidth = 0;
+        uint32_t alignment = 0;
+        // Bold, wrapping, rich text and styled, as bits 0 to 3.
+        uint32_t flags = 0;
+    };
+    static_assert(sizeof(DrawnLooks) == 4 * sizeof(uint64_t) + 26 * sizeof(float), "no padding");
+    DrawnLooks Looks() const;
+    std::string drawnText_;
+    DrawnLooks drawn_;
+    bool hasDrawn_ = false;
+
     const FontMetrics& Metrics() const;
     // The kept layout for a rect of that size.
     const TextLayout& LayoutIn(const Rect& rect);

@@ -4,6 +4,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -12,8 +13,10 @@
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SameBits.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine::ui {
 
@@ -164,8 +167,107 @@ bool InsideMasks(const GameObject& object, const RectTransform* rect, Vector2 sc
 
 } // namespace
 
+bool UiSystem::CheckTree(const GameObject& object, const RectTransform* rect, const Rect* clip,
+                         const RectTransform* readParent) {
+    const auto& children = object.children();
+    if (!rect) {
+        // Nothing to remember this object by: it draws afresh, its children may still be kept.
+        for (size_t i = 0; i < children.size(); ++i) {
+            const GameObject& child = *children[i];
+            if (child.activeInHierarchy())
+                CheckTree(child, child.GetComponent<RectTransform>(), clip, readParent);
+        }
+        return false;
+    }
+    RectTransform::KeptDraw& kept = rect->kept;
+    bool still = kept.checkPass != 0;
+    const auto see = [&still](uint64_t& seen, uint64_t now) {
+        still = still && seen == now;
+        seen = now;
+    };
+    see(kept.rectRevision,
+        readParent && rect->parentRect() == readParent ? rect->RevisionUnderReadParent() : rect->revision());
+    see(kept.contextEpoch, contextEpoch_);
+    see(kept.atlasChanges, Font::atlasChanges());
+    const float alpha = CanvasGroup::any() ? CanvasGroup::EffectiveAlpha(object, rect) : 1.0f;
+    still = still && SameBits(&alpha, &kept.alpha, sizeof(float));
+    kept.alpha = alpha;
+    still = still && kept.clipped == (clip != nullptr) && (!clip || SameBits(clip, &kept.clip, sizeof(Rect)));
+    kept.clipped = clip != nullptr;
+    if (clip)
+        kept.clip = *clip;
+    const RectTransform::Parts& parts = rect->parts();
+    Rect ownClip;
+    bool masked = false;
+    if (RectMask2D::any())
+        if (RectMask2D* mask = parts.mask; mask && mask->isActiveAndEnabled()) {
+            ownClip = clip ? Intersect(*clip, ScreenRect(*rect)) : ScreenRect(*rect);
+            clip = &ownClip;
+            masked = true;
+        }
+    still = still && kept.masked == masked;
+    kept.masked = masked;
+    const std::vector<Graphic*>& graphics = parts.graphics;
+    // Which children and graphics there are, in which order: compared again only after the
+    // hierarchy's structure changed.
+    if (kept.structure != GameObject::structureVersion()) {
+        bool same = kept.children.size() == children.size() && kept.graphics.size() == graphics.size();
+        for (size_t i = 0; same && i < children.size(); ++i)
+            same = kept.children[i] == &*children[i];
+        for (size_t i = 0; same && i < graphics.size(); ++i)
+            same = kept.graphics[i] == graphics[i];
+        if (!same) {
+            still = false;
+            kept.children.resize(children.size());
+            for (size_t i = 0; i < children.size(); ++i)
+                kept.children[i] = &*children[i];
+            kept.graphics.assign(graphics.begin(), graphics.end());
+        }
+        kept.structure = GameObject::structureVersion();
+    }
+    uint64_t on = 0;
+    still = still && graphics.size() <= 64;
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        const Graphic* graphic = graphics[i];
+        if (graphic->removed() || !graphic->isActiveAndEnabled())
+            continue;
+        on |= uint64_t(1) << (i & 63);
+        still = still && graphic->DrawsAsLastDrawn();
+    }
+    see(kept.graphicsOn, on);
+    for (size_t i = 0; i < children.size(); ++i) {
+        const GameObject& child = *children[i];
+        const bool active = child.activeInHierarchy();
+        RectTransform* childRect = rect->ChildRect(i, child);
+        if (!childRect) {
+            // Its activity is remembered nowhere.
+            still = false;
+            if (active)
+                CheckTree(child, nullptr, clip, rect);
+            continue;
+        }
+        still = still && childRect->kept.drawn == active;
+        childRect->kept.drawn = active;
+        if (active) {
+            const bool childStill = CheckTree(child, childRect, clip, rect);
+            still = still && childStill;
+        }
+    }
+    kept.still = still;
+    kept.checkPass = checkPass_;
+    return still;
+}
+
 void UiSystem::DrawTree(const GameObject& object, const RectTransform* rect, RenderContext& context,
                         const Rect* clip, const RectTransform* readParent) {
+    // A subtree that stands still draws what it drew: its kept draws go in whole.
+    RectTransform::KeptDraw* kept = rect ? &rect->kept : nullptr;
+    const bool still = kept && keepRuns_ && kept->checkPass == checkPass_ && kept->still;
+    if (still && kept->hasRun) {
+        context.list->Append(kept->run);
+        return;
+    }
+    const DrawList::Mark start = context.list->Here();
     // Read once here for the object's graphics and, as their read parent, for its children.
     Rect ownArea;
     glm::mat4 ownToWorld;
@@ -218,12 +320,35 @@ void UiSystem::DrawTree(const GameObject& object, const RectTransform* rect, Ren
             DrawTree(child, rect ? rect->ChildRect(i, child) : child.GetComponent<RectTransform>(), context,
                      clip, rect ? rect : readParent);
     }
+    // Kept from the first frame it stands still, not while it changes: a subtree that moves every
+    // frame would copy its draws for nothing. A draw without kept runs leaves them as they are: they
+    // still stand for what the last check saw.
+    if (kept && keepRuns_)
+        kept->hasRun = still && context.list->KeepSince(start, kept->run);
 }
 
 void UiSystem::DrawCanvases(RenderContext& context) {
     SortedCanvases(sorted_);
-    for (Canvas* canvas : sorted_)
-        DrawTree(*canvas->gameObject(), canvas->rectTransform(), context, nullptr, nullptr);
+    ContextLooks looks;
+    std::memcpy(looks.worldToScreen, &context.worldToScreen[0][0], sizeof(looks.worldToScreen));
+    std::memcpy(looks.worldToCamera, &context.worldToCamera[0][0], sizeof(looks.worldToCamera));
+    looks.unitsPerPixel = context.unitsPerPixel;
+    looks.nearClip = context.nearClip;
+    looks.alpha = context.alpha;
+    looks.perspective = context.perspective ? 1 : 0;
+    looks.camera = context.camera;
+    if (!SameBits(&looks, &context_, sizeof(ContextLooks))) {
+        context_ = looks;
+        ++contextEpoch_;
+    }
+    for (Canvas* canvas : sorted_) {
+        const GameObject& root = *canvas->gameObject();
+        RectTransform* rect = canvas->rectTransform();
+        ++checkPass_;
+        if (keepRuns_)
+            CheckTree(root, rect, nullptr, nullptr);
+        DrawTree(root, rect, context, nullptr, nullptr);
+    }
     context.alpha = 1.0f;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The UI's part of the render step: the canvas pass (rect sizes, size-changed callbacks, parents
-// first), drawing the screen-space canvases, and hit testing them.
+// first), drawing the screen-space canvases, and hit testing them. A subtree in which nothing that
+// draws has changed since the frame before appends the draws it kept instead of drawing again.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -75,8 +76,16 @@ public:
     // changed since, so that a row added by code between frames is hit where it will be drawn.
     void RunLayout();
     void DrawCanvases(RenderContext& context);
+    // Whether still subtrees append the draws kept from an earlier frame (on by default; tests turn
+    // it off to draw the same state afresh and compare).
+    void SetKeepDrawRuns(bool keep) { keepRuns_ = keep; }
 
 private:
+    // Whether the subtree under `object` would draw what it drew at the check before: its rect, clip,
+    // alpha, children, graphics and the context all read the same. Notes what it saw in each rect's
+    // KeptDraw (every active node is visited, so that each subtree knows its own answer).
+    bool CheckTree(const GameObject& object, const RectTransform* rect, const Rect* clip,
+                   const RectTransform* readParent);
     // `rect` is the object's RectTransform or null.
     // `readParent` is the rect the walk read last above (its children need not check it again).
     void DrawTree(const GameObject& object, const RectTransform* rect, RenderContext& context,
@@ -100,6 +109,19 @@ private:
     uint64_t partsFoundAt_ = 0;
     bool anyLayout_ = true;
     bool anySizeListener_ = true;
+    bool keepRuns_ = true;
+    // One per canvas draw; a KeptDraw's answer holds for the pass it was checked in.
+    uint64_t checkPass_ = 0;
+    // Grows when the canvases' draw context (projection, pixel scale, alpha) differs from the last.
+    uint64_t contextEpoch_ = 1;
+    struct ContextLooks {
+        float worldToScreen[16] = {}, worldToCamera[16] = {};
+        float unitsPerPixel = 0, nearClip = 0, alpha = 0;
+        uint32_t perspective = 0;
+        const void* camera = nullptr;
+    };
+    static_assert(sizeof(ContextLooks) == 36 * sizeof(float) + sizeof(void*), "no padding");
+    ContextLooks context_;
     static inline UiSystem* current_ = nullptr;
 };
 

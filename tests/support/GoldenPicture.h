@@ -15,16 +15,14 @@
 
 namespace engine::testing {
 
-inline void ExpectScreenMatchesGolden(const std::string& goldenName, const std::string& actualName) {
+// Compares a picture already written to `actualFile` (the program's screenshot, say) with the committed
+// one.
+inline void ExpectPictureMatchesGolden(const std::string& goldenName,
+                                       const std::filesystem::path& actualFile) {
     constexpr int kChannelTolerance = 8;
     constexpr double kMaxDifferingShare = 0.005;
     namespace fs = std::filesystem;
     const fs::path golden = fs::path(ZURI_SOURCE_DIR) / "tests/fixtures/render" / goldenName;
-    const fs::path out = fs::temp_directory_path() / "zuri-golden";
-    fs::create_directories(out);
-    const fs::path actualFile = out / actualName;
-    std::string error;
-    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(actualFile, error)) << error;
     if (const char* update = std::getenv("ZURI_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         fs::copy_file(actualFile, golden, fs::copy_options::overwrite_existing);
         GTEST_SKIP() << "wrote " << golden;
@@ -47,6 +45,16 @@ inline void ExpectScreenMatchesGolden(const std::string& goldenName, const std::
         }
     const double share = double(differing) / double(actual->width() * actual->height());
     EXPECT_LE(share, kMaxDifferingShare) << differing << " pixels differ; see " << actualFile;
+}
+
+inline void ExpectScreenMatchesGolden(const std::string& goldenName, const std::string& actualName) {
+    namespace fs = std::filesystem;
+    const fs::path out = fs::temp_directory_path() / "zuri-golden";
+    fs::create_directories(out);
+    const fs::path actualFile = out / actualName;
+    std::string error;
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(actualFile, error)) << error;
+    ExpectPictureMatchesGolden(goldenName, actualFile);
 }
 
 } // namespace engine::testing

@@ -140,13 +140,16 @@ void PixelCamera::SetQuadLocalScale(engine::Vector3 scale) {
 }
 
 engine::Vector3 PixelCamera::GetScreenClickPosition() const {
+    return GetScreenClickPosition(engine::Input::mousePosition());
+}
+
+engine::Vector3 PixelCamera::GetScreenClickPosition(engine::Vector3 screen) const {
     const engine::Camera* display = displayCamera();
     const engine::Camera* source = sourceCamera.Get();
     if (!display || !source || display->pixelWidth() <= 0 || display->pixelHeight() <= 0)
         return {};
-    const engine::Vector3 mouse = engine::Input::mousePosition();
-    const engine::Vector3 viewport{mouse.x / static_cast<float>(display->pixelWidth()),
-                                   mouse.y / static_cast<float>(display->pixelHeight()), 0};
+    const engine::Vector3 viewport{screen.x / static_cast<float>(display->pixelWidth()),
+                                   screen.y / static_cast<float>(display->pixelHeight()), 0};
     return WorldGrid::GetGridPlaneInsertion(source->ViewportPointToRay(viewport));
 }
 

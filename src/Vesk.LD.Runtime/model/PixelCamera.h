@@ -44,7 +44,9 @@ public:
     void SetUp();
     void SetMirror(bool on);
     void SetQuadLocalScale(engine::Vector3 scale);
+    // The mouse position's world point on the grid plane; the second form maps any screen position.
     engine::Vector3 GetScreenClickPosition() const;
+    engine::Vector3 GetScreenClickPosition(engine::Vector3 screen) const;
     void TweenLook(engine::Vector3 lookOffset, float zoomScale);
     void ToggleZoom();
 

@@ -11,6 +11,7 @@
 #include "engine/core/ContentCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -131,22 +132,21 @@ std::optional<int> EntranceIndex(const std::string& key) {
     return std::nullopt;
 }
 
-// The building key a floor button reports: its first target's enter event without "near ".
-std::optional<std::string> ButtonKey(const PlayerButton& button) {
-    if (!button.haveTarget())
-        return std::nullopt;
-    auto* events = dynamic_cast<SceneEventTrigger*>(button.targets->front().Get());
-    if (!events || events->enterEvent.find(WorldBaseGameFlow::NEAR) == std::string::npos)
-        return std::nullopt;
-    return events->enterEvent.size() > 5 ? events->enterEvent.substr(5) : std::string();
-}
-
 // The name without its leading "near " or "exit ".
 std::string BuildingKey(const std::string& eventName) {
     return eventName.size() > 5 ? eventName.substr(5) : std::string();
 }
 
 } // namespace
+
+std::optional<std::string> WorldBaseGameFlow::ButtonKey(const PlayerButton& button) {
+    if (!button.haveTarget())
+        return std::nullopt;
+    auto* events = dynamic_cast<SceneEventTrigger*>(button.targets->front().Get());
+    if (!events || events->enterEvent.find(NEAR) == std::string::npos)
+        return std::nullopt;
+    return events->enterEvent.size() > 5 ? events->enterEvent.substr(5) : std::string();
+}
 
 void WorldBaseGameFlow::Register() {
     LevelScene::RegisterFlow(FullName, [](LevelScene::Context& context) -> LevelContainerFlow* {
@@ -381,6 +381,23 @@ void WorldBaseGameFlow::BuildMilkMachine() {
     look->sortingOrder = -10;
     second->SetActive(false);
     milkBottle2 = second;
+    // Whether the bottles show full, as drawn: the first one's fill and the second one shown.
+    const engine::Ref<engine::SkinnedMeshRenderer> first = milkBottle1;
+    const engine::Ref<engine::GameObject> other = second;
+    engine::PlayTrace::AddWatch("milk", engine::Ref<engine::Object>(this),
+                                [first, other]() -> std::optional<std::string> {
+                                    const engine::SkinnedMeshRenderer* bottle = first.Get();
+                                    const engine::GameObject* shown = other.Get();
+                                    if (!bottle || !shown)
+                                        return std::nullopt;
+                                    const float fill = bottle->GetBlendShapeWeight(1);
+                                    if (fill >= 100 && shown->activeSelf())
+                                        return "bottles full";
+                                    if (fill <= 0 && !shown->activeSelf())
+                                        return "bottles empty";
+                                    return "bottles fill " + engine::PlayTrace::Number(fill) +
+                                           (shown->activeSelf() ? " second shown" : "");
+                                });
 }
 
 const HubAnchor* WorldBaseGameFlow::BuildingAnchor(const std::string& key) const {
@@ -787,7 +804,8 @@ void WorldBaseGameFlow::ProcessClickOnWorldEntrance() {
     auto* camera = engine::GameObject::FindObjectOfType<PixelCamera>();
     if (!camera)
         return;
-    const engine::Vector3 at = camera->GetScreenClickPosition();
+    // Where the click or tap went down: on a phone the mouse position does not follow the finger.
+    const engine::Vector3 at = camera->GetScreenClickPosition({pointer.position.x, pointer.position.y, 0});
     const engine::Vector2 point{at.x, at.y};
     // A button's own collider first, then the drawn doors.
     std::array<engine::phys2d::Collider2D*, 16> found{};

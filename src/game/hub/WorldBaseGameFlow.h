@@ -150,6 +150,9 @@ public:
     // Whether a click over these interface hits is the interface's: two or more hits, one of them
     // with a parent not named "Meow" (the touch meow button's parts let the click through).
     static bool ClickBelongsToUi(const std::vector<engine::ui::RaycastResult>& hits);
+    // The building key a floor button reports: its first target's enter event without "near "; none
+    // for a button without targets, with a missing first target or one that tells no "near ".
+    static std::optional<std::string> ButtonKey(const PlayerButton& button);
     void PlayVideo();
     void OnPrepareCompleted();
     // The end of the clip, a cancel or an error: the players, the music and the menus come back.

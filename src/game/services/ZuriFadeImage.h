@@ -13,4 +13,17 @@ public:
 
     void DrawGraphic(engine::RenderContext& context, const glm::mat4& localToWorld,
                      const engine::Rect& rect) override;
+    bool DrawsAsLastDrawn() const override;
+
+private:
+    // The material, its fade value and the colour, as last drawn.
+    struct DrawnLooks {
+        const void* material = nullptr;
+        float fade = 0;
+        float color[4] = {};
+        float spare = 0;
+    };
+    DrawnLooks Looks() const;
+    DrawnLooks drawn_;
+    bool hasDrawn_ = false;
 };

@@ -82,17 +82,18 @@ void Build(LevelScene::Context& context, const engine::save::Json& json) {
     engine::PlayTrace::TrackPosition("lockerCage", cage);
     // The struggle: which locked toast the cage shows and how far it is shaken off its rest.
     const engine::Ref<engine::GameObject> first = fake1, second = fake2;
-    engine::PlayTrace::AddWatch("locker", [first, second]() -> std::optional<std::string> {
-        const engine::GameObject* one = first.Get();
-        const engine::GameObject* two = second.Get();
-        if (!one || !two)
-            return std::nullopt;
-        const engine::GameObject* shown = one->activeSelf() ? one : two->activeSelf() ? two : nullptr;
-        if (!shown)
-            return "none";
-        return engine::PlayTrace::ObjectName(shown) + " " +
-               engine::PlayTrace::Number(shown->transform()->localPosition().x);
-    });
+    engine::PlayTrace::AddWatch(
+        "locker", engine::Ref<engine::Object>(root), [first, second]() -> std::optional<std::string> {
+            const engine::GameObject* one = first.Get();
+            const engine::GameObject* two = second.Get();
+            if (!one || !two)
+                return std::nullopt;
+            const engine::GameObject* shown = one->activeSelf() ? one : two->activeSelf() ? two : nullptr;
+            if (!shown)
+                return "none";
+            return engine::PlayTrace::ObjectName(shown) + " " +
+                   engine::PlayTrace::Number(shown->transform()->localPosition().x);
+        });
 }
 
 std::vector<std::string> References() {

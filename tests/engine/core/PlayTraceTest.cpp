@@ -11,6 +11,7 @@
 #include "engine/services/PhoneHaptics.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +76,32 @@ TEST_F(PlayTraceTest, WatchesWriteAtTheEndOfAFrameWhenTheirTextChanged) {
                                         "3 pos cat 1.2500 2.0000", "5 end"}));
     PlayTrace::Write("after", "close");
     EXPECT_EQ(PlayTrace::Lines().size(), 5u);
+}
+
+TEST_F(PlayTraceTest, AWatchOwnedByAnObjectGoesWithItSoReloadsLeaveNoneBehind) {
+    const size_t before = PlayTrace::WatchCount();
+    // A scene made and unloaded many times: each copy tracks its cat and owns a watch of its own.
+    for (int round = 0; round < 50; ++round) {
+        engine::GameObject* cat = engine::GameObject::Create("Cat");
+        PlayTrace::TrackPosition("cat", cat);
+        PlayTrace::AddWatch("tail", engine::Ref<engine::Object>(cat),
+                            [] { return std::optional<std::string>("up"); });
+        StepFrames(1);
+        engine::DestroyImmediate(cat);
+        StepFrames(1);
+    }
+    EXPECT_EQ(PlayTrace::WatchCount(), before);
+    // An unowned watch stays until it is removed.
+    const int kept = PlayTrace::AddWatch("mode", [] { return std::optional<std::string>("0"); });
+    StepFrames(1);
+    EXPECT_EQ(PlayTrace::WatchCount(), before + 1);
+    PlayTrace::RemoveWatch(kept);
+    PlayTrace::Close();
+    // Each copy's watch wrote its first text once, while its owner stood.
+    const std::vector<std::string> lines = PlayTrace::Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.ends_with(" tail up"); }),
+              50);
 }
 
 TEST_F(PlayTraceTest, EngineFacilitiesWriteTheirHappenings) {

@@ -131,6 +131,9 @@ void BossStove::Activate() {
 }
 
 void BossStove::Destroy() {
+    // Its object goes only at the end of the frame: until then a respawned toast standing in its
+    // weakness box must not be swallowed by a stove on its way out.
+    isFullyActive = false;
     if (BossStoveEye* eye = eyeControl.Get()) {
         eye->StopHurtFlicker();
         eye->StopMulfunctionFlicker();

@@ -66,6 +66,11 @@ void BossStoveFlow::Awake() {
 
 void BossStoveFlow::Start() {
     ZuriSoundManager::StopBGM();
+    // A level brings its extra toasts into play only after a death; the arena's must stand ready for
+    // the first swallow.
+    for (const auto& ref : arenaToasts)
+        if (Unit* unit = ref.Get())
+            unit->EnterPlayState();
 }
 
 BossStove* BossStoveFlow::MakeCopy() {
@@ -200,6 +205,16 @@ engine::Task<void> BossStoveFlow::PlayEnding() {
         t->Freeze();
     }
     GameUtil::Dispatch(this, GameEvent::ResetCameraBoundsManager);
+    // The final hit throws nothing out: a toast still swallowed goes back to its own place and wakes
+    // there instead of being destroyed with the stove.
+    engine::Ref<PlayerToast> held;
+    if (BossStove* s = CurrentStove(); s && s->isToastInside)
+        held = s->injectedToast;
+    if (PlayerToast* h = held.Get()) {
+        h->RestoreTransform();
+        if (h != toast.Get())
+            h->Respawn();
+    }
     if (BossStove* s = CurrentStove())
         s->Destroy();
     if (engine::GameObject* copy = currentInstance.Get())
@@ -362,6 +377,10 @@ void BossStoveFlow::Register() {
                 for (const auto& uid : fields.value(key, engine::save::Json::array()))
                     if (engine::GameObject* toaster = UnitObject(context, uid, key))
                         list->emplace_back(toaster);
+            for (const auto& uid : fields.value("arenaToasts", engine::save::Json::array()))
+                if (engine::GameObject* body = UnitObject(context, uid, "arenaToasts"))
+                    if (auto* unit = body->GetComponent<Unit>())
+                        flow->arenaToasts.emplace_back(unit);
             if (fields.contains("bossDrop"))
                 if (engine::GameObject* drop = UnitObject(context, fields["bossDrop"], "bossDrop")) {
                     engine::GameObject* end = engine::GameObject::Create("Boss Drop End");

@@ -19,6 +19,7 @@
 
 class BossEndingExplosion;
 class BossStove;
+class Unit;
 class ExitPortal;
 class VeInputManager;
 class ZuriPlayerManager;
@@ -44,6 +45,8 @@ public:
     engine::Ref<engine::Transform> endingKittyAnchor;
     // The arena's toasters (level units), given to every copy of the stove.
     std::vector<engine::Ref<engine::GameObject>> toastersHorizontals, toastersVerticals;
+    // The arena's extra toasts (toast clone units): the cat takes one up while the stove holds the other.
+    std::vector<engine::Ref<Unit>> arenaToasts;
 
     std::string introDialogKey = "W03_M02";
     std::string endingDialogKey1 = "W03_M04";

@@ -207,18 +207,21 @@ void BossStoveTemplate::Build(GameObject& top, const BossStoveSetup& setup) {
 
     GameObject* w1 = Child("Weakness 1", root->transform());
     Quad(Child("Weakness 1 Look", w1->transform()), {2, 1, 1}, GadgetLook::kToastColor, "Weakness 1");
-    stove->weaknessCollider1 = TestBox(w1, {2.5f, 1.5f});
+    // Tall enough that a toast fired along the floor's toaster line meets it all through the tired bob.
+    stove->weaknessCollider1 = TestBox(w1, {2.5f, 4});
     stove->weakness1 = w1;
-    stove->weaknessShowOffset1 = {0, -4, 0};
+    stove->weaknessShowOffset1 = {0, -4.5f, 0};
     w1->SetActive(false);
-    GameObject* w2 = Child("Weakness 2", root->transform(), {0, 0.2f, 0});
+    // Low in the open mouth, where a toast fired along the floor's toaster line strikes it.
+    GameObject* w2 = Child("Weakness 2", root->transform(), {0, -3, 0});
     GameObject* w2Look = Child("Weakness 2 Look", w2->transform());
     Quad(Child("Core", w2Look->transform()), {2, 1.2f, 1}, GadgetLook::kNegativeColor, "Weakness 2");
     stove->weaknessVisualTF = w2Look->transform();
-    stove->weaknessCollider2 = TestBox(w2, {4, 3});
+    stove->weaknessCollider2 = TestBox(w2, {4, 4});
 
     stove->toastInjectInsideAnchor = Child("Toast Inside", root->transform())->transform();
-    stove->toastEjectAnchor = Child("Toast Eject", root->transform(), {0, -4, 0})->transform();
+    // Below weakness 2: a toast thrown out is never a strike on it.
+    stove->toastEjectAnchor = Child("Toast Eject", root->transform(), {0, -6, 0})->transform();
     stove->upperRefInGotHitL = Child("Lid Ref L", root->transform())->transform();
     stove->upperRefInGotHitL.Get()->SetLocalEulerAngles({0, 0, 20});
     stove->upperRefInGotHitR = Child("Lid Ref R", root->transform())->transform();

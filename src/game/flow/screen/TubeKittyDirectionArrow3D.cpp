@@ -141,31 +141,32 @@ void TubeKittyDirectionArrow3D::OnDisable() {
 
 void TubeKittyDirectionArrow3D::TraceArrows() {
     const engine::Ref<TubeKittyDirectionArrow3D> self(this);
-    engine::PlayTrace::AddWatch("arrows", [self]() -> std::optional<std::string> {
-        const TubeKittyDirectionArrow3D* arrows = self.Get();
-        if (!arrows)
-            return std::nullopt;
-        std::string text;
-        const std::array<std::pair<const char*, engine::Animator*>, 4> named{
-            {{"Up", arrows->animatorUp.Get()},
-             {"Down", arrows->animatorDown.Get()},
-             {"Left", arrows->animatorLeft.Get()},
-             {"Right", arrows->animatorRight.Get()}}};
-        for (const auto& [name, arrow] : named) {
-            if (!arrow || !arrow->gameObject()->activeSelf())
-                continue;
-            std::string trigger = "off";
-            if (arrow->enabled()) {
-                trigger = "-";
-                for (auto it = arrow->log().rbegin(); it != arrow->log().rend(); ++it)
-                    if (it->starts_with("SetTrigger ")) {
-                        trigger = it->substr(11);
-                        break;
-                    }
+    engine::PlayTrace::AddWatch(
+        "arrows", engine::Ref<engine::Object>(self), [self]() -> std::optional<std::string> {
+            const TubeKittyDirectionArrow3D* arrows = self.Get();
+            if (!arrows)
+                return std::nullopt;
+            std::string text;
+            const std::array<std::pair<const char*, engine::Animator*>, 4> named{
+                {{"Up", arrows->animatorUp.Get()},
+                 {"Down", arrows->animatorDown.Get()},
+                 {"Left", arrows->animatorLeft.Get()},
+                 {"Right", arrows->animatorRight.Get()}}};
+            for (const auto& [name, arrow] : named) {
+                if (!arrow || !arrow->gameObject()->activeSelf())
+                    continue;
+                std::string trigger = "off";
+                if (arrow->enabled()) {
+                    trigger = "-";
+                    for (auto it = arrow->log().rbegin(); it != arrow->log().rend(); ++it)
+                        if (it->starts_with("SetTrigger ")) {
+                            trigger = it->substr(11);
+                            break;
+                        }
+                }
+                text += fmt::format("{}{} {} {}", text.empty() ? "" : " ", name,
+                                    engine::PlayTrace::Number(arrow->transform()->localScale().x), trigger);
             }
-            text += fmt::format("{}{} {} {}", text.empty() ? "" : " ", name,
-                                engine::PlayTrace::Number(arrow->transform()->localScale().x), trigger);
-        }
-        return text.empty() ? "none" : text;
-    });
+            return text.empty() ? "none" : text;
+        });
 }

@@ -1,5 +1,6 @@
-// The hub flow's entry over the stored reasons, the repair from the validation rows, the hints over
-// several entries, and the building prompts and interact over "near "/"exit " events.
+// The hub flow's entry over the stored reasons, features and map records (its dialogs, achievements,
+// milk machine and bottles), the repair from the validation rows, the hints over several entries, and
+// the building prompts and interact over "near "/"exit " events.
 
 #include "game/hub/WorldBaseGameFlow.h"
 #include "Drumel.Common/GameEvent.h"
@@ -10,21 +11,28 @@
 #include "engine/core/SceneManager.h"
 #include "engine/events/BusObserver.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/services/ScriptedGameService.h"
 #include "engine/services/VideoPlayer.h"
 #include "engine/services/VideoSource.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/dialog/DialogSource.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/gadgets/PlayerButton.h"
+#include "game/gadgets/SceneEventTrigger.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
 #include "game/hub/RollerAwards.h"
 #include "game/services/GameProgress.h"
 #include "game/services/GameProgressData.h"
 #include "game/services/LevelMapData.h"
 #include "game/services/LevelMapSetting.h"
+#include "game/services/VeskGooglePlay.h"
+#include "game/services/ZuriAchievement.h"
 #include "game/ui/menus/InGameUIManager.h"
 #include "support/EngineTest.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,40 +88,150 @@ protected:
     int observer_ = 0;
 };
 
-TEST_F(WorldBaseGameFlowTest, EachStoredReasonGivesItsDialogAndIsCleared) {
+// The milk machine and bottles as seen: one character per machine part (x working, - off), then the
+// bottles.
+std::string MilkLook(const WorldBaseGameFlow& flow) {
+    std::string look;
+    for (const auto& part : flow.milkMachineParts)
+        look += part->GetBlendShapeWeight(0) == 0 ? 'x' : '-';
+    const bool full = flow.milkBottle1->GetBlendShapeWeight(1) == 100;
+    const bool second = flow.milkBottle2->activeSelf();
+    return look + (full && second ? " full" : !full && !second ? " empty" : " half");
+}
+
+// A world's last level finished on its map record.
+void FinishLevel(const std::string& world, const std::string& level) {
+    LevelMapData record;
+    if (std::optional<LevelMapData> stored = LevelMapData::Load(*GameProgress::Cache(), world))
+        record = *stored;
+    record.worldKey = world;
+    LevelMapNodeData node;
+    node.name = level;
+    node.isUnlock = node.isPlayed = node.isFinished = true;
+    record.nodeDataDict[level] = node;
+    record.Save(*GameProgress::Cache());
+}
+
+TEST_F(WorldBaseGameFlowTest, EachEntryGivesItsDialogsAchievementsMilkAndFeaturesAndClearsItsReason) {
+    // Achievements go to the game service's double, signed in; the flow's own first entry comes first.
+    auto& service = engine::services::GameService::Install<engine::services::ScriptedGameService>();
+    engine::GameObject::Create("Achievements")->AddComponent<ZuriAchievement>();
+    VeskGooglePlay::Authenticate();
+    StepSeconds(1);
+    ASSERT_TRUE(service.IsAuthenticated());
+
+    using Levels = std::vector<std::pair<std::string, std::string>>;
     struct Case {
         int32_t stored;
+        std::vector<std::string> features;
+        // Last levels finished on the map records.
+        Levels finished;
         std::vector<std::string> dialogs;
+        std::vector<std::string> achievements;
+        const char* milk;
+        // The watched features on after the entry.
+        std::vector<std::string> featuresAfter;
         bool saves;
     };
+    const std::vector<std::string> allWorlds{"W02", "W03", "W04", "W05"};
     const Case cases[] = {
-        {0, {}, false},
-        {1, {"\"B00_R01\""}, true},
-        {2, {"\"B00_R02\""}, true},
-        {3, {"\"B00_R03\""}, true},
-        {4, {"\"B00_R04\""}, true},
-        {5, {"\"B00_R05\""}, true},
-        {6, {}, true},
-        {7, {}, true},
-        {8, {}, true},
-        {10, {"\"B00_R10\""}, true},
-        {11, {"\"B00_R11\""}, true},
-        // No member: taken as None, one warning, cleared.
-        {9, {}, true},
-        {12, {}, true},
-        {-1, {}, true},
+        {0, {}, {}, {}, {}, "--- empty", {}, false},
+        {1, {}, {}, {"\"B00_R01\""}, {}, "--- empty", {}, true},
+        // A stored reason is used as it is: the rows are not consulted.
+        {1, {}, {{"W01", "L24"}}, {"\"B00_R01\""}, {}, "--- empty", {}, true},
+        {2, {}, {}, {"\"B00_R02\""}, {"MAIN_ACHIEVEMENT_4"}, "--- empty", {}, true},
+        {3, {}, {}, {"\"B00_R03\""}, {}, "x-- empty", {}, true},
+        {4, {"W02", "W03"}, {}, {"\"B00_R04\""}, {}, "xx- empty", {"W02", "W03"}, true},
+        {5, {}, {}, {"\"B00_R05\""}, {"MAIN_ACHIEVEMENT_9"}, "--- empty", {}, true},
+        {6, {}, {}, {}, {}, "--x full", {"Finish Main Game"}, true},
+        // No ride ran in this run: the ride reasons give their achievement and no award dialog.
+        {7, {}, {}, {}, {"MAIN_ACHIEVEMENT_4"}, "--- empty", {}, true},
+        {8, {}, {}, {}, {"MAIN_ACHIEVEMENT_9"}, "--- empty", {}, true},
+        // A stored hint shows its dialog; only the hub's own hints mark the feature.
+        {10, {"W02"}, {}, {"\"B00_R10\""}, {}, "--- empty", {"W02"}, true},
+        {11, {}, {}, {"\"B00_R11\""}, {}, "--- empty", {}, true},
+        // No member: None for that entry (so the hints may follow), one warning, cleared.
+        {9, {}, {}, {}, {}, "--- empty", {}, true},
+        {9, {"W02"}, {}, {"\"B00_R10\""}, {}, "--- empty", {"W02", "Player Check Skin"}, true},
+        {12, {}, {}, {}, {}, "--- empty", {}, true},
+        {-1, {}, {}, {}, {}, "--- empty", {}, true},
+        // None: the first row whose last level is finished without its feature gives the reason.
+        {0, {}, {{"W01", "L24"}}, {"\"B00_R02\""}, {"MAIN_ACHIEVEMENT_4"}, "--- empty", {}, true},
+        {0, {"W02"}, {{"W01", "L24"}}, {"\"B00_R10\""}, {}, "--- empty", {"W02", "Player Check Skin"}, true},
+        {0, {}, {{"W04", "L28"}, {"W02", "L38"}}, {"\"B00_R03\""}, {}, "x-- empty", {}, true},
+        {0,
+         {"W02", "W03", "W04"},
+         {{"W04", "L28"}},
+         {"\"B00_R05\""},
+         {"MAIN_ACHIEVEMENT_9"},
+         "xx- empty",
+         {"W02", "W03", "W04"},
+         true},
+        {0,
+         allWorlds,
+         {{"W05", "L26"}},
+         {},
+         {},
+         "xxx full",
+         {"W02", "W03", "W04", "W05", "Finish Main Game"},
+         true},
+        {0,
+         {"W02", "Player Check Skin"},
+         {},
+         {"\"B00_R11\""},
+         {},
+         "--- empty",
+         {"W02", "Player Check Skin", "Player Check Mini Games"},
+         true},
+        {0,
+         {"W02", "Player Check Skin", "Player Check Mini Games"},
+         {},
+         {},
+         {},
+         "--- empty",
+         {"W02", "Player Check Skin", "Player Check Mini Games"},
+         false},
     };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(entry.stored);
+    const std::vector<std::string> watched{
+        "W02", "W03", "W04", "W05", "Finish Main Game", "Player Check Skin", "Player Check Mini Games"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& entry = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i) + ", stored " + std::to_string(entry.stored));
+        // A new record each time, and the two achievements the hub gives not yet had.
+        GameProgress::Clear();
+        for (const char* key : {"MAIN_ACHIEVEMENT_4", "MAIN_ACHIEVEMENT_9"}) {
+            service.SetCompleted(std::string(VeskGooglePlay::ID_PREFIX) + key, false);
+            VeskGooglePlay::SetAchievementStatus(std::string(VeskGooglePlay::ID_PREFIX) + key, false);
+        }
+        for (const std::string& feature : entry.features)
+            GameProgress::SetFeatureOn(feature);
+        for (const auto& [world, level] : entry.finished)
+            FinishLevel(world, level);
+        const size_t callsBefore = service.calls().size();
         ClearLogs();
         Enter(entry.stored);
+        StepFrames(2);
+
         EXPECT_EQ(dialogs, entry.dialogs);
+        std::vector<std::string> reported;
+        for (size_t call = callsBefore; call < service.calls().size(); ++call)
+            if (service.calls()[call].operation == "ReportProgress")
+                reported.push_back(
+                    service.calls()[call].id.substr(std::string(VeskGooglePlay::ID_PREFIX).size()));
+        EXPECT_EQ(reported, entry.achievements);
+        for (const std::string& key : entry.achievements)
+            EXPECT_TRUE(ZuriAchievement::IsUnlock(key)) << key;
+        EXPECT_EQ(MilkLook(*flow), entry.milk);
+        std::vector<std::string> on;
+        for (const std::string& feature : watched)
+            if (GameProgress::HasFeature(feature))
+                on.push_back(feature);
+        EXPECT_EQ(on, entry.featuresAfter);
         EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
         EXPECT_EQ(GameProgress::ShouldSave, entry.saves);
         const bool known = entry.stored >= 0 && entry.stored <= 11 && entry.stored != 9;
         EXPECT_EQ(CountLogs("names no reason", engine::LogLevel::Warning), known ? 0 : 1);
     }
-    EXPECT_TRUE(GameProgress::HasFeature("Finish Main Game"));
 }
 
 TEST_F(WorldBaseGameFlowTest, TheMilkMachineFollowsTheFeaturesAndTheBossReasons) {
@@ -146,15 +264,8 @@ TEST_F(WorldBaseGameFlowTest, TheMilkMachineFollowsTheFeaturesAndTheBossReasons)
 
 TEST_F(WorldBaseGameFlowTest, AFinishedLastLevelWithoutItsFeatureIsRepairedEarliestWorldFirst) {
     // The rows name last levels the shipped maps do not hold yet: the records are written as such.
-    for (const auto& [world, level] : {std::pair{"W02", "L38"}, std::pair{"W01", "L24"}}) {
-        LevelMapData record;
-        record.worldKey = world;
-        LevelMapNodeData node;
-        node.name = level;
-        node.isUnlock = node.isPlayed = node.isFinished = true;
-        record.nodeDataDict[level] = node;
-        record.Save(*GameProgress::Cache());
-    }
+    FinishLevel("W02", "L38");
+    FinishLevel("W01", "L24");
     ASSERT_TRUE(GameProgress::IsLevelFinished("W01", "L24"));
     Enter(0);
     EXPECT_EQ(dialogs, std::vector<std::string>{"\"B00_R02\""});
@@ -342,6 +453,39 @@ TEST_F(WorldBaseGameFlowTest, AClickBelongsToTheInterfaceOnlyOverTwoElementsNotA
     }
 }
 
+TEST_F(WorldBaseGameFlowTest, AClickedButtonCountsOnlyThroughANearEventOfItsFirstTarget) {
+    const auto events = [](const char* enter) {
+        auto* trigger = engine::GameObject::Create("Events")->AddComponent<SceneEventTrigger>();
+        trigger->enterEvent = enter;
+        return engine::Ref<TriggerTarget>(trigger);
+    };
+    engine::GameObject* gone = engine::GameObject::Create("Gone");
+    const engine::Ref<TriggerTarget> removed(gone->AddComponent<SceneEventTrigger>());
+    engine::DestroyImmediate(gone);
+    const engine::Ref<TriggerTarget> dialog(
+        engine::GameObject::Create("Dialog")->AddComponent<DialogSource>());
+    using Targets = std::optional<std::vector<engine::Ref<TriggerTarget>>>;
+    struct Case {
+        const char* what;
+        Targets targets;
+        std::optional<std::string> key;
+    };
+    const Case cases[] = {
+        {"no target list", std::nullopt, std::nullopt},
+        {"an empty list", Targets(std::in_place), std::nullopt},
+        {"a removed first target", Targets({removed, events("near W02")}), std::nullopt},
+        {"a first target of another kind", Targets({dialog, events("near W02")}), std::nullopt},
+        {"an enter event without near", Targets({events("exit W02")}), std::nullopt},
+        {"a world door", Targets({events("near W02")}), "W02"},
+        {"a shop", Targets({events("near skin vendor"), dialog}), "skin vendor"},
+    };
+    for (const Case& c : cases) {
+        auto* button = engine::GameObject::Create("Button")->AddComponent<PlayerButton>();
+        button->targets = c.targets;
+        EXPECT_EQ(WorldBaseGameFlow::ButtonKey(*button), c.key) << c.what;
+    }
+}
+
 TEST_F(WorldBaseGameFlowTest, ARepairedReasonIsStoredSoTheWorldDialogFollowsTheAwardDialog) {
     // The flow's own start sequence enters once first (the new record's first-time dialog).
     StepSeconds(1);
@@ -349,13 +493,7 @@ TEST_F(WorldBaseGameFlowTest, ARepairedReasonIsStoredSoTheWorldDialogFollowsTheA
     UnitSettings::InitSingleton();
     flow->spawnGiftAnchor = {3, 2, 0};
     flow->hasGiftAnchor = true;
-    LevelMapData record;
-    record.worldKey = "W01";
-    LevelMapNodeData node;
-    node.name = "L24";
-    node.isUnlock = node.isPlayed = node.isFinished = true;
-    record.nodeDataDict["L24"] = node;
-    record.Save(*GameProgress::Cache());
+    FinishLevel("W01", "L24");
     // A ride of this run with every award item, its award not yet had; nothing stored.
     RollerAwards::Collected = 10;
     GameProgress::SetUnlock("Toast Skin 2", false);

@@ -1,6 +1,7 @@
 // The stove level's flow on events alone: "reset boss" ignored before the intro has ended and after
 // the ending began, a stove lost at phase 4 coming back at phase 1, and the closing dialogs: the
-// first after the ending, the second on the first assembly after it and only once.
+// first after the ending, the second on the first assembly after it and only once; a toast still
+// swallowed at the last hit outlives the stove.
 
 #include "game/bosses/stove/BossStoveFlow.h"
 #include "Drumel.Common/GameEvent.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "game/bosses/stove/BossStove.h"
 #include "game/bosses/stove/BossStoveTemplate.h"
+#include "game/characters/PlayerToast.h"
 #include "support/LevelPlay.h"
 
 #include <memory>
@@ -97,6 +99,31 @@ TEST_F(StoveFlow, EndingIgnoresResetsAndTheFirstAssemblyAfterItPlaysTheSecondDia
     GameUtil::Dispatch(nullptr, GameEvent::PlayerAssemble);
     GameUtil::Dispatch(nullptr, GameEvent::PlayerAssemble);
     EXPECT_EQ(Dialogs("W03_M03"), 1);
+}
+
+// The last hit throws nothing out: the toast still inside goes back to its own parent and place and
+// wakes there, rather than going with the stove's object.
+TEST_F(StoveFlow, ToastStillInsideAtTheEndingOutlivesTheStove) {
+    Send("start boss intro");
+    ASSERT_TRUE(StepUntil([&] { return Dialogs("W03_M02") == 1; }, 64 * 5));
+    GameUtil::Dispatch(nullptr, GameEvent::DialogTriggerEvent, std::string("start boss 701"));
+    ASSERT_TRUE(StepUntil([&] { return flow->passIntro; }, 64 * 5));
+    GameObject* holder = GameObject::Create("Toast Holder");
+    PlayerToast* spawned = SpawnToast({12, 3, 0});
+    ASSERT_NE(spawned, nullptr);
+    spawned->transform()->SetParent(holder->transform(), true);
+    spawned->SaveTransform();
+    Ref<PlayerToast> toast = spawned;
+    flow->CurrentStove()->InjectToast(spawned);
+    ASSERT_NE(spawned->transform()->parent(), holder->transform());
+
+    GameUtil::Dispatch(nullptr, GameEvent::BossEndingStart);
+    ASSERT_TRUE(StepUntil([&] { return Dialogs("W03_M04") == 1; }, 64 * 20));
+    EXPECT_EQ(flow->currentInstance.Get(), nullptr) << "the stove is gone";
+    ASSERT_TRUE(toast) << "the toast is not";
+    EXPECT_EQ(toast.Get()->transform()->parent(), holder->transform());
+    EXPECT_NEAR(toast.Get()->transform()->position().x, 12, 1e-4f);
+    EXPECT_NE(toast.Get()->ConditionState.CurrentState, engine::platformer::CharacterConditions::Frozen);
 }
 
 } // namespace

@@ -180,6 +180,9 @@ TEST_F(StoveFight, OneSwallowPerFrameAndBounceOffWithoutLaunch) {
     PlayerToast* other = inside == toast ? spare : toast;
     EXPECT_NE(other->transform()->parent(), stove->toastInjectInsideAnchor.Get());
 
+    // The boxes overlap (both meet the floor's toaster line): let a squash of that frame recover.
+    other->transform()->SetPosition({30, 0, 0});
+    StepSeconds(1.5f);
     other->transform()->SetPosition(stove->weaknessCollider2.Get()->transform()->position());
     other->zuriController()->SetForce({5, 0});
     const float scaleBefore = stove->weaknessVisualTF.Get()->localScale().x;
@@ -224,6 +227,20 @@ TEST_F(StoveFight, SwallowedInSweepAndOneCycleAfterAnOutOfSweepHit) {
         ASSERT_LE(stove->RunningCycles(), 1) << "frame " << i;
     }
     EXPECT_EQ(stove->RunningCycles(), 1);
+}
+
+// A stove on its way out (destroyed, its object still there until the frame ends) swallows nothing:
+// a toast respawning in its weakness box stays out.
+TEST_F(StoveFight, DestroyedStoveSwallowsNothing) {
+    stove->Activate();
+    ASSERT_TRUE(
+        StepUntil([&] { return stove->isWeaknessExpose1 && stove->weakness1.Get()->activeSelf(); }, 64 * 30));
+    StepFrames(40);
+    stove->Destroy();
+    At(toast, stove->weaknessCollider1.Get());
+    stove->Update();
+    EXPECT_FALSE(stove->isToastInside);
+    EXPECT_EQ(toast->transform()->parent(), nullptr);
 }
 
 } // namespace
