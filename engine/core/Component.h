@@ -50,7 +50,8 @@ public:
     virtual void OnApplicationQuit() {}
 
 protected:
-    Component() : Object("") {}
+    Component() : Object("", Kind::Component) {}
+    explicit Component(Kind kind) : Object("", kind) {}
     // Engine-side clean-up after OnDestroy (tokens, registrations); runs even for never-awoken components.
     virtual void OnRemoved() {}
     // Engine-side hooks that run whatever a subclass does with its callbacks: just before Awake, just

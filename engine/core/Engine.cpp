@@ -132,11 +132,13 @@ void Engine::RemoveSlotHandler(FrameSlot slot, int id) {
 int Engine::AddRemovalObserver(std::function<void(GameObject&)> observer) {
     int id = nextHandlerId_++;
     removalObservers_.push_back({id, std::move(observer)});
+    ++observerVersion_;
     return id;
 }
 
 void Engine::RemoveRemovalObserver(int id) {
     std::erase_if(removalObservers_, [id](const Observer& o) { return o.id == id; });
+    ++observerVersion_;
 }
 
 void Engine::Broadcast(const char* callback, const std::function<void(Component&)>& call) {
@@ -293,10 +295,10 @@ void Engine::ProcessDestroyQueue() {
         for (auto& object : queue) {
             if (object->removed())
                 continue;
-            if (auto* go = dynamic_cast<GameObject*>(object.get()))
-                EngineInternals::RemoveObject(*go);
-            else if (auto* component = dynamic_cast<Component*>(object.get()))
-                EngineInternals::RemoveComponent(*component);
+            if (object->kind() == Object::Kind::GameObject)
+                EngineInternals::RemoveHeldObject(static_cast<GameObject&>(*object));
+            else if (object->kind() == Object::Kind::Component)
+                EngineInternals::RemoveComponent(static_cast<Component&>(*object));
         }
         queue.clear();
         if (destroySpare_.capacity() < queue.capacity())

@@ -195,7 +195,13 @@ private:
         std::function<void(GameObject&)> fn;
     };
     std::vector<Observer> removalObservers_;
-    std::deque<std::vector<Observer>> observerCopies_;
+    // Grows whenever an observer comes or goes: a removal copies the list only after a change.
+    uint64_t observerVersion_ = 0;
+    struct ObserverCopy {
+        uint64_t version = UINT64_MAX;
+        std::vector<Observer> observers;
+    };
+    std::deque<ObserverCopy> observerCopies_;
     size_t observerDepth_ = 0;
 
     CallbackList allList_{0}, fixedList_{1}, updateList_{2}, lateList_{3};
@@ -246,6 +252,8 @@ public:
     static void RefreshComponent(Component& component);
     static void RefreshHierarchy(GameObject& root);
     static void RemoveObject(GameObject& object);
+    // RemoveObject for an object whose memory the caller keeps alive.
+    static void RemoveHeldObject(GameObject& object);
     // Removes every root of the scene, last first (also those made while it runs).
     static void RemoveRoots(Scene& scene);
     static void RemoveComponent(Component& component);

@@ -6,15 +6,15 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string objectName) : Object(std::move(objectName)) {}
+GameObject::GameObject(std::string objectName) : Object(std::move(objectName), Kind::GameObject) {}
 
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    auto object = std::make_shared<GameObject>(std::move(name));
+    auto object = std::allocate_shared<GameObject>(ObjectAllocator<GameObject>(), std::move(name));
     GameObject* raw = object.get();
     // The transform exists before anything else so that components can rely on it in Awake.
-    auto transform = std::make_shared<Transform>();
+    auto transform = std::allocate_shared<Transform>(ObjectAllocator<Transform>());
     transform->gameObject_ = raw;
     transform->awoken_ = true;
     transform->enabledState_ = true;

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectList.h"
+#include "engine/core/ObjectStorage.h"
 
 #include <algorithm>
 #include <concepts>
@@ -48,6 +49,9 @@ constexpr uint8_t CallbackMaskOf() {
 
 class GameObject final : public Object {
 public:
+    using ComponentList =
+        std::vector<std::shared_ptr<Component>, ObjectAllocator<std::shared_ptr<Component>>>;
+
     // Makes a root in the active scene (or the scene being built), or a child of `parent`.
     static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
     ~GameObject() override;
@@ -71,7 +75,7 @@ public:
     template <class T, class... Args>
     requires std::derived_from<T, Component> T* AddComponent(Args&&... args) {
         CheckAlive();
-        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        auto component = std::allocate_shared<T>(ObjectAllocator<T>(), std::forward<Args>(args)...);
         T* raw = component.get();
         Attach(std::move(component), ExecutionOrderOf<T>(), CallbackMaskOf<T>());
         return raw;
@@ -126,8 +130,8 @@ public:
         return result;
     }
 
-    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
-    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_.items(); }
+    const ComponentList& components() const { return components_; }
+    const ObjectList::Items& children() const { return children_.items(); }
     GameObject* parentObject() const { return parent_; }
 
     // Grows whenever any object gains or loses a component or changes parent, so caches of
@@ -167,7 +171,7 @@ public:
         return true;
     }
 
-    // Public for make_shared only: use Create.
+    // Public for allocate_shared only: use Create.
     explicit GameObject(std::string objectName);
 
 private:
@@ -187,7 +191,7 @@ private:
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
-    std::vector<std::shared_ptr<Component>> components_;
+    ComponentList components_;
     ObjectList children_;
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -203,12 +203,18 @@ void EngineInternals::RemoveComponent(Component& component) {
 void EngineInternals::RemoveObject(GameObject& object) {
     if (object.removed_ || object.removing_)
         return;
-    Engine& engine = Engine::Current();
     auto keep = KeepAlive(&object);
+    RemoveHeldObject(object);
+}
+
+void EngineInternals::RemoveHeldObject(GameObject& object) {
+    if (object.removed_ || object.removing_)
+        return;
+    Engine& engine = Engine::Current();
     object.removing_ = true;
     while (!object.children_.empty()) {
         std::shared_ptr<GameObject> child = object.children_.items().back();
-        RemoveObject(*child);
+        RemoveHeldObject(*child);
         auto& children = object.children_.edit();
         if (!children.empty() && children.back() == child)
             children.pop_back();
@@ -226,19 +232,22 @@ void EngineInternals::RemoveObject(GameObject& object) {
     }
     if (!engine.removalObservers_.empty()) {
         // Observers may come and go while they are told: tell the ones present now, from a copy kept
-        // per nesting depth so that steady removal allocates nothing.
+        // per nesting depth and made again only after the list changed, so that steady removal
+        // allocates and copies nothing.
         if (engine.observerCopies_.size() <= engine.observerDepth_)
             engine.observerCopies_.emplace_back();
-        auto& observers = engine.observerCopies_[engine.observerDepth_++];
-        observers = engine.removalObservers_;
-        for (auto& observer : observers) {
+        auto& copy = engine.observerCopies_[engine.observerDepth_++];
+        if (copy.version != engine.observerVersion_) {
+            copy.observers = engine.removalObservers_;
+            copy.version = engine.observerVersion_;
+        }
+        for (auto& observer : copy.observers) {
             try {
                 observer.fn(object);
             } catch (const std::exception& error) {
                 ReportCallbackException(object, "removal", &error);
             }
         }
-        observers.clear();
         --engine.observerDepth_;
     }
     object.transform_->removed_ = true;

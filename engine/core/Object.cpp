@@ -15,7 +15,8 @@ int64_t NextInstanceId() {
 }
 } // namespace
 
-Object::Object(std::string objectName) : name(std::move(objectName)), instanceId_(NextInstanceId()) {}
+Object::Object(std::string objectName, Kind kind)
+    : name(std::move(objectName)), instanceId_(NextInstanceId()), kind_(kind) {}
 
 std::string Object::TypeName() const {
     int status = 0;
@@ -36,7 +37,7 @@ void Object::ThrowMissing() const {
 void Object::Destroy(Object* object) {
     if (!object || object->removed_ || object->marked_)
         return;
-    if (dynamic_cast<Transform*>(object)) {
+    if (object->kind_ == Kind::Transform) {
         Log::Error("Destroying the Transform of \"{}\" is not allowed: destroy its game object instead",
                    static_cast<Transform*>(object)->gameObject()->name);
         return;
@@ -47,15 +48,13 @@ void Object::Destroy(Object* object) {
 void Object::DestroyImmediate(Object* object) {
     if (!object || object->removed_)
         return;
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
-        EngineInternals::RemoveObject(*go);
-    } else if (auto* component = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(component)) {
-            Log::Error("Destroying the Transform of \"{}\" is not allowed: destroy its game object instead",
-                       component->gameObject()->name);
-            return;
-        }
-        EngineInternals::RemoveComponent(*component);
+    if (object->kind_ == Kind::GameObject) {
+        EngineInternals::RemoveObject(static_cast<GameObject&>(*object));
+    } else if (object->kind_ == Kind::Transform) {
+        Log::Error("Destroying the Transform of \"{}\" is not allowed: destroy its game object instead",
+                   static_cast<Transform*>(object)->gameObject()->name);
+    } else if (object->kind_ == Kind::Component) {
+        EngineInternals::RemoveComponent(static_cast<Component&>(*object));
     } else {
         Log::Error("DestroyImmediate: \"{}\" is not a game object or a component", object->name);
     }

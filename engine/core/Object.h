@@ -39,8 +39,12 @@ public:
     static void Destroy(Object* object);
     static void DestroyImmediate(Object* object);
 
+    // What the engine's removal needs to know of the object's class, so that it needs no type check.
+    enum class Kind : uint8_t { Other, GameObject, Component, Transform };
+    Kind kind() const { return kind_; }
+
 protected:
-    explicit Object(std::string objectName);
+    explicit Object(std::string objectName, Kind kind = Kind::Other);
 
 private:
     [[noreturn]] void ThrowMissing() const;
@@ -53,6 +57,7 @@ private:
     int64_t instanceId_;
     bool removed_ = false;
     bool marked_ = false;
+    Kind kind_;
 };
 
 inline void Destroy(Object* object) {

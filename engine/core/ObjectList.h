@@ -4,6 +4,8 @@
 // next read and at the end of every walk, so removing many siblings costs one pass over the list
 // instead of one pass each, and no reader ever sees a hole.
 
+#include "engine/core/ObjectStorage.h"
+
 #include <memory>
 #include <vector>
 
@@ -14,7 +16,7 @@ class Object;
 
 class ObjectList {
 public:
-    using Items = std::vector<std::shared_ptr<GameObject>>;
+    using Items = std::vector<std::shared_ptr<GameObject>, ObjectAllocator<std::shared_ptr<GameObject>>>;
 
     // The entries, holes closed.
     const Items& items() const {

@@ -14,6 +14,8 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
+    Transform() : Component(Kind::Transform) {}
+
     Vector3 position() const;
     void SetPosition(const Vector3& value);
     Vector3 localPosition() const { return localPosition_; }

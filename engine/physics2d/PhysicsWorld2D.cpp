@@ -152,6 +152,7 @@ PhysicsWorld2D::PhysicsWorld2D() : engine_(&Engine::Current()) {
     candidates_.reserve(kRoom);
     hits_.reserve(kRoom);
     colliders_.reserve(kRoom);
+    deadProxies_.reserve(kRoom);
     slotHandler_ = engine_->AddSlotHandler(FrameSlot::Contacts, [this] { ContactPass(); });
 }
 
@@ -261,12 +262,29 @@ void PhysicsWorld2D::Unregister(Collider2D& collider) {
 }
 
 void PhysicsWorld2D::Detach(Collider2D& collider) {
-    if (collider.proxyId_ >= 0)
-        tree_.DestroyProxy(collider.proxyId_);
+    if (collider.proxyId_ >= 0) {
+        deadProxies_.push_back(collider.proxyId_);
+        --liveProxies_;
+    }
     collider.proxyId_ = -1;
 }
 
+void PhysicsWorld2D::FlushDeadProxies() {
+    if (deadProxies_.empty())
+        return;
+    if (liveProxies_ == 0) {
+        tree_.~b2DynamicTree();
+        new (&tree_) b2DynamicTree();
+    } else {
+        // In the order they went, so the tree is the one that removing them at once would leave.
+        for (int32_t id : deadProxies_)
+            tree_.DestroyProxy(id);
+    }
+    deadProxies_.clear();
+}
+
 void PhysicsWorld2D::Sync() {
+    FlushDeadProxies();
     if (bodiesChanged_) {
         bodiesChanged_ = false;
         for (Collider2D* collider : active_)
@@ -297,10 +315,13 @@ void PhysicsWorld2D::SyncOne(Collider2D& collider) {
     collider.invalidReported_ = false;
     b2AABB& box = collider.box_;
     collider.worldShape().ComputeAABB(&box, Identity(), 0);
-    if (collider.proxyId_ < 0)
+    FlushDeadProxies();
+    if (collider.proxyId_ < 0) {
         collider.proxyId_ = tree_.CreateProxy(box, &collider);
-    else
+        ++liveProxies_;
+    } else {
         tree_.MoveProxy(collider.proxyId_, box, b2Vec2(0, 0));
+    }
 }
 
 void PhysicsWorld2D::ContactPass() {

@@ -47,7 +47,11 @@ public:
     void BodiesChanged() { bodiesChanged_ = true; }
     // A body is being removed: no collider keeps it, and the next Sync looks again.
     void ForgetBody(const Rigidbody2D& body);
-    const b2DynamicTree& tree() const { return tree_; }
+    // The broadphase, with every removed collider's entry gone.
+    const b2DynamicTree& tree() {
+        FlushDeadProxies();
+        return tree_;
+    }
 
     // The queries' filter, for colliders in the world (their object is alive).
     static bool Accepts(const Collider2D& collider, LayerMask mask, bool hitTriggers) {
@@ -78,6 +82,8 @@ private:
     void Unregister(Collider2D& collider);
     void SyncOne(Collider2D& collider);
     void Detach(Collider2D& collider);
+    // Takes the removed colliders' entries out of the tree, before anything reads or changes it.
+    void FlushDeadProxies();
     // Queues the collider for the next Sync.
     void MarkMoved(Collider2D& collider);
     void Unqueue(Collider2D& collider);
@@ -111,6 +117,10 @@ private:
     int slotHandler_ = 0;
     Physics2DSettings settings_;
     b2DynamicTree tree_;
+    // Entries of removed colliders still in the tree, and how many are not: when a scene's unload
+    // takes every collider away, the tree is made anew instead of rebalanced once per collider.
+    std::vector<int32_t> deadProxies_;
+    size_t liveProxies_ = 0;
     std::vector<Collider2D*> active_;
     // Colliders waiting for Sync, and those with a body (the only ones the contact pass starts from).
     std::vector<Collider2D*> dirty_;

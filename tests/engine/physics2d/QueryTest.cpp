@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,30 @@ TEST_F(Query2D, QueriesSeeTheLatestTransformsAndSkipsWhatIsGone) {
     EXPECT_EQ(Names(std::span<const RaycastHit2D>(
                   hits.data(), size_t(Physics2D::Raycast({-5, 0}, {1, 0}, 100, kAll, hits)))),
               "BC");
+}
+
+// Removed colliders leave the broadphase before the next query, whether some stay (their entries
+// go one by one) or none does (a scene's unload: the broadphase is made anew).
+TEST_F(Query2D, RemovedCollidersAreGoneAtOnceAndTheWorldFillsAgain) {
+    std::array<RaycastHit2D, 8> hits;
+    DestroyImmediate(b->gameObject());
+    EXPECT_EQ(Names(std::span<const RaycastHit2D>(
+                  hits.data(), size_t(Physics2D::Raycast({-5, 0}, {1, 0}, 100, kAll, hits)))),
+              "ACT");
+    for (Collider2D* gone : std::initializer_list<Collider2D*>{a, c, t, d})
+        DestroyImmediate(gone->gameObject());
+    EXPECT_EQ(Physics2D::Raycast({-5, 0}, {1, 0}, 100, kAll, hits), 0);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 5}), nullptr);
+    BoxCollider2D* again = Box("E", {3, 0}, {1, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), again);
+    StepFrames(1);
+    BoxCollider2D* more = Box("F", {6, 0}, {1, 1});
+    EXPECT_EQ(Names(std::span<const RaycastHit2D>(
+                  hits.data(), size_t(Physics2D::Raycast({-5, 0}, {1, 0}, 100, kAll, hits)))),
+              "EF");
+    DestroyImmediate(again->gameObject());
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({6, 0}), more);
 }
 
 TEST_F(Query2D, BadInputGivesNoHits) {
