@@ -24,8 +24,8 @@ void* ObjectStorage::Allocate(size_t bytes) {
     return ::operator new(bytes);
 }
 
-void ObjectStorage::Deallocate(void* block, size_t bytes) noexcept {
-    ::operator delete(block, bytes);
+void ObjectStorage::Deallocate(void* block, size_t /*bytes*/) noexcept {
+    ::operator delete(block);
 }
 
 #else
@@ -153,7 +153,7 @@ void ObjectStorage::Deallocate(void* block, size_t bytes) noexcept {
     if (!block)
         return;
     if (bytes > kLargestPooled) {
-        ::operator delete(block, bytes);
+        ::operator delete(block);
         return;
     }
     auto* header = reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
