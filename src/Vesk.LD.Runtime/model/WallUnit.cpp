@@ -63,8 +63,14 @@ void WallUnit::BuildWall(engine::GameObject& object, WallUnit& unit, UnitType ty
     collider->SetLayer(engine::phys2d::PhysicsLayers::Platforms);
     collider->AddComponent<engine::phys2d::BoxCollider2D>();
     unit.colliderTF = collider->transform();
-    unit.menuData = std::make_shared<UnitMenuData>();
-    unit.menuData->toggleButtonData = {{TOGGLE_VISUAL, "Visual", {"Blueprint", "Theme"}}};
+    // The menu belongs to the kind, not to each wall: a level holds thousands of walls, and each one's
+    // copy was made with it and freed with it.
+    static const std::shared_ptr<UnitMenuData> menu = [] {
+        auto data = std::make_shared<UnitMenuData>();
+        data->toggleButtonData = {{TOGGLE_VISUAL, "Visual", {"Blueprint", "Theme"}}};
+        return data;
+    }();
+    unit.menuData = menu;
 }
 
 void WallUnit::RegisterTemplate() {
