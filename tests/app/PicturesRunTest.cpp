@@ -3,11 +3,9 @@
 // shows. Set ZURI_UPDATE_GOLDEN=1 to write new pictures after a deliberate change of the drawing.
 #include "support/GoldenPicture.h"
 
-#include <gtest/gtest.h>
+#include "engine/services/Process.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
@@ -36,22 +34,7 @@ protected:
             "--frames",         std::to_string(frames),
             "--seed",           "1"};
         argv.insert(argv.end(), extra.begin(), extra.end());
-        const fs::path out = dir_ / "out.txt";
-        pid_t pid = fork();
-        if (pid == 0) {
-            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(o, 2);
-            std::vector<char*> raw;
-            for (auto& a : argv)
-                raw.push_back(a.data());
-            raw.push_back(nullptr);
-            execvp(raw[0], raw.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return engine::Process::Run(argv).exitStatus;
     }
 
     fs::path dir_;

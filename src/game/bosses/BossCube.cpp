@@ -34,10 +34,6 @@ namespace {
 
 constexpr int kMaxHits = 16;
 
-Vector2 XY(Vector3 v) {
-    return {v.x, v.y};
-}
-
 Vector3 Unit(Direction direction) {
     switch (direction) {
     case Direction::LEFT:
@@ -192,7 +188,7 @@ bool BossCube::CheckShouldAttack(Direction direction) {
     bool seen = false;
     if (box) {
         std::array<phys2d::Collider2D*, kMaxHits> hits{};
-        const int count = phys2d::Physics2D::OverlapBox(XY(box->transform()->position()), box->size(), 0,
+        const int count = phys2d::Physics2D::OverlapBox(Vector2(box->transform()->position()), box->size(), 0,
                                                         engine::LayerMask::Everything(), hits);
         seen = std::any_of(hits.begin(), hits.begin() + count,
                            [](phys2d::Collider2D* hit) { return hit->gameObject()->CompareTag("Player"); });
@@ -227,7 +223,7 @@ void BossCube::CheckDamage() {
     if (!box)
         return;
     std::array<phys2d::Collider2D*, kMaxHits> hits{};
-    const int count = phys2d::Physics2D::OverlapBox(XY(box->transform()->position()), box->size(), 0,
+    const int count = phys2d::Physics2D::OverlapBox(Vector2(box->transform()->position()), box->size(), 0,
                                                     engine::LayerMask::Everything(), hits);
     const Vector3 at = transform()->position();
     for (int i = 0; i < count; ++i) {
@@ -260,8 +256,8 @@ void BossCube::CheckAttack() {
     if (const phys2d::BoxCollider2D* box = attackCheckRange.Get()) {
         std::array<phys2d::RaycastHit2D, kMaxHits> hits{};
         const int count = phys2d::Physics2D::BoxCast(
-            XY(lastAttackPos), box->size(), 0, XY(Unit(attackDirection)), (now - lastAttackPos).magnitude(),
-            engine::LayerMask::Everything(), hits);
+            Vector2(lastAttackPos), box->size(), 0, Vector2(Unit(attackDirection)),
+            (now - lastAttackPos).magnitude(), engine::LayerMask::Everything(), hits);
         for (int i = 0; i < count; ++i) {
             engine::GameObject* object = hits[i].collider->gameObject();
             if (!object->CompareTag("Player"))

@@ -43,10 +43,6 @@ namespace {
 
 constexpr int kMaxHits = 16;
 
-Vector2 XY(Vector3 v) {
-    return {v.x, v.y};
-}
-
 float Top(const engine::Bounds& box) {
     return box.center.y + box.extents.y;
 }
@@ -63,7 +59,7 @@ engine::LayerMask PlayerLayers() {
 int Overlap(const phys2d::BoxCollider2D* box, engine::LayerMask mask, std::span<phys2d::Collider2D*> hits) {
     if (!box)
         return 0;
-    return phys2d::Physics2D::OverlapBox(XY(box->transform()->position()), box->size(), 0, mask, hits);
+    return phys2d::Physics2D::OverlapBox(Vector2(box->transform()->position()), box->size(), 0, mask, hits);
 }
 
 } // namespace
@@ -143,7 +139,7 @@ void BossJellyFish::CacheBounds() {
     }
     if (phys2d::BoxCollider2D* box = phase3MoveRange.Get()) {
         const Vector3 at = box->transform()->position();
-        const Vector2 centre = XY(at) + box->offset();
+        const Vector2 centre = Vector2(at) + box->offset();
         phase3MoveRangeBounds =
             engine::Bounds(Vector3(centre.x, centre.y, at.z), Vector3(box->size().x, box->size().y, 1));
     }
@@ -275,7 +271,7 @@ void BossJellyFish::CheckAttack() {
     if (box) {
         std::array<phys2d::RaycastHit2D, kMaxHits> hits{};
         const float distance = (now - lastAttackPos).magnitude();
-        const int count = phys2d::Physics2D::BoxCast(XY(lastAttackPos), box->size(), 0, Vector2(0, -1),
+        const int count = phys2d::Physics2D::BoxCast(Vector2(lastAttackPos), box->size(), 0, Vector2(0, -1),
                                                      distance, engine::LayerMask::Everything(), hits);
         for (int i = 0; i < count; ++i) {
             engine::GameObject* object = hits[i].collider->gameObject();
@@ -330,10 +326,10 @@ engine::Task<void> BossJellyFish::PaddleHorizonAttackAsync() {
             if (auto* launch = cat->FindAbility<KittyCharacterSpeedlaunch>())
                 launch->EnterSpeedLaunch(side);
             if (KittyController* controller = cat->kittyController())
-                controller->SetForce(XY(side * horizonAttackToastForce));
+                controller->SetForce(Vector2(side * horizonAttackToastForce));
         } else if (PlayerToast* toast = object->GetComponent<PlayerToast>()) {
             if (auto* launch = toast->FindAbility<ToastCharacterSpeedlaunch>())
-                launch->Launch(XY(side * horizonAttackToastForce), nullptr);
+                launch->Launch(Vector2(side * horizonAttackToastForce), nullptr);
         }
     }
     if (engine::Transform* hinge = paddleJointL.Get(); hinge && paddleCloseAnchorL)
@@ -783,7 +779,7 @@ void BossJellyFish::EjectToast(PlayerToast* toast) {
     toast->Respawn();
     const Vector3 push = Vector3::down() * ejectToastForce;
     if (auto* launch = toast->FindAbility<ToastCharacterSpeedlaunch>())
-        launch->Launch(XY(push), nullptr);
+        launch->Launch(Vector2(push), nullptr);
     toast->SetJumpDirection(1);
     if (ToastPlayerAnimation* look = ToastPlayerAnimation::Of(toast))
         look->ToasterLaunchStretch(push);

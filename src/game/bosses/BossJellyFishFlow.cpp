@@ -116,12 +116,8 @@ void BossJellyFishFlow::SetInput(bool on) {
     // The scene's input manager may register after this flow wakes.
     if (!inputManager)
         inputManager = ZuriInputManager::GetInstance();
-    if (ZuriInputManager* input = inputManager.Get()) {
-        if (on)
-            input->Active();
-        else
-            input->DeActive();
-    }
+    if (ZuriInputManager* input = inputManager.Get())
+        input->SetActive(on);
 }
 
 void BossJellyFishFlow::OnTriggerTargetEvent(std::string eventName, TriggerTarget*) {

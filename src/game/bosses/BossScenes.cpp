@@ -1,6 +1,7 @@
 #include "game/bosses/BossScenes.h"
 #include "game/bosses/BossSpawner.h"
 
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/GameObject.h"
@@ -537,4 +538,23 @@ void BossScenes::Register() {
     LevelScene::RegisterComponent(BossJellyFishFlow::FullName, BuildJellyFishFlow);
     LevelScene::RegisterComponent("BossCube", BuildCube);
     engine::ContentCheck::Register("bosses", CheckScenes);
+}
+
+engine::Vector3 BossScenes::ReadPoint(const Json& fields, const char* key, engine::Vector3 fallback) {
+    const auto& value = fields.value(key, Json());
+    if (value.is_array() && value.size() >= 2 && value[0].is_number() && value[1].is_number())
+        return {value[0].get<float>(), value[1].get<float>(),
+                value.size() > 2 && value[2].is_number() ? value[2].get<float>() : 0};
+    return fallback;
+}
+
+engine::GameObject* BossScenes::UnitObject(LevelScene::Context& context, const Json& uid,
+                                           std::string_view flow, const std::string& field) {
+    Unit* unit = nullptr;
+    if (!uid.is_number_integer() || !context.layers ||
+        !context.layers.Get()->TryGetUnit(uid.get<int32_t>(), unit) || !unit) {
+        engine::Log::Warning("{}: {}: no unit {}", flow, field, uid.dump());
+        return nullptr;
+    }
+    return unit->gameObject();
 }

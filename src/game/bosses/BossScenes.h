@@ -3,10 +3,17 @@
 // "scene.json" names (with the objects they need built from its fields), and the content check that
 // reports a boss scene naming something missing, by file and field. Call before level scenes are read.
 
+#include "engine/math/Vector3.h"
 #include "engine/save/SaveValue.h"
+#include "game/flow/level/LevelScene.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 class BossScenes {
 public:
@@ -20,4 +27,12 @@ public:
                                                        std::vector<std::string>& warnings);
     // The same for a "BossCube" component.
     static std::vector<std::string> CheckCube(const engine::save::Json& fields);
+
+    // A flow's point field, [x, y] or [x, y, z]; the fallback when it is missing or not numbers.
+    static engine::Vector3 ReadPoint(const engine::save::Json& fields, const char* key,
+                                     engine::Vector3 fallback = {});
+    // The object of the level's unit with that uid; none, with a warning naming the flow and the
+    // field, when the uid is not a whole number or no unit has it.
+    static engine::GameObject* UnitObject(LevelScene::Context& context, const engine::save::Json& uid,
+                                          std::string_view flow, const std::string& field);
 };

@@ -66,6 +66,7 @@ public:
 
     void Active();
     void DeActive();
+    void SetActive(bool on) { on ? Active() : DeActive(); }
     static void SetMovementXFlipped(bool flipped);
 
     // Target of the last-active-controller notification; the game's subclass overrides it.

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Volume.h"
 #include "game/bosses/BossEndingExplosion.h"
+#include "game/bosses/BossScenes.h"
 #include "game/bosses/gravity/BossGravity.h"
 #include "game/bosses/gravity/BossGravityConnector.h"
 #include "game/bosses/gravity/BossGravityTemplate.h"
@@ -99,12 +100,8 @@ BossGravity* BossGravityFlow::CurrentBoss() const {
 }
 
 void BossGravityFlow::SetInput(bool on) {
-    if (VeInputManager* input = inputManager.Get()) {
-        if (on)
-            input->Active();
-        else
-            input->DeActive();
-    }
+    if (VeInputManager* input = inputManager.Get())
+        input->SetActive(on);
 }
 
 void BossGravityFlow::ShowBossVolume() {
@@ -300,25 +297,6 @@ void BossGravityFlow::OnSkipLevel() {
 
 namespace {
 
-Vector3 ReadPoint(const engine::save::Json& fields, const char* key, Vector3 fallback = {}) {
-    const auto& value = fields.value(key, engine::save::Json());
-    if (value.is_array() && value.size() >= 2 && value[0].is_number() && value[1].is_number())
-        return {value[0].get<float>(), value[1].get<float>(),
-                value.size() > 2 && value[2].is_number() ? value[2].get<float>() : 0};
-    return fallback;
-}
-
-engine::GameObject* UnitObject(LevelScene::Context& context, const engine::save::Json& uid,
-                               const std::string& field) {
-    Unit* unit = nullptr;
-    if (!uid.is_number_integer() || !context.layers ||
-        !context.layers.Get()->TryGetUnit(uid.get<int32_t>(), unit) || !unit) {
-        engine::Log::Warning("BossGravityFlow: {}: no unit {}", field, uid.dump());
-        return nullptr;
-    }
-    return unit->gameObject();
-}
-
 std::shared_ptr<engine::Material> WarpMaterial(const char* name, engine::Color color) {
     auto material = GadgetLook::PlainMaterial(name, color);
     material->SetFloat("_Tiling", 0);
@@ -328,105 +306,109 @@ std::shared_ptr<engine::Material> WarpMaterial(const char* name, engine::Color c
 } // namespace
 
 void BossGravityFlow::Register() {
-    LevelScene::RegisterComponent(
-        FullName, [](LevelScene::Context& context, const engine::save::Json& fields) {
-            engine::GameObject* object = engine::GameObject::Create("Boss Gravity Flow");
-            object->SetActive(false);
-            auto* flow = object->AddComponent<BossGravityFlow>();
-            flow->bossGravityTemplate = std::make_shared<engine::Template>(engine::Template{
-                "Boss Gravity", [](engine::GameObject& top) { BossGravityTemplate::Build(top); }});
-            engine::GameObject* spawn = engine::GameObject::Create("Boss Spawn");
-            spawn->transform()->SetPosition(ReadPoint(fields, "bossAt"));
-            flow->spawnNode = spawn->transform();
-            engine::GameObject* name = engine::GameObject::Create("Boss Name", spawn->transform());
-            name->transform()->SetLocalPosition({0, 8, -1});
-            auto* card = name->AddComponent<engine::SpriteRenderer>();
-            card->size = {14, 2.5f};
-            card->color = {0.5f, 0.7f, 1, 0};
-            name->SetActive(false);
-            flow->bossName = card;
-            flow->bossIntroVolume =
-                engine::GameObject::Create("Boss Intro Volume")->AddComponent<engine::Volume>();
-            flow->bossIntroVolume.Get()->weight = 0;
-            flow->explosion =
-                engine::GameObject::Create("Boss Ending Explosion")->AddComponent<BossEndingExplosion>();
+    LevelScene::RegisterComponent(FullName, [](LevelScene::Context& context,
+                                               const engine::save::Json& fields) {
+        engine::GameObject* object = engine::GameObject::Create("Boss Gravity Flow");
+        object->SetActive(false);
+        auto* flow = object->AddComponent<BossGravityFlow>();
+        flow->bossGravityTemplate = std::make_shared<engine::Template>(engine::Template{
+            "Boss Gravity", [](engine::GameObject& top) { BossGravityTemplate::Build(top); }});
+        engine::GameObject* spawn = engine::GameObject::Create("Boss Spawn");
+        spawn->transform()->SetPosition(BossScenes::ReadPoint(fields, "bossAt"));
+        flow->spawnNode = spawn->transform();
+        engine::GameObject* name = engine::GameObject::Create("Boss Name", spawn->transform());
+        name->transform()->SetLocalPosition({0, 8, -1});
+        auto* card = name->AddComponent<engine::SpriteRenderer>();
+        card->size = {14, 2.5f};
+        card->color = {0.5f, 0.7f, 1, 0};
+        name->SetActive(false);
+        flow->bossName = card;
+        flow->bossIntroVolume =
+            engine::GameObject::Create("Boss Intro Volume")->AddComponent<engine::Volume>();
+        flow->bossIntroVolume.Get()->weight = 0;
+        flow->explosion =
+            engine::GameObject::Create("Boss Ending Explosion")->AddComponent<BossEndingExplosion>();
 
-            engine::GameObject* warp = engine::GameObject::Create("Warp Tunnel");
-            warp->transform()->SetPosition(ReadPoint(fields, "bossAt") + Vector3{0, 0, 30});
-            warp->transform()->SetLocalScale({200, 120, 1});
-            flow->warpMaterial1 = WarpMaterial("Warp Rest", {0.05f, 0.05f, 0.15f, 1});
-            flow->warpMaterial2 = WarpMaterial("Warp Warping", {0.2f, 0.1f, 0.45f, 1});
-            flow->warpMaterial3 = WarpMaterial("Warp End", {0.9f, 0.9f, 1, 1});
-            auto* warpRenderer = warp->AddComponent<engine::MeshRenderer>();
-            warpRenderer->SetSharedMaterial(flow->warpMaterial1);
-            // The tunnel is the arena's backdrop: drawn before the walls and the characters.
-            warpRenderer->sortingLayer = -100;
-            flow->warpRenderer = warpRenderer;
-            engine::GameObject* earth = engine::GameObject::Create("Earth");
-            earth->transform()->SetPosition(ReadPoint(fields, "earthFrom", {80, 80, 25}));
-            earth->transform()->SetLocalScale({6, 6, 1});
-            auto* earthLook = earth->AddComponent<engine::MeshRenderer>();
-            earthLook->SetSharedMaterial(GadgetLook::PlainMaterial("Earth", {0.2f, 0.5f, 0.9f, 1}));
-            earthLook->sortingLayer = -100;
-            earthLook->sortingOrder = 1;
-            flow->earthTF = earth->transform();
-            flow->earthNearPos = engine::GameObject::Create("Earth Near")->transform();
-            flow->earthNearPos.Get()->SetPosition(ReadPoint(fields, "earthNear", {70, 72, 25}));
-            flow->earthAwayPos = engine::GameObject::Create("Earth Away")->transform();
-            flow->earthAwayPos.Get()->SetPosition(ReadPoint(fields, "earthAway", {120, 100, 25}));
+        engine::GameObject* warp = engine::GameObject::Create("Warp Tunnel");
+        warp->transform()->SetPosition(BossScenes::ReadPoint(fields, "bossAt") + Vector3{0, 0, 30});
+        warp->transform()->SetLocalScale({200, 120, 1});
+        flow->warpMaterial1 = WarpMaterial("Warp Rest", {0.05f, 0.05f, 0.15f, 1});
+        flow->warpMaterial2 = WarpMaterial("Warp Warping", {0.2f, 0.1f, 0.45f, 1});
+        flow->warpMaterial3 = WarpMaterial("Warp End", {0.9f, 0.9f, 1, 1});
+        auto* warpRenderer = warp->AddComponent<engine::MeshRenderer>();
+        warpRenderer->SetSharedMaterial(flow->warpMaterial1);
+        // The tunnel is the arena's backdrop: drawn before the walls and the characters.
+        warpRenderer->sortingLayer = -100;
+        flow->warpRenderer = warpRenderer;
+        engine::GameObject* earth = engine::GameObject::Create("Earth");
+        earth->transform()->SetPosition(BossScenes::ReadPoint(fields, "earthFrom", {80, 80, 25}));
+        earth->transform()->SetLocalScale({6, 6, 1});
+        auto* earthLook = earth->AddComponent<engine::MeshRenderer>();
+        earthLook->SetSharedMaterial(GadgetLook::PlainMaterial("Earth", {0.2f, 0.5f, 0.9f, 1}));
+        earthLook->sortingLayer = -100;
+        earthLook->sortingOrder = 1;
+        flow->earthTF = earth->transform();
+        flow->earthNearPos = engine::GameObject::Create("Earth Near")->transform();
+        flow->earthNearPos.Get()->SetPosition(BossScenes::ReadPoint(fields, "earthNear", {70, 72, 25}));
+        flow->earthAwayPos = engine::GameObject::Create("Earth Away")->transform();
+        flow->earthAwayPos.Get()->SetPosition(BossScenes::ReadPoint(fields, "earthAway", {120, 100, 25}));
 
-            for (auto [key, zone] : {std::pair{"zoneLeft", &flow->zoneLeft},
-                                     {"zoneRight", &flow->zoneRight},
-                                     {"zoneOne", &flow->zoneOne}})
-                if (fields.contains(key))
-                    if (engine::GameObject* unit = UnitObject(context, fields[key], key))
-                        *zone = unit->GetComponentInChildren<GravityTriggerZone>(true);
-            for (auto [key, list] :
-                 {std::pair{"racksLeft", &flow->zoneRacksLeft}, {"racksRight", &flow->zoneRacksRight}})
-                for (const auto& uid : fields.value(key, engine::save::Json::array()))
-                    if (engine::GameObject* unit = UnitObject(context, uid, key))
-                        if (auto* rack = unit->GetComponentInChildren<GravityGroundRack>(true))
-                            list->emplace_back(rack);
-            // The connectors' heights above (below, when negative) where they are placed.
-            const float travel = fields.value("connectorTravel", 4.0f);
-            const float upHeight = fields.value("connectorUp", travel);
-            const float midHeight = fields.value("connectorMid", 0.0f);
-            const float lowerHeight = fields.value("connectorLower", -travel);
-            const auto& connectorUids = fields.value("connectors", engine::save::Json::array());
-            for (size_t i = 0; i < 2 && i < connectorUids.size(); ++i) {
-                engine::GameObject* unit = UnitObject(context, connectorUids[i], "connectors");
-                auto* speedy = unit ? unit->GetComponentInChildren<SpeedyTubeConnector>(true) : nullptr;
-                if (!speedy)
-                    continue;
-                engine::Transform* moved = speedy->transform();
-                engine::Transform* parent = moved->parent();
-                engine::GameObject* holder = engine::GameObject::Create("Boss Gravity Connector", parent);
-                auto* mover = holder->AddComponent<BossGravityConnector>();
-                mover->speedyTubeConnector = speedy;
-                const Vector3 rest = moved->localPosition();
-                for (auto [height, offset] : {std::pair{&mover->midPosTF, midHeight},
-                                              {&mover->upPosTF, upHeight},
-                                              {&mover->lowerPosTF, lowerHeight}}) {
-                    engine::GameObject* mark = engine::GameObject::Create("Height", parent);
-                    mark->transform()->SetLocalPosition(rest + Vector3{0, offset, 0});
-                    *height = mark->transform();
-                }
-                flow->connectors[i] = mover;
+        for (auto [key, zone] : {std::pair{"zoneLeft", &flow->zoneLeft},
+                                 {"zoneRight", &flow->zoneRight},
+                                 {"zoneOne", &flow->zoneOne}})
+            if (fields.contains(key))
+                if (engine::GameObject* unit =
+                        BossScenes::UnitObject(context, fields[key], "BossGravityFlow", key))
+                    *zone = unit->GetComponentInChildren<GravityTriggerZone>(true);
+        for (auto [key, list] :
+             {std::pair{"racksLeft", &flow->zoneRacksLeft}, {"racksRight", &flow->zoneRacksRight}})
+            for (const auto& uid : fields.value(key, engine::save::Json::array()))
+                if (engine::GameObject* unit = BossScenes::UnitObject(context, uid, "BossGravityFlow", key))
+                    if (auto* rack = unit->GetComponentInChildren<GravityGroundRack>(true))
+                        list->emplace_back(rack);
+        // The connectors' heights above (below, when negative) where they are placed.
+        const float travel = fields.value("connectorTravel", 4.0f);
+        const float upHeight = fields.value("connectorUp", travel);
+        const float midHeight = fields.value("connectorMid", 0.0f);
+        const float lowerHeight = fields.value("connectorLower", -travel);
+        const auto& connectorUids = fields.value("connectors", engine::save::Json::array());
+        for (size_t i = 0; i < 2 && i < connectorUids.size(); ++i) {
+            engine::GameObject* unit =
+                BossScenes::UnitObject(context, connectorUids[i], "BossGravityFlow", "connectors");
+            auto* speedy = unit ? unit->GetComponentInChildren<SpeedyTubeConnector>(true) : nullptr;
+            if (!speedy)
+                continue;
+            engine::Transform* moved = speedy->transform();
+            engine::Transform* parent = moved->parent();
+            engine::GameObject* holder = engine::GameObject::Create("Boss Gravity Connector", parent);
+            auto* mover = holder->AddComponent<BossGravityConnector>();
+            mover->speedyTubeConnector = speedy;
+            const Vector3 rest = moved->localPosition();
+            for (auto [height, offset] : {std::pair{&mover->midPosTF, midHeight},
+                                          {&mover->upPosTF, upHeight},
+                                          {&mover->lowerPosTF, lowerHeight}}) {
+                engine::GameObject* mark = engine::GameObject::Create("Height", parent);
+                mark->transform()->SetLocalPosition(rest + Vector3{0, offset, 0});
+                *height = mark->transform();
             }
-            if (fields.contains("bossDrop"))
-                if (engine::GameObject* drop = UnitObject(context, fields["bossDrop"], "bossDrop")) {
-                    engine::GameObject* end = engine::GameObject::Create("Boss Drop End");
-                    end->transform()->SetPosition(drop->transform()->position());
-                    flow->bossDropEndAnchor = end->transform();
-                    drop->transform()->SetPosition(drop->transform()->position() + Vector3{0, 12, 0});
-                    drop->SetActive(false);
-                    flow->bossDrop = drop->transform();
-                }
-            if (fields.contains("exitPortal"))
-                if (engine::GameObject* portal = UnitObject(context, fields["exitPortal"], "exitPortal")) {
-                    flow->exitPortal = portal->GetComponentInChildren<ExitPortal>(true);
-                    portal->SetActive(false);
-                }
-            object->SetActive(true);
-        });
+            flow->connectors[i] = mover;
+        }
+        if (fields.contains("bossDrop"))
+            if (engine::GameObject* drop =
+                    BossScenes::UnitObject(context, fields["bossDrop"], "BossGravityFlow", "bossDrop")) {
+                engine::GameObject* end = engine::GameObject::Create("Boss Drop End");
+                end->transform()->SetPosition(drop->transform()->position());
+                flow->bossDropEndAnchor = end->transform();
+                drop->transform()->SetPosition(drop->transform()->position() + Vector3{0, 12, 0});
+                drop->SetActive(false);
+                flow->bossDrop = drop->transform();
+            }
+        if (fields.contains("exitPortal"))
+            if (engine::GameObject* portal =
+                    BossScenes::UnitObject(context, fields["exitPortal"], "BossGravityFlow", "exitPortal")) {
+                flow->exitPortal = portal->GetComponentInChildren<ExitPortal>(true);
+                portal->SetActive(false);
+            }
+        object->SetActive(true);
+    });
 }

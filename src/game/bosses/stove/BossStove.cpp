@@ -571,26 +571,11 @@ engine::Task<void> BossStove::Weakness2GotHitHorizontal(engine::Ref<PlayerToast>
     ScreenShake::HeavyShake();
     SFX(sfxWeakness2);
     PlayGotHitHorizontalPre(hitDirection);
-    if (BossStoveEye* eye = eyeControl.Get()) {
-        eye->TweenHurtFace();
-        eye->StopMulfunctionFlicker();
-        eye->PlayHurtFlicker();
-    }
+    ShowHurtFace();
     if (PlayerToast* t = toast.Get())
         co_await HitPause(t, token);
     co_await PlayGotHitHorizontal(hitDirection);
-    if (isToastInside && injectedToast)
-        EjectToast(injectedToast.Get());
-    if (engine::GameObject* weakness = weakness1.Get())
-        weakness->SetActive(false);
-    if (BossStoveEye* eye = eyeControl.Get()) {
-        eye->TweenActiveFace();
-        eye->StopHurtFlicker();
-    }
-    if (Vibrator* v = vibratorUpper.Get())
-        v->Cancel();
-    if (Vibrator* v = vibratorLower.Get())
-        v->Cancel();
+    RecoverFromHit();
     co_await PlayGetUp();
     attackPhase += 1;
     BossTrace::Phase(kTraceName, attackPhase);
@@ -623,11 +608,7 @@ engine::Task<void> BossStove::Weakness2GotHitVertical(engine::Ref<PlayerToast> t
     SFX(sfxWeakness2);
     SFX(sfxMoveStop);
     PlayGotHitVerticalPre();
-    if (BossStoveEye* eye = eyeControl.Get()) {
-        eye->TweenHurtFace();
-        eye->StopMulfunctionFlicker();
-        eye->PlayHurtFlicker();
-    }
+    ShowHurtFace();
     if (PlayerToast* t = toast.Get())
         co_await HitPause(t, token);
     if (attackPhase == 4) {
@@ -643,6 +624,23 @@ engine::Task<void> BossStove::Weakness2GotHitVertical(engine::Ref<PlayerToast> t
         PlayEndingAssemble();
         co_return;
     }
+    RecoverFromHit();
+    co_await PlaySweepAttackEnd();
+    isSweepInterupt = false;
+    attackPhase += 1;
+    BossTrace::Phase(kTraceName, attackPhase);
+    GameUtil::Run(PlayPhaseDynamic(attackPhase));
+}
+
+void BossStove::ShowHurtFace() {
+    if (BossStoveEye* eye = eyeControl.Get()) {
+        eye->TweenHurtFace();
+        eye->StopMulfunctionFlicker();
+        eye->PlayHurtFlicker();
+    }
+}
+
+void BossStove::RecoverFromHit() {
     if (isToastInside && injectedToast)
         EjectToast(injectedToast.Get());
     if (engine::GameObject* weakness = weakness1.Get())
@@ -655,11 +653,6 @@ engine::Task<void> BossStove::Weakness2GotHitVertical(engine::Ref<PlayerToast> t
         v->Cancel();
     if (Vibrator* v = vibratorLower.Get())
         v->Cancel();
-    co_await PlaySweepAttackEnd();
-    isSweepInterupt = false;
-    attackPhase += 1;
-    BossTrace::Phase(kTraceName, attackPhase);
-    GameUtil::Run(PlayPhaseDynamic(attackPhase));
 }
 
 void BossStove::PlayGotHitHorizontalPre(Direction hitDirection) {

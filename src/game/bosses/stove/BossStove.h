@@ -140,6 +140,9 @@ public:
     void PlayEndingAssemble();
     void InjectToast(PlayerToast* toast);
     void EjectToast(PlayerToast* toast);
+    // The face a weakness hit shows, and the way back from it once the hit has played.
+    void ShowHurtFace();
+    void RecoverFromHit();
 
     // Attack cycles (static or dynamic) running now; one at most while the stove plays.
     int RunningCycles() const { return runningCycles_; }

@@ -16,6 +16,7 @@
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "game/bosses/BossEndingExplosion.h"
+#include "game/bosses/BossScenes.h"
 #include "game/bosses/stove/BossStove.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
@@ -93,12 +94,8 @@ BossStove* BossStoveFlow::CurrentStove() const {
 }
 
 void BossStoveFlow::SetInput(bool on) {
-    if (VeInputManager* input = inputManager.Get()) {
-        if (on)
-            input->Active();
-        else
-            input->DeActive();
-    }
+    if (VeInputManager* input = inputManager.Get())
+        input->SetActive(on);
 }
 
 void BossStoveFlow::OnTriggerTargetEvent(std::string eventName) {
@@ -280,24 +277,6 @@ void BossStoveFlow::OnSkipLevel() {
 
 namespace {
 
-Vector3 ReadPoint(const engine::save::Json& fields, const char* key, Vector3 fallback = {}) {
-    const auto& value = fields.value(key, engine::save::Json());
-    if (value.is_array() && value.size() >= 2 && value[0].is_number() && value[1].is_number())
-        return {value[0].get<float>(), value[1].get<float>(), 0};
-    return fallback;
-}
-
-engine::GameObject* UnitObject(LevelScene::Context& context, const engine::save::Json& uid,
-                               const std::string& field) {
-    Unit* unit = nullptr;
-    if (!uid.is_number_integer() || !context.layers ||
-        !context.layers.Get()->TryGetUnit(uid.get<int32_t>(), unit) || !unit) {
-        engine::Log::Warning("BossStoveFlow: {}: no unit {}", field, uid.dump());
-        return nullptr;
-    }
-    return unit->gameObject();
-}
-
 void CheckLevels(engine::ContentReport& report) {
     const std::filesystem::path levels = engine::Resources::ContentPath("levels");
     std::error_code error;
@@ -331,71 +310,74 @@ void CheckLevels(engine::ContentReport& report) {
 } // namespace
 
 void BossStoveFlow::Register() {
-    LevelScene::RegisterComponent(
-        FullName, [](LevelScene::Context& context, const engine::save::Json& fields) {
-            std::vector<std::string> problems;
-            const BossStoveSetup setup =
-                BossStoveSetup::Parse(fields.value("stove", engine::save::Json()), problems);
-            for (const std::string& problem : problems)
-                engine::Log::Warning("BossStoveFlow: {}", problem);
-            engine::GameObject* object = engine::GameObject::Create("Boss Stove Flow");
-            object->SetActive(false);
-            auto* flow = object->AddComponent<BossStoveFlow>();
-            flow->bossStoveTemplate = std::make_shared<engine::Template>(engine::Template{
-                "Boss Stove", [setup](engine::GameObject& top) { BossStoveTemplate::Build(top, setup); }});
-            engine::GameObject* spawn = engine::GameObject::Create("Stove Spawn");
-            spawn->transform()->SetPosition(ReadPoint(fields, "stoveAt"));
-            flow->spawnNode = spawn->transform();
+    LevelScene::RegisterComponent(FullName, [](LevelScene::Context& context,
+                                               const engine::save::Json& fields) {
+        std::vector<std::string> problems;
+        const BossStoveSetup setup =
+            BossStoveSetup::Parse(fields.value("stove", engine::save::Json()), problems);
+        for (const std::string& problem : problems)
+            engine::Log::Warning("BossStoveFlow: {}", problem);
+        engine::GameObject* object = engine::GameObject::Create("Boss Stove Flow");
+        object->SetActive(false);
+        auto* flow = object->AddComponent<BossStoveFlow>();
+        flow->bossStoveTemplate = std::make_shared<engine::Template>(engine::Template{
+            "Boss Stove", [setup](engine::GameObject& top) { BossStoveTemplate::Build(top, setup); }});
+        engine::GameObject* spawn = engine::GameObject::Create("Stove Spawn");
+        spawn->transform()->SetPosition(BossScenes::ReadPoint(fields, "stoveAt"));
+        flow->spawnNode = spawn->transform();
 
-            engine::GameObject* name = engine::GameObject::Create("Boss Name", spawn->transform());
-            name->transform()->SetLocalPosition({0, 8, -1});
-            auto* card = name->AddComponent<engine::SpriteRenderer>();
-            card->size = {14, 2.5f};
-            card->color = {0.95f, 0.5f, 0.15f, 0};
-            name->SetActive(false);
-            flow->bossName = card;
-            flow->bossIntroVolume =
-                engine::GameObject::Create("Boss Intro Volume")->AddComponent<engine::Volume>();
-            flow->bossIntroVolume.Get()->weight = 0;
+        engine::GameObject* name = engine::GameObject::Create("Boss Name", spawn->transform());
+        name->transform()->SetLocalPosition({0, 8, -1});
+        auto* card = name->AddComponent<engine::SpriteRenderer>();
+        card->size = {14, 2.5f};
+        card->color = {0.95f, 0.5f, 0.15f, 0};
+        name->SetActive(false);
+        flow->bossName = card;
+        flow->bossIntroVolume =
+            engine::GameObject::Create("Boss Intro Volume")->AddComponent<engine::Volume>();
+        flow->bossIntroVolume.Get()->weight = 0;
 
-            engine::GameObject* boom = engine::GameObject::Create("Boss Ending Explosion");
-            flow->explosion = boom->AddComponent<BossEndingExplosion>();
+        engine::GameObject* boom = engine::GameObject::Create("Boss Ending Explosion");
+        flow->explosion = boom->AddComponent<BossEndingExplosion>();
 
-            engine::GameObject* sphere = engine::GameObject::Create("Ending Sphere");
-            sphere->transform()->SetPosition(ReadPoint(fields, "endingSphereAt"));
-            auto* ball = sphere->AddComponent<engine::SpriteRenderer>();
-            ball->size = {3, 3};
-            ball->color = {0.7f, 0.9f, 1, 0.5f};
-            sphere->SetActive(false);
-            flow->endingSphere = sphere;
-            engine::GameObject* kitty = engine::GameObject::Create("Ending Kitty Anchor");
-            kitty->transform()->SetPosition(ReadPoint(fields, "endingKittyAnchor"));
-            flow->endingKittyAnchor = kitty->transform();
+        engine::GameObject* sphere = engine::GameObject::Create("Ending Sphere");
+        sphere->transform()->SetPosition(BossScenes::ReadPoint(fields, "endingSphereAt"));
+        auto* ball = sphere->AddComponent<engine::SpriteRenderer>();
+        ball->size = {3, 3};
+        ball->color = {0.7f, 0.9f, 1, 0.5f};
+        sphere->SetActive(false);
+        flow->endingSphere = sphere;
+        engine::GameObject* kitty = engine::GameObject::Create("Ending Kitty Anchor");
+        kitty->transform()->SetPosition(BossScenes::ReadPoint(fields, "endingKittyAnchor"));
+        flow->endingKittyAnchor = kitty->transform();
 
-            for (auto [key, list] : {std::pair{"horizontalToasters", &flow->toastersHorizontals},
-                                     {"verticalToasters", &flow->toastersVerticals}})
-                for (const auto& uid : fields.value(key, engine::save::Json::array()))
-                    if (engine::GameObject* toaster = UnitObject(context, uid, key))
-                        list->emplace_back(toaster);
-            for (const auto& uid : fields.value("arenaToasts", engine::save::Json::array()))
-                if (engine::GameObject* body = UnitObject(context, uid, "arenaToasts"))
-                    if (auto* unit = body->GetComponent<Unit>())
-                        flow->arenaToasts.emplace_back(unit);
-            if (fields.contains("bossDrop"))
-                if (engine::GameObject* drop = UnitObject(context, fields["bossDrop"], "bossDrop")) {
-                    engine::GameObject* end = engine::GameObject::Create("Boss Drop End");
-                    end->transform()->SetPosition(drop->transform()->position());
-                    flow->bossDropEndAnchor = end->transform();
-                    drop->transform()->SetPosition(drop->transform()->position() + Vector3{0, 12, 0});
-                    drop->SetActive(false);
-                    flow->bossDrop = drop->transform();
-                }
-            if (fields.contains("exitPortal"))
-                if (engine::GameObject* portal = UnitObject(context, fields["exitPortal"], "exitPortal")) {
-                    flow->exitPortal = portal->GetComponentInChildren<ExitPortal>(true);
-                    portal->SetActive(false);
-                }
-            object->SetActive(true);
-        });
+        for (auto [key, list] : {std::pair{"horizontalToasters", &flow->toastersHorizontals},
+                                 {"verticalToasters", &flow->toastersVerticals}})
+            for (const auto& uid : fields.value(key, engine::save::Json::array()))
+                if (engine::GameObject* toaster = BossScenes::UnitObject(context, uid, "BossStoveFlow", key))
+                    list->emplace_back(toaster);
+        for (const auto& uid : fields.value("arenaToasts", engine::save::Json::array()))
+            if (engine::GameObject* body =
+                    BossScenes::UnitObject(context, uid, "BossStoveFlow", "arenaToasts"))
+                if (auto* unit = body->GetComponent<Unit>())
+                    flow->arenaToasts.emplace_back(unit);
+        if (fields.contains("bossDrop"))
+            if (engine::GameObject* drop =
+                    BossScenes::UnitObject(context, fields["bossDrop"], "BossStoveFlow", "bossDrop")) {
+                engine::GameObject* end = engine::GameObject::Create("Boss Drop End");
+                end->transform()->SetPosition(drop->transform()->position());
+                flow->bossDropEndAnchor = end->transform();
+                drop->transform()->SetPosition(drop->transform()->position() + Vector3{0, 12, 0});
+                drop->SetActive(false);
+                flow->bossDrop = drop->transform();
+            }
+        if (fields.contains("exitPortal"))
+            if (engine::GameObject* portal =
+                    BossScenes::UnitObject(context, fields["exitPortal"], "BossStoveFlow", "exitPortal")) {
+                flow->exitPortal = portal->GetComponentInChildren<ExitPortal>(true);
+                portal->SetActive(false);
+            }
+        object->SetActive(true);
+    });
     engine::ContentCheck::Register("stove boss", CheckLevels);
 }
