@@ -42,6 +42,21 @@ std::unique_ptr<engine::Engine> MakeEngine() {
 
 enum class Shape { Siblings, Roots, Behaviours };
 
+// The timed regions, out of line so that a profiler can be told to count only them
+// (callgrind --toggle-collect='*TimedRemoval*').
+[[gnu::noinline]] void TimedRemoval(engine::Engine& engine, const std::vector<engine::Object*>& victims,
+                                    bool immediate) {
+    for (engine::Object* victim : victims)
+        immediate ? engine::Object::DestroyImmediate(victim) : engine::Object::Destroy(victim);
+    engine.Step();
+}
+
+[[gnu::noinline]] void TimedUnload(engine::Engine& engine) {
+    engine::SceneManager::LoadScene("Empty", engine::LoadSceneMode::Single);
+    // The frame after, which frees the removed objects' memory.
+    engine.Step();
+}
+
 // Builds N objects with a ticking behaviour each (outside the timing), then destroys them in
 // creation order and runs the frame that removes them.
 void Destroy(benchmark::State& state, Shape shape, bool immediate) {
@@ -63,9 +78,7 @@ void Destroy(benchmark::State& state, Shape shape, bool immediate) {
         }
         engine->Step(); // every Start
         state.ResumeTiming();
-        for (engine::Object* victim : victims)
-            immediate ? engine::Object::DestroyImmediate(victim) : engine::Object::Destroy(victim);
-        engine->Step();
+        TimedRemoval(*engine, victims, immediate);
         state.PauseTiming();
         if (parent)
             engine::Object::DestroyImmediate(parent);
@@ -132,9 +145,7 @@ void BM_UnloadLevelScene(benchmark::State& state) {
         for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
             root->VisitPreOrder(true, [&](const engine::GameObject&) { return ++objects > 0; });
         state.ResumeTiming();
-        engine::SceneManager::LoadScene("Empty", engine::LoadSceneMode::Single);
-        // The frame after, which frees the removed objects' memory.
-        engine->Step();
+        TimedUnload(*engine);
     }
     state.counters["objects"] = double(objects);
     state.SetItemsProcessed(state.iterations() * gUnits);
