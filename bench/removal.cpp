@@ -1,19 +1,21 @@
 // What removal costs as a level grows: destroying N objects or behaviours (1x, 4x, 16x of 2,000),
 // siblings under one parent as a layer holds its units and roots of a scene, and unloading a level
-// scene of 2,000 wall units built through the level model, with the frame after it that frees them. Budgets:
-// removing 32,000 costs at most 12x removing 2,000; the level scene unloads in 2 ms or less.
+// scene of 2,000 wall units and 50 gadgets built through the level model, with the frame after it that frees
+// them. Budgets: removing 32,000 costs at most 12x removing 2,000; the level scene unloads in 2 ms or less.
 
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/gadgets/GadgetTemplates.h"
 
 #include <benchmark/benchmark.h>
@@ -121,6 +123,13 @@ void BuildLevel(engine::Scene&) {
         Unit* unit = tool->Instantiate(UnitType::Wall);
         unit->SetUnitData(record);
         layers->SetUnit(unit);
+    }
+    // As a level's gadgets do: a few objects known to the sound engine and moved by tweens, so that
+    // the unload also tells those engines of its objects.
+    for (int i = 0; i < 50; ++i) {
+        engine::GameObject* gadget = engine::GameObject::Create("Gadget", root->transform());
+        engine::audio::SoundEngine::Get().SetRTPCValue("speed", 1.0f, gadget);
+        engine::TweenEngine::Get().Move(gadget->transform(), {1, 0, 0}, 100.0f);
     }
 }
 

@@ -36,11 +36,20 @@ std::string Describe(const GameObject* object) {
 } // namespace
 
 SoundEngine::SoundEngine() {
-    removalObserver_ = Engine::Current().AddRemovalObserver([this](GameObject& object) {
-        registered_.erase(object.GetInstanceID());
-        for (auto it = objectRtpc_.begin(); it != objectRtpc_.end();)
-            it = it->first.first == object.GetInstanceID() ? objectRtpc_.erase(it) : std::next(it);
-    });
+    Engine& engine = Engine::Current();
+    removalWatch_ = engine.NewRemovalWatch();
+    removalObserver_ = engine.AddRemovalObserver(
+        [this](GameObject& object) {
+            const int64_t id = object.GetInstanceID();
+            registered_.erase(id);
+            // The object's values lie together, first by id.
+            auto first = objectRtpc_.lower_bound({id, std::string()});
+            auto last = first;
+            while (last != objectRtpc_.end() && last->first.first == id)
+                ++last;
+            objectRtpc_.erase(first, last);
+        },
+        removalWatch_);
 }
 
 SoundEngine::~SoundEngine() = default;
@@ -76,8 +85,10 @@ void SoundEngine::Record(SoundEventRecord record, const GameObject* object) {
 }
 
 void SoundEngine::Register(const GameObject* object) {
-    if (object)
-        registered_.insert(object->GetInstanceID());
+    if (!object)
+        return;
+    registered_.insert(object->GetInstanceID());
+    object->WatchRemoval(removalWatch_);
 }
 
 bool SoundEngine::IsGameObjectRegistered(const GameObject* object) const {

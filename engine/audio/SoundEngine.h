@@ -83,6 +83,8 @@ private:
     bool terminated_ = false;
     bool termWarned_ = false;
     int removalObserver_ = 0;
+    // Marks the objects the engine knows, so that removing any other object costs it nothing.
+    uint8_t removalWatch_ = 0;
     std::set<int64_t> registered_;
     std::map<uint32_t, Playing> playing_;
     std::map<std::string, float> globalRtpc_;

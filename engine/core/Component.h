@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -72,11 +73,41 @@ private:
     friend class CallbackList;
 
     static constexpr uint32_t kNoSlot = UINT32_MAX;
+    // Removal callbacks a class leaves as the base's empty ones: removal skips them, so that removing
+    // an object does not load each component's class table for nothing. A component made outside
+    // AddComponent has none set and gets every call.
+    enum SkipBits : uint8_t {
+        kSkipOnDisable = 1,
+        kSkipOnEngineDisable = 2,
+        kSkipOnDestroy = 4,
+        kSkipOnRemoved = 8
+    };
+    // Inside the class, so that the protected engine hooks can be named; a hook a subclass hides from
+    // here counts as overridden.
+    template <class T>
+    static constexpr uint8_t SkippedRemovalCallbacksOf() {
+        using Empty = void (Component::*)();
+        uint8_t skip = 0;
+        if constexpr (requires { &T::OnDisable; })
+            if constexpr (std::is_same_v<decltype(&T::OnDisable), Empty>)
+                skip |= kSkipOnDisable;
+        if constexpr (requires { &T::OnEngineDisable; })
+            if constexpr (std::is_same_v<decltype(&T::OnEngineDisable), Empty>)
+                skip |= kSkipOnEngineDisable;
+        if constexpr (requires { &T::OnDestroy; })
+            if constexpr (std::is_same_v<decltype(&T::OnDestroy), Empty>)
+                skip |= kSkipOnDestroy;
+        if constexpr (requires { &T::OnRemoved; })
+            if constexpr (std::is_same_v<decltype(&T::OnRemoved), Empty>)
+                skip |= kSkipOnRemoved;
+        return skip;
+    }
     GameObject* gameObject_ = nullptr;
     // Where the component stands in each of the engine's callback lists.
     uint32_t callbackSlots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};
     int executionOrder_ = 0;
     uint8_t callbackMask_ = 0;
+    uint8_t skippedRemoval_ = 0;
     bool awoken_ = false;
     bool enabledState_ = false;
     bool started_ = false;

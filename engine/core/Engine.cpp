@@ -129,16 +129,34 @@ void Engine::RemoveSlotHandler(FrameSlot slot, int id) {
                list.end());
 }
 
-int Engine::AddRemovalObserver(std::function<void(GameObject&)> observer) {
+int Engine::AddRemovalObserver(std::function<void(GameObject&)> observer, uint8_t watch) {
     int id = nextHandlerId_++;
-    removalObservers_.push_back({id, std::move(observer)});
+    removalObservers_.push_back({id, std::move(observer), watch});
     ++observerVersion_;
+    if (watch == 0)
+        ++unwatchedObservers_;
+    watchedObservers_ |= watch;
     return id;
 }
 
 void Engine::RemoveRemovalObserver(int id) {
     std::erase_if(removalObservers_, [id](const Observer& o) { return o.id == id; });
     ++observerVersion_;
+    unwatchedObservers_ = 0;
+    watchedObservers_ = 0;
+    for (const Observer& observer : removalObservers_) {
+        if (observer.watch == 0)
+            ++unwatchedObservers_;
+        watchedObservers_ |= observer.watch;
+    }
+}
+
+uint8_t Engine::NewRemovalWatch() {
+    if (nextWatch_ == 0)
+        throw std::logic_error("Every removal watch of the engine is taken");
+    const uint8_t watch = nextWatch_;
+    nextWatch_ = uint8_t(nextWatch_ << 1);
+    return watch;
 }
 
 void Engine::Broadcast(const char* callback, const std::function<void(Component&)>& call) {
@@ -321,7 +339,10 @@ void Engine::CollectGraveyard() {
     // Freeing may run destructors that queue more garbage: swap first.
     std::vector<std::shared_ptr<Object>> dead;
     dead.swap(graveyard_);
-    dead.clear();
+    // Last buried first: the removal walk touched those last, so their memory is still in the cache
+    // when a large unload frees it.
+    while (!dead.empty())
+        dead.pop_back();
     // The list's storage is kept for the next removal: freeing a large block makes the allocator sort
     // every small free block it holds, which would cost a scene unload a third of its time again.
     if (graveyard_.empty())

@@ -151,9 +151,13 @@ public:
         return it == modules_.end() ? nullptr : static_cast<M*>(it->second);
     }
 
-    // Observers told of every removed game object, after its components' OnDestroy.
-    int AddRemovalObserver(std::function<void(GameObject&)> observer);
+    // Observers told of removed game objects, after their components' OnDestroy: of every one, or
+    // with a watch from NewRemovalWatch, only of those marked with it (GameObject::WatchRemoval), so
+    // that a facility that knows a few objects costs nothing per other removed object.
+    int AddRemovalObserver(std::function<void(GameObject&)> observer, uint8_t watch = 0);
     void RemoveRemovalObserver(int id);
+    // A watch bit of its own for a facility; eight per engine (std::logic_error past them).
+    uint8_t NewRemovalWatch();
 
     // Calls every active and enabled component, in callback order; exceptions are logged.
     void Broadcast(const char* callback, const std::function<void(Component&)>& call);
@@ -193,8 +197,13 @@ private:
     struct Observer {
         int id;
         std::function<void(GameObject&)> fn;
+        uint8_t watch;
     };
     std::vector<Observer> removalObservers_;
+    // Observers without a watch, and the union of the others' watches.
+    size_t unwatchedObservers_ = 0;
+    uint8_t watchedObservers_ = 0;
+    uint8_t nextWatch_ = 1;
     // Grows whenever an observer comes or goes: a removal copies the list only after a change.
     uint64_t observerVersion_ = 0;
     struct ObserverCopy {

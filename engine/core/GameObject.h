@@ -77,6 +77,7 @@ public:
         CheckAlive();
         auto component = std::allocate_shared<T>(ObjectAllocator<T>(), std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->skippedRemoval_ = Component::SkippedRemovalCallbacksOf<T>();
         Attach(std::move(component), ExecutionOrderOf<T>(), CallbackMaskOf<T>());
         return raw;
     }
@@ -129,6 +130,10 @@ public:
         });
         return result;
     }
+
+    // Marks the object for the removal observers registered with these watches (Engine::NewRemovalWatch).
+    void WatchRemoval(uint8_t watch) const { removalWatch_ |= watch; }
+    uint8_t removalWatch() const { return removalWatch_; }
 
     const ComponentList& components() const { return components_; }
     const ObjectList::Items& children() const { return children_.items(); }
@@ -197,6 +202,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool removing_ = false;
+    // Bookkeeping of the facilities that know the object, not its state: set through const access.
+    mutable uint8_t removalWatch_ = 0;
 };
 
 template <class T>

@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void EngineInternals::ReportCallbackException(const Object& object, const char* callback,
@@ -35,8 +37,10 @@ void EngineInternals::InvokeHook(Component& component, const char* name, void (C
 
 void EngineInternals::Disable(Component& component) {
     component.enabledState_ = false;
-    InvokeSafely(component, "OnDisable", &Component::OnDisable);
-    InvokeHook(component, "OnEngineDisable", &Component::OnEngineDisable);
+    if (!(component.skippedRemoval_ & Component::kSkipOnDisable))
+        InvokeSafely(component, "OnDisable", &Component::OnDisable);
+    if (!(component.skippedRemoval_ & Component::kSkipOnEngineDisable))
+        InvokeHook(component, "OnEngineDisable", &Component::OnEngineDisable);
 }
 
 void EngineInternals::RefreshComponent(Component& component) {
@@ -176,12 +180,14 @@ void EngineInternals::RemoveComponent(Component& component) {
     Engine& engine = Engine::Current();
     if (component.enabledState_)
         Disable(component);
-    if (component.awoken_)
+    if (component.awoken_ && !(component.skippedRemoval_ & Component::kSkipOnDestroy))
         InvokeSafely(component, "OnDestroy", &Component::OnDestroy);
-    try {
-        component.OnRemoved();
-    } catch (const std::exception& error) {
-        ReportCallbackException(component, "OnRemoved", &error);
+    if (!(component.skippedRemoval_ & Component::kSkipOnRemoved)) {
+        try {
+            component.OnRemoved();
+        } catch (const std::exception& error) {
+            ReportCallbackException(component, "OnRemoved", &error);
+        }
     }
     component.removed_ = true;
     GameObject::NoteStructureChange();
@@ -212,14 +218,28 @@ void EngineInternals::RemoveHeldObject(GameObject& object) {
         return;
     Engine& engine = Engine::Current();
     object.removing_ = true;
+    // The list owns each child while it is removed: nothing frees removed memory before the round
+    // ends, and a child that a callback moves elsewhere is owned there. Taking no extra reference
+    // spares the removal a write to every child's count.
     while (!object.children_.empty()) {
-        std::shared_ptr<GameObject> child = object.children_.items().back();
-        RemoveHeldObject(*child);
+        GameObject& child = *object.children_.items().back();
+        RemoveHeldObject(child);
         auto& children = object.children_.edit();
-        if (!children.empty() && children.back() == child)
+        if (!children.empty() && children.back().get() == &child) {
+            engine.graveyard_.push_back(std::move(children.back()));
             children.pop_back();
-        engine.graveyard_.push_back(std::move(child));
+        } else {
+            // A callback moved the child within the list, or out of it to an owner that holds it now.
+            auto it = std::find_if(children.begin(), children.end(),
+                                   [&](const auto& entry) { return entry.get() == &child; });
+            if (it != children.end()) {
+                engine.graveyard_.push_back(std::move(*it));
+                children.erase(it);
+            }
+        }
     }
+    // The emptied list's storage goes back now, while it is in the cache, not when the object is freed.
+    ObjectList::Items().swap(object.children_.edit());
     // While the object is being removed its component list only grows (removal leaves entries in
     // place); the list owns them meanwhile. A component added by a removal callback (a disable that
     // fetches a helper component) is removed too, or the frame loop's lists would keep it after its
@@ -230,7 +250,7 @@ void EngineInternals::RemoveHeldObject(GameObject& object) {
             continue;
         RemoveComponent(*component);
     }
-    if (!engine.removalObservers_.empty()) {
+    if (engine.unwatchedObservers_ > 0 || (object.removalWatch_ & engine.watchedObservers_)) {
         // Observers may come and go while they are told: tell the ones present now, from a copy kept
         // per nesting depth and made again only after the list changed, so that steady removal
         // allocates and copies nothing.
@@ -242,6 +262,8 @@ void EngineInternals::RemoveHeldObject(GameObject& object) {
             copy.version = engine.observerVersion_;
         }
         for (auto& observer : copy.observers) {
+            if (observer.watch != 0 && !(observer.watch & object.removalWatch_))
+                continue;
             try {
                 observer.fn(object);
             } catch (const std::exception& error) {

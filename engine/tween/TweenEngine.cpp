@@ -44,7 +44,9 @@ TweenEngine::TweenEngine(int capacity)
     }
     inert_.owner_ = this;
     passHandler_ = engine_->AddSlotHandler(FrameSlot::TweenPass, [this] { Pass(); });
-    removalObserver_ = engine_->AddRemovalObserver([this](GameObject& object) { OnObjectRemoved(object); });
+    removalWatch_ = engine_->NewRemovalWatch();
+    removalObserver_ =
+        engine_->AddRemovalObserver([this](GameObject& object) { OnObjectRemoved(object); }, removalWatch_);
 }
 
 TweenEngine::~TweenEngine() {
@@ -123,6 +125,8 @@ void TweenEngine::Release(Tween& tween) {
 
 void TweenEngine::Link(Tween& tween, GameObject* object) {
     tween.object_ = object;
+    if (object)
+        object->WatchRemoval(removalWatch_);
     auto [it, inserted] = byObject_.try_emplace(object, -1);
     tween.objectPrev_ = -1;
     tween.objectNext_ = it->second;
@@ -165,6 +169,7 @@ GameObject* TweenEngine::Holder() {
         return holder;
     GameObject* holder = GameObject::Create(kHolderName);
     SceneManager::MarkPersistent(holder);
+    holder->WatchRemoval(removalWatch_);
     holder_ = holder;
     return holder;
 }

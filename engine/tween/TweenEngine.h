@@ -165,6 +165,8 @@ private:
     std::function<void(int32_t)> sequenceCanceller_;
     int passHandler_ = 0;
     int removalObserver_ = 0;
+    // Marks the objects with tweens (and the holder), so that removing any other object costs nothing.
+    uint8_t removalWatch_ = 0;
 };
 
 } // namespace engine
