@@ -1,15 +1,14 @@
-// A character coming back to life where a gravity zone is on: the shipped fixture levels (a room
+// A character coming back to life where a gravity zone is on: two fixture levels (a room
 // whose right part is a zone on from the start, a deadly strip on its ceiling, the cat's check point
 // inside the zone or left of it) played as level scenes with scripted keys, each run twice with one
 // trace. After a death or a player reset the cat takes the zone on the first frame after it appears,
 // and outside the zone it stands upright with its input unmirrored. A zone switched on or off while
-// the cat stands in it turns the cat at once.
+// the cat stands in it turns the cat on the next frame.
 
 #include "game/gadgets/gates/GravityZoneUnit.h"
 
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/platformer/GravityZone.h"
@@ -19,8 +18,6 @@
 #include "game/gadgets/GadgetTemplates.h"
 #include "support/LevelPlay.h"
 #include "support/TestPaths.h"
-
-#include <fmt/format.h>
 
 #include <cmath>
 #include <filesystem>
@@ -50,6 +47,7 @@ protected:
         std::vector<std::string> warnings;
         auto source = LevelSceneTable::ReadSource(file, error, warnings);
         ASSERT_TRUE(source) << error;
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
         LevelSceneTable::Register(*source);
         ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
     }
