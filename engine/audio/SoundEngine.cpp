@@ -73,7 +73,8 @@ void SoundEngine::KeepLog(bool keep) {
 void SoundEngine::Record(const char* operation, const GameObject* object, std::string_view name, float value,
                          std::string_view state, uint32_t playingId) {
     if (Log::minimumLevel() <= LogLevel::Debug)
-        Log::Debug("Sound {} {} {} {} on {} -> {}", operation, name, value, state, Describe(object), playingId);
+        Log::Debug("Sound {} {} {} {} on {} -> {}", operation, name, value, state, Describe(object),
+                   playingId);
     if (!keepLog_)
         return;
     SoundEventRecord record;
