@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PlayTrace.h"
@@ -285,6 +286,8 @@ int Program::Run(const std::vector<std::string>& args) {
                           config.headless ? "headless" : "windowed",
                           config.platform == engine::Platform::Phone ? "phone" : "desktop", clock,
                           config.seed, config.dataDir.string());
+        // Nothing in the program reads the sound engine's record of calls.
+        engine::audio::SoundEngine::Get().KeepLog(false);
         if (line.mute)
             engine::audio::AudioMixer::Get().SetMuted(true);
         engine::services::Reachability::SetOffline(line.offline);

@@ -6,6 +6,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "app/SceneTable.h"
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -74,6 +75,8 @@ struct TitleRun {
         BossGravityFlow::Register();
         StoryComponents::Register();
         engine = std::make_unique<engine::Engine>(config);
+        // As the program: no one reads the sound engine's record.
+        engine::audio::SoundEngine::Get().KeepLog(false);
         VeskSaveFixer::Run();
         engine::services::GameService::Install<engine::services::LocalGameService>(
             engine::services::SignInStatus::Success);

@@ -26,6 +26,8 @@ public:
     // Frames already queued and not yet heard.
     virtual int64_t queuedFrames() const { return 0; }
     virtual void Queue(const float* /*interleaved*/, int64_t /*frames*/) {}
+    // True when the back-end keeps what `Note` is told: the mixer makes no record for one that does not.
+    virtual bool notes() const { return false; }
     virtual void Note(const AudioRecord& /*record*/) {}
 };
 

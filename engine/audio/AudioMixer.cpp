@@ -55,6 +55,8 @@ AudioBackend& AudioMixer::backend() {
 }
 
 void AudioMixer::Note(const AudioSource& source, const AudioClip* clip, float volume, const char* event) {
+    if (!backend().notes())
+        return;
     AudioRecord record;
     record.frame = Time::frameCount();
     record.source = source.removed() ? std::string() : source.gameObject()->name;

@@ -11,6 +11,7 @@ namespace engine::audio {
 class RecordingAudioBackend final : public AudioBackend {
 public:
     const char* name() const override { return "recording"; }
+    bool notes() const override { return true; }
     void Note(const AudioRecord& record) override { records_.push_back(record); }
     const std::vector<AudioRecord>& records() const { return records_; }
     void Clear() { records_.clear(); }

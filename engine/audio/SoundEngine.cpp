@@ -73,14 +73,30 @@ bool SoundEngine::Refuse() {
     return true;
 }
 
-void SoundEngine::Record(SoundEventRecord record, const GameObject* object) {
+void SoundEngine::KeepLog(bool keep) {
+    keepLog_ = keep;
+    if (!keep)
+        std::vector<SoundEventRecord>().swap(log_);
+}
+
+void SoundEngine::Record(const char* operation, const GameObject* object, std::string_view name, float value,
+                         std::string_view state, uint32_t playingId) {
+    if (Log::minimumLevel() <= LogLevel::Debug)
+        Log::Debug("Sound {} {} {} {} on {} -> {}", operation, name, value, state, Describe(object),
+                   playingId);
+    if (!keepLog_)
+        return;
+    SoundEventRecord record;
     record.frame = Time::frameCount();
+    record.operation = operation;
+    record.name = name;
+    record.value = value;
+    record.state = state;
+    record.playingId = playingId;
     if (object) {
         record.objectId = object->GetInstanceID();
         record.objectName = object->name;
     }
-    Log::Debug("Sound {} {} {} {} on {} -> {}", record.operation, record.name, record.value, record.state,
-               Describe(object), record.playingId);
     log_.push_back(std::move(record));
 }
 
@@ -103,28 +119,30 @@ uint32_t SoundEngine::PostEvent(const std::string& name, GameObject* object) {
     const uint32_t id = nextId_++;
     if (nextId_ == 0)
         nextId_ = 1;
-    SoundEventRecord record;
-    record.operation = "post";
-    record.name = name;
-    record.playingId = id;
-    Record(std::move(record), object);
+    Record("post", object, name, 0, {}, id);
     if (PlayTrace::IsOpen())
         PlayTrace::Write("sound", name + " " + PlayTrace::ObjectName(object));
 
     std::string_view view(name);
     if (view.starts_with(kStopPrefix)) {
-        const std::string play = std::string(kPlayPrefix) + std::string(view.substr(kStopPrefix.size()));
-        std::vector<uint32_t> ended;
-        for (const auto& [playingId, playing] : playing_)
-            if (playing.objectId == objectId && playing.event == play)
-                ended.push_back(playingId);
-        for (uint32_t playingId : ended)
-            EndPlaying(playingId);
+        // "Stop_X" ends the object's "Play_X"s.
+        const std::string_view stopped = view.substr(kStopPrefix.size());
+        for (auto it = playing_.begin(); it != playing_.end();) {
+            const std::string_view event = *it->second.event;
+            const uint32_t playingId = it->first;
+            const bool ends = it->second.objectId == objectId && event.starts_with(kPlayPrefix) &&
+                              event.substr(kPlayPrefix.size()) == stopped;
+            ++it;
+            if (ends)
+                EndPlaying(playingId);
+        }
         return id;
     }
     if (!view.starts_with(kPlayPrefix))
         return id;
-    playing_[id] = Playing{objectId, name};
+    // Every post of a play event keeps its id: the event's name is held once, the entry in pooled
+    // storage, so that a sound posted again allocates nothing.
+    playing_[id] = Playing{objectId, &*eventNames_.insert(name).first};
     if (name == "Play_bgm") {
         bgmObject_ = objectId;
         bgmKey_.clear();
@@ -142,11 +160,11 @@ void SoundEngine::EndPlaying(uint32_t id) {
     auto it = playing_.find(id);
     if (it == playing_.end())
         return;
-    const bool bgm = it->second.event == "Play_bgm";
+    const bool bgm = *it->second.event == "Play_bgm";
     playing_.erase(it);
     if (bgm) {
         const bool anyBgm = std::any_of(playing_.begin(), playing_.end(),
-                                        [](const auto& p) { return p.second.event == "Play_bgm"; });
+                                        [](const auto& p) { return *p.second.event == "Play_bgm"; });
         if (!anyBgm) {
             if (AudioSource* voice = bgmVoice_.Get())
                 voice->Stop();
@@ -163,11 +181,7 @@ void SoundEngine::SetRTPCValue(const std::string& name, float value, GameObject*
         objectRtpc_[{object->GetInstanceID(), name}] = value;
     else
         globalRtpc_[name] = value;
-    SoundEventRecord record;
-    record.operation = "rtpc";
-    record.name = name;
-    record.value = value;
-    Record(std::move(record), object);
+    Record("rtpc", object, name, value);
     if (name == "bgm_volume" || name == "bgm_lp")
         RefreshBgm();
 }
@@ -186,11 +200,7 @@ void SoundEngine::SetState(const std::string& group, const std::string& state) {
     if (Refuse())
         return;
     states_[group] = state;
-    SoundEventRecord record;
-    record.operation = "state";
-    record.name = group;
-    record.state = state;
-    Record(std::move(record), nullptr);
+    Record("state", nullptr, group, 0, state);
     if (group == "bgm")
         RefreshBgm();
 }
@@ -203,9 +213,7 @@ std::string SoundEngine::GetState(const std::string& group) const {
 void SoundEngine::StopAll(GameObject* object) {
     if (Refuse())
         return;
-    SoundEventRecord record;
-    record.operation = "stop_all";
-    Record(std::move(record), object);
+    Record("stop_all", object);
     std::vector<uint32_t> ended;
     for (const auto& [id, playing] : playing_)
         if (!object || playing.objectId == object->GetInstanceID())
@@ -220,19 +228,14 @@ void SoundEngine::StopAll(GameObject* object) {
 void SoundEngine::StopPlayingID(uint32_t id) {
     if (Refuse())
         return;
-    SoundEventRecord record;
-    record.operation = "stop_id";
-    record.playingId = id;
-    Record(std::move(record), nullptr);
+    Record("stop_id", nullptr, {}, 0, {}, id);
     EndPlaying(id);
 }
 
 void SoundEngine::Term() {
     if (Refuse())
         return;
-    SoundEventRecord record;
-    record.operation = "term";
-    Record(std::move(record), nullptr);
+    Record("term", nullptr);
     for (auto* voice : {sfxVoice_.Get(), bgmVoice_.Get()})
         if (voice)
             voice->Stop();
@@ -283,7 +286,7 @@ std::shared_ptr<AudioClip> SoundEngine::Blip(const std::string& event) {
 
 void SoundEngine::RefreshBgm() {
     const bool playing = std::any_of(playing_.begin(), playing_.end(),
-                                     [](const auto& p) { return p.second.event == "Play_bgm"; });
+                                     [](const auto& p) { return *p.second.event == "Play_bgm"; });
     if (!playing)
         return;
     AudioSource* voice = Voices(true);

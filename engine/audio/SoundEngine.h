@@ -1,16 +1,18 @@
 #pragma once
 // The audio middleware's contract: events posted by name on an object answer a playing id, with
-// real-time parameters, state groups and stops. Every call is kept in an event log for tests and
-// heard as a synthesized cue through the mixer (silent when there is no device).
+// real-time parameters, state groups and stops. Every call is kept in an event log for tests (the
+// program keeps none) and heard as a synthesized cue through the mixer (silent when there is no device).
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectStorage.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -61,6 +63,9 @@ public:
 
     const std::vector<SoundEventRecord>& log() const { return log_; }
     void ClearLog() { log_.clear(); }
+    // The log is kept unless the program says no one reads it: a long run posts sounds without end.
+    void KeepLog(bool keep);
+    bool keepsLog() const { return keepLog_; }
     // The records of one operation, e.g. every "post".
     std::vector<SoundEventRecord> Records(const std::string& operation) const;
 
@@ -69,10 +74,13 @@ public:
 private:
     struct Playing {
         int64_t objectId = 0;
-        std::string event;
+        // Into `eventNames_`.
+        const std::string* event = nullptr;
     };
     bool Refuse();
-    void Record(SoundEventRecord record, const GameObject* object);
+    // A log entry, made only while the log is kept.
+    void Record(const char* operation, const GameObject* object, std::string_view name = {}, float value = 0,
+                std::string_view state = {}, uint32_t playingId = 0);
     void Register(const GameObject* object);
     void EndPlaying(uint32_t id);
     AudioSource* Voices(bool bgm);
@@ -82,11 +90,13 @@ private:
     uint32_t nextId_ = 1;
     bool terminated_ = false;
     bool termWarned_ = false;
+    bool keepLog_ = true;
     int removalObserver_ = 0;
     // Marks the objects the engine knows, so that removing any other object costs it nothing.
     uint8_t removalWatch_ = 0;
     std::set<int64_t> registered_;
-    std::map<uint32_t, Playing> playing_;
+    std::set<std::string, std::less<>> eventNames_;
+    std::map<uint32_t, Playing, std::less<>, ObjectAllocator<std::pair<const uint32_t, Playing>>> playing_;
     std::map<std::string, float> globalRtpc_;
     std::map<std::pair<int64_t, std::string>, float> objectRtpc_;
     std::map<std::string, std::string> states_;

@@ -102,6 +102,12 @@ void CharacterGravity::Transition(bool entering, Vector2 gravityDirection) {
     PreviousGravityAngle = entering ? AngleOfDirection(gravityDirection) : DefaultGravityAngle;
 }
 
+void CharacterGravity::ResetAbility() {
+    CurrentGravityZone = nullptr;
+    PreviousGravityAngle = DefaultGravityAngle;
+    SetGravityAngle(DefaultGravityAngle);
+}
+
 void CharacterGravity::ProcessAbility() {
     inPointRange_ = false;
     if (!AbilityAuthorized() || !SubjectToGravityPoints || CurrentGravityZone)

@@ -32,6 +32,11 @@ public:
 
     void Initialization() override;
     void ProcessAbility() override;
+    // Out of every zone and back to the default angle, silently (no transition). A character's
+    // collider is off while it is dead or being reset, and the contact pass then tells only the
+    // zone: without this a respawn inside the same zone would be taken for a zone already applied.
+    // The character comes back in by the enter (or stay) of its next contact pass.
+    void ResetAbility() override;
     void OnTriggerEnter2D(phys2d::Collider2D& other) override;
     void OnTriggerStay2D(phys2d::Collider2D& other) override;
     void OnTriggerExit2D(phys2d::Collider2D& other) override;

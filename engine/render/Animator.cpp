@@ -23,21 +23,32 @@ void Write(Map& map, std::string_view name, T value) {
 }
 } // namespace
 
+std::string& AnimatorLog::Append() {
+    if (slots_.empty()) {
+        // Room for a call with a long parameter name and a float, so that entries keep the buffer they
+        // are given from the first round on.
+        constexpr size_t kEntryReserve = 63;
+        slots_.resize(kCapacity);
+        for (std::string& slot : slots_)
+            slot.reserve(kEntryReserve);
+    }
+    size_t index = (head_ + size_) % kCapacity;
+    if (size_ == kCapacity)
+        head_ = (head_ + 1) % kCapacity;
+    else
+        ++size_;
+    std::string& entry = slots_[index];
+    entry.clear();
+    return entry;
+}
+
 template <class... Args>
 void Animator::Record(fmt::format_string<Args...> format, Args&&... args) {
-    // Once the log is full the oldest entry's text is reused for the newest.
-    std::string entry;
-    if (log_.size() == kLogCapacity) {
-        entry = std::move(log_.front());
-        log_.pop_front();
-        entry.clear();
-    }
-    fmt::format_to(std::back_inserter(entry), format, std::forward<Args>(args)...);
-    log_.push_back(std::move(entry));
+    fmt::format_to(std::back_inserter(log_.Append()), format, std::forward<Args>(args)...);
 }
 
 void Animator::Play(std::string_view stateName, int /*layer*/, float /*normalizedTime*/) {
-    currentState_ = std::string(stateName);
+    currentState_.assign(stateName);
     Record("Play {}", stateName);
 }
 

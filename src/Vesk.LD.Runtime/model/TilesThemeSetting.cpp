@@ -92,6 +92,13 @@ std::shared_ptr<TilesThemeSetting> TilesThemeSetting::Parse(std::string_view jso
     return asset;
 }
 
+std::shared_ptr<TilesThemePalette> TilesThemeSetting::PaletteOf(std::string_view key) const {
+    for (const TilesThemeEntry& entry : palette)
+        if (entry.key == key)
+            return entry.palette;
+    return nullptr;
+}
+
 void TilesThemeSetting::InitSingleton() {
     const std::shared_ptr<TilesThemeSetting> asset = ReadFromDisk();
     if (!asset)

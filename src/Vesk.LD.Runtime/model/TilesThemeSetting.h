@@ -26,6 +26,10 @@ struct TilesThemeSetting {
 
     std::vector<TilesThemeEntry> palette;
 
+    // This asset's palette of the first entry with the key; none when no entry has it (as for the
+    // default theme). Reads only this asset, never the loaded lookup.
+    std::shared_ptr<TilesThemePalette> PaletteOf(std::string_view key) const;
+
     static std::unordered_map<std::string, std::shared_ptr<TilesThemePalette>> paletteDict;
     static std::vector<TilesThemeEntry> paletteArray;
     // Entries + 1 once loaded; 1 (the default theme alone) before.

@@ -34,6 +34,17 @@ void ZuriCharacterGravity::ProcessAbility() {
             state->GravityFlippedThisFrame = false;
 }
 
+void ZuriCharacterGravity::ResetAbility() {
+    CharacterGravity::ResetAbility();
+    UpdateFlipState();
+}
+
+void ZuriCharacterGravity::UpdateFlipState() {
+    IsFlipped = GravityAngle < -90.0f || GravityAngle > 90.0f;
+    Sign = IsFlipped ? -1.0f : 1.0f;
+    CharacterUp = IsFlipped ? Vector3(0, -1, 0) : Vector3(0, 1, 0);
+}
+
 bool ZuriCharacterGravity::ToastTakesZones() const {
     const PlayerToast* toast = _playerToast.Get();
     return toast && toast->inControl && toast->isVisible;
@@ -96,9 +107,7 @@ void ZuriCharacterGravity::Transition(bool entering, Vector2 gravityDirection) {
             body->GravityActive(true);
     }
     const bool wasFlipped = IsFlipped;
-    IsFlipped = GravityAngle < -90.0f || GravityAngle > 90.0f;
-    Sign = IsFlipped ? -1.0f : 1.0f;
-    CharacterUp = IsFlipped ? Vector3(0, -1, 0) : Vector3(0, 1, 0);
+    UpdateFlipState();
     if (IsFlipped != wasFlipped && owner)
         if (PlayerState* state = owner->playerState())
             state->ProcessWhenGravityFlipped();

@@ -29,6 +29,8 @@ public:
     void Initialization() override;
     // The framework's main pass, then the state record's flip flag is cleared.
     void ProcessAbility() override;
+    // The framework's reset, and the character upright again.
+    void ResetAbility() override;
 
     void SetGravityZone(engine::platformer::GravityZone* zone) override;
     void ExitGravityZone(engine::platformer::GravityZone* zone) override;
@@ -44,6 +46,8 @@ private:
     // A toast in control and shown.
     bool ToastTakesZones() const;
     void PostZoneSound() const;
+    // `IsFlipped`, `Sign` and `CharacterUp` from the current gravity angle.
+    void UpdateFlipState();
 
     engine::Ref<PlayerZuri> _playerZuri;
     engine::Ref<PlayerToast> _playerToast;

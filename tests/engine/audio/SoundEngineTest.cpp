@@ -1,9 +1,12 @@
 #include "engine/audio/SoundEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "support/CountingAllocator.h"
 #include "support/EngineTest.h"
 
 #include <algorithm>
+
+ZURI_COUNTING_ALLOCATOR()
 
 using namespace engine;
 using namespace engine::audio;
@@ -37,6 +40,38 @@ TEST_F(SoundEngineTest, PlayingIdsCountFromOneAndStopEndsTheMatchingPlayOnThatOb
     EXPECT_EQ(posts[2].name, "Stop_sfx_zuri_climb");
     EXPECT_EQ(posts[2].objectName, "Cat");
     EXPECT_EQ(posts[2].objectId, cat->GetInstanceID());
+}
+
+// As the program runs it: no one reads the log, so a sound heard before costs no allocation again.
+TEST_F(SoundEngineTest, WithoutItsLogASoundHeardBeforeAllocatesNothingAndStillPlaysAndStops) {
+    AudioMixer::Get().UseBackend(std::make_unique<SilentAudioBackend>());
+    sound().KeepLog(false);
+    Log::SetMinimumLevel(LogLevel::Info);
+    GameObject* cat = GameObject::Create("Cat");
+    // Held by the game as names kept in its settings.
+    const std::string sleepBegin = "Play_sfx_zuri_voice_11", sleepEnd = "Stop_sfx_zuri_voice_11",
+                      climbing = "Play_sfx_zuri_climb_long", volume = "sfx_volume";
+    auto round = [&] {
+        const uint32_t sleep = sound().PostEvent(sleepBegin, cat);
+        const uint32_t climb = sound().PostEvent(climbing, cat);
+        EXPECT_TRUE(sound().IsPlaying(sleep));
+        sound().PostEvent(sleepEnd, cat);
+        EXPECT_FALSE(sound().IsPlaying(sleep));
+        EXPECT_TRUE(sound().IsPlaying(climb));
+        sound().StopPlayingID(climb);
+        sound().SetRTPCValue(volume, 80);
+        // Long enough for the cues to end in the mixer.
+        StepFrames(30);
+    };
+    round();
+    round();
+    zuri::testing::AllocationScope again;
+    round();
+    EXPECT_EQ(again.count(), 0);
+    EXPECT_TRUE(sound().log().empty());
+    sound().KeepLog(true);
+    sound().PostEvent("Play_sfx_meow", cat);
+    EXPECT_EQ(sound().log().size(), 1u);
 }
 
 TEST_F(SoundEngineTest, ObjectsAreRegisteredFromTheirFirstPostUntilDestroyed) {

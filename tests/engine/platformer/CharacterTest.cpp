@@ -269,4 +269,30 @@ TEST_F(CharacterGravityTest, AGravityPointInReachTurnsTheCharacterEveryFrame) {
     EXPECT_FLOAT_EQ(gravity->GravityAngle, -90) << "out of reach, nothing turns it";
 }
 
+// Its collider off over the reset, as a dead or reset character's is: only the zone hears the pair
+// end, and the character, back on inside the same zone, must take it again.
+TEST_F(CharacterGravityTest, AResetForgetsTheZoneSoThatTheCharacterBackInsideTakesItAgain) {
+    Character* cat = SpawnWithGravity();
+    auto* gravity = cat->FindAbility<RecordingGravity>();
+    GravityZone* zone = Zone({0, 0}, 180);
+    // The abilities start in the first frame's update, after its contact pass.
+    StepFrames(2);
+    ASSERT_EQ(gravity->CurrentGravityZone.Get(), zone);
+    auto* collider = cat->GetComponent<phys2d::Collider2D>();
+    collider->SetEnabled(false);
+    StepFrames(1);
+    EXPECT_EQ(gravity->CurrentGravityZone.Get(), zone) << "the exit went to the zone alone";
+    gravity->transitions.clear();
+    cat->Reset();
+    EXPECT_EQ(gravity->CurrentGravityZone.Get(), nullptr);
+    EXPECT_FLOAT_EQ(gravity->GravityAngle, 0);
+    EXPECT_NEAR(cat->transform()->eulerAngles().z, 0, 1e-3f) << "upright at once";
+    EXPECT_TRUE(gravity->transitions.empty()) << "a reset is no transition";
+    collider->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_EQ(gravity->CurrentGravityZone.Get(), zone);
+    EXPECT_FLOAT_EQ(gravity->GravityAngle, 180);
+    EXPECT_EQ(gravity->transitions.size(), 1u);
+}
+
 } // namespace

@@ -126,7 +126,8 @@ void PlayerAnimation::Start() {
 void PlayerAnimation::OnDestroy() {
     if (inSleepSFX) {
         inSleepSFX = false;
-        PostSound(zuriSFX ? zuriSFX->kittySleepEnd : std::string());
+        if (zuriSFX)
+            PostSound(zuriSFX->kittySleepEnd);
     }
 }
 
@@ -240,11 +241,13 @@ void PlayerAnimation::PlayRandomIdle(int index) {
     inRandomAnimation = true;
     Play(randomIdleAnimations[static_cast<size_t>(index)]);
     if (index == randomSleepAnimationIndex) {
-        PostSound(zuriSFX ? zuriSFX->kittySleepBegin : std::string());
+        if (zuriSFX)
+            PostSound(zuriSFX->kittySleepBegin);
         inSleepSFX = true;
         GameUtil::Dispatch(this, GameEvent::KittySnore);
     } else if (inSleepSFX) {
-        PostSound(zuriSFX ? zuriSFX->kittySleepEnd : std::string());
+        if (zuriSFX)
+            PostSound(zuriSFX->kittySleepEnd);
         inSleepSFX = false;
     }
 }
@@ -252,7 +255,8 @@ void PlayerAnimation::PlayRandomIdle(int index) {
 void PlayerAnimation::CancelRandomAnimation() {
     inRandomAnimation = false;
     if (inSleepSFX) {
-        PostSound(zuriSFX ? zuriSFX->kittySleepEnd : std::string());
+        if (zuriSFX)
+            PostSound(zuriSFX->kittySleepEnd);
         inSleepSFX = false;
     }
 }

@@ -1,6 +1,7 @@
 #include "game/flow/level/LevelSceneTable.h"
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/TilesThemeSetting.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -138,6 +139,11 @@ void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& r
     std::map<std::string, fs::path> taken;
     // File, item, scene: checked once every level's scene name is known.
     std::vector<std::tuple<std::string, std::string, std::string>> namedScenes;
+    // Blueprint walls are hidden in play, so a level whose theme has no palette shows no wall at all.
+    const std::string themesFile = engine::Resources::ContentPath(TilesThemeSetting::kContentFile).string();
+    const std::shared_ptr<TilesThemeSetting> themes = TilesThemeSetting::ReadFromDisk();
+    if (!themes)
+        report.AddProblem(themesFile, "(file)", "the tile theme settings cannot be loaded");
     for (const fs::path& file : LevelFiles(root)) {
         const std::string settingsFile = (file.parent_path() / LevelSceneSettings::kFileName).string();
         std::string error;
@@ -175,6 +181,12 @@ void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& r
             report.AddProblem(file.string(), "LevelData", reason);
             continue;
         }
+        if (themes && !level->themeKey)
+            report.AddProblem(file.string(), "themeKey", "the level names no theme");
+        else if (themes && !themes->PaletteOf(*level->themeKey))
+            report.AddProblem(
+                file.string(), "themeKey",
+                fmt::format("the theme key \"{}\" has no palette in {}", *level->themeKey, themesFile));
         int cats = 0;
         int toasts = 0;
         int rooms = 0;

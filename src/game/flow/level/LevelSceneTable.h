@@ -48,7 +48,8 @@ public:
     static void Register(const LevelScene::Source& source);
 
     // The level content's checks: every "scene.json" reads; scene names are unique; each level reads
-    // within the limits and re-saves to the same bytes; placeholders are listed.
+    // within the limits, re-saves to the same bytes and names a theme that has a palette; placeholders
+    // are listed.
     static void RegisterChecks();
     static void CheckFolder(const std::filesystem::path& root, engine::ContentReport& report);
 };

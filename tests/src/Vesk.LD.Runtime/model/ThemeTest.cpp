@@ -2,6 +2,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/DrawTextObject.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/MaterialThemeExtraChanger.h"
 #include "Vesk.LD.Runtime/model/MaterialThemeSettingsChanger.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
@@ -23,8 +24,13 @@
 #include "engine/ui/Text.h"
 #include "src/Vesk.LD.Runtime/model/LevelFixture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using model_test::LevelFixture;
@@ -79,7 +85,7 @@ protected:
 };
 
 TEST_F(ThemeTest, KeysSelectThemesAndTheIndexCyclesThroughTheShippedPalettes) {
-    ASSERT_EQ(TilesThemeSetting::ThemeCount, 3);
+    ASSERT_EQ(TilesThemeSetting::ThemeCount, 6);
     TileThemeManager::LoadThemeKey("W02");
     EXPECT_EQ(TileThemeManager::ThemeIndex, 2);
     EXPECT_EQ(TileThemeManager::ThemeKey, "W02");
@@ -91,11 +97,13 @@ TEST_F(ThemeTest, KeysSelectThemesAndTheIndexCyclesThroughTheShippedPalettes) {
     EXPECT_TRUE(TileThemeManager::IsDefaultTheme());
 
     std::vector<std::string> keys;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 6; ++i) {
         TileThemeManager::GotoNextTheme();
-        keys.push_back(std::to_string(TileThemeManager::ThemeIndex) + " " + TileThemeManager::ThemeKey);
+        keys.push_back(std::to_string(TileThemeManager::ThemeIndex) + " " + TileThemeManager::ThemeKey + " " +
+                       std::to_string(TileThemeManager::ThemeNumber));
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"1 W01", "2 W02", "0 W00"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"1 W01 1", "2 W02 2", "3 W03 3", "4 W04 4", "5 W05 5", "0 W00 0"}));
 
     EXPECT_EQ(TilesThemeSetting::GetTile("W01", UnitType::Wall)->name, "W01_Wall");
     EXPECT_EQ(TilesThemeSetting::GetTile("W02", UnitType::Platform)->name, "W02_Platform");
@@ -103,19 +111,47 @@ TEST_F(ThemeTest, KeysSelectThemesAndTheIndexCyclesThroughTheShippedPalettes) {
     EXPECT_EQ(TilesThemeSetting::GetTile("W01", UnitType::Crate), nullptr);
 }
 
+// Blueprint walls are hidden in play: a shipped level whose theme lacks one of these tiles shows no
+// such wall at all.
+TEST_F(ThemeTest, EveryShippedLevelsThemeHasItsWallGlassAndPlatformTiles) {
+    const std::filesystem::path root = std::filesystem::path(ZURI_SOURCE_DIR) / "content/levels";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.path().filename() == "main.zlv")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 30u);
+    const std::pair<UnitType, const char*> kinds[] = {
+        {UnitType::Wall, "Wall"}, {UnitType::Glass, "Glass"}, {UnitType::Platform, "Platform"}};
+    std::vector<std::string> untiled;
+    for (const std::filesystem::path& file : files) {
+        const std::string name = file.parent_path().lexically_relative(root).generic_string();
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        const auto level = LevelData::ReadFile(bytes, file.string(), error);
+        ASSERT_TRUE(level) << error;
+        const std::string key = level->themeKey.value_or("(no theme key)");
+        for (const auto& [type, kind] : kinds)
+            if (!TilesThemeSetting::GetTile(key, type))
+                untiled.push_back(name + " " + key + " " + kind);
+    }
+    EXPECT_EQ(untiled, std::vector<std::string>{});
+}
+
 TEST_F(ThemeTest, TheKeyLookupIsBuiltOnceAndAMissingAssetChangesNothing) {
     auto other = std::make_shared<TilesThemePalette>();
-    other->key = "W05";
+    other->key = "W77";
     engine::Resources::Register<TilesThemeSetting>(TilesThemeSetting::RESOURCE_NAME, [other] {
         auto asset = std::make_shared<TilesThemeSetting>();
-        asset->palette.push_back({"W05", 5, other});
+        asset->palette.push_back({"W77", 7, other});
         return asset;
     });
     TilesThemeSetting::InitSingleton();
     EXPECT_EQ(TilesThemeSetting::ThemeCount, 2);
-    EXPECT_EQ(TilesThemeSetting::GetSettingIndex("W05"), 0);
+    EXPECT_EQ(TilesThemeSetting::GetSettingIndex("W77"), 0);
     // The second load's palettes never reach the lookup: the first load built it.
-    EXPECT_EQ(TilesThemeSetting::paletteDict.count("W05"), 0u);
+    EXPECT_EQ(TilesThemeSetting::paletteDict.count("W77"), 0u);
     EXPECT_EQ(TilesThemeSetting::paletteDict.count("W01"), 1u);
 
     engine::Resources::Register<TilesThemeSetting>(TilesThemeSetting::RESOURCE_NAME,
@@ -317,6 +353,8 @@ TEST_F(ThemeTest, AWallTurnsIntoTilesUnderAnotherThemeAndBack) {
     EXPECT_EQ(TileName(*map, {2, 3, 0}), "W02_Wall");
     EXPECT_EQ(TileCount(), 3);
 
+    // From the last palette theme the next one is the default.
+    TileThemeManager::LoadThemeKey(TilesThemeSetting::GetKey(TilesThemeSetting::ThemeCount - 2));
     TileThemeManager::GotoNextTheme();
     GameUtil::Dispatch(nullptr, LDEvent::ThemeChanged);
     control->UpdateByCommands();

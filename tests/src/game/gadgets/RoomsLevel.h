@@ -49,9 +49,9 @@ inline LevelData Build() {
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W01";
     // The floor and the end walls.
-    level.AddUnit(Record(101, UnitType::Wall, GridRect({30, 40}, {170, 44})));
-    level.AddUnit(Record(102, UnitType::Wall, GridRect({30, 45}, {31, 60})));
-    level.AddUnit(Record(103, UnitType::Wall, GridRect({169, 45}, {170, 60})));
+    level.AddUnit(WithInt(Record(101, UnitType::Wall, GridRect({30, 40}, {170, 44})), "visual", 1));
+    level.AddUnit(WithInt(Record(102, UnitType::Wall, GridRect({30, 45}, {31, 60})), "visual", 1));
+    level.AddUnit(WithInt(Record(103, UnitType::Wall, GridRect({169, 45}, {170, 60})), "visual", 1));
     // Three rooms, a check point in each.
     level.AddUnit(Record(110, UnitType::CameraBounds, GridRect({30, 40}, {75, 64})));
     level.AddUnit(Record(111, UnitType::CameraBounds, GridRect({kRoomTwoX, 40}, {120, 64})));

@@ -44,10 +44,11 @@ inline LevelData Build() {
     level.name = "World Base";
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W01";
-    // The floor and the end walls.
-    level.AddUnit(Record(101, UnitType::Wall, GridRect({kShopsX, 40}, {kEndX, 44})));
-    level.AddUnit(Record(102, UnitType::Wall, GridRect({kShopsX, 45}, {kShopsX + 1, 60})));
-    level.AddUnit(Record(103, UnitType::Wall, GridRect({kEndX - 1, 45}, {kEndX, 60})));
+    // The floor and the end walls, drawn in the theme's tiles (a blueprint wall is hidden in play).
+    level.AddUnit(WithInt(Record(101, UnitType::Wall, GridRect({kShopsX, 40}, {kEndX, 44})), "visual", 1));
+    level.AddUnit(
+        WithInt(Record(102, UnitType::Wall, GridRect({kShopsX, 45}, {kShopsX + 1, 60})), "visual", 1));
+    level.AddUnit(WithInt(Record(103, UnitType::Wall, GridRect({kEndX - 1, 45}, {kEndX, 60})), "visual", 1));
     // Three rooms, a check point in each; the pair starts at home.
     level.AddUnit(Record(110, UnitType::CameraBounds, GridRect({kShopsX, 40}, {kHomeX - 1, 64})));
     level.AddUnit(Record(111, UnitType::CameraBounds, GridRect({kHomeX, 40}, {kWorldsX - 1, 64})));

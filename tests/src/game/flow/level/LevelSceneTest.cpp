@@ -306,6 +306,12 @@ TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACo
         return record.type == UnitType::PlayerToast || record.type == UnitType::CameraBounds;
     });
     WriteText(temp_ / "Sandbox" / "Lone" / "main.zlv", lone.WriteFile());
+    // A theme without a palette, and a level that names no theme: both would play without walls.
+    WriteText(temp_ / "Sandbox" / "Unthemed" / "main.zlv",
+              level_test::PortalLevel(10, "Unthemed", "W77").WriteFile());
+    LevelData unstamped = level_test::PortalLevel(11, "Unstamped", "W01");
+    unstamped.themeKey.reset();
+    WriteText(temp_ / "Sandbox" / "Unstamped" / "main.zlv", unstamped.WriteFile());
     engine::ContentReport broken;
     LevelSceneTable::CheckFolder(temp_, broken);
     std::vector<std::string> files;
@@ -316,7 +322,13 @@ TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACo
                          "Sandbox/Damaged/main.zlv LevelData", "Sandbox/Lone/main.zlv PlayerToast",
                          "Sandbox/Lone/main.zlv CameraBounds", "Sandbox/Respaced/main.zlv LevelData",
                          "Sandbox/Twin/scene.json scene", "Sandbox/Typed/scene.json placeholder",
+                         "Sandbox/Unstamped/main.zlv themeKey", "Sandbox/Unthemed/main.zlv themeKey",
                          "Sandbox/Lone/main.zlv unit 108"}));
+    const auto unthemed =
+        std::find_if(broken.problems().begin(), broken.problems().end(),
+                     [](const auto& problem) { return problem.file.find("Unthemed") != std::string::npos; });
+    ASSERT_NE(unthemed, broken.problems().end());
+    EXPECT_NE(unthemed->reason.find("\"W77\" has no palette"), std::string::npos) << unthemed->reason;
 }
 
 } // namespace
