@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayTrace.h"
+#include "engine/core/RemovalPrefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -310,7 +311,12 @@ void Engine::ProcessDestroyQueue() {
         std::vector<std::shared_ptr<Object>> queue;
         queue.swap(destroyQueue_);
         destroyQueue_.swap(destroySpare_);
-        for (auto& object : queue) {
+        for (size_t i = 0; i < queue.size(); ++i) {
+            if (i + removal::kAhead < queue.size())
+                removal::PrefetchBlock(queue[i + removal::kAhead].get());
+            if (i + removal::kAhead / 2 < queue.size())
+                removal::PrefetchComponents(*queue[i + removal::kAhead / 2]);
+            auto& object = queue[i];
             if (object->removed())
                 continue;
             if (object->kind() == Object::Kind::GameObject)
@@ -339,10 +345,14 @@ void Engine::CollectGraveyard() {
     // Freeing may run destructors that queue more garbage: swap first.
     std::vector<std::shared_ptr<Object>> dead;
     dead.swap(graveyard_);
-    // Last buried first: the removal walk touched those last, so their memory is still in the cache
-    // when a large unload frees it.
-    while (!dead.empty())
-        dead.pop_back();
+    for (size_t i = 0; i < dead.size(); ++i) {
+        if (i + removal::kAhead < dead.size())
+            removal::PrefetchBlock(dead[i + removal::kAhead].get());
+        if (i + removal::kAhead / 2 < dead.size())
+            removal::PrefetchComponents(*dead[i + removal::kAhead / 2]);
+        dead[i].reset();
+    }
+    dead.clear();
     // The list's storage is kept for the next removal: freeing a large block makes the allocator sort
     // every small free block it holds, which would cost a scene unload a third of its time again.
     if (graveyard_.empty())

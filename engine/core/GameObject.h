@@ -3,6 +3,7 @@
 // were added, and owned children.
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectList.h"
 #include "engine/core/ObjectStorage.h"
@@ -49,9 +50,6 @@ constexpr uint8_t CallbackMaskOf() {
 
 class GameObject final : public Object {
 public:
-    using ComponentList =
-        std::vector<std::shared_ptr<Component>, ObjectAllocator<std::shared_ptr<Component>>>;
-
     // Makes a root in the active scene (or the scene being built), or a child of `parent`.
     static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
     ~GameObject() override;

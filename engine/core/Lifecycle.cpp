@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RemovalPrefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -222,7 +223,12 @@ void EngineInternals::RemoveHeldObject(GameObject& object) {
     // ends, and a child that a callback moves elsewhere is owned there. Taking no extra reference
     // spares the removal a write to every child's count.
     while (!object.children_.empty()) {
-        GameObject& child = *object.children_.items().back();
+        const auto& items = object.children_.items();
+        if (items.size() > removal::kAhead)
+            removal::PrefetchBlock(items[items.size() - 1 - removal::kAhead].get());
+        if (items.size() > removal::kAhead / 2)
+            removal::PrefetchComponents(*items[items.size() - 1 - removal::kAhead / 2]);
+        GameObject& child = *items.back();
         RemoveHeldObject(child);
         auto& children = object.children_.edit();
         if (!children.empty() && children.back().get() == &child) {

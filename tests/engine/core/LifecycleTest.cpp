@@ -418,4 +418,77 @@ TEST_F(Lifecycle, ApplicationCallbacksReachActiveBehaviours) {
     EXPECT_EQ(Count("quit"), 1);
 }
 
+TEST_F(Lifecycle, ComponentsKeepTheirOrderPastTheFirstTwoAndThroughRemoval) {
+    struct A : Behaviour {};
+    struct B : Behaviour {};
+    struct C : Behaviour {};
+    struct D : Behaviour {};
+    GameObject* go = GameObject::Create("x");
+    auto* a = go->AddComponent<A>();
+    auto* b = go->AddComponent<B>();
+    auto* c = go->AddComponent<C>();
+    auto* d = go->AddComponent<D>();
+    auto kinds = [&] {
+        std::vector<const Component*> out;
+        for (const auto& component : go->components())
+            out.push_back(component.get());
+        return out;
+    };
+    EXPECT_EQ(kinds(), (std::vector<const Component*>{go->transform(), a, b, c, d}));
+    DestroyImmediate(b);
+    EXPECT_EQ(kinds(), (std::vector<const Component*>{go->transform(), a, c, d}));
+    Destroy(a);
+    StepFrames(1);
+    EXPECT_EQ(kinds(), (std::vector<const Component*>{go->transform(), c, d}));
+    auto* again = go->AddComponent<A>();
+    EXPECT_EQ(kinds(), (std::vector<const Component*>{go->transform(), c, d, again}));
+    EXPECT_EQ(go->GetComponent<A>(), again);
+}
+
+TEST_F(Lifecycle, RemovalCallbacksReachOverridesFromBaseClassesAndHiddenOnes) {
+    struct Base : Behaviour {
+        void OnDestroy() override { Journal().push_back("base.OnDestroy"); }
+    };
+    struct Derived : Base {};
+    struct Hidden : Behaviour {
+    protected:
+        void OnDisable() override { Journal().push_back("hidden.OnDisable"); }
+        void OnRemoved() override { Journal().push_back("hidden.OnRemoved"); }
+    };
+    struct Plain : Behaviour {};
+    GameObject* go = GameObject::Create("x");
+    go->AddComponent<Derived>();
+    go->AddComponent<Hidden>();
+    Ref<Plain> plain(go->AddComponent<Plain>());
+    DestroyImmediate(go);
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"base.OnDestroy", "hidden.OnDisable", "hidden.OnRemoved"}));
+    EXPECT_FALSE(plain);
+}
+
+TEST_F(Lifecycle, AWatchingRemovalObserverHearsOnlyOfTheObjectsMarkedForIt) {
+    Engine& engine = Engine::Current();
+    const uint8_t watch = engine.NewRemovalWatch();
+    EXPECT_NE(watch, engine.NewRemovalWatch()) << "each facility has a bit of its own";
+    std::vector<std::string> watched, all;
+    const int watching =
+        engine.AddRemovalObserver([&](GameObject& object) { watched.push_back(object.name); }, watch);
+    const int every = engine.AddRemovalObserver([&](GameObject& object) { all.push_back(object.name); });
+    GameObject* marked = GameObject::Create("marked");
+    GameObject::Create("child", marked->transform());
+    GameObject* other = GameObject::Create("other");
+    marked->WatchRemoval(watch);
+    DestroyImmediate(marked);
+    DestroyImmediate(other);
+    EXPECT_EQ(watched, (std::vector<std::string>{"marked"}));
+    EXPECT_EQ(all, (std::vector<std::string>{"child", "marked", "other"}));
+    engine.RemoveRemovalObserver(every);
+    GameObject* late = GameObject::Create("late");
+    late->WatchRemoval(watch);
+    DestroyImmediate(late);
+    EXPECT_EQ(watched, (std::vector<std::string>{"marked", "late"}));
+    EXPECT_EQ(all.size(), 3u);
+    engine.RemoveRemovalObserver(watching);
+}
+
 } // namespace
