@@ -1,6 +1,7 @@
 #include "engine/audio/SoundEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/ObjectStorage.h"
 #include "support/CountingAllocator.h"
 #include "support/EngineTest.h"
 
@@ -67,7 +68,10 @@ TEST_F(SoundEngineTest, WithoutItsLogASoundHeardBeforeAllocatesNothingAndStillPl
     round();
     zuri::testing::AllocationScope again;
     round();
-    EXPECT_EQ(again.count(), 0);
+    // Play ids live in the object storage, which is the plain heap under the address sanitizer.
+    if (ObjectStorage::Pooled()) {
+        EXPECT_EQ(again.count(), 0);
+    }
     EXPECT_TRUE(sound().log().empty());
     sound().KeepLog(true);
     sound().PostEvent("Play_sfx_meow", cat);
