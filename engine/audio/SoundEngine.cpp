@@ -48,6 +48,11 @@ SoundEngine::SoundEngine() {
             while (last != objectRtpc_.end() && last->first.first == id)
                 ++last;
             objectRtpc_.erase(first, last);
+            // Its sound effects end with it: nothing can stop them any more, and a long run would keep
+            // the id of every effect a removed object ever played. The music plays on as before.
+            std::erase_if(playing_, [id](const auto& entry) {
+                return entry.second.objectId == id && *entry.second.event != "Play_bgm";
+            });
         },
         removalWatch_);
 }

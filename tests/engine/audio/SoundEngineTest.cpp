@@ -80,7 +80,22 @@ TEST_F(SoundEngineTest, WithoutItsLogASoundHeardBeforeAllocatesNothingAndStillPl
 
 TEST_F(SoundEngineTest, ObjectsAreRegisteredFromTheirFirstPostUntilDestroyed) {
     GameObject* cat = GameObject::Create("Cat");
+    GameObject* toast = GameObject::Create("Toast");
     EXPECT_FALSE(sound().IsGameObjectRegistered(cat));
+    const uint32_t meow = sound().PostEvent("Play_sfx_meow", cat);
+    const uint32_t music = sound().PostEvent("Play_bgm", cat);
+    const uint32_t jump = sound().PostEvent("Play_sfx_jump", toast);
+    EXPECT_TRUE(sound().IsGameObjectRegistered(cat));
+    Object::Destroy(cat);
+    StepFrames(1);
+    // A removed object's effects end with it, the music does not; others' sounds play on.
+    EXPECT_FALSE(sound().IsPlaying(meow));
+    EXPECT_TRUE(sound().IsPlaying(music));
+    EXPECT_TRUE(sound().IsPlaying(jump));
+    Object::Destroy(toast);
+    StepFrames(1);
+    sound().ClearLog();
+    cat = GameObject::Create("Cat");
     sound().PostEvent("Play_sfx_meow", cat);
     EXPECT_TRUE(sound().IsGameObjectRegistered(cat));
     const int64_t id = cat->GetInstanceID();
