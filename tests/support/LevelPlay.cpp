@@ -17,6 +17,7 @@
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/flow/level/LevelSceneTable.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,10 @@ ZuriInputManager* LevelPlayTest::input() {
 
 bool LevelPlayTest::Script(const std::string& text) {
     input();
+    return Keys(text);
+}
+
+bool LevelPlayTest::Keys(const std::string& text) {
     std::string error;
     auto parsed = input::ScriptedInputBackend::Parse(text, "scenario", error);
     if (!parsed) {
@@ -105,6 +110,18 @@ bool LevelPlayTest::Script(const std::string& text) {
     script_.reset();
     script_ = std::make_unique<input::ScriptedInputBackend>(std::move(*parsed));
     return true;
+}
+
+void LevelPlayTest::LoadLevelFile(const std::filesystem::path& file, bool refuseWarnings) {
+    std::string error;
+    std::vector<std::string> warnings;
+    auto source = LevelSceneTable::ReadSource(file, error, warnings);
+    ASSERT_TRUE(source) << error;
+    if (refuseWarnings) {
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+    }
+    LevelSceneTable::Register(*source);
+    ASSERT_NE(LoadSceneNow(source->name, LoadSceneMode::Single), nullptr);
 }
 
 int LevelPlayTest::EventCount(const std::string& name) const {

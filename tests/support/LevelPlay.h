@@ -13,6 +13,7 @@
 #include "engine/math/Vector3.h"
 #include "support/EngineTest.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,12 @@ protected:
     // script's error logged.
     ZuriInputManager* input();
     bool Script(const std::string& text);
+    // The same for a level scene, which makes its own input manager.
+    bool Keys(const std::string& text);
+
+    // Reads the level file as the level scene table does, registers it and loads it as the only scene;
+    // with `refuseWarnings` a warning of the read fails the test.
+    void LoadLevelFile(const std::filesystem::path& file, bool refuseWarnings = false);
 
     const std::vector<EventRecord>& events() const { return events_; }
     // How often the event of that name ("GameEvent.KillPlayer") was sent.

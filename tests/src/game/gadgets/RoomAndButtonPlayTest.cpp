@@ -16,7 +16,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
-#include "engine/input/ScriptedInputBackend.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/PhysicsLayers.h"
 #include "game/characters/PlayerToast.h"
@@ -40,7 +39,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -92,29 +90,12 @@ protected:
         LevelPlayTest::SetUp();
         GadgetTemplates::Install();
     }
-    void TearDown() override {
-        keys_.reset();
-        LevelPlayTest::TearDown();
-    }
     // Writes the level in the stored format, reads the file back as a level scene and loads it.
     void Play(const LevelData& level) {
         const fs::path file = dataDir() / "levels" / "Play" / "Case" / "main.zlv";
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << level.WriteFile();
-        std::string error;
-        std::vector<std::string> warnings;
-        auto source = LevelSceneTable::ReadSource(file, error, warnings);
-        ASSERT_TRUE(source) << error;
-        LevelSceneTable::Register(*source);
-        ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
-    }
-    // Input-script lines ("FRAME key down D"), frames counted from the level's load.
-    void Keys(const std::string& text) {
-        std::string error;
-        auto events = engine::input::ScriptedInputBackend::Parse(text, "case", error);
-        ASSERT_TRUE(events) << error;
-        keys_.reset();
-        keys_ = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*events));
+        LoadLevelFile(file);
     }
     // The frames of the events of that name whose arguments contain `args`.
     std::vector<int64_t> Frames(const std::string& name, const std::string& args = {}) const {
@@ -144,7 +125,6 @@ protected:
     static PlayerToast* Toast() { return engine::GameObject::FindObjectOfType<PlayerToast>(); }
 
 private:
-    std::unique_ptr<engine::input::ScriptedInputBackend> keys_;
 };
 
 UnitData Point(int32_t uid, int x, int type, bool facingRight = true) {

@@ -10,18 +10,15 @@
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/ScriptedInputBackend.h"
 #include "engine/platformer/GravityZone.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriCharacterGravity.h"
-#include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "support/LevelPlay.h"
 #include "support/TestPaths.h"
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,28 +32,11 @@ protected:
         LevelPlayTest::SetUp();
         GadgetTemplates::Install();
     }
-    void TearDown() override {
-        keys_.reset();
-        LevelPlayTest::TearDown();
-    }
     // The fixture level of that folder as a level scene.
     void Play(const std::string& folder) {
         const std::filesystem::path file =
             std::filesystem::path(ZURI_SOURCE_DIR) / "tests/fixtures/levels/Fixture" / folder / "main.zlv";
-        std::string error;
-        std::vector<std::string> warnings;
-        auto source = LevelSceneTable::ReadSource(file, error, warnings);
-        ASSERT_TRUE(source) << error;
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
-        LevelSceneTable::Register(*source);
-        ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
-    }
-    void Keys(const std::string& text) {
-        std::string error;
-        auto events = engine::input::ScriptedInputBackend::Parse(text, "case", error);
-        ASSERT_TRUE(events) << error;
-        keys_.reset();
-        keys_ = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*events));
+        LoadLevelFile(file, true);
     }
     bool StepUntilEvent(const std::string& name, size_t count, int64_t maxFrames) {
         return StepUntil([&] { return size_t(EventCount(name)) >= count; }, maxFrames);
@@ -101,7 +81,6 @@ protected:
     }
 
 private:
-    std::unique_ptr<engine::input::ScriptedInputBackend> keys_;
 };
 
 TEST_F(GravityZoneRespawn, AfterADeathInsideTheZoneTheCatTakesItOnTheFirstFrameBack) {
