@@ -53,6 +53,10 @@ TEST(ObjectStorage, ObjectsMadeOneAfterAnotherLieNextToEachOther) {
         GTEST_SKIP() << "plain operator new under the address sanitizer";
     // A size no engine class has, so that few freed blocks of its class wait for reuse.
     constexpr size_t kBytes = 3000, kClassBytes = 3072;
+    // Blocks of the class that earlier tests in this process freed are handed out first: take them.
+    std::vector<char*> earlier;
+    for (int i = 0; i < 256; ++i)
+        earlier.push_back(static_cast<char*>(ObjectStorage::Allocate(kBytes)));
     std::vector<char*> made;
     for (int i = 0; i < 64; ++i)
         made.push_back(static_cast<char*>(ObjectStorage::Allocate(kBytes)));
@@ -62,6 +66,8 @@ TEST(ObjectStorage, ObjectsMadeOneAfterAnotherLieNextToEachOther) {
     // Slab boundaries fall between a few of them.
     EXPECT_GE(adjacent, made.size() - 8);
     for (char* block : made)
+        ObjectStorage::Deallocate(block, kBytes);
+    for (char* block : earlier)
         ObjectStorage::Deallocate(block, kBytes);
 }
 
