@@ -31,6 +31,7 @@
 #include "game/flow/level/LevelScene.h"
 #include "game/gadgets/ButterPaddle.h"
 #include "game/gadgets/ToastSlotButton.h"
+#include "game/gadgets/exits/ExitPortal.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/gadgets/surfaces/ButterPaddleUnit.h"
 #include "game/gadgets/surfaces/DeadlyObject.h"
@@ -557,4 +558,29 @@ engine::GameObject* BossScenes::UnitObject(LevelScene::Context& context, const J
         return nullptr;
     }
     return unit->gameObject();
+}
+
+void BossScenes::ReadBossDrop(LevelScene::Context& context, const Json& fields, std::string_view flow,
+                              engine::Ref<Transform>& drop, engine::Ref<Transform>& endAnchor) {
+    if (!fields.contains("bossDrop"))
+        return;
+    GameObject* item = UnitObject(context, fields["bossDrop"], flow, "bossDrop");
+    if (!item)
+        return;
+    GameObject* end = GameObject::Create("Boss Drop End");
+    end->transform()->SetPosition(item->transform()->position());
+    endAnchor = end->transform();
+    item->transform()->SetPosition(item->transform()->position() + Vector3{0, 12, 0});
+    item->SetActive(false);
+    drop = item->transform();
+}
+
+void BossScenes::ReadExitPortal(LevelScene::Context& context, const Json& fields, std::string_view flow,
+                                engine::Ref<ExitPortal>& portal) {
+    if (!fields.contains("exitPortal"))
+        return;
+    if (GameObject* object = UnitObject(context, fields["exitPortal"], flow, "exitPortal")) {
+        portal = object->GetComponentInChildren<ExitPortal>(true);
+        object->SetActive(false);
+    }
 }

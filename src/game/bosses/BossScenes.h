@@ -3,6 +3,7 @@
 // "scene.json" names (with the objects they need built from its fields), and the content check that
 // reports a boss scene naming something missing, by file and field. Call before level scenes are read.
 
+#include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/save/SaveValue.h"
 #include "game/flow/level/LevelScene.h"
@@ -13,7 +14,9 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
+class ExitPortal;
 
 class BossScenes {
 public:
@@ -35,4 +38,12 @@ public:
     // field, when the uid is not a whole number or no unit has it.
     static engine::GameObject* UnitObject(LevelScene::Context& context, const engine::save::Json& uid,
                                           std::string_view flow, const std::string& field);
+    // The boss's drop, the unit of the "bossDrop" field: hidden 12 above where it lies, which becomes
+    // its end anchor. Nothing without the field.
+    static void ReadBossDrop(LevelScene::Context& context, const engine::save::Json& fields,
+                             std::string_view flow, engine::Ref<engine::Transform>& drop,
+                             engine::Ref<engine::Transform>& endAnchor);
+    // The exit portal of the "exitPortal" field's unit, hidden until the fight is won.
+    static void ReadExitPortal(LevelScene::Context& context, const engine::save::Json& fields,
+                               std::string_view flow, engine::Ref<ExitPortal>& portal);
 };

@@ -393,22 +393,8 @@ void BossGravityFlow::Register() {
             }
             flow->connectors[i] = mover;
         }
-        if (fields.contains("bossDrop"))
-            if (engine::GameObject* drop =
-                    BossScenes::UnitObject(context, fields["bossDrop"], "BossGravityFlow", "bossDrop")) {
-                engine::GameObject* end = engine::GameObject::Create("Boss Drop End");
-                end->transform()->SetPosition(drop->transform()->position());
-                flow->bossDropEndAnchor = end->transform();
-                drop->transform()->SetPosition(drop->transform()->position() + Vector3{0, 12, 0});
-                drop->SetActive(false);
-                flow->bossDrop = drop->transform();
-            }
-        if (fields.contains("exitPortal"))
-            if (engine::GameObject* portal =
-                    BossScenes::UnitObject(context, fields["exitPortal"], "BossGravityFlow", "exitPortal")) {
-                flow->exitPortal = portal->GetComponentInChildren<ExitPortal>(true);
-                portal->SetActive(false);
-            }
+        BossScenes::ReadBossDrop(context, fields, "BossGravityFlow", flow->bossDrop, flow->bossDropEndAnchor);
+        BossScenes::ReadExitPortal(context, fields, "BossGravityFlow", flow->exitPortal);
         object->SetActive(true);
     });
 }

@@ -361,22 +361,8 @@ void BossStoveFlow::Register() {
                     BossScenes::UnitObject(context, uid, "BossStoveFlow", "arenaToasts"))
                 if (auto* unit = body->GetComponent<Unit>())
                     flow->arenaToasts.emplace_back(unit);
-        if (fields.contains("bossDrop"))
-            if (engine::GameObject* drop =
-                    BossScenes::UnitObject(context, fields["bossDrop"], "BossStoveFlow", "bossDrop")) {
-                engine::GameObject* end = engine::GameObject::Create("Boss Drop End");
-                end->transform()->SetPosition(drop->transform()->position());
-                flow->bossDropEndAnchor = end->transform();
-                drop->transform()->SetPosition(drop->transform()->position() + Vector3{0, 12, 0});
-                drop->SetActive(false);
-                flow->bossDrop = drop->transform();
-            }
-        if (fields.contains("exitPortal"))
-            if (engine::GameObject* portal =
-                    BossScenes::UnitObject(context, fields["exitPortal"], "BossStoveFlow", "exitPortal")) {
-                flow->exitPortal = portal->GetComponentInChildren<ExitPortal>(true);
-                portal->SetActive(false);
-            }
+        BossScenes::ReadBossDrop(context, fields, "BossStoveFlow", flow->bossDrop, flow->bossDropEndAnchor);
+        BossScenes::ReadExitPortal(context, fields, "BossStoveFlow", flow->exitPortal);
         object->SetActive(true);
     });
     engine::ContentCheck::Register("stove boss", CheckLevels);
