@@ -72,8 +72,8 @@ void LayerGrid::ForEachBlock(const GridRect& rect, Visit&& visit) const {
 }
 
 Unit* LayerGrid::LiveUnit(int32_t uid) const {
-    auto it = unitDictionary_.find(uid);
-    return it == unitDictionary_.end() ? nullptr : it->second.Get();
+    const engine::Ref<Unit>* ref = unitDictionary_.find(uid);
+    return ref ? ref->Get() : nullptr;
 }
 
 bool LayerGrid::IsOccupy(Vector2Int cell) const {
@@ -132,9 +132,10 @@ void LayerGrid::ProcessAllUnits(Vector2Int cell, const std::function<void(Unit&)
 
 void LayerGrid::ProcessAllUnits(const std::function<void(Unit&)>& callback) const {
     WalkScope walk(*this);
-    for (const auto& [uid, ref] : unitDictionary_)
+    unitDictionary_.ForEach([&](int32_t, const engine::Ref<Unit>& ref) {
         if (Unit* unit = ref.Get())
             callback(*unit);
+    });
 }
 
 void LayerGrid::SetValue(Unit& unit) {
@@ -163,7 +164,7 @@ void LayerGrid::SetUnitToGridRect(const Unit& unit, const GridRect& rect) {
 
 void LayerGrid::AddUnitToDictionary(Unit& unit) {
     CheckNotWalking("AddUnitToDictionary");
-    unitDictionary_.try_emplace(unit.uid(), engine::Ref<Unit>(&unit));
+    unitDictionary_.try_emplace(unit.uid(), unit);
 }
 
 void LayerGrid::Remove(Unit& unit) {
@@ -204,25 +205,28 @@ void LayerGrid::Clear() {
 
 std::vector<Unit*> LayerGrid::GetAllUnits() const {
     std::vector<Unit*> result;
-    for (const auto& [uid, ref] : unitDictionary_)
+    unitDictionary_.ForEach([&](int32_t, const engine::Ref<Unit>& ref) {
         if (Unit* unit = ref.Get())
             result.push_back(unit);
+    });
     return result;
 }
 
 std::vector<Unit*> LayerGrid::GetUnits(UnitType type) const {
     std::vector<Unit*> result;
-    for (const auto& [uid, ref] : unitDictionary_)
+    unitDictionary_.ForEach([&](int32_t, const engine::Ref<Unit>& ref) {
         if (Unit* unit = ref.Get(); unit && unit->type == type)
             result.push_back(unit);
+    });
     return result;
 }
 
 std::vector<Unit*> LayerGrid::GenerateSavableUnitArray() const {
     std::vector<Unit*> result;
-    for (const auto& [uid, ref] : unitDictionary_)
+    unitDictionary_.ForEach([&](int32_t, const engine::Ref<Unit>& ref) {
         if (Unit* unit = ref.Get(); unit && !unit->dontSave)
             result.push_back(unit);
+    });
     return result;
 }
 
@@ -230,4 +234,87 @@ void LayerGrid::CheckNotWalking(const char* operation) const {
     if (walkDepth_ > 0)
         throw std::logic_error(std::string("LayerGrid: ") + operation + " on " +
                                UnitLayerExtensions::GetName(unitLayer) + " while a walk of it runs");
+}
+
+// ---- The uid -> unit dictionary -------------------------------------------------------------------
+
+std::size_t UnitDictionary::Home(int32_t uid) const {
+    // Fibonacci hashing: the product's top bits, so that uids made one after another, or all even,
+    // still spread over the table.
+    return std::size_t((uint32_t(uid) * 0x9E3779B1u) >> shift_);
+}
+
+std::size_t UnitDictionary::Probe(int32_t uid) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Home(uid);
+    while (slots_[i].entry != 0 && slots_[i].uid != uid)
+        i = (i + 1) & mask;
+    return i;
+}
+
+const engine::Ref<Unit>* UnitDictionary::find(int32_t uid) const {
+    if (count_ == 0)
+        return nullptr;
+    const Slot& slot = slots_[Probe(uid)];
+    return slot.entry == 0 ? nullptr : &entries_[slot.entry - 1].unit;
+}
+
+bool UnitDictionary::try_emplace(int32_t uid, Unit& unit) {
+    if (find(uid))
+        return false;
+    if ((count_ + 1) * 2 > slots_.size())
+        Rehash(count_ + 1);
+    entries_.push_back({uid, engine::Ref<Unit>(&unit)});
+    slots_[Probe(uid)] = {uid, uint32_t(entries_.size())};
+    ++count_;
+    return true;
+}
+
+bool UnitDictionary::erase(int32_t uid) {
+    if (count_ == 0)
+        return false;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = Probe(uid);
+    if (slots_[hole].entry == 0)
+        return false;
+    entries_[slots_[hole].entry - 1].unit = nullptr;
+    // Linear probing without tombstones: pull back each later slot of the run that may not lie
+    // past the freed one.
+    for (std::size_t next = (hole + 1) & mask; slots_[next].entry != 0; next = (next + 1) & mask) {
+        const std::size_t home = Home(slots_[next].uid);
+        const bool between = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (!between) {
+            slots_[hole] = slots_[next];
+            hole = next;
+        }
+    }
+    slots_[hole] = {0, 0};
+    --count_;
+    if (entries_.size() - count_ > count_ && entries_.size() >= 64)
+        Compact();
+    return true;
+}
+
+void UnitDictionary::clear() {
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
+    count_ = 0;
+}
+
+void UnitDictionary::Rehash(std::size_t entries) {
+    std::size_t size = 16;
+    shift_ = 28;
+    while (size < entries * 2) {
+        size *= 2;
+        --shift_;
+    }
+    slots_.assign(size, Slot{0, 0});
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].unit.Identity())
+            slots_[Probe(entries_[i].uid)] = {entries_[i].uid, uint32_t(i + 1)};
+}
+
+void UnitDictionary::Compact() {
+    std::erase_if(entries_, [](const Entry& entry) { return !entry.unit.Identity(); });
+    Rehash(count_);
 }

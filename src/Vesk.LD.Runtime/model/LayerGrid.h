@@ -10,7 +10,6 @@
 #include "Vesk.LD.Runtime/model/UnitType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/OrderedMap.h"
 #include "engine/math/VectorInt.h"
 
 #include <cstdint>
@@ -21,8 +20,52 @@
 
 class Unit;
 
-// uid -> unit; the first unit added under a uid stays.
-using UnitDictionary = engine::OrderedMap<int32_t, engine::Ref<Unit>>;
+// uid -> unit in insertion order; the first unit added under a uid stays, and erasing one keeps the
+// order of the others. The entries lie in one array (an erased one leaves a hole until holes are the
+// majority) found through an open-addressed table of indices, so that a layer of thousands of units
+// is walked in order and freed as two blocks rather than two general-heap nodes per unit.
+class UnitDictionary {
+public:
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // The entry under the uid (its unit may be gone), or null.
+    const engine::Ref<Unit>* find(int32_t uid) const;
+    // False, leaving the entry as it is, when the uid has one already.
+    bool try_emplace(int32_t uid, Unit& unit);
+    bool erase(int32_t uid);
+    void clear();
+    // Each entry in insertion order, as visit(uid, ref).
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (const Entry& entry : entries_)
+            if (entry.unit.Identity())
+                visit(entry.uid, entry.unit);
+    }
+
+private:
+    struct Entry {
+        int32_t uid;
+        // Bound to no unit: a hole left by an erase.
+        engine::Ref<Unit> unit;
+    };
+    struct Slot {
+        int32_t uid;
+        // Index in entries_ + 1; 0 for an empty slot.
+        uint32_t entry;
+    };
+    std::size_t Home(int32_t uid) const;
+    // The slot holding the uid, or the empty slot where it would go.
+    std::size_t Probe(int32_t uid) const;
+    // Rebuilds the table with room for `entries` at most half full.
+    void Rehash(std::size_t entries);
+    void Compact();
+
+    std::vector<Entry> entries_;
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    // 32 - log2 of the table's size.
+    int shift_ = 32;
+};
 
 class LayerGrid : public engine::Behaviour {
 public:

@@ -4,6 +4,7 @@
 #include "support/EngineTest.h"
 
 #include <stdexcept>
+#include <vector>
 
 using engine::Vector2Int;
 using model_test::MakeUnit;
@@ -119,6 +120,42 @@ TEST_F(LayerGridTest, DictionaryKeepsFirstUnitAndInsertionOrder) {
     grid->Clear();
     EXPECT_EQ(grid->unitCount(), 0);
     EXPECT_EQ(grid->sectorCount(), 0u);
+}
+
+// Enough units, removed in an uneven pattern, that the map packs its entries and grows its table
+// again; uids that differ only in high bits, and negative ones, share table homes.
+TEST_F(LayerGridTest, ManyRemovalsKeepTheOrderAndLookupsOfTheRest) {
+    std::vector<Unit*> units;
+    for (int i = 0; i < 300; ++i) {
+        const int32_t uid = (i % 2 ? -1 : 1) * ((i << 20) + 7);
+        units.push_back(MakeUnit(UnitType::Crate, GridRect(i, 0), uid));
+        grid->SetValue(*units.back());
+    }
+    std::vector<Unit*> kept;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0)
+            kept.push_back(units[i]);
+        else
+            grid->Remove(*units[i]);
+    }
+    EXPECT_EQ(grid->unitCount(), 100);
+    EXPECT_EQ(grid->GetAllUnits(), kept);
+    for (int i = 0; i < 300; ++i) {
+        Unit* found = nullptr;
+        EXPECT_EQ(grid->TryGetUnit(units[i]->uid(), found), i % 3 == 0) << i;
+        EXPECT_EQ(found, i % 3 == 0 ? units[i] : nullptr) << i;
+    }
+    // A unit added again comes last; one added under a uid still held does not displace it.
+    grid->SetValue(*units[1]);
+    kept.push_back(units[1]);
+    grid->AddUnitToDictionary(*MakeUnit(UnitType::Crate, GridRect(0, 5), units[0]->uid()));
+    EXPECT_EQ(grid->GetAllUnits(), kept);
+    for (Unit* unit : kept)
+        grid->Remove(*unit);
+    EXPECT_EQ(grid->unitCount(), 0);
+    EXPECT_TRUE(grid->GetAllUnits().empty());
+    grid->SetValue(*units[2]);
+    EXPECT_EQ(grid->GetAllUnits(), (std::vector<Unit*>{units[2]}));
 }
 
 TEST_F(LayerGridTest, RectanglesBeyondTheLimitsAreRefused) {
