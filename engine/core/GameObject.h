@@ -54,9 +54,6 @@ public:
     static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
     ~GameObject() override;
 
-    std::string tag = "Untagged";
-    // Marks an object that never moves; nothing in the engine acts on it yet.
-    bool isStatic = false;
     bool CompareTag(std::string_view value) const { return tag == value; }
 
     int layer() const { return layer_; }
@@ -191,17 +188,26 @@ private:
     static void ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit);
 
     static inline uint64_t structureChanges_ = 1;
-    GameObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;
-    Transform* transform_ = nullptr;
-    ComponentList components_;
-    ObjectList children_;
+    // The fields removal reads come first, in this order, so that with the base's flags they share
+    // the object's second and third cache lines: removing a level's objects then misses on two lines
+    // of each instead of three. The tag, the scene and the static flag, which removal does not read,
+    // come last.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool removing_ = false;
     // Bookkeeping of the facilities that know the object, not its state: set through const access.
     mutable uint8_t removalWatch_ = 0;
+    GameObject* parent_ = nullptr;
+    Transform* transform_ = nullptr;
+    ComponentList components_;
+    ObjectList children_;
+    Scene* scene_ = nullptr;
+
+public:
+    std::string tag = "Untagged";
+    // Marks an object that never moves; nothing in the engine acts on it yet.
+    bool isStatic = false;
 };
 
 template <class T>
