@@ -27,10 +27,19 @@ struct Slot {
 };
 
 struct Keys {
+    // OpenSSL is started first so that its clean-up at exit runs after this object's destructor has
+    // joined the workers: a worker still deriving, or still exiting, when OpenSSL cleans up would
+    // use freed state or leave its thread's state behind.
+    Keys() { OPENSSL_init_crypto(0, nullptr); }
+
     std::mutex mutex;
     std::condition_variable derived;
     std::map<KeyId, Slot> slots;
     int pending = 0;
+    // Workers started and not yet done, their derivation begun or not: a worker that had not yet
+    // reached its key when the others were done would otherwise start it after a wait for idleness,
+    // after a Clear, or while the process exits.
+    int workersRunning = 0;
     // Last, so that they are joined before the keys they fill are destroyed at exit.
     std::vector<std::future<void>> workers;
 };
@@ -100,15 +109,24 @@ void SaveKeyCache::DeriveAll(std::span<const SaveKeyRequest> requests) {
         if (keys.slots.contains(KeyId{request.password, request.salt, request.iterations}))
             continue;
         try {
+            ++keys.workersRunning;
             keys.workers.push_back(std::async(std::launch::async, [request] {
                 try {
                     Get(request.password, request.salt, request.iterations);
                 } catch (const std::exception&) {
                     // The file's own open derives again and reports the failure with the file's name.
                 }
+                // The thread's OpenSSL state goes before the worker counts as done, so that none of
+                // it is left to the thread's exit.
+                OPENSSL_thread_stop();
+                Keys& shared = Shared();
+                std::lock_guard done(shared.mutex);
+                --shared.workersRunning;
+                shared.derived.notify_all();
             }));
         } catch (const std::system_error&) {
             // No thread to spare: the open derives the key itself.
+            --keys.workersRunning;
         }
     }
 }
@@ -116,7 +134,7 @@ void SaveKeyCache::DeriveAll(std::span<const SaveKeyRequest> requests) {
 bool SaveKeyCache::WaitIdle(std::chrono::milliseconds bound) {
     Keys& keys = Shared();
     std::unique_lock lock(keys.mutex);
-    return keys.derived.wait_for(lock, bound, [&] { return keys.pending == 0; });
+    return keys.derived.wait_for(lock, bound, [&] { return keys.pending == 0 && keys.workersRunning == 0; });
 }
 
 void SaveKeyCache::Clear() {
