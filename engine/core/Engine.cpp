@@ -133,15 +133,16 @@ void Engine::RemoveSlotHandler(FrameSlot slot, int id) {
 int Engine::AddRemovalObserver(std::function<void(GameObject&)> observer, uint8_t watch) {
     int id = nextHandlerId_++;
     removalObservers_.push_back({id, std::move(observer), watch});
-    ++observerVersion_;
-    if (watch == 0)
-        ++unwatchedObservers_;
-    watchedObservers_ |= watch;
+    ObserversChanged();
     return id;
 }
 
 void Engine::RemoveRemovalObserver(int id) {
     std::erase_if(removalObservers_, [id](const Observer& o) { return o.id == id; });
+    ObserversChanged();
+}
+
+void Engine::ObserversChanged() {
     ++observerVersion_;
     unwatchedObservers_ = 0;
     watchedObservers_ = 0;
@@ -312,10 +313,7 @@ void Engine::ProcessDestroyQueue() {
         queue.swap(destroyQueue_);
         destroyQueue_.swap(destroySpare_);
         for (size_t i = 0; i < queue.size(); ++i) {
-            if (i + removal::kAhead < queue.size())
-                removal::PrefetchBlock(queue[i + removal::kAhead].get());
-            if (i + removal::kAhead / 2 < queue.size())
-                removal::PrefetchComponents(*queue[i + removal::kAhead / 2]);
+            removal::PrefetchAhead(queue, i);
             auto& object = queue[i];
             if (object->removed())
                 continue;
@@ -346,10 +344,7 @@ void Engine::CollectGraveyard() {
     std::vector<std::shared_ptr<Object>> dead;
     dead.swap(graveyard_);
     for (size_t i = 0; i < dead.size(); ++i) {
-        if (i + removal::kAhead < dead.size())
-            removal::PrefetchBlock(dead[i + removal::kAhead].get());
-        if (i + removal::kAhead / 2 < dead.size())
-            removal::PrefetchComponents(*dead[i + removal::kAhead / 2]);
+        removal::PrefetchAhead(dead, i);
         dead[i].reset();
     }
     dead.clear();

@@ -200,6 +200,9 @@ private:
         uint8_t watch;
     };
     std::vector<Observer> removalObservers_;
+    // Counts the observers without a watch and joins the others' watches again, and marks the list
+    // changed.
+    void ObserversChanged();
     // Observers without a watch, and the union of the others' watches.
     size_t unwatchedObservers_ = 0;
     uint8_t watchedObservers_ = 0;

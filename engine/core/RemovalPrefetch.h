@@ -28,4 +28,14 @@ inline void PrefetchComponents(const Object& object) {
         PrefetchBlock(component.get());
 }
 
+// For a walk from the front of a list of objects, at position i: the objects and the components
+// ahead of it.
+template <class List>
+inline void PrefetchAhead(const List& list, size_t i) {
+    if (i + kAhead < list.size())
+        PrefetchBlock(list[i + kAhead].get());
+    if (i + kAhead / 2 < list.size())
+        PrefetchComponents(*list[i + kAhead / 2]);
+}
+
 } // namespace engine::removal
