@@ -187,8 +187,12 @@ int Program::Run(const std::vector<std::string>& args) {
     if (line.level) {
         std::vector<std::string> warnings;
         std::optional<LevelScene::Source> source;
-        if (LevelSceneTable::CheckLevelFile(*line.level, error))
+        // Read once: the scene's builder takes the records checked here.
+        if (auto level = LevelSceneTable::CheckLevelFile(*line.level, error)) {
             source = LevelSceneTable::ReadSource(*line.level, error, warnings);
+            if (source)
+                source->level = std::move(level);
+        }
         if (!source) {
             std::fprintf(stderr, "zuri: %s\n", error.c_str());
             return 2;

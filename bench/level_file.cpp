@@ -1,5 +1,6 @@
 // A level file of 5 000 units, data only (no frame pacing, no units made): reading its bytes into a
-// LevelData and writing a LevelData to bytes. Budget: each under 50 ms for the typical level; the
+// LevelData and writing a LevelData to bytes. Budget: the read under 20 ms and at most half of
+// nlohmann's parse of the same bytes (BM_ParseLevel5000); the
 // write under 12 ms and at most 1.5 times nlohmann's dump(2) of the same document (BM_DumpDocument),
 // shown at 1x, 4x and 16x the units. A file over the unit limit is refused at the limit.
 
@@ -90,6 +91,17 @@ void Load(benchmark::State& state, bool heavy) {
     state.counters["bytes"] = double(sample.bytes.size());
 }
 
+// nlohmann's parse of the same bytes into the document type the save library keeps: the read's
+// anchor (budget: the read at most half of it, and under 20 ms).
+void Parse(benchmark::State& state, bool heavy) {
+    const Sample& sample = Shared(heavy);
+    for (auto _ : state) {
+        engine::save::Json document = engine::save::Json::parse(sample.bytes);
+        benchmark::DoNotOptimize(document);
+    }
+    state.counters["bytes"] = double(sample.bytes.size());
+}
+
 void Save(benchmark::State& state, bool heavy) {
     const Sample& sample = Shared(heavy);
     for (auto _ : state) {
@@ -103,6 +115,11 @@ void BM_LoadLevel5000(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevel5000)->Unit(benchmark::kMillisecond);
 
+void BM_ParseLevel5000(benchmark::State& state) {
+    Parse(state, false);
+}
+BENCHMARK(BM_ParseLevel5000)->Unit(benchmark::kMillisecond);
+
 void BM_SaveLevel5000(benchmark::State& state) {
     Save(state, false);
 }
@@ -112,6 +129,11 @@ void BM_LoadLevel5000Heavy(benchmark::State& state) {
     Load(state, true);
 }
 BENCHMARK(BM_LoadLevel5000Heavy)->Unit(benchmark::kMillisecond);
+
+void BM_ParseLevel5000Heavy(benchmark::State& state) {
+    Parse(state, true);
+}
+BENCHMARK(BM_ParseLevel5000Heavy)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLevel5000Heavy(benchmark::State& state) {
     Save(state, true);

@@ -239,6 +239,11 @@ void SaveFile::ThrowDamaged(const std::string& key, const std::string& why) cons
     throw SaveReadError(settings_.path, SaveReadReason::DamagedJson, "key '" + key + "': " + why);
 }
 
+std::string_view SaveFile::TagOf(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? std::string_view() : std::string_view(it->second.tag);
+}
+
 void SaveFile::LogWrongTag(const std::string& key, std::string_view stored, std::string_view asked) const {
     Log::Error("Save file '{}': key '{}' holds {}, which does not read as {}", settings_.path, key, stored,
                asked);

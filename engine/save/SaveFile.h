@@ -86,6 +86,8 @@ public:
     }
 
     bool KeyExists(const std::string& key) const { return entries_.contains(key); }
+    // The type tag stored with the key's value; empty for a missing key.
+    std::string_view TagOf(const std::string& key) const;
     bool DeleteKey(const std::string& key) { return entries_.erase(key) > 0; }
     void Clear() { entries_.clear(); }
     std::vector<std::string> GetKeys() const;

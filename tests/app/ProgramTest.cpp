@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -599,4 +600,26 @@ TEST_F(Program, ALevelByNameAndByFileGivesTheSameTrace) {
     EXPECT_EQ(trace.rfind("0 ", 0), 0u) << trace;
     EXPECT_NE(trace.find("20 end\n"), std::string::npos) << trace;
     EXPECT_EQ(trace, ReadAll(byFile));
+}
+
+TEST_F(Program, ALevelGivenByFileIsReadOnce) {
+    const fs::path level = dir_ / "Sandbox" / "S01" / "main.zlv";
+    fs::create_directories(level.parent_path());
+    fs::copy_file(fs::path(ZURI_SOURCE_DIR) / "content/levels/Sandbox/S01/main.zlv", level);
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, level.c_str(), IN_OPEN), 0);
+    RunResult run = Run({"--headless", "--frames", "3", "--data-dir", DataDir(), "--level", level.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The child has exited, so every event it caused is queued.
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(watcher, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) != 0;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    close(watcher);
+    EXPECT_EQ(opens, 1);
 }

@@ -306,10 +306,9 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
             error = fmt::format("The level file \"{0}\" holds no level record", label);
             return nullptr;
         }
-        const Json stored = Json::parse(file.Serialize())["LevelData"];
-        if (stored.value("type", "") != SaveRecord<LevelData>::tag) {
+        if (const std::string_view tag = file.TagOf("LevelData"); tag != SaveRecord<LevelData>::tag) {
             error = fmt::format("The level file \"{0}\" holds no level record: its \"LevelData\" is {1}",
-                                label, stored.value("type", "untyped"));
+                                label, tag);
             return nullptr;
         }
         auto level = file.Load<std::optional<LevelData>>("LevelData", std::nullopt);

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 using engine::GameObject;
@@ -345,7 +346,7 @@ void LevelScene::Build(engine::Scene& scene, const Source& source) {
     Context context;
     context.scene = &scene;
     context.source = &source;
-    context.level = ReadLevel(source.levelFile);
+    context.level = source.level ? std::exchange(source.level, nullptr) : ReadLevel(source.levelFile);
     // Started without the launcher (the program's first scene), a level that names its map node makes
     // it current, so that its exit goes on as from the map.
     const LevelSceneSettings& settings = source.settings;

@@ -41,6 +41,9 @@ public:
         std::string name;
         std::filesystem::path levelFile;
         LevelSceneSettings settings;
+        // The level file's records when the caller has read them already: the first build takes them
+        // instead of reading the file again, and a later build of the same source reads the file.
+        mutable std::shared_ptr<LevelData> level;
     };
 
     // What the builder made so far; parts and components add to the scene through it.

@@ -91,21 +91,20 @@ std::optional<LevelScene::Source> LevelSceneTable::ReadSource(const fs::path& le
     return source;
 }
 
-bool LevelSceneTable::CheckLevelFile(const fs::path& levelFile, std::string& error) {
+std::shared_ptr<LevelData> LevelSceneTable::CheckLevelFile(const fs::path& levelFile, std::string& error) {
     std::error_code ec;
     if (fs::is_directory(levelFile, ec)) {
         error = fmt::format("{}: a folder, not a level file", levelFile.string());
-        return false;
+        return nullptr;
     }
     const auto bytes = ReadBytes(levelFile, engine::save::SaveFile::kMaxFileSize, error);
     if (!bytes)
-        return false;
+        return nullptr;
     std::string reason;
-    if (!LevelData::ReadFile(*bytes, levelFile.string(), reason)) {
+    auto level = LevelData::ReadFile(*bytes, levelFile.string(), reason);
+    if (!level)
         error = reason;
-        return false;
-    }
-    return true;
+    return level;
 }
 
 LevelSceneTable::Scan LevelSceneTable::ScanFolder(const fs::path& root) {
@@ -131,8 +130,11 @@ LevelSceneTable::Scan LevelSceneTable::ScanFolder(const fs::path& root) {
 }
 
 void LevelSceneTable::Register(const LevelScene::Source& source) {
-    engine::SceneManager::Register(source.name, kSceneFolder,
-                                   [source](engine::Scene& scene) { LevelScene::Build(scene, source); });
+    // Records read ahead go with the registration alone, so that its first build takes the only copy.
+    LevelScene::Source kept = source;
+    source.level.reset();
+    engine::SceneManager::Register(kept.name, kSceneFolder,
+                                   [kept](engine::Scene& scene) { LevelScene::Build(scene, kept); });
 }
 
 void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& report) {
