@@ -2,7 +2,8 @@
 // check points, rooms and 50 gadgets drawn in turn from every gadget family: rooms and buttons;
 // gates, platforms, gravity and sectors; toasters, hazards and surfaces; tubes, the droid, exits and
 // collectibles) with the cat and the toast in it. One frame of play through the null back-end
-// (budget 1.0 ms) with its heap allocations, and the bake that builds the scene from the level file.
+// (budget 1.0 ms) with its heap allocations, the bake that builds the scene from the level file, and
+// the start as `--level` makes it, up to the first played frame.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "engine/core/Engine.h"
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -179,8 +181,29 @@ void BM_LevelBake(benchmark::State& state) {
     }
 }
 
+// As `--level` starts: the file read and checked once, its scene settings, the scene registered with
+// the records read and loaded, and its first frame played. Budget: 60 ms of CPU.
+void BM_LevelStart(benchmark::State& state) {
+    LevelRun run;
+    for (auto _ : state) {
+        std::string error;
+        std::vector<std::string> warnings;
+        auto level = LevelSceneTable::CheckLevelFile(run.levelFile, error);
+        auto source = LevelSceneTable::ReadSource(run.levelFile, error, warnings);
+        if (!level || !source) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        source->level = std::move(level);
+        LevelSceneTable::Register(*source);
+        engine::SceneManager::LoadScene(source->name, engine::LoadSceneMode::Single);
+        run.engine->Step();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LevelStart)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelBake)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

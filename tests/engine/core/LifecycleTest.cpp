@@ -367,6 +367,32 @@ TEST_F(Lifecycle, LookupsHonourInactiveObjectsAndDerivedTypes) {
     EXPECT_EQ(GameObject::Find("c"), c);
 }
 
+TEST_F(Lifecycle, LookupsByTypeGoInCreationOrderAcrossExecutionOrdersAndScenes) {
+    auto* late = GameObject::Create("late")->AddComponent<LateRecorder>();
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>();
+    auto* early = GameObject::Create("early")->AddComponent<EarlyRecorder>();
+    GameObject* kept = GameObject::Create("kept");
+    auto* held = kept->AddComponent<Recorder>();
+    SceneManager::MarkPersistent(kept);
+    auto* asleep = GameObject::Create("asleep")->AddComponent<EarlyRecorder>();
+    asleep->gameObject()->SetActive(false);
+    GameObject* gone = GameObject::Create("gone");
+    gone->AddComponent<LateRecorder>();
+    auto* marked = GameObject::Create("marked")->AddComponent<Recorder>();
+    auto* b = GameObject::Create("b")->AddComponent<LateRecorder>();
+    DestroyImmediate(gone);
+    Destroy(marked->gameObject());
+
+    // A marked object is still found until it is removed after the frame's late phase.
+    EXPECT_EQ(GameObject::FindObjectsOfType<Behaviour>(),
+              (std::vector<Behaviour*>{late, a, early, held, marked, b}));
+    EXPECT_EQ(GameObject::FindObjectsOfType<Behaviour>(true),
+              (std::vector<Behaviour*>{late, a, early, held, asleep, marked, b}));
+    EXPECT_EQ(GameObject::FindObjectOfType<LateRecorder>(), late);
+    StepFrames(1);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{a, held}));
+}
+
 TEST_F(Lifecycle, RefsCompareByTargetAndDowncast) {
     auto* recorder = GameObject::Create("x")->AddComponent<Recorder>();
     Ref<Behaviour> a(recorder);
