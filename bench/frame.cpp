@@ -1,5 +1,6 @@
 // The engine's own cost of a frame: 10,000 behaviours whose Update does nothing; and a frame of the
-// title as a headless run shows it, once drawn through the null back-end (budget 1 ms) and once
+// title as a headless run shows it, once drawn through the null back-end with its draw list asked for
+// (budget 1 ms) and once
 // rasterised by the software surface (budget 6 ms), with the heap allocations per frame (none on the
 // idle title).
 
@@ -92,6 +93,9 @@ struct TitleRun {
         if (!(surface ? render.UseSurface(config.windowWidth, config.windowHeight)
                       : render.UseHeadless(config.windowWidth, config.windowHeight)))
             failure = "no software surface";
+        // The title's drawing is what is measured: its draw list is built every frame, as a headless
+        // run does not for frames whose picture no one asks for.
+        render.SetKeepDrawList(true);
         Version::LoadAtStart();
         engine::SceneManager::LoadScene(SceneTable::FirstScene(), engine::LoadSceneMode::Single);
         auto onTitle = [] {

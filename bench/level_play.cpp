@@ -1,8 +1,9 @@
 // A level scene as the program plays it headless: a 2,000-unit level (walls in the theme's tiles,
 // check points, rooms and 50 gadgets drawn in turn from every gadget family: rooms and buttons;
 // gates, platforms, gravity and sectors; toasters, hazards and surfaces; tubes, the droid, exits and
-// collectibles) with the cat and the toast in it. One frame of play through the null back-end
-// (budget 1.0 ms) with its heap allocations, the bake that builds the scene from the level file, and
+// collectibles) with the cat and the toast in it. One frame of play as a headless run plays it, no
+// picture asked for (budget 0.1 ms, no allocation), and the same frame with its draw list asked for,
+// with their heap allocations; the bake that builds the scene from the level file, and
 // the start as `--level` makes it, up to the first played frame.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
@@ -172,6 +173,23 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["characters"] = run.characters;
 }
 
+// The same frame with its draw list built, as for a picture: what drawing the level costs.
+void BM_LevelFrameDrawn(benchmark::State& state) {
+    LevelRun run;
+    engine::RenderSystem::Get().SetKeepDrawList(true);
+    run.Open();
+    int64_t allocations = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int64_t before = zuri::testing::Allocations();
+        run.engine->Step();
+        allocations += zuri::testing::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["draws"] = double(engine::RenderSystem::Get().drawList().records().size());
+}
+
 void BM_LevelBake(benchmark::State& state) {
     LevelRun run;
     LevelSceneTable::Register(run.source);
@@ -205,5 +223,6 @@ void BM_LevelStart(benchmark::State& state) {
 
 BENCHMARK(BM_LevelStart)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameDrawn)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelBake)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -197,7 +197,8 @@ void RenderSystem::RenderStep() {
     bool wanted = keepLast_ && ((lastFrame_ > 0 && frame == lastFrame_) || engine_->quitRequested());
     for (const PictureRequest& request : requests_)
         wanted = wanted || request.frame == frame;
-    Draw();
+    // A headless frame no one looks at needs no draw list: the null back-end discards it.
+    Draw(!pictureSurface_ || wanted || capture_ || keepList_);
     Submit(wanted);
     stepFrame_ = frame;
     if (!requests_.empty())
@@ -264,7 +265,7 @@ void RenderSystem::DeliverPictures(int64_t frame) {
         }
 }
 
-void RenderSystem::Draw() {
+void RenderSystem::Draw(bool build) {
     list_.Clear();
     CloseDrawableHoles();
     if (layoutPass_)
@@ -276,16 +277,21 @@ void RenderSystem::Draw() {
     for (size_t i = 1; i < cameraOrder_.size(); ++i)
         for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
             std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
-    if (cameraOrder_.empty()) {
+    if (build && cameraOrder_.empty()) {
         list_.BeginPass(nullptr, true, Color(24 / 255.0f, 26 / 255.0f, 32 / 255.0f, 1),
                         Rect(0, 0, float(screenWidth()), float(screenHeight())), 0);
         list_.Record("clear", 0);
     }
-    for (Camera* camera : cameraOrder_)
-        if (camera->isActiveAndEnabled())
+    for (Camera* camera : cameraOrder_) {
+        if (!camera->isActiveAndEnabled())
+            continue;
+        if (build)
             RenderCamera(*camera);
+        else
+            RunCallbacks(*camera, false);
+    }
 
-    if (overlayPass_) {
+    if (build && overlayPass_) {
         RenderContext context;
         context.list = &list_;
         list_.BeginPass(nullptr, false, Color::clear(),
@@ -349,18 +355,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     for (const SortEntry& entry : sorted_)
         entry.drawable->DrawWorld(context);
 
-    // Callbacks may add or remove callbacks: walk by index over the entries present now.
-    size_t count = callbacks_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (callbacks_[i].stage != RenderStage::BeforePostProcessing || !callbacks_[i].fn)
-            continue;
-        list_.Record("callback", callbacks_[i].id);
-        auto fn = callbacks_[i].fn;
-        fn(camera);
-    }
-    callbacks_.erase(
-        std::remove_if(callbacks_.begin(), callbacks_.end(), [](const Callback& c) { return !c.fn; }),
-        callbacks_.end());
+    RunCallbacks(camera, true);
     for (DrawCommand& command : pending_)
         if (command.camera() == &camera && command.stage() == RenderStage::BeforePostProcessing)
             command.Draw(context);
@@ -368,6 +363,22 @@ void RenderSystem::RenderCamera(Camera& camera) {
     PostProcess(camera, context);
     if (!debugLines_.empty() && &camera == Camera::main())
         DrawDebugLines(context);
+}
+
+void RenderSystem::RunCallbacks(Camera& camera, bool record) {
+    // Callbacks may add or remove callbacks: walk by index over the entries present now.
+    size_t count = callbacks_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (callbacks_[i].stage != RenderStage::BeforePostProcessing || !callbacks_[i].fn)
+            continue;
+        if (record)
+            list_.Record("callback", callbacks_[i].id);
+        auto fn = callbacks_[i].fn;
+        fn(camera);
+    }
+    callbacks_.erase(
+        std::remove_if(callbacks_.begin(), callbacks_.end(), [](const Callback& c) { return !c.fn; }),
+        callbacks_.end());
 }
 
 void RenderSystem::QueueDebugLine(Vector3 from, Vector3 to, Color color) {

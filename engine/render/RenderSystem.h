@@ -3,8 +3,9 @@
 // (clear, renderers, stage callbacks, post-processing), then the screen-space canvases; and the
 // back-end that rasterises the frame.
 //
-// Pictures: a headless run (UseHeadless) draws every frame into the null back-end, whose output is
-// the draw list, and rasterises a frame only when a picture of it is asked for: RequestPicture(F,
+// Pictures: a headless run (UseHeadless) rasterises a frame only when a picture of it is asked for,
+// and builds no draw list for the others (unless SetKeepDrawList asks for every frame's list): the
+// layout pass and the stage callbacks still run, so what they keep stays current. RequestPicture(F,
 // handler) for frame F (an input script's screenshot line, a scenario's screenshot directive),
 // RequestLastPicture for the run's last frame (`--screenshot`), RenderPicture for a picture now.
 // Windows and the every-frame surface (UseSurface) answer the same requests from their own pixels.
@@ -68,8 +69,11 @@ public:
     int screenWidth() const { return backend_->outputWidth(); }
     int screenHeight() const { return backend_->outputHeight(); }
 
-    // The last frame's draws, as the back-end received them.
+    // The last frame's draws, as the back-end received them; empty for a headless frame whose
+    // picture was not asked for, unless the list is kept.
     const DrawList& drawList() const { return list_; }
+    // Headless runs: builds every frame's draw list, for what inspects or measures the drawing.
+    void SetKeepDrawList(bool keep) { keepList_ = keep; }
     // Renders a frame now (the frame loop does this in its render step).
     void Render();
     // Renders a frame now and rasterises it, headless too, so that render textures hold their pixels.
@@ -127,8 +131,11 @@ public:
 private:
     // The frame loop's render step: renders, rasterising the frame when a picture of it is asked for.
     void RenderStep();
-    // Fills the draw list.
-    void Draw();
+    // Fills the draw list; without `build`, runs only what drawing keeps current (the layout pass,
+    // the stage callbacks) and leaves the list empty.
+    void Draw(bool build = true);
+    // The callbacks of the stage for one camera.
+    void RunCallbacks(Camera& camera, bool record);
     void Submit(bool picture);
     bool ReadPicture(Picture& out);
     void DeliverPictures(int64_t frame);
@@ -157,6 +164,7 @@ private:
     bool keepLast_ = false;
     int64_t lastFrame_ = 0;
     bool capture_ = false;
+    bool keepList_ = false;
     // The back-end captures for this frame's pictures only.
     bool captureOnce_ = false;
     // The last submitted frame was rasterised where ReadPicture looks.

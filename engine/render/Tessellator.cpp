@@ -283,6 +283,23 @@ void Tessellator::RoundedRect(Vector2 center, float width, float height, float r
         float t = hw > 0 ? (p.x + hw) / (2 * hw) : 0.0f;
         return Faded(Color::LerpUnclamped(start, end, t), context_.alpha);
     };
+    if (radius <= 0) {
+        // Square corners: the rectangle itself, two triangles over its four corners.
+        Vector2 a, b, c, d;
+        if (!Project(center + Vector2(-hw, -hh), a) || !Project(center + Vector2(hw, -hh), b) ||
+            !Project(center + Vector2(hw, hh), c) || !Project(center + Vector2(-hw, hh), d))
+            return;
+        const Color32 left = shade({-hw, 0}), right = shade({hw, 0});
+        DrawList& list = *context_.list;
+        const uint32_t base = list.Reserve(nullptr, 4, 6);
+        list.Vertex(a, left);
+        list.Vertex(b, right);
+        list.Vertex(c, right);
+        list.Vertex(d, left);
+        list.Triangle(base, base + 1, base + 2);
+        list.Triangle(base, base + 2, base + 3);
+        return;
+    }
     const Color middle = Color::LerpUnclamped(start, end, 0.5f);
     FanOf(center, kCornerPoints, middle, [&](int k, Vector2& point, Color32& color) {
         const Vector2 p = outline(k);

@@ -109,7 +109,22 @@ TEST_F(PictureTest, OnlyTheFramesAskedForAreRasterised) {
     EXPECT_GT(versions[2], versions[1]) << "frame 3 was";
     EXPECT_EQ(versions[3], versions[2]) << "frame 4 was not";
     EXPECT_EQ(pictures.count(3), 1u);
-    EXPECT_FALSE(RenderSystem::Get().drawList().records().empty()) << "the null back-end keeps the draws";
+    EXPECT_TRUE(RenderSystem::Get().drawList().records().empty()) << "frame 4 built no draw list";
+    RenderSystem::Get().SetKeepDrawList(true);
+    StepFrames(1);
+    EXPECT_FALSE(RenderSystem::Get().drawList().records().empty()) << "a kept list is built every frame";
+    EXPECT_EQ(target->version(), versions[3]) << "and still not rasterised";
+}
+
+TEST_F(PictureTest, AFrameWithoutItsDrawListStillRunsTheStageCallbacks) {
+    ASSERT_TRUE(RenderSystem::Get().UseHeadless(320, 180));
+    int called = 0;
+    const int id =
+        RenderSystem::Get().AddCallback(RenderStage::BeforePostProcessing, [&called](Camera&) { ++called; });
+    StepFrames(2);
+    // Once per frame for the fixture's camera, as when the list is built.
+    EXPECT_EQ(called, 2);
+    RenderSystem::Get().RemoveCallback(id);
 }
 
 TEST_F(PictureTest, RequestsForDrawnFramesOrWithoutPicturesAreRefusedAndOpenOnesReported) {
