@@ -6,6 +6,7 @@
 #include "engine/input/UserDataStore.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -160,8 +161,19 @@ void InputMapping::SetUserDataStore(UserDataStore* store) {
 }
 
 void InputMapping::Poll() {
-    for (InputBackend* backend : std::vector<InputBackend*>(backends_))
-        backend->BeforePoll();
+    // A back-end may add or remove back-ends while it polls: the ones present now poll, from a copy
+    // on the stack when they are few (as always), so that a steady poll allocates nothing.
+    constexpr size_t kFew = 8;
+    if (backends_.size() <= kFew) {
+        std::array<InputBackend*, kFew> present{};
+        const size_t count = backends_.size();
+        std::copy(backends_.begin(), backends_.end(), present.begin());
+        for (size_t i = 0; i < count; ++i)
+            present[i]->BeforePoll();
+    } else {
+        for (InputBackend* backend : std::vector<InputBackend*>(backends_))
+            backend->BeforePoll();
+    }
     for (int i = 0; i < Input::kMouseButtons; ++i)
         mouse_->SetButton(i, Input::GetMouseButton(i) || Input::GetMouseButtonDown(i));
     int64_t now = Time::state().unscaledTimeNs;

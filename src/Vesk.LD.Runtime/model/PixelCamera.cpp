@@ -110,18 +110,27 @@ void PixelCamera::SetUpQuad() {
 }
 
 void PixelCamera::SetUpQuadRenderer() {
+    const engine::Vector2Int size = GetPixelResolution();
+    engine::MeshRenderer* renderer = nullptr;
+    if (engine::GameObject* shown = quad.Get())
+        renderer = shown->GetComponent<engine::MeshRenderer>();
+    // The steps of a resolution tween mostly round to the size already made: that texture and its
+    // material serve on, instead of a new pair every frame. What it holds is drawn over by the source
+    // camera before the quad shows it.
+    if (renTex && renTex->requestedWidth() == size.x && renTex->requestedHeight() == size.y &&
+        sourceCamera->targetTexture == renTex &&
+        (!renderer || (renderer->sharedMaterial() && renderer->sharedMaterial()->mainTexture() == renTex)))
+        return;
     if (renTex)
         renTex->Release();
-    const engine::Vector2Int size = GetPixelResolution();
     renTex = std::make_shared<engine::RenderTexture>(size.x, size.y, 16);
     renTex->filterMode = engine::FilterMode::Point;
     renTex->name = PIXEL_RENDER_TEXTURE;
     sourceCamera->targetTexture = renTex;
     auto material = std::make_shared<engine::Material>(UNLIT_TEXTURE);
     material->SetMainTexture(renTex);
-    if (engine::GameObject* shown = quad.Get())
-        if (auto* renderer = shown->GetComponent<engine::MeshRenderer>())
-            renderer->SetSharedMaterial(material);
+    if (renderer)
+        renderer->SetSharedMaterial(material);
 }
 
 void PixelCamera::SetMirror(bool on) {

@@ -3,6 +3,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/async/Task.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platformer/CharacterSettings.h"
 #include "engine/tween/TweenEngine.h"
@@ -22,14 +23,15 @@ using engine::Vector3;
 
 namespace {
 
-engine::Task<void> SampleLoop(engine::Ref<ToastCharacterFlipJumpPreview> preview, int frames,
-                              engine::CancellationToken token) {
+// One loop for the ability's life, at each frame's update point: showing the arc again only moves the
+// next sample, so that a landing or a wall makes no task, no token and no cancelled wait.
+engine::Task<void> SampleLoop(engine::Ref<ToastCharacterFlipJumpPreview> preview) {
     for (;;) {
+        co_await engine::NextFrame();
         ToastCharacterFlipJumpPreview* live = preview.Get();
         if (!live)
             co_return;
-        live->CollectCastPoint();
-        co_await engine::DelayFrame(frames, token);
+        live->SampleWhenDue();
     }
 }
 
@@ -130,8 +132,21 @@ void ToastCharacterFlipJumpPreview::SetLineVisible(bool state, bool instant) {
 }
 
 void ToastCharacterFlipJumpPreview::StartUpdateLoop(int frames) {
-    CancelUpdatePreview();
-    SampleLoop(this, std::max(frames, 1), GameUtil::GetToken(this, UPDATE_TOKEN)).Forget();
+    // A sample now, then one every `frames` frames from the update point on.
+    _sampleEvery = std::max(frames, 1);
+    CollectCastPoint();
+    _nextSample = engine::Time::frameCount() + _sampleEvery;
+    if (!_sampling) {
+        _sampling = true;
+        SampleLoop(this).Forget();
+    }
+}
+
+void ToastCharacterFlipJumpPreview::SampleWhenDue() {
+    if (_sampleEvery <= 0 || engine::Time::frameCount() < _nextSample)
+        return;
+    CollectCastPoint();
+    _nextSample = engine::Time::frameCount() + _sampleEvery;
 }
 
 void ToastCharacterFlipJumpPreview::HidePreview() {
@@ -140,7 +155,7 @@ void ToastCharacterFlipJumpPreview::HidePreview() {
 }
 
 void ToastCharacterFlipJumpPreview::CancelUpdatePreview() {
-    GameUtil::CancelToken(this, UPDATE_TOKEN);
+    _sampleEvery = 0;
 }
 
 engine::Tween& ToastCharacterFlipJumpPreview::TweenThickMuliplier(float target) {

@@ -9,6 +9,7 @@
 #include "engine/tween/AnimationCurve.h"
 #include "tween/TweenID.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -24,7 +25,6 @@ class ZuriInputManager;
 
 class ToastCharacterFlipJumpPreview : public engine::platformer::CharacterAbility {
 public:
-    static constexpr int UPDATE_TOKEN = 0;
     static constexpr float kThickTweenTime = 0.2f;
     static constexpr float kShowDelay = 0.14f;
 
@@ -47,7 +47,10 @@ public:
     // Shows (true) or hides the arc; `instant` skips the fade-in.
     virtual void SetLineVisible(bool state, bool instant);
     void HidePreview();
+    // Stops the sampling until the arc shows again.
     void CancelUpdatePreview();
+    // The sampling loop's step: samples when the arc's next sample is due.
+    void SampleWhenDue();
     void CollectCastPoint();
     void CollectCastPoint(engine::Vector2 jumpForce);
     engine::Tween& TweenThickMuliplier(float target);
@@ -71,4 +74,9 @@ private:
     bool _wasGrounded = false;
     int _risingCount = 0;
     int _sampleCount = 0;
+    // Frames between samples while the arc shows (0: not sampling), the frame of the next sample,
+    // and whether the loop runs.
+    int _sampleEvery = 0;
+    int64_t _nextSample = 0;
+    bool _sampling = false;
 };
