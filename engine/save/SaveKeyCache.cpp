@@ -5,6 +5,8 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <iterator>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -35,6 +38,8 @@ struct Keys {
     std::mutex mutex;
     std::condition_variable derived;
     std::map<KeyId, Slot> slots;
+    // Per password, the fresh salt whose key PrepareNewKey started and no NewKey has taken yet.
+    std::map<std::string, std::array<uint8_t, 16>> spares;
     int pending = 0;
     // Workers started and not yet done, their derivation begun or not: a worker that had not yet
     // reached its key when the others were done would otherwise start it after a wait for idleness,
@@ -57,6 +62,43 @@ void Wipe(SaveKey& key) {
 
 const bool kReset = StaticReset::Register([] { SaveKeyCache::Clear(); });
 
+// Static initialisation runs on the main thread, before any worker exists.
+const std::thread::id kMainThread = std::this_thread::get_id();
+std::atomic<int64_t> gLongestMainBlockNs{0};
+
+// Notes how long the main thread was held, when it was held by a derivation.
+class BlockWatch {
+public:
+    BlockWatch() : main_(std::this_thread::get_id() == kMainThread), start_(Now()) {}
+    void Held() { held_ = main_; }
+    ~BlockWatch() {
+        if (!held_)
+            return;
+        const int64_t spent = Now() - start_;
+        int64_t longest = gLongestMainBlockNs.load(std::memory_order_relaxed);
+        while (spent > longest &&
+               !gLongestMainBlockNs.compare_exchange_weak(longest, spent, std::memory_order_relaxed)) {
+        }
+    }
+
+private:
+    static int64_t Now() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    bool main_;
+    bool held_ = false;
+    int64_t start_;
+};
+
+std::array<uint8_t, 16> FreshSalt() {
+    std::array<uint8_t, 16> salt{};
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+        throw std::runtime_error("no random bytes for a salt");
+    return salt;
+}
+
 } // namespace
 
 SaveKey SaveKeyCache::Get(const std::string& password, const std::array<uint8_t, 16>& salt,
@@ -64,12 +106,15 @@ SaveKey SaveKeyCache::Get(const std::string& password, const std::array<uint8_t,
     (void)kReset;
     Keys& keys = Shared();
     KeyId id{password, salt, iterations};
+    BlockWatch watch;
     std::unique_lock lock(keys.mutex);
     for (auto it = keys.slots.find(id); it != keys.slots.end(); it = keys.slots.find(id)) {
         if (it->second.ready)
             return it->second.key;
+        watch.Held();
         keys.derived.wait(lock);
     }
+    watch.Held();
     keys.slots.emplace(id, Slot{});
     ++keys.pending;
     lock.unlock();
@@ -93,10 +138,43 @@ SaveKey SaveKeyCache::Get(const std::string& password, const std::array<uint8_t,
 }
 
 SaveKey SaveKeyCache::NewKey(const std::string& password) {
-    std::array<uint8_t, 16> salt{};
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
-        throw std::runtime_error("no random bytes for a salt");
-    return Get(password, salt, SaveCipher::kIterations);
+    Keys& keys = Shared();
+    std::unique_lock lock(keys.mutex);
+    if (auto spare = keys.spares.find(password); spare != keys.spares.end()) {
+        // Taken once: no two files share a salt.
+        const std::array<uint8_t, 16> salt = spare->second;
+        keys.spares.erase(spare);
+        lock.unlock();
+        return Get(password, salt, SaveCipher::kIterations);
+    }
+    lock.unlock();
+    return Get(password, FreshSalt(), SaveCipher::kIterations);
+}
+
+void SaveKeyCache::PrepareNewKey(const std::string& password) {
+    Keys& keys = Shared();
+    SaveKeyRequest request{password, {}, SaveCipher::kIterations};
+    {
+        std::lock_guard lock(keys.mutex);
+        if (keys.spares.contains(password))
+            return;
+        try {
+            request.salt = FreshSalt();
+        } catch (const std::runtime_error&) {
+            // NewKey makes its own salt and reports the failure.
+            return;
+        }
+        keys.spares.emplace(password, request.salt);
+    }
+    DeriveAll(std::span<const SaveKeyRequest>(&request, 1));
+}
+
+std::chrono::nanoseconds SaveKeyCache::LongestMainThreadBlock() {
+    return std::chrono::nanoseconds(gLongestMainBlockNs.load(std::memory_order_relaxed));
+}
+
+void SaveKeyCache::ResetLongestMainThreadBlock() {
+    gLongestMainBlockNs.store(0, std::memory_order_relaxed);
 }
 
 void SaveKeyCache::DeriveAll(std::span<const SaveKeyRequest> requests) {
@@ -140,6 +218,12 @@ bool SaveKeyCache::WaitIdle(std::chrono::milliseconds bound) {
 void SaveKeyCache::Clear() {
     Keys& keys = Shared();
     std::lock_guard lock(keys.mutex);
+    while (!keys.spares.empty()) {
+        auto node = keys.spares.extract(keys.spares.begin());
+        OPENSSL_cleanse(node.mapped().data(), node.mapped().size());
+        if (!node.key().empty())
+            OPENSSL_cleanse(node.key().data(), node.key().size());
+    }
     for (auto it = keys.slots.begin(); it != keys.slots.end();) {
         // A derivation under way keeps its slot, so that its waiters are woken by it.
         if (!it->second.ready) {

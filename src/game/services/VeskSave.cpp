@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
 #include "engine/save/FileOperations.h"
+#include "engine/save/SaveKeyCache.h"
 #include "engine/save/SaveWriteError.h"
 
 #include <nlohmann/json.hpp>
@@ -202,6 +203,8 @@ void VeskSave::PrepareKeys(const std::vector<std::string>& paths) {
     for (const std::string& path : paths)
         files.push_back(NewEncryptedSettings(path));
     SaveFile::PrepareKeys(files);
+    // And a fresh salt's key, so that a new game's first write waits for nothing.
+    engine::save::SaveKeyCache::PrepareNewKey(VeskSaveSettings::Password());
 }
 
 bool VeskSave::KeyExists(const std::string& key, const std::string& path) {

@@ -113,6 +113,42 @@ TEST_F(SaveKeyTest, PreparedKeysMakeTheLaterOpensDeriveNothing) {
     EXPECT_THROW(SaveFile(Encrypted("Save V2/Damaged.es3")), SaveReadError);
 }
 
+TEST_F(SaveKeyTest, APreparedFreshKeyServesOneNewFileAndHoldsNoThreadThatWrites) {
+    const uint64_t start = Derivations();
+    SaveKeyCache::PrepareNewKey(kPassword);
+    SaveKeyCache::PrepareNewKey(kPassword);
+    ASSERT_TRUE(SaveKeyCache::WaitIdle(std::chrono::seconds(30)));
+    EXPECT_EQ(Derivations() - start, 1u) << "one key prepared while none is taken";
+
+    SaveKeyCache::ResetLongestMainThreadBlock();
+    SaveFile first = SaveFile::New(Encrypted("Save V2/GameProgress1.es3"));
+    first.Save("coins", 1);
+    first.Sync();
+    EXPECT_EQ(Derivations() - start, 1u) << "the first new file takes the prepared key";
+    EXPECT_EQ(SaveKeyCache::LongestMainThreadBlock().count(), 0);
+
+    SaveFile second = SaveFile::New(Encrypted("Save V2/GameProgress2.es3"));
+    second.Save("coins", 2);
+    second.Sync();
+    EXPECT_EQ(Derivations() - start, 2u) << "the next one derives its own";
+    EXPECT_GT(SaveKeyCache::LongestMainThreadBlock().count(), 0);
+    const auto salt = [&](const char* path) {
+        return SaveCipher::ReadHeader(savetest::ReadBytes(dataDir() / path), path).salt;
+    };
+    EXPECT_NE(salt("Save V2/GameProgress1.es3"), salt("Save V2/GameProgress2.es3"));
+
+    // A prepared key another password asked for serves only that password; a reset forgets it.
+    SaveKeyCache::PrepareNewKey("OTHERPASS123");
+    SaveKeyCache::Clear();
+    ASSERT_TRUE(SaveKeyCache::WaitIdle(std::chrono::seconds(30)));
+    SaveFile third = SaveFile::New(SaveSettings::Encrypted("Save V2/GameProgress3.es3", "OTHERPASS123"));
+    third.Save("coins", 3);
+    third.Sync();
+    EXPECT_EQ(Derivations() - start, 4u) << "the forgotten salt is not used";
+    SaveFile reopened(SaveSettings::Encrypted("Save V2/GameProgress3.es3", "OTHERPASS123"));
+    EXPECT_EQ(reopened.Load("coins", 0), 3);
+}
+
 TEST_F(SaveKeyTest, ThreadsAskingForOneKeyShareOneDerivation) {
     const std::array<uint8_t, 16> salt{1, 2, 3};
     const uint64_t start = Derivations();

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/save/FileOperations.h"
+#include "engine/save/SaveKeyCache.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/EventSystem.h"
 
@@ -63,6 +64,8 @@ void SaveSlotPanel::OnEnable() {
     thisPanelSelectedGOCache = nullptr;
     selectedIndex = GameSettings::instance()->SaveSlotIndex - 1;
     panelAction = SaveSlotPanelAction::SelectSaveSlot;
+    // A new game in an empty slot writes a new file: its key is derived while the player chooses.
+    engine::save::SaveKeyCache::PrepareNewKey(VeskSaveSettings::Password());
     EnableRoutine().Forget();
 }
 
