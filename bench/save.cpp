@@ -1,7 +1,8 @@
 // The save library's costs on a 1 MiB encrypted progress file, each step measured on its own:
 // serialise plus encrypt, decrypt plus parse, key derivation, and the atomic write to disk; then a
 // first open of the file in a run (with its key derivation) apart from a reopen (none), and
-// start-up's opening of a slot's save files. Budget: start-up under 60 ms.
+// start-up's opening of a slot's save files (budget: under 60 ms; a reopen at most 10 ms per MiB), and
+// the main thread's longest hold by a key derivation where a player meets the files (5 ms).
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,11 @@
 #include "engine/save/SaveKeyCache.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include <filesystem>
 #include <memory>
@@ -245,6 +251,69 @@ void StartUpOpen(benchmark::State& state) {
                                 : "goal: under 60 ms");
 }
 BENCHMARK(StartUpOpen)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The longest the main thread is held by a key derivation where a player meets the save files, with
+// frames paced at 64 a second as a window paces them: the title (start-up prepares the keys as the
+// program does, and the loading sequence's save check reads the settings and the current slot 300
+// frames later, as the start-up timeline has it), the save-slot panel (every slot read), Continue
+// (the current slot read and written back) and a switch to an empty slot half a second after the
+// panel opens (a new game: a new file's first write). Budget: 5 ms each.
+enum class Moment { Title, SlotPanel, Continue, SlotSwitch };
+
+void Frames(int count) {
+    std::this_thread::sleep_for(std::chrono::microseconds(15625) * count);
+}
+
+void MainThreadBlock(benchmark::State& state, Moment moment) {
+    DataFolder folder;
+    std::filesystem::remove(folder.root / "Save V2/GameProgress3.es3");
+    for (const char* path : DataFolder::kOlder)
+        std::filesystem::remove(folder.root / path);
+    std::vector<SaveSettings> encrypted;
+    for (int slot = 1; slot <= 3; ++slot)
+        encrypted.push_back(DataFolder::Progress(slot));
+    double longest = 0;
+    for (auto _ : state) {
+        engine::save::SaveKeyCache::Clear();
+        SaveFile::PrepareKeys(encrypted);
+        engine::save::SaveKeyCache::PrepareNewKey(kPassword);
+        Frames(300);
+        engine::save::SaveKeyCache::ResetLongestMainThreadBlock();
+        std::vector<SaveFile> open;
+        open.emplace_back(SaveSettings::Raw("Save V2/GameSettings Raw.es3"));
+        open.emplace_back(DataFolder::Progress(1));
+        if (moment != Moment::Title) {
+            engine::save::SaveKeyCache::ResetLongestMainThreadBlock();
+            Frames(30);
+        }
+        if (moment == Moment::SlotPanel)
+            for (int slot = 1; slot <= 3; ++slot)
+                open.emplace_back(DataFolder::Progress(slot));
+        if (moment == Moment::Continue) {
+            open.back().Save("Continued", true);
+            open.back().Sync();
+        }
+        if (moment == Moment::SlotSwitch) {
+            engine::save::SaveKeyCache::PrepareNewKey(kPassword);
+            Frames(32);
+            SaveFile fresh = SaveFile::New(DataFolder::Progress(3));
+            fresh.Save("NewGame", true);
+            fresh.Sync();
+            std::filesystem::remove(folder.root / "Save V2/GameProgress3.es3");
+        }
+        const double blocked =
+            std::chrono::duration<double, std::milli>(engine::save::SaveKeyCache::LongestMainThreadBlock())
+                .count();
+        longest = std::max(longest, blocked);
+        benchmark::DoNotOptimize(open);
+    }
+    engine::save::SaveKeyCache::WaitIdle(std::chrono::seconds(30));
+    state.counters["longest_block_ms"] = longest;
+}
+BENCHMARK_CAPTURE(MainThreadBlock, Title, Moment::Title)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(MainThreadBlock, SlotPanel, Moment::SlotPanel)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(MainThreadBlock, Continue, Moment::Continue)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(MainThreadBlock, SlotSwitch, Moment::SlotSwitch)->Iterations(3)->Unit(benchmark::kSecond);
 
 } // namespace
 
