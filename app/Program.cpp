@@ -133,7 +133,7 @@ bool CollectScreenshots(const CommandLine& line,
 // The registered checks of the shipped content: one line per problem on standard output, then the
 // notes; exit 1 on any problem.
 int CheckContent() {
-    LevelSceneTable::RegisterChecks();
+    LevelSceneTable::RegisterChecks(&SceneTable::Contains);
     LevelMapScene::RegisterChecks();
     DialogCharacterSettings::RegisterChecks();
     DialogContentCheck::Register();

@@ -101,13 +101,17 @@ bool Contains(const std::string& name) {
     auto levelNamed = [&](const LevelScene::Source& level) {
         return level.name == name || PathOf(LevelSceneTable::kSceneFolder, level.name) == name;
     };
-    auto& levels = Levels();
-    auto& maps = Maps();
     auto mapNamed = [&](const LevelMapScene::Source& map) {
         return map.name == name || PathOf(LevelMapScene::kSceneFolder, map.name) == name;
     };
-    return std::any_of(levels.begin(), levels.end(), levelNamed) ||
-           std::any_of(maps.begin(), maps.end(), mapNamed) || (Chosen() && levelNamed(*Chosen()));
+    // The content is scanned only for a name the fixed table does not hold.
+    if (Chosen() && levelNamed(*Chosen()))
+        return true;
+    auto& maps = Maps();
+    if (std::any_of(maps.begin(), maps.end(), mapNamed))
+        return true;
+    auto& levels = Levels();
+    return std::any_of(levels.begin(), levels.end(), levelNamed);
 }
 
 void RegisterAll() {

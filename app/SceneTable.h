@@ -24,6 +24,8 @@ const std::vector<LevelMapScene::Source>& Maps();
 // Adds (or replaces) the level scene of `--level`; RegisterAll registers it last.
 void UseLevel(LevelScene::Source source);
 std::vector<std::string> Names();
+// Whether a scene of this name or path can be opened; answers without a running engine, so the
+// content check asks it too.
 bool Contains(const std::string& name);
 void RegisterAll();
 std::string FirstScene();

@@ -584,6 +584,47 @@ TEST_F(Program, TheContentCheckNamesAMapWithARingOfWaypointsOrAMissingNodeInACop
         << broken.out;
 }
 
+TEST_F(Program, TheContentCheckNamesEachMapNodeWhoseSceneNoTableHoldsInACopy) {
+    const fs::path copy = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+    struct Case {
+        const char* world;
+        const char* from;
+        const char* to;
+        bool refused;
+    };
+    // The fixed scenes and the maps count as well as the levels, by name or by path.
+    const Case cases[] = {
+        {"W02", R"("scene": "Level W02-L01")", R"("scene": "Level Nowhere")", true},
+        {"W04", R"("scene": "Level W04-L02")", R"("scene": "Level W04-L99")", true},
+        {"W03", R"("scene": "Level W03-L01")", R"("scene": "Main Menu")", false},
+        {"W05", R"("scene": "Level W05-L01")", R"("scene": "Assets/Scenes/Maps/Level Map W01.scene")", false},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = copy / "settings/MapSettings" / (std::string(c.world) + ".json");
+        std::string text = ReadAll(file);
+        ASSERT_NE(text.find(c.from), std::string::npos) << c.world;
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+    RunResult broken = Run({"--check-content"}, {{"ZURI_CONTENT_DIR", copy.string()}});
+    EXPECT_EQ(broken.exitCode, 1) << broken.err;
+    EXPECT_EQ(broken.err.find("No engine"), std::string::npos) << broken.err;
+    EXPECT_NE(broken.out.find((copy / "settings/MapSettings/W02.json").string() +
+                              ": node \"L01\": the node's scene \"Level Nowhere\" is not registered"),
+              std::string::npos)
+        << broken.out;
+    EXPECT_NE(broken.out.find((copy / "settings/MapSettings/W04.json").string() +
+                              ": node \"L02\": the node's scene \"Level W04-L99\" is not registered"),
+              std::string::npos)
+        << broken.out;
+    size_t refused = 0;
+    for (size_t at = broken.out.find("is not registered"); at != std::string::npos;
+         at = broken.out.find("is not registered", at + 1))
+        ++refused;
+    EXPECT_EQ(refused, 2u) << broken.out;
+}
+
 TEST_F(Program, ALevelByNameAndByFileGivesTheSameTrace) {
     const fs::path byName = dir_ / "by-name.trace";
     const fs::path byFile = dir_ / "by-file.trace";

@@ -18,6 +18,36 @@ done
 grep -qx "Exec=zuri" "$prefix/share/applications/zuri.desktop" || fail "the desktop entry does not start zuri"
 grep -qx "Categories=Game;ArcadeGame;" "$prefix/share/applications/zuri.desktop" || fail "no game categories"
 
+# The manual page names every flag of --help and the program's version, and reads without warnings.
+man=$prefix/share/man/man6/zuri.6
+[ -f "$man" ] || fail "not installed: share/man/man6/zuri.6"
+page=$(sed 's/\\-/-/g' "$man")
+flags=$("$prefix/bin/zuri" --help | grep -o '^  --[a-z-]*' | tr -d ' ')
+[ -n "$flags" ] || fail "zuri --help lists no flags"
+for flag in $flags; do
+    grep -qE "^\.BI? $flag( |$)" <<<"$page" || fail "the manual page does not list $flag"
+done
+version=$("$prefix/bin/zuri" --version | cut -d' ' -f2)
+grep -q "^\.TH ZURI 6 .*\"zuri $version\"" "$man" || fail "the manual page does not carry version $version"
+if command -v groff >/dev/null; then
+    warnings=$(groff -man -ww -z "$man" 2>&1)
+    [ -z "$warnings" ] || fail "the manual page does not read cleanly: $warnings"
+fi
+
+# The AppStream entry names the installed desktop entry and the program, and passes the validator
+# where scripts/setup installed it.
+metainfo=$(find "$prefix/share/metainfo" -name '*.metainfo.xml' 2>/dev/null)
+[ "$(wc -w <<<"$metainfo")" -eq 1 ] || fail "not one AppStream entry in share/metainfo: $metainfo"
+grep -q "<launchable type=\"desktop-id\">zuri.desktop</launchable>" "$metainfo" ||
+    fail "the AppStream entry does not launch zuri.desktop"
+grep -q "<binary>zuri</binary>" "$metainfo" || fail "the AppStream entry does not provide zuri"
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >"$work/appstream.txt" 2>&1 || {
+        cat "$work/appstream.txt"
+        fail "appstreamcli refuses $metainfo"
+    }
+fi
+
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 unset ZURI_CONTENT_DIR

@@ -137,7 +137,8 @@ void LevelSceneTable::Register(const LevelScene::Source& source) {
                                    [kept](engine::Scene& scene) { LevelScene::Build(scene, kept); });
 }
 
-void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& report) {
+void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& report,
+                                  const SceneLookup& otherScenes) {
     std::map<std::string, fs::path> taken;
     // File, item, scene: checked once every level's scene name is known.
     std::vector<std::tuple<std::string, std::string, std::string>> namedScenes;
@@ -220,8 +221,8 @@ void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& r
             report.AddProblem(file.string(), "LevelData", fmt::format("cannot be saved again: {}", e.what()));
         }
     }
-    const auto known = [&taken](const std::string& scene) {
-        return taken.count(scene) != 0 || engine::SceneManager::IsRegistered(scene);
+    const auto known = [&](const std::string& scene) {
+        return taken.count(scene) != 0 || (otherScenes && otherScenes(scene));
     };
     for (const auto& [file, item, scene] : namedScenes)
         if (!known(scene))
@@ -237,12 +238,15 @@ void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& r
             continue;
         for (const LevelMapNodeSetting& node : *setting->nodeSettings)
             if (node.scene && !known(*node.scene))
-                report.AddProblem(engine::Resources::ContentPath(relative).string(), node.name,
+                report.AddProblem(engine::Resources::ContentPath(relative).string(),
+                                  fmt::format("node \"{}\"", node.name),
                                   fmt::format("the node's scene \"{}\" is not registered", *node.scene));
     }
 }
 
-void LevelSceneTable::RegisterChecks() {
+void LevelSceneTable::RegisterChecks(SceneLookup otherScenes) {
     engine::ContentCheck::Register("levels",
-                                   [](engine::ContentReport& report) { CheckFolder(ContentRoot(), report); });
+                                   [otherScenes = std::move(otherScenes)](engine::ContentReport& report) {
+                                       CheckFolder(ContentRoot(), report, otherScenes);
+                                   });
 }

@@ -8,6 +8,7 @@
 #include "game/flow/level/LevelScene.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,9 +51,15 @@ public:
     // Registers (or replaces) one scene with the scene manager.
     static void Register(const LevelScene::Source& source);
 
+    // Whether a scene that is none of the checked levels can be opened by its name or path. The check
+    // runs without an engine, so the program answers from its own scene table, not the scene manager.
+    using SceneLookup = std::function<bool(const std::string&)>;
+
     // The level content's checks: every "scene.json" reads; scene names are unique; each level reads
-    // within the limits, re-saves to the same bytes and names a theme that has a palette; placeholders
+    // within the limits, re-saves to the same bytes and names a theme that has a palette; every scene
+    // an exit portal or a map node names is one of the levels or known to `otherScenes`; placeholders
     // are listed.
-    static void RegisterChecks();
-    static void CheckFolder(const std::filesystem::path& root, engine::ContentReport& report);
+    static void RegisterChecks(SceneLookup otherScenes);
+    static void CheckFolder(const std::filesystem::path& root, engine::ContentReport& report,
+                            const SceneLookup& otherScenes = {});
 };

@@ -196,20 +196,9 @@ std::filesystem::path LevelMapLayout::FileOf(const std::string& mapScene) {
     return engine::Resources::ContentPath(kFolder) / (mapScene + ".json");
 }
 
-std::vector<LevelMapLayout::Problem> LevelMapLayout::Check(const LevelMapSetting& setting) const {
-    std::vector<Problem> problems;
-    auto nodeItem = [](const LevelMapLayoutNode& node) { return fmt::format("node \"{}\"", node.id); };
-    if (firstNode.empty())
-        problems.push_back({"firstNode", "missing: a marker without a current level would stand nowhere"});
-    if (world != setting.worldKey)
-        problems.push_back(
-            {"world", fmt::format("\"{}\" is not the setting's world \"{}\"", world, setting.worldKey)});
-    for (const LevelMapLayoutNode& node : nodes)
-        for (const std::string& link : node.links)
-            if (link == node.id)
-                problems.push_back({nodeItem(node), "links itself"});
-
-    // A ring of empty nodes with two links each: every member's two links lie inside the ring.
+std::vector<size_t> LevelMapLayout::EmptyRings() const {
+    std::vector<size_t> rings;
+    // Every member of a ring has its two links inside the ring.
     auto corridor = [&](const LevelMapLayoutNode& node) { return node.isEmpty && node.links.size() == 2; };
     std::vector<bool> seen(nodes.size(), false);
     for (size_t start = 0; start < nodes.size(); ++start) {
@@ -231,8 +220,26 @@ std::vector<LevelMapLayout::Problem> LevelMapLayout::Check(const LevelMapSetting
                 }
             }
         if (closed)
-            problems.push_back({nodeItem(nodes[start]), "starts a ring of empty nodes with two links each"});
+            rings.push_back(start);
     }
+    return rings;
+}
+
+std::vector<LevelMapLayout::Problem> LevelMapLayout::Check(const LevelMapSetting& setting) const {
+    std::vector<Problem> problems;
+    auto nodeItem = [](const LevelMapLayoutNode& node) { return fmt::format("node \"{}\"", node.id); };
+    if (firstNode.empty())
+        problems.push_back({"firstNode", "missing: a marker without a current level would stand nowhere"});
+    if (world != setting.worldKey)
+        problems.push_back(
+            {"world", fmt::format("\"{}\" is not the setting's world \"{}\"", world, setting.worldKey)});
+    for (const LevelMapLayoutNode& node : nodes)
+        for (const std::string& link : node.links)
+            if (link == node.id)
+                problems.push_back({nodeItem(node), "links itself"});
+
+    for (const size_t start : EmptyRings())
+        problems.push_back({nodeItem(nodes[start]), "starts a ring of empty nodes with two links each"});
 
     if (setting.nodeSettings)
         for (const LevelMapNodeSetting& wanted : *setting.nodeSettings) {

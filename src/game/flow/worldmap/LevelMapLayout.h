@@ -59,6 +59,10 @@ struct LevelMapLayout {
     // The content's file of a map scene.
     static std::filesystem::path FileOf(const std::string& mapScene);
 
+    // The first node (in file order) of each ring of empty nodes with two links each: a marker
+    // walking into one would go round it for ever.
+    std::vector<size_t> EmptyRings() const;
+
     struct Problem {
         std::string item;
         std::string reason;

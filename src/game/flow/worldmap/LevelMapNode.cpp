@@ -1,7 +1,6 @@
 #include "game/flow/worldmap/LevelMapNode.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/worldmap/LevelMapLine.h"
@@ -95,11 +94,9 @@ LevelMapNode* LevelMapNode::GetNextNodeExcept(const LevelMapNode* exceptNode) co
             }
         if (!next || !next->isEmpty)
             return next;
-        if (steps >= bound) {
-            engine::Log::Error("Level map: the empty nodes beyond \"{}\" form a ring; the walk stops",
-                               gameObject()->name);
+        // The map's build has named the ring.
+        if (steps >= bound)
             return nullptr;
-        }
         from = at;
         at = next;
     }

@@ -3,7 +3,9 @@
 #include "DrumelRunTime/Vibrator.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics3d/BoxCollider.h"
@@ -171,9 +173,13 @@ void MakeMenu(LevelMapManager* manager) {
 
 } // namespace
 
-void LevelMapScene::Build(engine::Scene&, const LevelMapLayout& layout,
+void LevelMapScene::Build(engine::Scene& scene, const LevelMapLayout& layout,
                           std::shared_ptr<LevelMapSetting> setting) {
     (void)ui::EventSystem::Get();
+    // Said once here: the marker's walk only stops at a ring, however often it is walked into.
+    for (const size_t start : layout.EmptyRings())
+        engine::Log::Error("Level map \"{}\": the empty nodes from \"{}\" form a ring; a walk into it stops",
+                           scene.name, layout.nodes[start].id);
 
     GameObject* inputObject = GameObject::Create("Input Manager");
     auto* zuriInput = inputObject->AddComponent<ZuriInputManager>();

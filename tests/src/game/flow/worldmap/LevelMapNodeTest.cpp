@@ -160,10 +160,16 @@ TEST_F(LevelMapNodeTest, ARingOfWaypointsEndsTheWalkWithOneError) {
     LevelMapLayout layout =
         Layout({Level("L01", {0, 0}, {"e1"}), Waypoint("e1", {0, -10}, {"e3", "e2"}),
                 Waypoint("e2", {10, -20}, {"e1", "e3"}), Waypoint("e3", {-10, -20}, {"e2", "e1"})});
-    Open(layout);
     ExpectError("form a ring");
-    // Entered from e3, e1 walks e2, e3, e1, ... round the ring.
+    Open(layout);
+    // The map names the ring by its first node's id once, before any walk.
+    const std::vector<std::string> errors = Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Level map \"Map "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("from \"e1\" form a ring"), std::string::npos) << errors[0];
+    // Entered from e3, e1 walks e2, e3, e1, ... round the ring; each walk stops without a word.
     EXPECT_EQ(At(1)->GetNextNodeExcept(At(3)), nullptr);
+    EXPECT_EQ(At(2)->GetNextNodeExcept(At(1)), nullptr);
     EXPECT_EQ(CountLogs("form a ring", LogLevel::Error), 1);
 }
 

@@ -201,6 +201,21 @@ TEST_F(LevelMapPlayerTest, CorridorsTheMarkerWalks) {
     }
 }
 
+TEST_F(LevelMapPlayerTest, StepsIntoARingOfWaypointsStopOnItAndTheMapNamesTheRingOnce) {
+    // Entered from L01, r1's links lead round r3, r2, r1, ... for ever.
+    ExpectError("form a ring");
+    Around({Waypoint("r1", {30, 0}, {"r3", "r2"}), Waypoint("r2", {60, 10}, {"r1", "r3"}),
+            Waypoint("r3", {60, -10}, {"r2", "r1"})});
+    for (int step = 0; step < 3; ++step) {
+        Tap(Time::frameCount() + 1, "Right");
+        StepFrames(30);
+        EXPECT_TRUE(marker->canInput) << step;
+    }
+    EXPECT_TRUE(marker->currentNode->isEmpty);
+    EXPECT_EQ(CountLogs("form a ring", LogLevel::Error), 1);
+    EXPECT_TRUE(HasLog("from \"r1\" form a ring", LogLevel::Error));
+}
+
 TEST_F(LevelMapPlayerTest, ADirectionWithNoNodeShakesAndSubmitActsAlone) {
     Around({Level("A", {30, 0}, {"L01"})});
     const int64_t start = Time::frameCount();
