@@ -54,6 +54,8 @@ LevelData::LevelData() : timestamp(TimeUtil::GetTimestamp()) {
     name = BuildLevelName(uid);
 }
 
+LevelData::LevelData(Unread) : timestamp(TimeUtil::GetTimestamp()) {}
+
 LevelData::LevelData(std::string levelName) : LevelData() {
     name = std::move(levelName);
 }
@@ -249,14 +251,18 @@ void RenewRepeatedUids(std::vector<UnitData>& units) {
 
 LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
     const LevelDataReader reader(json, "LevelData");
-    LevelData level;
+    LevelData level{LevelData::Unread{}};
+    bool haveUid = false;
+    bool haveName = false;
     reader.Walk([&](const std::string& name, const Json& value) {
         if (name == "uid") {
             level.uid = reader.Int(name, value);
+            haveUid = true;
         } else if (name == "timestamp") {
             level.timestamp = reader.Int(name, value);
         } else if (name == "name") {
             level.name = reader.NameText(name, value);
+            haveName = true;
         } else if (name == "versionNumber") {
             level.versionNumber = SaveRecord<VersionNumber>::Read(LevelDataReader(value, reader, name));
         } else if (name == "themeKey") {
@@ -270,6 +276,11 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
             level.allUnitsbounds = reader.Box(name, value);
         }
     });
+    // A file that stores no uid or name gets what a new level would have.
+    if (!haveUid)
+        level.uid = GameUtil::GenerateUID();
+    if (!haveName)
+        level.name = LevelData::BuildLevelName(level.uid);
     RenewRepeatedUids(level.unitDataList);
     return level;
 }

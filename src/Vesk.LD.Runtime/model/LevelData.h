@@ -39,6 +39,10 @@ struct LevelData {
     // A new level: a fresh uid, the current timestamp and the default name of that uid.
     LevelData();
     explicit LevelData(std::string name);
+    // A record about to be read from a file draws no uid: reading leaves the run's random sequence
+    // as it was, whenever and however often a file is read.
+    struct Unread {};
+    explicit LevelData(Unread);
 
     // "D307 3456": (year - 1957) as a character, the month as a hex digit, the day, a blank and four
     // characters of the uid's text from index 2. Digits are padded with zeros after the sign to six
