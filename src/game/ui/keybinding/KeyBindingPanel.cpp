@@ -261,6 +261,7 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
         confirm->spriteSheet = ButtonPromptData::GlyphSheet();
         confirm->gameObject()->SetActive(false);
         Text* value = Label(object, "Value", {185, 0}, {140, 40}, TextAnchor::MiddleRight);
+        SelectionLook(object);
         SEButton* button = RowOf<SEButton>(object);
         auto* cell = object->AddComponent<KeyBindingCell>();
         cell->bindingActionKey = row.key;

@@ -226,13 +226,15 @@ void Build(Scene&) {
     SEButton* credits = Entry(corner, "Credits", "main menu/credits", {0, 0}, {170, 52});
     SEButton* exit = Entry(corner, "Exit", "main menu/exit", {190, 0}, {170, 52});
 
-    GameObject* centerBlocker = ClickBlocker(canvas, "Center Click Blocker", false);
+    // Each blocker covers only the panel it guards: one over the whole screen would take the title's
+    // clicks too.
+    GameObject* centerBlocker = ClickBlocker(center, "Center Click Blocker", false);
 
     // One question box for every panel of the scene, over everything but the save icon.
     auto entryTemplate = ListEntry();
     auto* resolutions = PopList<ResolutionPopList>(canvas, "Resolution List", entryTemplate);
     MainSettingPanel* settingsPanel = BuildSettings(canvas, nullptr, resolutions);
-    GameObject* leftBlocker = ClickBlocker(canvas, "Left Click Blocker", true);
+    GameObject* leftBlocker = ClickBlocker(settingsPanel->gameObject(), "Left Click Blocker", true);
 
     // Credits, below the screen until shown.
     GameObject* creditRoot = Node(canvas, "Credits");
@@ -251,7 +253,7 @@ void Build(Scene&) {
     }
     creditScroll->gameObject()->AddComponent<Selectable>()->navigation.mode = Navigation::Mode::None;
     creditRoot->SetActive(false);
-    GameObject* lowerBlocker = ClickBlocker(canvas, "Lower Click Blocker", true);
+    GameObject* lowerBlocker = ClickBlocker(creditRoot, "Lower Click Blocker", true);
 
     auto* languages = PopList<LanguagePopList>(canvas, "Language List", entryTemplate);
     ZuriConfirmDialog* dialog = Dialog(canvas);
