@@ -322,6 +322,16 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     OnClick(reset, panel, &KeyBindingPanel::TryResetCurrentLayout);
     panel->presetListPanel = PopList<KeyBindingPresetListPanel>(canvas, "Key Binding Presets",
                                                                 listEntry ? listEntry : ListEntry());
+    // The list drops from its button as wide as the button, below the page's heading and tabs.
+    {
+        auto* listRect = panel->presetListPanel->GetComponent<RectTransform>();
+        listRect->pivot = {0.5f, 1};
+        listRect->anchoredPosition = {0, 196 - 22 - 4};
+        listRect->sizeDelta = {640, 420};
+        auto* entriesRect =
+            panel->presetListPanel->menuSpawnRoot->gameObject()->GetComponent<RectTransform>();
+        entriesRect->sizeDelta.x = 620;
+    }
     OnClick(preset, panel, &KeyBindingPanel::ShowPresetList);
     OnClick(copy, panel, &KeyBindingPanel::CopyCurrentLayout);
     OnClick(save, panel, &KeyBindingPanel::Save);

@@ -203,7 +203,9 @@ std::shared_ptr<Template> ListEntry() {
         Place(&object, {0.5f, 1}, {0, 0}, {300, 40})->pivot = {0.5f, 1};
         object.AddComponent<Image>()->color = kRow;
         object.AddComponent<LayoutElement>()->preferredHeight = 40;
-        Label(&object, "Value", {0, 0}, {290, 36}, TextAnchor::MiddleCenter);
+        // The whole entry's width, so that a list made wider shows longer names on one line.
+        Stretch(Label(&object, "Value", {0, 0}, {0, 0}, TextAnchor::MiddleCenter)->gameObject())
+            ->sizeDelta = {-10, -4};
         SelectionLook(&object);
         object.AddComponent<SEButton>()->FindComponents();
     };

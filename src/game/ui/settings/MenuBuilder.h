@@ -38,7 +38,8 @@ using engine::ui::ScrollRect;
 using engine::ui::Text;
 using engine::ui::VerticalLayoutGroup;
 
-inline const Color kPanel(0.1f, 0.11f, 0.16f, 0.94f);
+// Opaque: a page or list opened over another shows none of the rows behind it.
+inline const Color kPanel(0.1f, 0.11f, 0.16f, 1);
 
 inline const Color kRow(0.22f, 0.24f, 0.32f, 1);
 
