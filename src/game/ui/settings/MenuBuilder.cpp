@@ -364,6 +364,10 @@ MainSettingPanel* BuildSettings(GameObject* canvas, ZuriConfirmDialog* dialog, R
     last->AddComponent<LayoutElement>()->preferredHeight = 8;
 
     auto* panel = root->AddComponent<MainSettingPanel>();
+    // The way out for a mouse or a finger, which have no cancel key; the keys never select it.
+    SEButton* back = Entry(root, "Back", "main menu/back", {-280, 305}, {120, 44});
+    back->navigation.mode = Navigation::Mode::None;
+    OnClick(back, panel, &MainSettingPanel::Back);
     panel->isGameMode = isGameMode;
     panel->isDarkMode = isGameMode;
     panel->bgmSlider = bgm;
