@@ -252,6 +252,9 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     SEButton* controls =
         Entry(root, "Control Mapper", "game settings/kb control mapper", {330, 250}, {200, 44});
     SEButton* preset = Entry(root, "Preset", "", {0, 196}, {640, 44});
+    // The way out for a mouse or a finger, which have no cancel key; the keys never select it.
+    SEButton* back = Entry(root, "Back", "main menu/back", {-470, 305}, {120, 44});
+    back->navigation.mode = engine::ui::Navigation::Mode::None;
     auto makeCell = [&](const CellRow& row, Vector2 position) {
         GameObject* object = GameObject::Create(row.key, root->transform());
         Place(object, {0.5f, 0.5f}, position, {kCellWidth, kCellHeight});
@@ -333,6 +336,7 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
         entriesRect->sizeDelta.x = 620;
     }
     OnClick(preset, panel, &KeyBindingPanel::ShowPresetList);
+    OnClick(back, panel, &KeyBindingPanel::TryExit);
     OnClick(copy, panel, &KeyBindingPanel::CopyCurrentLayout);
     OnClick(save, panel, &KeyBindingPanel::Save);
     OnClick(controls, panel, &KeyBindingPanel::OpenInputMapper);
@@ -1219,7 +1223,8 @@ void KeyBindingPanel::Update() {
 }
 
 void KeyBindingPanel::TryExit() {
-    if (inBinding)
+    // A question open answers first (a click on Back beside it too).
+    if (inBinding || inExitConfirm || inDeleteConfirm || inResetConfirm)
         return;
     if (haveUnsavedPreset) {
         if (ZuriConfirmDialog* dialog = confirmDialog.Get()) {
