@@ -1,5 +1,6 @@
 #include "app/MenuKitCheck.h"
 
+#include "game/ui/settings/MenuBuilder.h"
 #include "game/ui/settings/rows/SEButton.h"
 #include "game/ui/settings/rows/SESlider.h"
 #include "game/ui/settings/rows/SEToggleRow.h"
@@ -66,7 +67,9 @@ GameObject* Row(GameObject* content, const char* name, const char* title) {
     row->AddComponent<Image>()->color = kRow;
     row->AddComponent<LayoutElement>()->preferredHeight = 60;
     Label(row, "Title", {-130, 0}, {280, 40}, TextAnchor::MiddleLeft)->text = title;
-    Label(row, "Value", {150, 0}, {240, 40}, TextAnchor::MiddleRight);
+    // Ends a gap before the right arrow begins, so that no value runs under it.
+    Label(row, "Value", {130, 0}, {240, 40}, TextAnchor::MiddleRight);
+    MenuBuilder::SelectionLook(row);
     return row;
 }
 
@@ -90,6 +93,7 @@ SEButton* DialogButton(GameObject* dialog, const char* name, Vector2 position) {
     Place(object, {0.5f, 0.5f}, position, {160, 56});
     object->AddComponent<Image>()->color = kRow;
     Label(object, "Value", {0, 0}, {150, 40}, TextAnchor::MiddleCenter);
+    MenuBuilder::SelectionLook(object);
     auto* button = object->AddComponent<SEButton>();
     button->FindComponents();
     return button;
@@ -235,6 +239,13 @@ void MenuKitCheck::Build(Scene&) {
     auto* toggle = check->AddComponent<Toggle>();
     toggle->graphic = mark->GetComponent<Image>();
     toggle->navigation.mode = Navigation::Mode::Explicit;
+    // A plain toggle has no row looks: its colour transition lights the row's overlay instead.
+    if (auto* overlay = check->transform()->Find("Selection")->gameObject()->GetComponent<Image>()) {
+        overlay->color = MenuBuilder::kSelected;
+        toggle->targetGraphic = overlay;
+        toggle->colors.normalColor = toggle->colors.highlightedColor = Color(1, 1, 1, 0);
+        toggle->colors.selectedColor = toggle->colors.pressedColor = Color::white();
+    }
 
     auto* quality = WithArrows(Row(content, "Quality", "Quality"))->AddComponent<SettingEntryFromCode>();
     quality->titleRawStr = "Quality";

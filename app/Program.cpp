@@ -14,6 +14,7 @@
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
@@ -326,6 +327,8 @@ int Program::Run(const std::vector<std::string>& args) {
             engine::Log::Error("Run with --headless where there is no display");
             return 2;
         }
+        // A size or mode on the command line wins over the stored screen settings for this run.
+        engine::Screen::SetModeGiven(line.fullscreen || line.windowAsked);
         auto& render = engine::RenderSystem::Get();
         if (config.headless && !render.UseHeadless(config.windowWidth, config.windowHeight))
             return 1;

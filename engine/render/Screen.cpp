@@ -74,6 +74,14 @@ bool Screen::fullScreen() {
     return Get().fullScreen_;
 }
 
+bool Screen::modeGiven() {
+    return Get().modeGiven_;
+}
+
+void Screen::SetModeGiven(bool given) {
+    Get().modeGiven_ = given;
+}
+
 ScreenOrientation Screen::orientation() {
     return Get().orientation_;
 }

@@ -37,6 +37,10 @@ public:
     static void SetFullScreen(bool fullScreen);
     // Phones only; a desktop run records it and changes nothing else.
     static void SetOrientation(ScreenOrientation orientation);
+    // The run was started with a window size or mode of its own (the command line's): the game's
+    // stored screen settings leave the screen as it opened.
+    static bool modeGiven();
+    static void SetModeGiven(bool given);
 
 private:
     static Screen& Get() { return Engine::Current().GetModule<Screen>(); }
@@ -46,6 +50,7 @@ private:
     std::vector<Resolution> virtualModes_;
     Resolution resolution_;
     bool fullScreen_ = false;
+    bool modeGiven_ = false;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
 };
 

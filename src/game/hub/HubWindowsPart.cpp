@@ -126,15 +126,17 @@ WBMiniGamesFlow* BuildCabinet(GameObject* canvas) {
     cabinet->imageAnchorL = {-280, -10};
     cabinet->imageAnchorR = {280, -10};
     cabinet->mainWindowsTF = window->GetComponent<RectTransform>();
-    const auto fake = [&](const char* name, const char* term, Vector2 at) {
+    // The keys press these buttons for show; a click or a tap on one does what its key does.
+    const auto fake = [&](const char* name, const char* term, Vector2 at, void (WBMiniGamesFlow::*call)()) {
         SEButton* button = Entry(window, name, term, at, {140, 44});
+        OnClick(button, cabinet, call);
         auto* press = button->gameObject()->AddComponent<FakeButton>();
         press->button = button->gameObject()->GetComponent<engine::ui::Button>();
         return press;
     };
-    cabinet->leftButton = fake("Last", "main menu/mini games last", {-340, -170});
-    cabinet->rightButton = fake("Next", "main menu/mini games next", {340, -170});
-    cabinet->enterButton = fake("Enter", "main menu/mini games enter", {0, -170});
+    cabinet->leftButton = fake("Last", "main menu/mini games last", {-340, -170}, &WBMiniGamesFlow::Last);
+    cabinet->rightButton = fake("Next", "main menu/mini games next", {340, -170}, &WBMiniGamesFlow::Next);
+    cabinet->enterButton = fake("Enter", "main menu/mini games enter", {0, -170}, &WBMiniGamesFlow::Enter);
     // A picture (a colour) per game of the cabinet's list, in its order.
     static const Color kPictures[] = {Color(0.95f, 0.55f, 0.3f, 1), Color(0.45f, 0.75f, 0.95f, 1),
                                       Color(0.5f, 0.85f, 0.45f, 1), Color(0.95f, 0.8f, 0.4f, 1),

@@ -1,5 +1,7 @@
 #include "game/hub/WBMiniGamesFlow.h"
 
+#include "engine/input/Input.h"
+
 #include "Drumel.Common/GameEvent.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "DrumelRunTime/GameUtil.h"
@@ -126,7 +128,9 @@ void WBMiniGamesFlow::Update() {
         Last();
     else if (input->IsUIMoveRight())
         Next();
-    else if (input->IsUISelectDown() || input->IsUISubmitDown())
+    // The mouse's button is a submit key too; a click or tap goes to the button it lands on instead,
+    // so that one on "Previous" does not start the game.
+    else if (input->IsUISelectDown() || (input->IsUISubmitDown() && !engine::Input::primaryPointer().down))
         Enter();
 }
 
@@ -156,16 +160,20 @@ void WBMiniGamesFlow::Step(int by, engine::Vector2 from, FakeButton* button) {
         button->Trigger();
 }
 
+// A click on a button of the window as it closes or after a game was chosen does nothing, as the
+// keys do then: a second Enter would load the game twice.
 void WBMiniGamesFlow::Last() {
-    Step(-1, imageAnchorL, leftButton.Get());
+    if (showing)
+        Step(-1, imageAnchorL, leftButton.Get());
 }
 
 void WBMiniGamesFlow::Next() {
-    Step(1, imageAnchorR, rightButton.Get());
+    if (showing)
+        Step(1, imageAnchorR, rightButton.Get());
 }
 
 void WBMiniGamesFlow::Enter() {
-    if (maxIndex <= 0 || currentIndex < 0 || currentIndex >= maxIndex)
+    if (!showing || maxIndex <= 0 || currentIndex < 0 || currentIndex >= maxIndex)
         return;
     showing = false;
     entered_ = true;

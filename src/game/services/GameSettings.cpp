@@ -118,6 +118,19 @@ void GameSettings::ApplySettings(bool isInitApply) {
     SetVibrationLevel(VibrationLevel);
     SetLanguage(LanguageKey);
     LdToolControl::OutlineEnable = Outline == 1;
+    if (isInitApply && !engine::Application::isPhone()) {
+        // The screen mode a player stored opens the game, unless the command line names a size or a
+        // mode for this run. Otherwise the settings take the screen as it opened, so that the settings
+        // screen and the next save tell what the player sees, not the defaults.
+        const bool stored = cache && (cache->KeyExists("FullScreen") || cache->KeyExists("Resolution"));
+        if (stored && !engine::Screen::modeGiven()) {
+            engine::Screen::SetResolution(Resolution.x, Resolution.y, FullScreen, GameStats::FPS);
+        } else {
+            const engine::Resolution opened = engine::Screen::resolution();
+            FullScreen = engine::Screen::fullScreen();
+            Resolution = {opened.width, opened.height};
+        }
+    }
 }
 
 void GameSettings::WriteFile() {

@@ -38,7 +38,8 @@ void DialogsGui::Update() {
     if (!running_ || !entrySet.inputControlContinue)
         return;
     const ZuriInputManager* characters = input.Get();
-    if ((characters && characters->IsInteractButtonDown()) || engine::Input::GetMouseButtonDown(0))
+    // The pointer's press: a click, or on a phone a tap, where the dialog hides the touch buttons.
+    if ((characters && characters->IsInteractButtonDown()) || engine::Input::primaryPointer().down)
         OnContinueDialog();
 }
 

@@ -26,6 +26,7 @@
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriAbilitySettingManager.h"
@@ -290,6 +291,9 @@ void BuildRuntime(LevelScene::Context& context) {
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
+    // The pointer reaches the canvas's buttons only through the event system, which a level started
+    // without the title (the program's --scene, a test) would otherwise get only with its first menu.
+    engine::ui::EventSystem::Get();
     context.canvas = canvas;
     context.notifications =
         GameObject::Create("Notifications", canvas->transform())->AddComponent<TextNotification>();

@@ -252,6 +252,9 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     SEButton* controls =
         Entry(root, "Control Mapper", "game settings/kb control mapper", {330, 250}, {200, 44});
     SEButton* preset = Entry(root, "Preset", "", {0, 196}, {640, 44});
+    // The way out for a mouse or a finger, which have no cancel key; the keys never select it.
+    SEButton* back = Entry(root, "Back", "main menu/back", {-470, 305}, {120, 44});
+    back->navigation.mode = engine::ui::Navigation::Mode::None;
     auto makeCell = [&](const CellRow& row, Vector2 position) {
         GameObject* object = GameObject::Create(row.key, root->transform());
         Place(object, {0.5f, 0.5f}, position, {kCellWidth, kCellHeight});
@@ -261,6 +264,7 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
         confirm->spriteSheet = ButtonPromptData::GlyphSheet();
         confirm->gameObject()->SetActive(false);
         Text* value = Label(object, "Value", {185, 0}, {140, 40}, TextAnchor::MiddleRight);
+        SelectionLook(object);
         SEButton* button = RowOf<SEButton>(object);
         auto* cell = object->AddComponent<KeyBindingCell>();
         cell->bindingActionKey = row.key;
@@ -321,7 +325,18 @@ KeyBindingPanel* KeyBindingPanel::Build(engine::GameObject* canvas, ZuriConfirmD
     OnClick(reset, panel, &KeyBindingPanel::TryResetCurrentLayout);
     panel->presetListPanel = PopList<KeyBindingPresetListPanel>(canvas, "Key Binding Presets",
                                                                 listEntry ? listEntry : ListEntry());
+    // The list drops from its button as wide as the button, below the page's heading and tabs.
+    {
+        auto* listRect = panel->presetListPanel->GetComponent<RectTransform>();
+        listRect->pivot = {0.5f, 1};
+        listRect->anchoredPosition = {0, 196 - 22 - 4};
+        listRect->sizeDelta = {640, 420};
+        auto* entriesRect =
+            panel->presetListPanel->menuSpawnRoot->gameObject()->GetComponent<RectTransform>();
+        entriesRect->sizeDelta.x = 620;
+    }
     OnClick(preset, panel, &KeyBindingPanel::ShowPresetList);
+    OnClick(back, panel, &KeyBindingPanel::TryExit);
     OnClick(copy, panel, &KeyBindingPanel::CopyCurrentLayout);
     OnClick(save, panel, &KeyBindingPanel::Save);
     OnClick(controls, panel, &KeyBindingPanel::OpenInputMapper);
@@ -1208,7 +1223,8 @@ void KeyBindingPanel::Update() {
 }
 
 void KeyBindingPanel::TryExit() {
-    if (inBinding)
+    // A question open answers first (a click on Back beside it too).
+    if (inBinding || inExitConfirm || inDeleteConfirm || inResetConfirm)
         return;
     if (haveUnsavedPreset) {
         if (ZuriConfirmDialog* dialog = confirmDialog.Get()) {

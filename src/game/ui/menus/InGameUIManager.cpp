@@ -239,6 +239,8 @@ void InGameUIManager::OpenSettings() {
     Show(settingGO, false);
     Show(settingGO, true);
     Show(clickBlocker, true);
+    // The help bar lies where the settings screen opens: it would show half under the rows.
+    TweenInstructionAlpha(0);
     engine::Ref<InGameUIManager> self(this);
     SlidePanel(sidePanelSettingAnchor, engine::Easing::InCubic).SetOnComplete([self] {
         if (InGameUIManager* menu = self.Get())
@@ -336,6 +338,7 @@ engine::Task<void> InGameUIManager::HideSettingsSequence(engine::CancellationTok
     EventSystem::Get().SetSelectedGameObject(settingEntryButtonGO.Get());
     co_await GameUtil::TaskDelay(0.1f, true, engine::Timing::Update, token);
     SlidePanel(sidePanelShowAnchor, engine::Easing::InCubic);
+    TweenInstructionAlpha(1);
     co_await GameUtil::TaskDelay(kMotionTime, true, engine::Timing::Update, token);
     Show(settingGO, false);
     Show(clickBlocker, false);
@@ -372,7 +375,7 @@ void InGameUIManager::SetEditorView(bool editing) {
 void InGameUIManager::OnTouchSchemeHide() {
     SetEditorView(false);
     SlidePanel(sidePanelSettingAnchor, engine::Easing::InCubic);
-    TweenInstructionAlpha(1);
+    // Back to the settings screen, which the help bar stays out from under.
     Show(inGameMenuGO, true);
     if (auto* bg = instructionNodeBG.Get())
         bg->raycastTarget = true;

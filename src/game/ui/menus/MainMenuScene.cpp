@@ -96,9 +96,10 @@ SaveSlotPanelCell* Cell(GameObject* panel, int index) {
 
 SaveSlotPanel* BuildSaveSlots(GameObject* canvas, ZuriConfirmDialog* dialog) {
     GameObject* root = GameObject::Create("Save Slots", canvas->transform());
-    Place(root, {0.5f, 0.5f}, {0, 0}, {1100, 600});
+    // Raised and kept short of the title's corner row, which it would otherwise half cover.
+    Place(root, {0.5f, 0.5f}, {0, 20}, {1100, 540});
     root->AddComponent<Image>()->color = kPanel;
-    Term(Label(root, "Heading", {0, 255}, {1000, 50}, TextAnchor::MiddleCenter, 32), "main menu/save slots");
+    Term(Label(root, "Heading", {0, 240}, {1000, 50}, TextAnchor::MiddleCenter, 32), "main menu/save slots");
     GameObject* frame = Node(root, "Selected Frame");
     Place(frame, {0.5f, 0.5f}, {0, 40}, {312, 342});
     frame->AddComponent<Image>()->color = Color(0.95f, 0.7f, 0.2f, 0.35f);
@@ -155,7 +156,9 @@ void BuildSaveIcon() {
     GameObject* canvasObject = GameObject::Create("Save Icon Canvas", holder->transform());
     canvasObject->AddComponent<Canvas>()->sortingOrder = 32000;
     GameObject* image = GameObject::Create("Icon", canvasObject->transform());
-    Place(image, {1, 0}, {-50, 50}, {48, 48});
+    // The top-right corner below the level's restart gauge: the bottom-right one holds the map's
+    // and the hub's buttons.
+    Place(image, {1, 1}, {-50, -120}, {48, 48});
     auto* picture = image->AddComponent<Image>();
     picture->color = kAccent;
     picture->raycastTarget = false;
@@ -226,13 +229,15 @@ void Build(Scene&) {
     SEButton* credits = Entry(corner, "Credits", "main menu/credits", {0, 0}, {170, 52});
     SEButton* exit = Entry(corner, "Exit", "main menu/exit", {190, 0}, {170, 52});
 
-    GameObject* centerBlocker = ClickBlocker(canvas, "Center Click Blocker", false);
+    // Each blocker covers only the panel it guards: one over the whole screen would take the title's
+    // clicks too.
+    GameObject* centerBlocker = ClickBlocker(center, "Center Click Blocker", false);
 
     // One question box for every panel of the scene, over everything but the save icon.
     auto entryTemplate = ListEntry();
     auto* resolutions = PopList<ResolutionPopList>(canvas, "Resolution List", entryTemplate);
     MainSettingPanel* settingsPanel = BuildSettings(canvas, nullptr, resolutions);
-    GameObject* leftBlocker = ClickBlocker(canvas, "Left Click Blocker", true);
+    GameObject* leftBlocker = ClickBlocker(settingsPanel->gameObject(), "Left Click Blocker", true);
 
     // Credits, below the screen until shown.
     GameObject* creditRoot = Node(canvas, "Credits");
@@ -251,7 +256,7 @@ void Build(Scene&) {
     }
     creditScroll->gameObject()->AddComponent<Selectable>()->navigation.mode = Navigation::Mode::None;
     creditRoot->SetActive(false);
-    GameObject* lowerBlocker = ClickBlocker(canvas, "Lower Click Blocker", true);
+    GameObject* lowerBlocker = ClickBlocker(creditRoot, "Lower Click Blocker", true);
 
     auto* languages = PopList<LanguagePopList>(canvas, "Language List", entryTemplate);
     ZuriConfirmDialog* dialog = Dialog(canvas);

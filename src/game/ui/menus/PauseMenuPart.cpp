@@ -7,6 +7,7 @@
 #include "game/ui/settings/ZuriConfirmDialog.h"
 #include "game/ui/settings/widgets/MenuOrderUpdater.h"
 
+#include "Drumel.Common/GameLauncher.h"
 #include "game/flow/level/LevelScene.h"
 #include "game/flow/level/LevelSceneSettings.h"
 
@@ -115,7 +116,9 @@ InGameUIManager* Build(GameObject* canvas, const LevelSceneSettings& settings) {
 void Register() {
     LevelScene::AddPart(kPartName, kOrder, [](LevelScene::Context& context) {
         GameObject* canvas = context.canvas.Get();
-        if (!canvas || !context.source)
+        // The pause menu belongs to levels that are played: the title's backdrop is a level too, and
+        // a pause key there would open the level's menu over the title.
+        if (!canvas || !context.source || context.source->name == GameLauncher::LEVEL_OPEN_SCENE)
             return;
         Build(canvas, context.source->settings);
     });

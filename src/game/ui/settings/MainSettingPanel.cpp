@@ -234,6 +234,14 @@ void MainSettingPanel::Exit() {
     inSetting = false;
 }
 
+void MainSettingPanel::Back() {
+    if (!inSetting || questionOpen() || inA11yPanel || inTouchSchemePanel() || inKeyBindingPanel())
+        return;
+    if (auto* list = resolutionPopList.Get(); list && list->isActiveAndEnabled())
+        return;
+    Exit();
+}
+
 void MainSettingPanel::OpenQuestion(const LdDialogStyle& style) {
     if (auto* dialog = confirmDialog.Get())
         dialog->Enter(style);

@@ -69,6 +69,9 @@ public:
     void Update() override;
 
     void Exit();
+    // Leaves as the cancel key does with nothing over the screen; with a question or a page open the
+    // press belongs to that.
+    void Back();
     void ShowApplySettingsConfirm();
     void ShowResetSettingsConfirm();
     void ShowTouchSchemeWarning();

@@ -6,6 +6,7 @@
 #include "game/ui/settings/MainSettingPanel.h"
 #include "game/ui/settings/ResolutionPopList.h"
 #include "game/ui/settings/ZuriConfirmDialog.h"
+#include "game/ui/settings/looks/SwappaleColorLabel.h"
 #include "game/ui/settings/rows/SELanguage.h"
 #include "game/ui/settings/rows/SEResolution.h"
 #include "game/ui/settings/rows/SESlider.h"
@@ -62,20 +63,39 @@ Text* Term(Text* text, const char* term) {
     return text;
 }
 
+void SelectionLook(GameObject* control) {
+    GameObject* overlay = GameObject::Create("Selection", control->transform());
+    Stretch(overlay);
+    // Above the bar, below the labels.
+    overlay->transform()->SetAsFirstSibling();
+    auto* image = overlay->AddComponent<Image>();
+    image->color = kUnselected;
+    image->raycastTarget = false;
+    auto* look = overlay->AddComponent<SwappaleColorLabel>();
+    look->mainLabel = image;
+    look->selectedColor = kSelected;
+    look->unselectedColor = kUnselected;
+}
+
+Text* RowValue(GameObject* row) {
+    return Label(row, "Value", {kValueX, 0}, {kValueWidth, 40}, TextAnchor::MiddleRight);
+}
+
 GameObject* Row(GameObject* content, const char* name, const char* title) {
     GameObject* row = GameObject::Create(name, content->transform());
     Place(row, {0.5f, 1}, {0, 0}, {kRowWidth, kRowHeight})->pivot = {0.5f, 1};
     row->AddComponent<Image>()->color = kRow;
     row->AddComponent<LayoutElement>()->preferredHeight = kRowHeight;
     Term(Label(row, "Title", {-140, 0}, {320, 40}, TextAnchor::MiddleLeft), title);
-    Label(row, "Value", {160, 0}, {260, 40}, TextAnchor::MiddleRight);
+    RowValue(row);
+    SelectionLook(row);
     return row;
 }
 
 GameObject* WithArrows(GameObject* row) {
     for (bool left : {true, false}) {
         GameObject* arrow = GameObject::Create(left ? "Arrow L" : "Arrow R", row->transform());
-        Place(arrow, {0.5f, 0.5f}, {left ? 20.0f : 298.0f, 0}, {16, 30});
+        Place(arrow, {0.5f, 0.5f}, {left ? kLeftArrowX : kRightArrowX, 0}, {kArrowWidth, 30});
         auto* image = arrow->AddComponent<Image>();
         image->color = kAccent;
         auto* control = arrow->AddComponent<SettingEntryArrow>();
@@ -95,6 +115,7 @@ SEButton* Entry(GameObject* parent, const char* name, const char* term, Vector2 
     Place(object, {0.5f, 0.5f}, position, size);
     object->AddComponent<Image>()->color = kRow;
     Term(Label(object, "Value", {0, 0}, {size.x - 16, size.y - 8}, TextAnchor::MiddleCenter, 26), term);
+    SelectionLook(object);
     auto* button = object->AddComponent<SEButton>();
     button->FindComponents();
     return button;
@@ -117,8 +138,8 @@ SESlider* SliderRow(GameObject* content, const char* name, const char* title, fl
     return slider;
 }
 
-GameObject* ClickBlocker(GameObject* canvas, const char* name, bool active) {
-    GameObject* object = GameObject::Create(name, canvas->transform());
+GameObject* ClickBlocker(GameObject* panel, const char* name, bool active) {
+    GameObject* object = GameObject::Create(name, panel->transform());
     Stretch(object);
     object->AddComponent<Image>()->color = Color(0, 0, 0, 0);
     object->SetActive(active);
@@ -143,6 +164,7 @@ ZuriConfirmDialog* Dialog(GameObject* canvas) {
         Place(object, {0.5f, 0.5f}, at, {180, 56});
         object->AddComponent<Image>()->color = kRow;
         Label(object, "Value", {0, 0}, {170, 44}, TextAnchor::MiddleCenter);
+        SelectionLook(object);
         auto* b = object->AddComponent<SEButton>();
         b->FindComponents();
         return b;
@@ -181,7 +203,10 @@ std::shared_ptr<Template> ListEntry() {
         Place(&object, {0.5f, 1}, {0, 0}, {300, 40})->pivot = {0.5f, 1};
         object.AddComponent<Image>()->color = kRow;
         object.AddComponent<LayoutElement>()->preferredHeight = 40;
-        Label(&object, "Value", {0, 0}, {290, 36}, TextAnchor::MiddleCenter);
+        // The whole entry's width, so that a list made wider shows longer names on one line.
+        Stretch(Label(&object, "Value", {0, 0}, {0, 0}, TextAnchor::MiddleCenter)->gameObject())
+            ->sizeDelta = {-10, -4};
+        SelectionLook(&object);
         object.AddComponent<SEButton>()->FindComponents();
     };
     return entry;
@@ -217,7 +242,8 @@ std::shared_ptr<Template> CodeRowTemplate() {
         object.AddComponent<Image>()->color = kRow;
         object.AddComponent<LayoutElement>()->preferredHeight = kRowHeight;
         Label(&object, "Title", {-140, 0}, {320, 40}, TextAnchor::MiddleLeft);
-        Label(&object, "Value", {160, 0}, {260, 40}, TextAnchor::MiddleRight);
+        RowValue(&object);
+        SelectionLook(&object);
         WithArrows(&object);
         object.AddComponent<SettingEntryFromCode>()->FindComponents();
     };
@@ -275,12 +301,14 @@ GameObject* FollowUsRow(GameObject* content) {
     Place(strip, {0.5f, 0.5f}, {0, -18}, {600, 40});
     auto* group = strip->AddComponent<HorizontalLayoutGroup>();
     group->spacing = 6;
+    std::vector<SEButton*> buttons;
     for (size_t i = 0; i < std::size(links); ++i) {
         GameObject* object = GameObject::Create(links[i].name, strip->transform());
         Place(object, {0.5f, 0.5f}, {0, 0}, {94, 36});
         object->AddComponent<Image>()->color = kPanel;
         Text* text = Label(object, "Value", {0, 0}, {90, 32}, TextAnchor::MiddleCenter, 16);
         text->text = links[i].name;
+        SelectionLook(object);
         if (std::string_view(links[i].name) == "Steam")
             node->steamLabel = text;
         if (std::string_view(links[i].name) == "Survey")
@@ -289,8 +317,16 @@ GameObject* FollowUsRow(GameObject* content) {
             node->bugReportLabel = text;
         auto* button = object->AddComponent<SEButton>();
         button->FindComponents();
-        button->navigation.mode = Navigation::Mode::Automatic;
         OnClick(button, node, links[i].open);
+        buttons.push_back(button);
+    }
+    // Sideways along the strip; up and down leave the row, linked by the list's order.
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->navigation.mode = Navigation::Mode::Explicit;
+        if (i > 0)
+            buttons[i]->navigation.selectOnLeft = buttons[i - 1];
+        if (i + 1 < buttons.size())
+            buttons[i]->navigation.selectOnRight = buttons[i + 1];
     }
     return row;
 }
@@ -328,6 +364,10 @@ MainSettingPanel* BuildSettings(GameObject* canvas, ZuriConfirmDialog* dialog, R
     last->AddComponent<LayoutElement>()->preferredHeight = 8;
 
     auto* panel = root->AddComponent<MainSettingPanel>();
+    // The way out for a mouse or a finger, which have no cancel key; the keys never select it.
+    SEButton* back = Entry(root, "Back", "main menu/back", {-280, 305}, {120, 44});
+    back->navigation.mode = Navigation::Mode::None;
+    OnClick(back, panel, &MainSettingPanel::Back);
     panel->isGameMode = isGameMode;
     panel->isDarkMode = isGameMode;
     panel->bgmSlider = bgm;

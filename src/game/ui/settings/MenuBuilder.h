@@ -38,15 +38,33 @@ using engine::ui::ScrollRect;
 using engine::ui::Text;
 using engine::ui::VerticalLayoutGroup;
 
-inline const Color kPanel(0.1f, 0.11f, 0.16f, 0.94f);
+// Opaque: a page or list opened over another shows none of the rows behind it.
+inline const Color kPanel(0.1f, 0.11f, 0.16f, 1);
 
 inline const Color kRow(0.22f, 0.24f, 0.32f, 1);
 
 inline const Color kAccent(0.95f, 0.7f, 0.2f, 1);
 
+// The selection overlay: it lightens the selected control's bar, whatever the bar's colour.
+inline const Color kSelected(1, 1, 1, 0.22f);
+
+inline const Color kUnselected(1, 1, 1, 0);
+
 constexpr float kRowWidth = 620;
 
 constexpr float kRowHeight = 48;
+
+// A row's arrows and its value, by their centres from the row's centre: the value ends a gap before
+// the right arrow begins, so that no value runs under it.
+constexpr float kArrowWidth = 16;
+
+constexpr float kLeftArrowX = 20;
+
+constexpr float kRightArrowX = 298;
+
+constexpr float kValueWidth = 240;
+
+constexpr float kValueX = kRightArrowX - kArrowWidth / 2 - 10 - kValueWidth / 2;
 
 RectTransform* Place(GameObject* object, Vector2 anchor, Vector2 position, Vector2 size);
 
@@ -58,6 +76,13 @@ Text* Label(GameObject* parent, const char* name, Vector2 position, Vector2 size
             float fontSize = 22);
 
 Text* Term(Text* text, const char* term);
+
+// The look that shows a control is selected: an overlay above its bar and below its labels, lit
+// while it is selected. Made before the control's row component, which gathers its looks.
+void SelectionLook(GameObject* control);
+
+// A row's value label, on the right, clear of the arrows.
+Text* RowValue(GameObject* row);
 
 // A list row: a bar with the title term on the left and the value on the right.
 GameObject* Row(GameObject* content, const char* name, const char* title);
@@ -71,8 +96,9 @@ SEButton* Entry(GameObject* parent, const char* name, const char* term, Vector2 
 
 SESlider* SliderRow(GameObject* content, const char* name, const char* title, float max);
 
-// A full-screen pointer catcher that stops clicks reaching the panel behind it.
-GameObject* ClickBlocker(GameObject* canvas, const char* name, bool active);
+// A pointer catcher stretched over `panel` (a canvas: the whole screen), above what the panel holds
+// so far: while active, clicks on the panel reach nothing in it or behind it.
+GameObject* ClickBlocker(GameObject* panel, const char* name, bool active);
 
 GameObject* Anchor(GameObject* canvas, const char* name, Vector2 position);
 

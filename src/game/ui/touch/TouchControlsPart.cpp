@@ -1,5 +1,7 @@
 #include "game/ui/touch/TouchControlsPart.h"
 
+#include "Drumel.Common/GameLauncher.h"
+
 #include "game/characters/ZuriInputManager.h"
 #include "game/flow/level/LevelScene.h"
 #include "game/ui/settings/MainSettingPanel.h"
@@ -254,7 +256,9 @@ Built Build(GameObject* canvas) {
 void Register() {
     LevelScene::AddPart(kPartName, kOrder, [](LevelScene::Context& context) {
         GameObject* canvas = context.canvas.Get();
-        if (!canvas)
+        // The title's backdrop is played by nobody: controls there would only lie over the title's
+        // entries and take their taps.
+        if (!canvas || (context.source && context.source->name == GameLauncher::LEVEL_OPEN_SCENE))
             return;
         Built built = Build(canvas);
         if (ZuriInputManager* input = context.input.Get())

@@ -89,8 +89,10 @@ TEST_F(GameSettingsTest, FirstStartOnDesktopWritesTheGroupsInOrder) {
     GameSettings* settings = Start();
     EXPECT_TRUE(HasLog("Default language: English", LogLevel::Info));
     EXPECT_EQ(settings->PostProcessing, 1);
-    EXPECT_TRUE(settings->FullScreen);
-    EXPECT_EQ(settings->Resolution, Vector2Int(1280, 720)) << "the display's current resolution";
+    // Nothing stored: the settings tell the screen as the run opened it (here a 1280 x 720 window).
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_FALSE(settings->FullScreen);
+    EXPECT_EQ(settings->Resolution, Vector2Int(1280, 720));
     EXPECT_FALSE(std::filesystem::exists(dataDir() / GameSettings::FILE_PATH));
 
     SaveIconCounter* icon = SaveIconCounter::Make();
@@ -179,7 +181,7 @@ TEST_F(GameSettingsTest, FirstStartOnDesktopWritesTheGroupsInOrder) {
   },
   "FullScreen": {
     "type": "bool",
-    "value": true
+    "value": false
   }
 }
 )");
@@ -356,6 +358,30 @@ TEST_F(GameSettingsTest, ScreenModeGoesToTheScreen) {
     EXPECT_TRUE(Screen::fullScreen());
     EXPECT_EQ(Screen::resolution().width, 1280);
 }
+
+// A stored full-screen Off at 1024 x 768; whether the run's command line named a size or mode.
+class StoredScreenModeTest : public GameSettingsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoredScreenModeTest, OpensTheGameUnlessTheCommandLineNamesAModeAndTheSettingsTellTheScreen) {
+    const bool commandLine = GetParam();
+    const bool openedFull = Screen::fullScreen();
+    const int openedWidth = Screen::resolution().width;
+    ASSERT_NE(openedWidth, 1024);
+    Screen::SetModeGiven(commandLine);
+    Prepare([openedFull](save::SaveFile& file) {
+        file.Save("FullScreen", !openedFull);
+        file.Save("Resolution", Vector2Int(1024, 768));
+    });
+    GameSettings* settings = Start();
+    const bool full = commandLine ? openedFull : !openedFull;
+    const int width = commandLine ? openedWidth : 1024;
+    EXPECT_EQ(Screen::fullScreen(), full);
+    EXPECT_EQ(Screen::resolution().width, width);
+    EXPECT_EQ(settings->FullScreen, full);
+    EXPECT_EQ(settings->Resolution.x, width);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, StoredScreenModeTest, ::testing::Bool());
 
 TEST_F(GameSettingsTest, ResetKeepsNothingOfTheOldFile) {
     Prepare([](save::SaveFile& f) {

@@ -16,9 +16,11 @@ void SEToggleRow::OnInit(bool darkMode, IGameGUIPanel* panel) {
 }
 
 void SEToggleRow::UpdateLabel() {
-    if (showsImage()) {
-        if (auto* image = toggle.Get())
-            image->sprite = currentSelectdIndex == 1 ? selectedToggleSprite : unselectedToggleSprite;
+    // Without its image or the image's two sprites (the shapes the art draws have none) a row would
+    // show nothing between its arrows: it shows the toggle's term like the text kinds.
+    auto* image = toggle.Get();
+    if (showsImage() && image && selectedToggleSprite && unselectedToggleSprite) {
+        image->sprite = currentSelectdIndex == 1 ? selectedToggleSprite : unselectedToggleSprite;
         return;
     }
     if (auto* label = valueLabel.Get())

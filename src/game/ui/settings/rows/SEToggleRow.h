@@ -1,7 +1,8 @@
 #pragma once
 // The two-value rows over one on/off setting, generated from one table: where the value is read at
 // opening, where it is written on each change, whether the value shows as text (the toggle terms)
-// or as the toggle image, and whether the submit action flips it. A click flips every kind.
+// or as the toggle image (as the toggle terms where the image or its sprites are unset), and whether
+// the submit action flips it. A click flips every kind.
 //
 //   kind                  setting                              shows   submit
 //   SEFullScreen          the screen's full-screen state       text    -

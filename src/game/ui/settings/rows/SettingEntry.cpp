@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 using engine::ui::BaseEventData;
@@ -28,15 +29,21 @@ void SettingEntry::OnInit(bool darkMode, IGameGUIPanel* panel) {
     guiPanel_ = dynamic_cast<engine::Component*>(panel);
     thisRect = rectTransform();
     stateHandler = GetComponent<SettingEntryStateHandler>();
-    swappaleGuis.clear();
-    for (SwappaleGui* look : GetComponentsInChildren<SwappaleGui>(true)) {
-        swappaleGuis.emplace_back(look);
-        look->SetSelected(false, isDarkMode);
-    }
+    CollectLooks();
     if (auto* handler = stateHandler.Get())
         handler->mainSettingPanel = guiPanel_;
     for (ThemeGui* theme : GetComponentsInChildren<ThemeGui>())
         theme->SetTheme(isDarkMode);
+}
+
+void SettingEntry::CollectLooks() {
+    swappaleGuis.clear();
+    // A row initialised again while selected (a language change) keeps showing that it is.
+    const bool selected = hasSelection();
+    for (SwappaleGui* look : GetComponentsInChildren<SwappaleGui>(true)) {
+        swappaleGuis.emplace_back(look);
+        look->SetSelected(selected, isDarkMode);
+    }
 }
 
 void SettingEntry::ClampIndex() {
@@ -121,21 +128,33 @@ void SettingEntry::FindComponents() {
         (left ? nav.selectOnLeft : nav.selectOnRight) = arrow;
     }
     navigation = nav;
+    // Controls that no panel initialises (the title's corner row) still show their selection.
+    CollectLooks();
 }
 
 void SettingEntry::ScrollFocus() {
     IGameGUIPanel* panel = guiPanel();
     if (!panel)
         return;
+    // A control inside a row of the list (a follow-us link) scrolls to that row: the list is the
+    // nearest column of rows above it.
     engine::Transform* own = transform();
-    engine::Transform* parent = own->parent();
-    int index = own->GetSiblingIndex();
+    engine::Transform* item = own;
+    while (item->parent() && !item->parent()->gameObject()->GetComponent<engine::ui::VerticalLayoutGroup>())
+        item = item->parent();
+    if (!item->parent())
+        item = own;
+    engine::Transform* parent = item->parent();
+    int index = item->GetSiblingIndex();
     if (index == 0)
         panel->OnScrollToStart();
     else if (parent && index == parent->childCount() - 1)
         panel->OnScrollToEnd();
-    else if (auto* rect = rectTransform())
-        panel->OnScrollTo(rect->anchoredPosition.y, GameUtil::GetHeight(rect));
+    else if (auto* rect = item->gameObject()->GetComponent<engine::ui::RectTransform>()) {
+        // The panel takes the row's centre; a row's pivot may sit anywhere on it.
+        const float height = GameUtil::GetHeight(rect);
+        panel->OnScrollTo(rect->anchoredPosition.y + (0.5f - rect->pivot.y) * height, height);
+    }
 }
 
 void SettingEntry::SelectLooks(const BaseEventData* data) {

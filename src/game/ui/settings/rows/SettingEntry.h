@@ -56,7 +56,8 @@ public:
     void UpdateSwappaleGui(bool isPressed, bool isDarkMode);
     void DisableSwappaleGui(bool isDisabled);
     static std::string GetToggleString(int index);
-    // Wires the row from its children "Title", "Value", "Arrow L" and "Arrow R".
+    // Wires the row from its children "Title", "Value", "Arrow L" and "Arrow R", and gathers its
+    // look parts.
     void FindComponents();
     IGameGUIPanel* guiPanel() const;
 
@@ -74,6 +75,8 @@ protected:
     void InitIndex(int index);
     // Scrolls the panel to this row (first child: the top, last: the bottom).
     void ScrollFocus();
+    // The look parts among the children, told whether the row is selected now.
+    void CollectLooks();
 
 private:
     engine::Ref<engine::Component> guiPanel_;

@@ -13,8 +13,13 @@ void SettingEntryArrow::SetVisible(bool state) {
         image->SetEnabled(state);
 }
 
-void SettingEntryArrow::OnPointerClick(engine::ui::PointerEventData& data) {
-    OnSelect(data);
+void SettingEntryArrow::OnPointerClick(engine::ui::PointerEventData& /*data*/) {
+    // The press took the selection off the row frames ago, so the move test of OnSelect would refuse
+    // it: a click steps the row whenever the row itself takes input.
+    SettingEntry* entry = mainEntry.Get();
+    if (!entry || !entry->isActiveAndEnabled() || !entry->IsInteractable())
+        return;
+    Step(*entry);
 }
 
 void SettingEntryArrow::OnSelect(engine::ui::BaseEventData& data) {
@@ -22,14 +27,18 @@ void SettingEntryArrow::OnSelect(engine::ui::BaseEventData& data) {
     // Only a move off the row in this very frame counts.
     if (!entry || entry->DeselectFrame != engine::Time::frameCount())
         return;
+    Selectable::OnSelect(data);
+    Step(*entry);
+}
+
+void SettingEntryArrow::Step(SettingEntry& entry) {
     GameUtil::CancelToken(this, MAIN_TASK);
     auto token = GameUtil::GetToken(this, MAIN_TASK);
-    Selectable::OnSelect(data);
     if (isLeft)
-        entry->OnLeft();
+        entry.OnLeft();
     else
-        entry->OnRight();
-    entry->SelectLooks(nullptr);
+        entry.OnRight();
+    entry.SelectLooks(nullptr);
     if (auto* image = mainImage.Get())
         image->sprite = selectedSprite;
     GameUtil::Run(Flash(token));

@@ -1,6 +1,7 @@
 #include "game/ui/settings/widgets/MenuOrderUpdater.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
 
 std::vector<engine::ui::Selectable*> MenuOrderUpdater::CollectItems() const {
@@ -19,9 +20,23 @@ void MenuOrderUpdater::Refresh() {
     auto items = CollectItems();
     const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
-        engine::ui::Navigation navigation = items[i]->navigation;
-        navigation.selectOnUp = items[(i + n - 1) % n];
-        navigation.selectOnDown = items[(i + 1) % n];
-        items[i]->navigation = navigation;
+        engine::ui::Selectable* up = items[(i + n - 1) % n];
+        engine::ui::Selectable* down = items[(i + 1) % n];
+        auto link = [&](engine::ui::Selectable& control) {
+            engine::ui::Navigation navigation = control.navigation;
+            navigation.selectOnUp = up;
+            navigation.selectOnDown = down;
+            control.navigation = navigation;
+        };
+        link(*items[i]);
+        // The other explicit controls of a row of several (the follow-us links) leave the row the same
+        // way as its first.
+        engine::GameObject* row = items[i]->gameObject();
+        while (row->transform()->parent() && row->transform()->parent()->gameObject() != gameObject())
+            row = row->transform()->parent()->gameObject();
+        for (engine::ui::Selectable* control : row->GetComponentsInChildren<engine::ui::Selectable>())
+            if (control != items[i] && control->interactable &&
+                control->navigation.mode == engine::ui::Navigation::Mode::Explicit)
+                link(*control);
     }
 }

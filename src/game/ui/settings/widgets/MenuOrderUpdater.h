@@ -2,7 +2,8 @@
 // Links a list menu's controls into a vertical ring: up and down lead to the previous and next
 // control (the last wraps to the first), left, right, the mode and the wrap flag stay each control's
 // own. The controls are the first selectable on or below each active direct child, kept when its
-// interactable flag is set.
+// interactable flag is set; the child's other explicit controls (a row of links) lead up and down
+// as its first does.
 
 #include "engine/core/Component.h"
 

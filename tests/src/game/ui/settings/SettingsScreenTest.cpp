@@ -19,6 +19,7 @@
 #include "engine/save/SaveFile.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "support/UiDriver.h"
 
@@ -170,6 +171,39 @@ TEST_F(SettingsScreenTest, ScrollToARowMovesTheWindowByTheRule) {
     // A list no taller than its viewport never scrolls.
     EXPECT_FALSE(SettingsScrollTarget(400, 400, 1, -390, 50).has_value());
     EXPECT_FALSE(SettingsScrollTarget(100, 400, 1, -90, 50).has_value());
+}
+
+TEST_F(SettingsScreenTest, EveryRowComesWhollyIntoViewAsDownWalksTheList) {
+    OpenSettings();
+    Vector2 view[4];
+    panel_->scrollViewportRect->GetWorldCorners(view);
+    Transform* content = panel_->scrollContentRect->transform();
+    const std::string first = driver_->SelectedName();
+    std::vector<std::string> seen;
+    int lastRow = -1;
+    for (int step = 0; step < 40; ++step) {
+        driver_->Press("UI Move Down");
+        StepFrames(30);
+        GameObject* selected = ui::EventSystem::Get().currentSelectedGameObject();
+        ASSERT_NE(selected, nullptr);
+        if (selected->name == first)
+            break;
+        seen.push_back(selected->name);
+        // The list's row holding the control (a follow-us link sits in a row of its own).
+        Transform* row = selected->transform();
+        while (row->parent() && row->parent() != content)
+            row = row->parent();
+        ASSERT_EQ(row->parent(), content) << selected->name;
+        lastRow = row->GetSiblingIndex();
+        Vector2 corners[4];
+        row->gameObject()->GetComponent<ui::RectTransform>()->GetWorldCorners(corners);
+        SCOPED_TRACE(selected->name);
+        EXPECT_GE(corners[0].y, view[0].y - 0.5f);
+        EXPECT_LE(corners[2].y, view[2].y + 0.5f);
+    }
+    ASSERT_FALSE(seen.empty());
+    // The walk reached the last row, the one above the list's end marker.
+    EXPECT_EQ(lastRow + 1, panel_->lastMenuGO->transform()->GetSiblingIndex());
 }
 
 TEST_F(SettingsScreenTest, TheAccessibilitySliderMapsToTheSlowMotionScale) {
