@@ -1,8 +1,8 @@
 // Every way a player leaves a scene, each followed by play in the scene it opens: the one list of
 // ways out. A row is a short scenario played through the real program, twice with one trace: it
 // leaves its first scene the player's way, then holds a key in the next one, and the row's character
-// must move while the key is held; in a scene without a character (the map) the row's own `expect`
-// lines say what the key did. Later ways out are added as rows.
+// must move while the key is held; a row's own `expect` lines pin the way it went. Later ways out are
+// added as rows.
 
 #include "support/ScenarioRunner.h"
 
@@ -31,10 +31,10 @@ const fs::path kRoot = ZURI_SOURCE_DIR;
 struct WayOut {
     const char* name;
     // Scenario lines: the first scene and what it needs, the input that leaves it and the key held in
-    // the next scene between `from` and `to`; `expect` lines of their own where there is no mover.
+    // the next scene between `from` and `to`, and `expect` lines of the row's own.
     const char* play;
     const char* next;
-    // The tracked object ("pos NAME X Y") that the held key moves, or none.
+    // The tracked object ("pos NAME X Y") that the held key moves.
     const char* mover;
     int from;
     int to;
@@ -209,8 +209,6 @@ TEST_P(WaysOut, TheNextSceneAnswersPlayInput) {
 
     const std::optional<int64_t> loaded = LoadedBefore(trace, way.next, way.from);
     ASSERT_TRUE(loaded) << way.name << ": \"" << way.next << "\" was not open before frame " << way.from;
-    if (!way.mover)
-        return;
     std::optional<Position> before;
     std::optional<Position> after;
     for (const Position& at : Positions(trace, way.mover, *loaded)) {
