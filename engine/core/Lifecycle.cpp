@@ -2,11 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptWhileBuilding.h"
 #include "engine/core/RemovalPrefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -310,5 +313,46 @@ void EngineInternals::EndConstruction() {
 bool EngineInternals::constructing() {
     return Engine::Current().constructionDepth_ > 0;
 }
+
+namespace kept {
+
+namespace {
+
+struct Noted {
+    // The engine the roots belong to: a test that ends with a scope open leaves nothing to the next.
+    const Engine* engine = nullptr;
+    std::vector<std::weak_ptr<GameObject>> roots;
+};
+
+Noted& noted() {
+    static Noted list;
+    return list;
+}
+
+} // namespace
+
+void Note(GameObject& root) {
+    if (!EngineInternals::constructing())
+        return;
+    Noted& list = noted();
+    if (list.engine != &Engine::Current()) {
+        list.engine = &Engine::Current();
+        list.roots.clear();
+    }
+    list.roots.push_back(KeepAlive(&root));
+}
+
+void WakeNoted() {
+    Noted& list = noted();
+    if (EngineInternals::constructing() || list.roots.empty() || list.engine != &Engine::Current())
+        return;
+    std::vector<std::weak_ptr<GameObject>> roots;
+    roots.swap(list.roots);
+    for (const auto& weak : roots)
+        if (std::shared_ptr<GameObject> root = weak.lock(); root && !root->removed())
+            EngineInternals::Wake(*root);
+}
+
+} // namespace kept
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptWhileBuilding.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Scene.h"
 
@@ -184,14 +185,13 @@ void SceneManager::Advance() {
             if (!engine.activeScene_ || op.mode == LoadSceneMode::Single)
                 engine.activeScene_ = raw;
             op.op->scene_ = raw;
+            // The builder may have made objects kept across loads (singletons): they left the scene
+            // before it woke and wake with it, first.
+            kept::WakeNoted();
             // Every object of the scene gets Awake and OnEnable before any Start. What those make
             // belongs to the scene too: in an additive load the active scene may be a loading screen
             // about to go, which would take it along.
             for (GameObject* root : raw->GetRootGameObjects())
-                EngineInternals::Wake(*root);
-            // The builder may have made objects kept across loads (singletons): they left the scene
-            // before it woke and wake here.
-            for (GameObject* root : engine.holder_->GetRootGameObjects())
                 EngineInternals::Wake(*root);
             engine.buildingScene_ = previousBuilding;
             Log::Info("Scene \"{}\" loaded", entry->name);
@@ -286,6 +286,7 @@ void SceneManager::MarkPersistent(GameObject* root) {
     if (from == engine.holder_.get())
         return;
     EngineInternals::MoveRoot(*root, *engine.holder_);
+    kept::Note(*root);
 }
 
 Scene* SceneManager::holder() {

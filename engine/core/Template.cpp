@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptWhileBuilding.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 
@@ -33,6 +34,7 @@ GameObject* BuildCopy(const Template& source, Transform* parent, const Vector3* 
         Log::Error("Building a copy of \"{}\" failed: {}", source.name, error.what());
     }
     EngineInternals::EndConstruction();
+    kept::WakeNoted();
     if (copy && !EngineInternals::constructing())
         EngineInternals::Wake(*copy);
     return copy;

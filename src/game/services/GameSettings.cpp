@@ -43,6 +43,7 @@ void GameSettings::RegisterHapticsOutput(ISettingsHapticsOutput* output) {
 void GameSettings::ComponentInit() {
     OpenFile();
     LoadSettings();
+    ApplySettings(true);
 }
 
 void GameSettings::OpenFile() {

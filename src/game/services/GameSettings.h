@@ -84,8 +84,9 @@ public:
     static void RegisterSoundOutput(ISettingsSoundOutput* output);
     static void RegisterHapticsOutput(ISettingsHapticsOutput* output);
 
+    // Reads the file and applies what it holds at once: a dialog of a scene's first frame is read in
+    // the stored language, before any Start.
     void ComponentInit() override;
-    void Start() override { ApplySettings(true); }
 
     void SaveSettings();
     void SaveSaveSlotIndex();

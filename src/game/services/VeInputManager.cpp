@@ -31,6 +31,18 @@ void VeInputManager::Awake() {
         mapping.keyboard().enabled = false;
         mapping.mouse().enabled = false;
     }
+    StartFromPlayInput();
+}
+
+void VeInputManager::StartFromPlayInput() {
+    // The mapping layer's player and the mirror outlive every scene, and whatever left the scene
+    // before (an exit, a menu, a dialog, a respawn cut short) may have left them off: a new scene
+    // starts with play input on, and its own flows turn off what they need as they start. Only an
+    // open console keeps it off, until its hide gives it back.
+    movementXMod = 1;
+    Active();
+    if (engine::LogConsole::IsWindowShown())
+        OnConsoleShown();
 }
 
 void VeInputManager::CalibrateDeadZone(Controller& joystick) {
@@ -216,6 +228,7 @@ void VeInputManager::Active() {
     if (player)
         player->SetMapsEnabled(true, INPUT_MAP);
     InputDetectionActive = true;
+    heldOff_ = false;
 }
 
 void VeInputManager::DeActive() {
@@ -227,6 +240,18 @@ void VeInputManager::DeActive() {
         player->SetMapsEnabled(false, INPUT_MAP);
     InputDetectionActive = false;
     PrimaryMovement = {0, 0};
+    heldOff_ = true;
+}
+
+void VeInputManager::OnDestroy() {
+    // The scene that turned play input off (an exit, the pause menu, a respawn) is going: whatever
+    // way it was left, the maps it took go back, unless the console still holds the keys.
+    movementXMod = 1;
+    if (!heldOff_ || engine::LogConsole::IsWindowShown())
+        return;
+    if (engine::input::InputMapping* mapping = InputMapping::TryGet(); mapping && mapping->isReady())
+        mapping->GetPlayer(0).SetMapsEnabled(true, INPUT_MAP);
+    heldOff_ = false;
 }
 
 void VeInputManager::SetMovementXFlipped(bool flipped) {

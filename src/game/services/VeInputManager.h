@@ -1,6 +1,9 @@
 #pragma once
 // The base input manager of the game's characters and menus: the framework's input manager bound
 // to input player 0 of the mapping layer, with the common action queries and Active/DeActive.
+// Player 0 and the mirror outlive scenes: a manager that turned the play maps off gives them back
+// when it goes with its scene, and each scene's manager wakes with them on and the mirror off,
+// whatever the scene before left (an open console keeps them off until it hides).
 
 #include "engine/input/InputMapping.h"
 #include "engine/platformer/InputManager.h"
@@ -37,6 +40,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     engine::Vector2 GetMovement() const { return PrimaryMovement; }
     double GetHorizonAxisRawTimeActive() const;
@@ -81,6 +85,7 @@ protected:
 
 private:
     bool Down(const char* action) const { return player && player->GetButtonDown(action); }
+    void StartFromPlayInput();
     static void CalibrateDeadZone(engine::input::Controller& joystick);
     void OnControllerConnected(engine::input::Controller& controller);
     void OnConsoleShown();
@@ -90,4 +95,6 @@ private:
     int consoleShownId_ = 0;
     int consoleHiddenId_ = 0;
     int lastActiveId_ = 0;
+    // This manager turned the shared play maps off and has not given them back.
+    bool heldOff_ = false;
 };

@@ -184,6 +184,43 @@ TEST_F(Scenes, TemplatesBuildWholeBeforeAwake) {
     EXPECT_TRUE(HasLog("Resource \"Prefabs/Missing\" not found", LogLevel::Warning));
 }
 
+// A singleton asked for while a scene or a copy is being built leaves it for the holder before it
+// wakes; it wakes with what was built, first, so its Start runs before theirs: a service the builder
+// asked for (the settings and their language) is up before the built objects use it.
+TEST_F(Scenes, ObjectsKeptWhileBuildingWakeFirstWithTheSceneOrTheCopy) {
+    const auto keep = [](const std::string& name) {
+        GameObject* kept = GameObject::Create(name);
+        kept->AddComponent<Recorder>()->name = name;
+        SceneManager::MarkPersistent(kept);
+    };
+    RegisterScene("Level", [keep](Scene&) {
+        GameObject::Create("level root")->AddComponent<Recorder>()->name = "level";
+        keep("settings");
+    });
+    Template::Register("Prefabs/Lamp", "Lamp", [keep](GameObject& go) {
+        go.AddComponent<Recorder>()->name = "lamp";
+        keep("sound");
+    });
+    LoadSceneNow("Level");
+    StepFrames(1);
+    EXPECT_LT(IndexOf("settings.Awake"), IndexOf("level.Awake"));
+    EXPECT_LT(IndexOf("settings.Start"), IndexOf("level.Start"));
+    EXPECT_EQ(Count("settings.Start"), 1);
+
+    // A copy made in play, outside any scene load.
+    Instantiate(*Template::Load("Prefabs/Lamp"), nullptr);
+    StepFrames(1);
+    EXPECT_EQ(Count("sound.Awake"), 1);
+    EXPECT_EQ(Count("sound.Start"), 1);
+    EXPECT_LT(IndexOf("sound.Start"), IndexOf("lamp.Start"));
+    EXPECT_GT(GameObject::Find("sound")->GetComponent<Recorder>()->updates, 0);
+
+    // Made outside a build, a kept object woke when it was made and is not woken again.
+    keep("late");
+    LoadSceneNow("A");
+    EXPECT_EQ(Count("late.Awake"), 1);
+}
+
 TEST_F(Scenes, ResourcesGiveOneInstancePerPath) {
     struct Settings {
         int value = 7;

@@ -66,11 +66,6 @@ void DialogsManager::Awake() {
     (void)kReset;
     (void)kFormatter;
     instance = this;
-    // The texts are read in the settings' language. Settings made while a scene entered directly is
-    // still being built do not start (and apply it) before a dialog of its first frame: apply it now.
-    GameSettings* settings = GameSettings::instance();
-    if (!engine::Localization::initialized())
-        settings->SetLanguage(settings->LanguageKey);
 }
 
 void DialogsManager::Start() {

@@ -446,13 +446,24 @@ void ZuriLdGameFlowControl::OnLdExitPlayLevel() {
     if (!holdsLoadingFlag_)
         return;
     // The cancelled respawn would leave every menu and editor action dead and the picture blurred.
-    holdsLoadingFlag_ = false;
-    if (!LoadingManager::Exists() && !LoadingManager::LoadingScreenRequested)
-        GameLauncher::InLoadingState = false;
+    ReleaseLoadingFlag();
     if (PixelCameraControl* camera = pixelCameraControl.Get()) {
         camera->blurTween.Cancel();
         camera->UpdatePixelCam();
     }
+}
+
+void ZuriLdGameFlowControl::ReleaseLoadingFlag() {
+    holdsLoadingFlag_ = false;
+    if (!LoadingManager::Exists() && !LoadingManager::LoadingScreenRequested)
+        GameLauncher::InLoadingState = false;
+}
+
+void ZuriLdGameFlowControl::OnDestroy() {
+    // A level reloaded without the loading screen (a boss's reload, a reset gadget) while a respawn
+    // ran would leave the next scene thinking it is still loading: deaf to its keys and its menu.
+    if (holdsLoadingFlag_)
+        ReleaseLoadingFlag();
 }
 
 void ZuriLdGameFlowControl::OnSetPlayerResetAvailable(bool state) {

@@ -59,6 +59,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void OnResetPlayer();
     void OnKillPlayer();
@@ -93,6 +94,8 @@ private:
     engine::Task<void> PortalExit(engine::Ref<ExitPortal> portal);
     engine::Task<void> TubeExit(engine::Ref<LevelEntranceTube> tube);
     void BeginRespawn();
+    // Gives back the loading flag a respawn cut short still holds, unless a loading sequence holds it.
+    void ReleaseLoadingFlag();
     void PlayerInputActive(bool on);
     void Meow();
     void MeowLoud();

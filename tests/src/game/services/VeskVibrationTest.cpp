@@ -125,6 +125,8 @@ TEST_F(PhoneVibrationTest, TouchControlsLastActiveGetTheSoftImpactAndNoPadRumble
     InputMapping::Get().custom().SetButton(0, true);
     StepFrames(1);
     ASSERT_EQ(InputMapping::Get().lastActiveController()->type(), ControllerKind::Custom);
+    // The settings hand the phone their stored level as they are made: that is not the pulse.
+    GameSettings::instance();
     PhoneHaptics::Get().Clear();
     VeskVibration::Light(PlayerType::Duvev);
     ASSERT_EQ(PhoneHaptics::Get().calls().size(), 1u);

@@ -266,6 +266,26 @@ TEST_F(ZuriLdGameFlowControlTest, ExitPlayLevelDuringARespawnClearsItsFlagAndSha
     EXPECT_TRUE(log.empty());
 }
 
+// A level that goes without the loading screen (a boss's reload) while its respawn runs gives the
+// flag back, and the play maps its input manager turned off; the next scene is not left deaf.
+TEST_F(ZuriLdGameFlowControlTest, ALevelRemovedDuringARespawnGivesBackTheLoadingFlagAndThePlayMaps) {
+    StepFrames(1);
+    GameUtil::Dispatch(nullptr, GameEvent::KillPlayer);
+    StepFrames(10);
+    ASSERT_TRUE(GameLauncher::InLoadingState);
+    ASSERT_FALSE(input->InputDetectionActive);
+    engine::input::InputPlayer& player = engine::input::InputMapping::Get().GetPlayer(0);
+    ASSERT_FALSE(player.MapsEnabled(VeInputManager::INPUT_MAP));
+    engine::Destroy(flow->gameObject());
+    engine::Destroy(input->gameObject());
+    StepFrames(1);
+    EXPECT_FALSE(GameLauncher::InLoadingState);
+    EXPECT_TRUE(player.MapsEnabled(VeInputManager::INPUT_MAP));
+    // The cut-short respawn does not come back.
+    StepSeconds(2.0);
+    EXPECT_EQ(Count("RespawnPlayer"), 0);
+}
+
 TEST_F(ZuriLdGameFlowControlTest, CollectibleNoticeCountsTakenOfTotal) {
     struct Case {
         int total;
