@@ -53,13 +53,15 @@ void ExitPortalUnit::RegisterTemplate() {
         auto* unit = object.AddComponent<ExitPortalUnit>();
         unit->type = UnitType::ExitPortal;
         unit->size = {2, 2};
-        unit->exitPortal = ExitPortalUnit::BuildPortal(object, kRingOuter, kRingInner);
+        unit->exitPortal = ExitPortalUnit::BuildPortal(object, "Exit Portal", kRingOuter, kRingInner);
     });
 }
 
-ExitPortal* ExitPortalUnit::BuildPortal(engine::GameObject& root, engine::Color outer, engine::Color inner) {
-    // The portal scales to nothing while closed; the cross beside it stays to say so.
-    engine::GameObject* body = engine::GameObject::Create("Portal", root.transform());
+ExitPortal* ExitPortalUnit::BuildPortal(engine::GameObject& root, const char* name, engine::Color outer,
+                                        engine::Color inner) {
+    // The portal scales to nothing while closed; the cross beside it stays to say so. It carries the
+    // unit's name, which the exit's event names.
+    engine::GameObject* body = engine::GameObject::Create(name, root.transform());
     engine::GameObject* visual = engine::GameObject::Create("Visual", body->transform());
     AddRings(*visual->transform(), outer, inner);
     engine::GameObject* closed = engine::GameObject::Create("Closed", root.transform());

@@ -38,9 +38,10 @@ public:
     void EnterPlayState() override;
 
     static void RegisterTemplate();
-    // The portal under `root`: its spinning rings in the two colours with its trigger, and beside it
-    // the cross shown while it is closed.
-    static ExitPortal* BuildPortal(engine::GameObject& root, engine::Color outer, engine::Color inner);
+    // The portal named `name` under `root`: its spinning rings in the two colours with its trigger,
+    // and beside it the cross shown while it is closed.
+    static ExitPortal* BuildPortal(engine::GameObject& root, const char* name, engine::Color outer,
+                                   engine::Color inner);
     // Rings about the spin axis and a core, under the portal's spinning visual.
     static void AddRings(engine::Transform& visual, engine::Color outer, engine::Color inner);
     // Two crossed bars under `closed`, in front of `portal`, drawn while it is closed.

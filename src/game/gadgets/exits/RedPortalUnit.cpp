@@ -46,7 +46,7 @@ void RedPortalUnit::RegisterTemplate() {
         auto* unit = object.AddComponent<RedPortalUnit>();
         unit->type = UnitType::RedPortal;
         unit->size = {2, 2};
-        ExitPortal* portal = ExitPortalUnit::BuildPortal(object, kRingOuter, kRingInner);
+        ExitPortal* portal = ExitPortalUnit::BuildPortal(object, "Red Portal", kRingOuter, kRingInner);
         // Below the portal; shown while it waits for the swap droid.
         engine::GameObject* base = engine::GameObject::Create("Zizeri Base", object.transform());
         base->transform()->SetLocalPosition({0, -1, 0.1f});
