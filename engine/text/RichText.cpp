@@ -177,9 +177,21 @@ float RichText::SpriteAdvance(const TextElement& element, const FontMetrics& met
     if (sheet)
         sprite = element.spriteName.empty() ? sheet->FindByIndex(element.spriteIndex)
                                             : sheet->FindByName(element.spriteName);
-    if (sprite && sprite->size.y > 0)
-        return height * sprite->size.x / sprite->size.y;
-    return height;
+    const float aspect = sprite && sprite->size.y > 0 ? height * sprite->size.x / sprite->size.y : height;
+    if (sprite && sprite->picture)
+        return aspect;
+    const std::string label = SpriteCapLabel(element, sprite);
+    const float labelSize = fontSize * kCapLabelScale;
+    float labelWidth = 0;
+    for (size_t i = 0; i < label.size();)
+        labelWidth += metrics.Advance(Utf8::Next(label, i), labelSize);
+    return std::max(aspect, labelWidth + labelSize * kCapPadding + height * kCapGap);
+}
+
+std::string RichText::SpriteCapLabel(const TextElement& element, const SheetSprite* sprite) {
+    if (sprite)
+        return sprite->label;
+    return element.spriteName.empty() ? std::to_string(element.spriteIndex) : element.spriteName;
 }
 
 TextLayout RichText::Layout(std::string_view text, bool richText, const FontMetrics& metrics,

@@ -16,6 +16,7 @@
 namespace engine {
 
 class SpriteSheet;
+struct SheetSprite;
 
 enum class TextAnchor {
     UpperLeft,
@@ -83,9 +84,18 @@ public:
     // Width of the widest line and the total height when laid out in `width` (0 = unbounded).
     static Vector2 GetPreferredValues(std::string_view text, bool richText, const FontMetrics& metrics,
                                       float fontSize, float width, const SpriteSheet* sheet = nullptr);
-    // Sprites are one line high; their width keeps the sheet's aspect (square when unknown).
+    // Sprites are one line high; their width keeps the sheet's aspect (square when unknown). A sprite
+    // without a picture draws as a key cap with its label, and is widened until the label fits.
     static float SpriteAdvance(const TextElement& element, const FontMetrics& metrics, float fontSize,
                                const SpriteSheet* sheet);
+    // What a key cap shows: the sprite's label, else the element's sprite name, else its index.
+    static std::string SpriteCapLabel(const TextElement& element, const SheetSprite* sprite);
+    // A cap's label size against the text's, large enough to read beside the text.
+    static constexpr float kCapLabelScale = 0.7f;
+    // The room a cap leaves around its label, against the label's size (both sides together).
+    static constexpr float kCapPadding = 0.6f;
+    // The share of a line's height a cap leaves free beside it, so that neighbours keep a gap.
+    static constexpr float kCapGap = 0.1f;
     static std::optional<Color> NamedColor(std::string_view name);
 };
 

@@ -69,14 +69,13 @@ void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Ve
             // No picture: a rounded box with the sprite's label (or the unknown name, or the index).
             Vector2 center = (min + max) * 0.5f;
             float w = max.x - min.x, h = max.y - min.y;
-            shapes.RoundedRect(center, w * 0.9f, h * 0.9f, h * 0.2f, 0, tint * Color(1, 1, 1, 0.35f),
+            const float gap = h * RichText::kCapGap;
+            shapes.RoundedRect(center, w - gap, h - gap, h * 0.2f, 0, tint * Color(1, 1, 1, 0.35f),
                                tint * Color(1, 1, 1, 0.35f));
-            shapes.RoundedRect(center, w * 0.9f, h * 0.9f, h * 0.2f, std::max(h * 0.06f, unitsPerPixel), tint,
+            shapes.RoundedRect(center, w - gap, h - gap, h * 0.2f, std::max(h * 0.06f, unitsPerPixel), tint,
                                tint);
-            std::string label = sprite
-                                    ? sprite->label
-                                    : (!e.spriteName.empty() ? e.spriteName : std::to_string(e.spriteIndex));
-            float labelSize = fontSize * 0.4f;
+            const std::string label = RichText::SpriteCapLabel(e, sprite);
+            const float labelSize = fontSize * RichText::kCapLabelScale;
             TextLayoutSettings s;
             s.fontSize = labelSize;
             s.wrap = false;

@@ -6,6 +6,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/LogConsole.h"
@@ -17,6 +18,9 @@
 #include <exception>
 
 namespace {
+
+const bool kDeveloperTestInstalled =
+    (TextNotification::SetDeveloperTest(&LevelCheat::InDeveloperSession), true);
 
 // The skips are typed into the console; the game shows again once it hides.
 void HideConsole() {
@@ -32,6 +36,32 @@ bool LevelCheat::GetCheatState(int /*code*/) {
     } catch (const std::exception& error) {
         engine::Log::Error("The cheat flag in {} cannot be read: {}", CHEAT_FILE, error.what());
         return false;
+    }
+}
+
+bool LevelCheat::GetNormalState() {
+    try {
+        return VeskSave::Load<bool>(NORMAL_STATE, CHEAT_FILE, true);
+    } catch (const std::exception& error) {
+        engine::Log::Error("The normal state flag in {} cannot be read: {}", CHEAT_FILE, error.what());
+        return true;
+    }
+}
+
+bool LevelCheat::InDevMode() {
+    return !GetNormalState();
+}
+
+bool LevelCheat::InDeveloperSession() {
+    if (GameLauncher::inVeskPlayMode())
+        return true;
+    switch (GameLauncher::GameMode) {
+    case GameMode::LdBrowse:
+    case GameMode::LdEditLevel:
+    case GameMode::MdEdit:
+        return true;
+    default:
+        return InDevMode();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Developer cheats: the stored free-move flag that switches the characters' free-move abilities on,
-// the two-player switch, and the level skips.
+// the stored "normal state" flag whose absence of normal state is developer mode, the two-player
+// switch, and the level skips.
 
 #include <string>
 
@@ -11,12 +12,21 @@ public:
     static constexpr int FREE_MOVE_CODE = 315;
     static constexpr const char* CHEAT_KEY = "zuri free move cheat";
     static constexpr const char* CHEAT_FILE = "Save V2/ZuriMaker Raw.es3";
+    static constexpr const char* NORMAL_STATE = "normal state";
 
     // The stored flag (the code is not read); false when the file cannot be read, which the save
     // library reports, and nothing is written.
     static bool GetCheatState(int code = FREE_MOVE_CODE);
     // Code 315 only: stores the flag, hands it to the scene's player registry, and logs it.
     static void SetCheatState(int code, bool state);
+    // The stored "normal state" flag of the cheat file; true when it is missing or cannot be read
+    // (the reason is logged), so that a damaged file never turns developer mode on.
+    static bool GetNormalState();
+    // Developer mode: not the normal state.
+    static bool InDevMode();
+    // The one test for what only developers see (the level designer's notices among them): the level
+    // is played from the editor, one of the editor's own modes runs, or developer mode is on.
+    static bool InDeveloperSession();
     // 1 lets the toast's input interrupt the assembled cat's walking.
     static void SetTwoPlayerMode(int state);
     // Nothing while a scene loads. By game mode: the opening scene skips its first part, the video

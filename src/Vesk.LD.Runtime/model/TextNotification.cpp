@@ -15,6 +15,9 @@
 engine::Ref<TextNotification> TextNotification::instance;
 
 namespace {
+// Constant-initialised, so an installation from another file's static start-up always sticks.
+constinit TextNotification::DeveloperTest gDeveloperTest = nullptr;
+
 const bool kReset = (TextNotification::RegisterTemplate(), engine::StaticReset::Register([] {
                          TextNotification::instance = nullptr;
                          TextNotification::RegisterTemplate();
@@ -66,6 +69,18 @@ DrawTextObject* TextNotification::Show(const std::string& text) {
     notice->SetText(text);
     GameUtil::Run(notice->FadeTask(service->persistantTime));
     return notice;
+}
+
+DrawTextObject* TextNotification::ShowDeveloper(const std::string& text) {
+    return DeveloperNoticesShown() ? Show(text) : nullptr;
+}
+
+void TextNotification::SetDeveloperTest(DeveloperTest test) {
+    gDeveloperTest = test;
+}
+
+bool TextNotification::DeveloperNoticesShown() {
+    return gDeveloperTest && gDeveloperTest();
 }
 
 DrawTextObject* TextNotification::NewDrawTextDesc() {

@@ -1,6 +1,8 @@
 #pragma once
 // The scene's floating-notice service: each new notice pops in at the origin, pushes the shown ones
-// up, and fades by itself. The newest awake service replaces the older one.
+// up, and fades by itself. The newest awake service replaces the older one. Notices for the level's
+// designer (scene events, dialog steps) show only while the developer test holds; the player's
+// notices always show.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -32,6 +34,13 @@ public:
     void Init();
     // None without a service.
     static DrawTextObject* Show(const std::string& text);
+    // A designer's notice: shown (and traced) as `Show` does only while the developer test holds,
+    // else nothing happens at all.
+    static DrawTextObject* ShowDeveloper(const std::string& text);
+    // The developer test; the developer tools install theirs. Without one no designer's notice shows.
+    using DeveloperTest = bool (*)();
+    static void SetDeveloperTest(DeveloperTest test);
+    static bool DeveloperNoticesShown();
     static DrawTextObject* NewDrawTextDesc();
     void PushUp();
     void ReturnPoolGo(DrawTextObject* notice);

@@ -581,6 +581,8 @@ void BossScenes::ReadExitPortal(LevelScene::Context& context, const Json& fields
         return;
     if (GameObject* object = UnitObject(context, fields["exitPortal"], flow, "exitPortal")) {
         portal = object->GetComponentInChildren<ExitPortal>(true);
-        object->SetActive(false);
+        // The flows show the portal by its own object, which the unit holds beside its closed cross.
+        if (ExitPortal* found = portal.Get())
+            found->gameObject()->SetActive(false);
     }
 }

@@ -20,5 +20,5 @@ void SceneEventTrigger::Send(const std::string& name, const char* notice) {
     if (name.empty())
         return;
     GameUtil::Dispatch(this, GameEvent::TriggerTargetEvent, name, static_cast<TriggerTarget*>(this));
-    TextNotification::Show(notice + name);
+    TextNotification::ShowDeveloper(notice + name);
 }

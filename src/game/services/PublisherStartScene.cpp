@@ -7,8 +7,10 @@
 #include "game/services/RateMeManager.h"
 #include "game/services/SegmentAPI.h"
 #include "game/services/UpdateGameView.h"
+#include "game/services/ZuriScenes.h"
 
 void PublisherStartScene::Build(engine::Scene&) {
+    ZuriScenes::BuildPublisherSplash();
     MakeServices(true);
 }
 

@@ -89,7 +89,28 @@ GameObject* LoadingPicture(GameObject* canvas) {
     return picture;
 }
 
+// The publisher's card: its name over the game's, on the dark card the loading picture uses.
+void PublisherPicture(GameObject* canvas) {
+    ui::RectTransform* root = Stretch(UiChild(canvas, "Publisher"));
+    GameObject* picture = root->gameObject();
+    auto* card = Stretch(UiChild(picture, "Backdrop"))->gameObject()->AddComponent<ui::Image>();
+    card->color = engine::Color(0.08f, 0.07f, 0.1f, 1);
+    ui::RectTransform* markRect = UiChild(picture, "Mark");
+    markRect->anchoredPosition = {0, 60};
+    markRect->sizeDelta = {120, 120};
+    auto* mark = markRect->gameObject()->AddComponent<ui::RoundedImage>();
+    mark->cornerRadius = 60;
+    mark->color = engine::Color(0.95f, 0.6f, 0.25f, 1);
+    Label(picture, kPublisherName, {0.5f, 0.5f}, 44)->rectTransform()->anchoredPosition = {0, -50};
+    Label(picture, kPublisherLine, {0.5f, 0.5f}, 24)->rectTransform()->anchoredPosition = {0, -100};
+}
+
 } // namespace
+
+void BuildPublisherSplash() {
+    // Below the forced-update view, which must cover it.
+    PublisherPicture(MakeCanvas("Publisher Canvas", 50));
+}
 
 GameObject* MakeServices() {
     GameObject* services = GameObject::Create("Services");
@@ -108,6 +129,9 @@ void BuildGameLauncher(engine::Scene&) {
 
     // Woken by the launcher, after the fixer has run, so that these open their files only then.
     launcher->enableGoOnStart = {MakeServices()};
+    // The launcher's wait is part of the loading: its picture shows from the scene's first frame,
+    // until the loading screen's own takes over.
+    LoadingPicture(MakeCanvas("Launcher Canvas", 0));
 }
 
 void BuildLoadingScreen(engine::Scene&) {

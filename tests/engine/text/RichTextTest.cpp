@@ -128,7 +128,43 @@ TEST_F(RichTextTest, SpritesAreOneLineHighFromTheSheet) {
     ASSERT_EQ(layout.placed.size(), 3u);
     EXPECT_FLOAT_EQ(layout.placed[0].width, 20);
     EXPECT_FLOAT_EQ(layout.placed[1].width, 20);
-    EXPECT_FLOAT_EQ(layout.placed[2].width, 10);
+    // An unknown sprite draws its name on a cap, widened to hold it: four glyphs of 3.5 at the
+    // label's size of 7, the room around the label and the gap beside the cap.
+    EXPECT_NEAR(layout.placed[2].width, 4 * 3.5f + 7 * RichText::kCapPadding + 1, 1e-4f);
+}
+
+TEST_F(RichTextTest, AKeyCapIsWideEnoughForItsLabelAndTheTextGoesAroundIt) {
+    // Labels are drawn at 0.7 of the text's size: 7 here, glyphs 3.5 wide.
+    auto sheet = SpriteSheet::Parse(
+        R"({"sprites": [{"name": "KB E", "index": 0, "size": [32, 32], "label": "E"},
+                        {"name": "KB Space", "index": 1, "size": [64, 32], "label": "Space"},
+                        {"name": "KB Return", "index": 2, "size": [32, 32], "label": "Enter"}]})",
+        "sheet.json");
+    struct Case {
+        const char* name;
+        float width;
+    };
+    const Case cases[] = {
+        {"KB E", 10},                                            // the square cap holds "E"
+        {"KB Space", 5 * 3.5f + 7 * RichText::kCapPadding + 1},  // more than the sheet's two squares
+        {"KB Return", 5 * 3.5f + 7 * RichText::kCapPadding + 1}, // a square sprite grows as well
+    };
+    TextLayoutSettings s;
+    s.fontSize = 10;
+    s.wrap = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("Press <sprite name=\"") + c.name + "\"> to";
+        TextLayout layout = RichText::Layout(text, true, metrics, s, sheet.get());
+        ASSERT_EQ(layout.placed.size(), 10u);
+        const PlacedElement& cap = layout.placed[6];
+        EXPECT_NEAR(cap.width, c.width, 1e-4f);
+        // The word before ends where the cap begins and the one after begins where it ends.
+        EXPECT_FLOAT_EQ(cap.x, layout.placed[5].x + layout.placed[5].width);
+        EXPECT_FLOAT_EQ(layout.placed[7].x, cap.x + cap.width);
+        const SheetSprite* sprite = sheet->FindByName(c.name);
+        EXPECT_EQ(RichText::SpriteCapLabel(layout.elements[cap.element], sprite), sprite->label);
+    }
 }
 
 TEST_F(RichTextTest, ADamagedSpriteSheetIsOneErrorWithAPositionAndNoSprites) {

@@ -1,11 +1,15 @@
 // The stored free-move cheat flag: stored and read back through the editor's raw save file, logged
 // when set, other codes ignored; a damaged file reads false with an error and is left untouched. The
-// level skips by game mode.
+// stored normal state and the developer test that decides the designer's notices. The level skips
+// by game mode.
 
 #include "devtools/LevelCheat.h"
 #include "../game/services/ProgressFixture.h"
 #include "Drumel.Common/GameEnums.h"
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/events/BusObserver.h"
 #include "engine/services/LogConsole.h"
 #include "game/characters/ZuriCharacterHorizontalMovement.h"
@@ -48,6 +52,74 @@ TEST_F(LevelCheatTest, ADamagedFileReadsFalseAndIsNotWritten) {
     EXPECT_FALSE(LevelCheat::GetCheatState());
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+}
+
+void StoreNormalState(const std::filesystem::path& dataDir, const char* text) {
+    const std::filesystem::path file = dataDir / LevelCheat::CHEAT_FILE;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+TEST_F(LevelCheatTest, NormalStateIsTrueUnlessStoredFalseAndDamageNeverMeansDeveloperMode) {
+    EXPECT_TRUE(LevelCheat::GetNormalState()) << "no file";
+    EXPECT_FALSE(LevelCheat::InDevMode());
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / LevelCheat::CHEAT_FILE)) << "reading writes nothing";
+
+    StoreNormalState(dataDir(), R"({"normal state": {"type": "bool", "value": false}})");
+    VeskSave::RemoveCache(LevelCheat::CHEAT_FILE);
+    EXPECT_FALSE(LevelCheat::GetNormalState());
+    EXPECT_TRUE(LevelCheat::InDevMode());
+
+    StoreNormalState(dataDir(), R"({"zuri free move cheat": {"type": "bool", "value": true}})");
+    VeskSave::RemoveCache(LevelCheat::CHEAT_FILE);
+    EXPECT_TRUE(LevelCheat::GetNormalState()) << "a file without the key";
+
+    StoreNormalState(dataDir(), R"({ "normal state": fa)");
+    VeskSave::RemoveCache(LevelCheat::CHEAT_FILE);
+    ExpectError("");
+    EXPECT_TRUE(LevelCheat::GetNormalState()) << "a damaged file";
+    ExpectError("normal state");
+    EXPECT_FALSE(LevelCheat::InDevMode());
+}
+
+TEST_F(LevelCheatTest, DesignersNoticesShowOnlyInTheEditorsModesOrDeveloperMode) {
+    TextNotification::SetDeveloperTest(&LevelCheat::InDeveloperSession);
+    engine::PlayTrace::OpenMemory();
+    engine::GameObject::Create("Notices")->AddComponent<TextNotification>();
+    struct Case {
+        GameMode mode;
+        bool developer;
+    };
+    for (const Case& c :
+         {Case{GameMode::PlayLevel, false}, Case{GameMode::WorldBase, false},
+          Case{GameMode::TitleScreen, false}, Case{GameMode::LevelMap, false},
+          Case{GameMode::UeLoadLevel, false}, Case{GameMode::LdPlayLevel, true},
+          Case{GameMode::MdPlayLevel, true}, Case{GameMode::CartPlay, true}, Case{GameMode::LdBrowse, true},
+          Case{GameMode::LdEditLevel, true}, Case{GameMode::MdEdit, true}}) {
+        GameLauncher::GameMode = c.mode;
+        EXPECT_EQ(LevelCheat::InDeveloperSession(), c.developer) << int(c.mode);
+        EXPECT_EQ(TextNotification::ShowDeveloper("Scene enter event: a") != nullptr, c.developer)
+            << int(c.mode);
+        EXPECT_NE(TextNotification::Show("You collected 1/2"), nullptr) << "the player's notices always show";
+    }
+    StoreNormalState(dataDir(), R"({"normal state": {"type": "bool", "value": false}})");
+    VeskSave::RemoveCache(LevelCheat::CHEAT_FILE);
+    GameLauncher::GameMode = GameMode::PlayLevel;
+    EXPECT_TRUE(LevelCheat::InDeveloperSession()) << "developer mode";
+    EXPECT_NE(TextNotification::ShowDeveloper("Scene enter event: b"), nullptr);
+    GameLauncher::GameMode = GameMode::Unknown;
+    engine::PlayTrace::Close();
+
+    std::vector<std::string> notices;
+    for (const std::string& line : engine::PlayTrace::Lines())
+        if (line.find(" notice ") != std::string::npos && line.find("Scene enter") != std::string::npos)
+            notices.push_back(line.substr(line.find(" notice ")));
+    EXPECT_EQ(notices, (std::vector<std::string>{
+                           R"( notice "Scene enter event: a")", R"( notice "Scene enter event: a")",
+                           R"( notice "Scene enter event: a")", R"( notice "Scene enter event: a")",
+                           R"( notice "Scene enter event: a")", R"( notice "Scene enter event: a")",
+                           R"( notice "Scene enter event: b")"}))
+        << "a notice not shown writes no line";
 }
 
 } // namespace

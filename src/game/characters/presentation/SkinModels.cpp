@@ -39,7 +39,9 @@ void Part(const char* name, engine::Transform* parent, int layer,
     engine::GameObject* object = Child(name, parent, layer);
     object->transform()->SetLocalPosition(position);
     object->transform()->SetLocalScale({size.x, size.y, 1});
-    object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(look);
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(look);
+    renderer->sortingOrder = SkinModels::kCharacterSortingOrder;
 }
 
 struct SkinLook {
@@ -78,6 +80,7 @@ KittyModel* BuildKitty(engine::Transform* parent, int layer, engine::Color fur) 
     tailObject->transform()->SetLocalPosition({-0.42f, -0.05f, 0});
     auto* rig = tailObject->AddComponent<engine::TailAnimator>();
     rig->SetSharedMaterial(furLook);
+    rig->sortingOrder = kCharacterSortingOrder;
     rig->length = 0.6f;
     rig->thickness = 4;
     rig->curling = -1.2f;
@@ -105,6 +108,7 @@ ToastModel* BuildToast(engine::Transform* parent, int layer, const std::string& 
     engine::GameObject* model = Child(name.c_str(), parent, layer);
     model->transform()->SetLocalScale({0.7f, 0.7f, 1});
     auto* mesh = model->AddComponent<engine::SkinnedMeshRenderer>();
+    mesh->sortingOrder = kCharacterSortingOrder;
     auto* look = model->AddComponent<ToastModel>();
     look->inControlMat = Look("Toast In Control", crust);
     look->outOfControlMat = Look("Toast Out Of Control", outOfControl);
@@ -124,6 +128,7 @@ ToastModel* BuildBackToast(engine::Transform* parent, int layer, const std::stri
     engine::GameObject* toast = Child(name.c_str(), parent, layer);
     toast->transform()->SetLocalScale({0.55f, 0.55f, 1});
     auto* mesh = toast->AddComponent<engine::SkinnedMeshRenderer>();
+    mesh->sortingOrder = kCharacterSortingOrder;
     auto material = Look(name, crust);
     mesh->SetSharedMaterial(material);
     auto* look = toast->AddComponent<ToastModel>();

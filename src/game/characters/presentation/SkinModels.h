@@ -20,6 +20,10 @@ constexpr const char* kFolder = "Player Skin/Models";
 inline constexpr engine::Color kDefaultFur{0.95f, 0.6f, 0.25f, 1};
 inline constexpr engine::Color kDefaultCrust{0.93f, 0.72f, 0.38f, 1};
 inline constexpr engine::Color kDefaultClone{0.58f, 0.52f, 0.46f, 1};
+// The characters' sorting order: above every gadget's look, which keeps the default 0, so that a
+// character walking through a portal, a tube's mouth or a sensor stays in sight. Covers that must hide
+// a character draw above this.
+inline constexpr int kCharacterSortingOrder = 10;
 
 // A cat model with its animator, tail, the two toast anchors and an outline, under the parent.
 KittyModel* BuildKitty(engine::Transform* parent, int layer, engine::Color fur);

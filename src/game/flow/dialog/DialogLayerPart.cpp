@@ -7,6 +7,7 @@
 #include "engine/ui/RoundedImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextReveal.h"
+#include "game/characters/ButtonPromptData.h"
 #include "game/flow/dialog/DialogBox.h"
 #include "game/flow/dialog/DialogsGui.h"
 #include "game/flow/dialog/DialogsManager.h"
@@ -56,6 +57,8 @@ DialogsGui* Build(GameObject* canvas) {
     label->alignment = TextAnchor::UpperLeft;
     label->margins = {kIconSize + 40, 24, 32, 52};
     label->raycastTarget = false;
+    // Lines name keys by their prompt glyphs: without the sheet a cap would read as the glyph's name.
+    label->spriteSheet = ButtonPromptData::GlyphSheet();
     auto* reveal = labelObject->AddComponent<TextReveal>();
 
     GameObject* icon = MenuBuilder::Node(boxObject, "Speaker Icon");
@@ -68,6 +71,7 @@ DialogsGui* Build(GameObject* canvas) {
     iconImage->raycastTarget = false;
 
     Text* prompt = MenuBuilder::Label(boxObject, "Continue", {0, 0}, {260, 40}, TextAnchor::MiddleRight, 24);
+    prompt->spriteSheet = ButtonPromptData::GlyphSheet();
     if (auto* rect = prompt->GetComponent<RectTransform>()) {
         rect->anchorMin = rect->anchorMax = {1, 0};
         rect->anchoredPosition = {-150, 26};

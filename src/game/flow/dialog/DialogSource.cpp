@@ -42,7 +42,7 @@ void DialogSource::DeActivate() {
 }
 
 void DialogSource::ScheduleTrigger(float t) {
-    TextNotification::Show(fmt::format("Schedule Trigger {0} in {1} sec", key, t));
+    TextNotification::ShowDeveloper(fmt::format("Schedule Trigger {0} in {1} sec", key, t));
     engine::Tween& tween = TweenExt::After(
         this, t, [this] { GameUtil::Dispatch(this, GameEvent::TriggerDialogBySource, this); });
     TweenExt::setTweenId(tween, delayShowTween);

@@ -129,13 +129,13 @@ void DialogsGui::ShowOther(const DialogSingleEntry& entry) {
         break;
     case DialogSingleEntryType::TriggerEvent:
         GameUtil::Dispatch(this, GameEvent::DialogTriggerEvent, entry.triggerEvent);
-        TextNotification::Show("Dialog trigger event: " + entry.triggerEvent);
+        TextNotification::ShowDeveloper("Dialog trigger event: " + entry.triggerEvent);
         break;
     default:
         break;
     }
     if (entry.delay > 0)
-        TextNotification::Show(fmt::format("Delay: {}", entry.delay));
+        TextNotification::ShowDeveloper(fmt::format("Delay: {}", entry.delay));
     TweenExt::setTweenId(TweenExt::After(this, wait, [this] { TryShowNext(); }), autoDelayTween);
 }
 

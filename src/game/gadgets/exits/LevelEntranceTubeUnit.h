@@ -18,4 +18,6 @@ public:
     void EnterContainerMode() override;
 
     static void RegisterTemplate();
+    // Three blades round a hub under the spun fans' transform.
+    static void AddBlades(engine::Transform& fans);
 };

@@ -3,9 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "engine/physics2d/CircleCollider2D.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Rectangle.h"
 #include "game/gadgets/GadgetLook.h"
+#include "game/gadgets/exits/ExitPortalUnit.h"
+
+namespace {
+constexpr engine::Color kRingOuter = GadgetLook::kNegativeColor;
+constexpr engine::Color kRingInner{1.0f, 0.65f, 0.6f, 1};
+} // namespace
 
 void RedPortalUnit::SetToggleStateData(const std::string& key, int toggleIndex) {
     if (key != TOGGLE_CHECK_ZIZERI)
@@ -41,25 +46,17 @@ void RedPortalUnit::RegisterTemplate() {
         auto* unit = object.AddComponent<RedPortalUnit>();
         unit->type = UnitType::RedPortal;
         unit->size = {2, 2};
-        engine::GameObject* visual = engine::GameObject::Create("Visual", object.transform());
-        visual->AddComponent<engine::SpriteRenderer>()->SetSharedMaterial(
-            GadgetLook::PlainMaterial("Red Portal", GadgetLook::kNegativeColor));
-        engine::GameObject* closed = engine::GameObject::Create("Closed", object.transform());
-        closed->AddComponent<engine::SpriteRenderer>();
-        closed->SetActive(false);
+        ExitPortal* portal = ExitPortalUnit::BuildPortal(object, "Red Portal", kRingOuter, kRingInner);
         // Below the portal; shown while it waits for the swap droid.
         engine::GameObject* base = engine::GameObject::Create("Zizeri Base", object.transform());
         base->transform()->SetLocalPosition({0, -1, 0.1f});
-        base->AddComponent<engine::SpriteRenderer>();
+        auto* pad = base->AddComponent<engine::Rectangle>();
+        pad->width = 1.6f;
+        pad->height = 0.2f;
+        pad->cornerRadius = 0.08f;
+        pad->color = GadgetLook::kZuriColor;
         base->SetActive(false);
-        auto* collider = object.AddComponent<engine::phys2d::CircleCollider2D>();
-        collider->SetIsTrigger(true);
-        collider->SetRadius(1.0f);
-        auto* portal = object.AddComponent<ExitPortal>();
-        portal->visualTF = visual->transform();
         portal->zizeriBaseVisual = base;
-        portal->mainCollider = collider;
-        portal->unopenVisuals = {closed};
         // The red portal is the way to the level's branch.
         portal->toBranch = true;
         unit->exitPortal = portal;

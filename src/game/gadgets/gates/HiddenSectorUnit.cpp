@@ -6,6 +6,7 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/characters/presentation/SkinModels.h"
 
 namespace {
 constexpr engine::Color kCoverColor{0.12f, 0.12f, 0.16f, 1};
@@ -74,6 +75,8 @@ void HiddenSectorUnit::RegisterTemplate() {
         material->SetFloat(HiddenSector::kCoverProperty, 1);
         material->alphaProperty = HiddenSector::kCoverProperty;
         look->SetSharedMaterial(material);
+        // A secret stays hidden with the toast or the cat inside it.
+        look->sortingOrder = SkinModels::kCharacterSortingOrder + 1;
         sector->visualGO = cover;
         unit->hiddenSector = sector;
         unit->visualTF = cover->transform();

@@ -55,7 +55,7 @@ TEST_F(ExitsTest, OnlyTheAssembledCatEntersThePortal) {
     unit->exitPortal->OnTriggerEnter2D(*body);
     EXPECT_EQ(EventCount("GameEvent.PlayerEnterExitPortal"), 1);
     StepSeconds(1.1);
-    EXPECT_NEAR(unit->transform()->localScale().x, 1.1f, 1e-3f);
+    EXPECT_NEAR(unit->exitPortal->transform()->localScale().x, 1.1f, 1e-3f);
 }
 
 TEST_F(ExitsTest, AWiredPortalStartsClosedOpensWithItsSourceAndClosesAgain) {
@@ -65,21 +65,33 @@ TEST_F(ExitsTest, AWiredPortalStartsClosedOpensWithItsSourceAndClosesAgain) {
     auto* source = GameObject::Create("Button")->AddComponent<TriggerSource>();
     portal->AddSource(source);
     unit->EnterPlayState();
-    EXPECT_EQ(unit->transform()->localScale(), engine::Vector3::zero());
+    EXPECT_EQ(unit->exitPortal->transform()->localScale(), engine::Vector3::zero());
     EXPECT_FALSE(portal->mainCollider->enabled());
     EXPECT_TRUE(portal->unopenVisuals.front()->activeSelf());
+    // The cross stands beside the shrunk portal, so that a closed portal is seen as closed.
+    auto crossDrawn = [&] {
+        const auto* mark = portal->unopenVisuals.front()->GetComponent<PortalClosedMark>();
+        bool drawn = mark && !mark->looks.empty() && portal->unopenVisuals.front()->activeInHierarchy();
+        for (const auto& look : mark ? mark->looks : decltype(mark->looks){})
+            drawn = drawn && look->enabled() && look->transform()->lossyScale().x > 0.5f;
+        return drawn;
+    };
+    StepFrames(1);
+    EXPECT_TRUE(crossDrawn());
     portal->Activate();
     StepSeconds(0.32);
-    EXPECT_NEAR(unit->transform()->localScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(unit->exitPortal->transform()->localScale().x, 1.0f, 1e-4f);
     EXPECT_TRUE(portal->mainCollider->enabled());
-    // The closed visuals are left as they are.
+    // The closed visuals are left as they are, but the cross is not drawn over the open portal.
     EXPECT_TRUE(portal->unopenVisuals.front()->activeSelf());
+    EXPECT_FALSE(crossDrawn());
     portal->DeActivate();
     EXPECT_FALSE(portal->mainCollider->enabled());
     StepSeconds(0.16);
-    EXPECT_NEAR(unit->transform()->localScale().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(unit->exitPortal->transform()->localScale().x, 0.0f, 1e-4f);
+    EXPECT_TRUE(crossDrawn());
     unit->ResetState();
-    EXPECT_EQ(unit->transform()->localScale(), engine::Vector3::one());
+    EXPECT_EQ(unit->exitPortal->transform()->localScale(), engine::Vector3::one());
     EXPECT_TRUE(portal->mainCollider->enabled());
 }
 
@@ -91,7 +103,7 @@ TEST_F(ExitsTest, AnUnwiredPortalIsOpenAndItsTargetSceneIsStored) {
     EXPECT_EQ(unit->GetProperty(ExitPortalUnit::TARGET_SCENE), "Level W02-L01");
     EXPECT_TRUE(unit->exitPortal->hasTargetScene());
     unit->EnterPlayState();
-    EXPECT_EQ(unit->transform()->localScale(), engine::Vector3::one());
+    EXPECT_EQ(unit->exitPortal->transform()->localScale(), engine::Vector3::one());
     EXPECT_FALSE(unit->exitPortal->unopenVisuals.front()->activeSelf());
 }
 
@@ -121,12 +133,13 @@ TEST_F(ExitsTest, ARedPortalLeadsToTheBranchAndWaitsForTheSwapDroidWhenItsToggle
         if (c.wired)
             portal->AddSource(GameObject::Create("Button")->AddComponent<TriggerSource>());
         unit->EnterPlayState();
-        EXPECT_EQ(unit->transform()->localScale(), c.open ? engine::Vector3::one() : engine::Vector3::zero());
+        EXPECT_EQ(unit->exitPortal->transform()->localScale(),
+                  c.open ? engine::Vector3::one() : engine::Vector3::zero());
         EXPECT_EQ(portal->mainCollider->enabled(), c.open);
         // The base shows only under a portal that waits for the droid, left where it was.
         EXPECT_EQ(portal->zizeriBaseVisual->activeSelf(), c.toggle == 1);
         unit->ResetState();
-        EXPECT_EQ(unit->transform()->localScale(), engine::Vector3::one());
+        EXPECT_EQ(unit->exitPortal->transform()->localScale(), engine::Vector3::one());
         engine::DestroyImmediate(unit->gameObject());
     }
 }

@@ -2,6 +2,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Volume.h"
@@ -22,6 +23,7 @@
 #include "support/EngineTest.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,27 @@ TEST_F(ZuriStartScenesTest, TheLauncherSignsInWaits103FramesThenWakesItsServices
     EXPECT_TRUE(GameLauncher::isLoaded()) << "the launcher outlives its scene";
     EXPECT_TRUE(ZuriSoundManager::HasInstance()) << "so do the services";
     EXPECT_TRUE(ZuriAchievement::HasInstance());
+}
+
+TEST_F(ZuriStartScenesTest, ThePublishersCardAndTheLaunchersWaitShowTheirPicturesFromTheFirstFrame) {
+    // A frame of a blank card is dark all over; each picture puts light shapes and words in the middle.
+    ASSERT_TRUE(RenderSystem::Get().UseSurface(320, 180));
+    auto lightInTheMiddle = [this] {
+        std::optional<RenderSystem::Picture> shot;
+        RenderSystem::Get().RequestPicture(Time::frameCount() + 1,
+                                           [&shot](const RenderSystem::Picture& taken) { shot = taken; });
+        StepFrames(1);
+        int light = 0;
+        if (shot)
+            for (int y = shot->height / 4; y < shot->height * 3 / 4; ++y)
+                for (int x = shot->width / 4; x < shot->width * 3 / 4; ++x)
+                    light += shot->pixels[static_cast<size_t>(y) * shot->width + x].r > 150;
+        return light;
+    };
+    ZuriScenes::BuildPublisherSplash();
+    EXPECT_GT(lightInTheMiddle(), 100) << "the publisher's card";
+    LoadSceneNow(GameLauncher::GAME_LAUNCHER, LoadSceneMode::Single);
+    EXPECT_GT(lightInTheMiddle(), 100) << "the launcher's loading picture";
 }
 
 TEST_F(ZuriStartScenesTest, TheSignInDoesNotHoldTheLauncherBeyondItsDelay) {

@@ -6,6 +6,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/DrawTextObject.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
+#include "devtools/LevelCheat.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/flow/dialog/DialogsManager.h"
@@ -126,8 +127,13 @@ TEST_F(DialogSourceTest, UntimedHintsShowAtOnce_TimeZeroStaysWhenSwitchedOff) {
     EXPECT_EQ(probe->hideArgs, std::vector<bool>{false}) << "the box hides without giving input back";
 }
 
-TEST_F(DialogSourceTest, ScheduleShowsItsNotice) {
+TEST_F(DialogSourceTest, ScheduleShowsItsNoticeOnlyInAPlayTest) {
+    TextNotification::SetDeveloperTest(&LevelCheat::InDeveloperSession);
     GameObject::Create("Notices")->AddComponent<TextNotification>();
+    Source(DialogType::Hint, "Wait Five")->SetState(true);
+    EXPECT_TRUE(TextNotification::instance->textList->empty()) << "a player sees no schedule";
+
+    GameLauncher::GameMode = GameMode::LdPlayLevel;
     Source(DialogType::Hint, "Wait Five")->SetState(true);
     ASSERT_FALSE(TextNotification::instance->textList->empty());
     EXPECT_EQ(TextNotification::instance->textList->back()->mainLabel->text,

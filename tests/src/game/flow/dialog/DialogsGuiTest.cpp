@@ -5,6 +5,7 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/text/FontMetrics.h"
 #include "engine/text/Localization.h"
+#include "engine/text/SpriteSheet.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -236,6 +237,32 @@ TEST_F(DialogsGuiTest, HintsLoop) {
     EXPECT_EQ(seen[1], "b");
     EXPECT_EQ(seen[2], "a");
     EXPECT_EQ(Count(kEnd), 0);
+}
+
+TEST_F(DialogsGuiTest, EachHintLineFitsItsBoxOnOneLineAndNamesTheKeyOnItsCap) {
+    // The second level's hint: a short line with a key, then a longer one; the box follows each.
+    Show({Line("Press <sprite name=\"KB Space\"> to jump.", 0.5f),
+          Line("Walk into me to carry me along.", 0.5f)},
+         DialogType::Hint, true, false);
+    engine::ui::Text* label = box->mainLabel.Get();
+    ASSERT_TRUE(label->spriteSheet);
+    const engine::SheetSprite* space = label->spriteSheet->FindByName("KB Space");
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->label, "Space");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 8 && seen.size() < 2; ++i) {
+        if (seen.empty() || seen.back() != label->text) {
+            seen.push_back(label->text);
+            SCOPED_TRACE(label->text);
+            const engine::TextLayout layout = label->Layout();
+            EXPECT_EQ(layout.lineCount, 1) << "a line wrapped out of its box";
+            const engine::Rect rect = label->rectTransform()->rect();
+            for (const engine::PlacedElement& placed : layout.placed)
+                EXPECT_LE(placed.x + placed.width, rect.width - label->margins.right + 1e-3f);
+        }
+        StepSeconds(0.4);
+    }
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(DialogsGuiTest, ARoomChangeHidesOnlyAHintAndGivesNoInputBack) {

@@ -355,7 +355,7 @@ namespace {
 TEST_F(ZuriLdGameFlowControlTest, PortalAndTubeExitsRunTheirTimelinesThenLeaveByMode) {
     GameLauncher::GameMode = GameMode::LdPlayLevel;
     GameObject* portalObject = engine::Instantiate(*UnitSettings::GetPrefab(UnitType::ExitPortal));
-    auto* portal = portalObject->GetComponent<ExitPortal>();
+    auto* portal = portalObject->GetComponentInChildren<ExitPortal>();
     StepFrames(1);
     const int64_t enter = engine::Time::frameCount();
     GameUtil::Dispatch(nullptr, GameEvent::PlayerEnterExitPortal, portal);
@@ -364,7 +364,7 @@ TEST_F(ZuriLdGameFlowControlTest, PortalAndTubeExitsRunTheirTimelinesThenLeaveBy
     ASSERT_TRUE(StepUntil([&] { return FrameOf("LDEvent.ExitPlayLevel") >= 0; }, 200));
     // 0.5 s, the sound, 0.5 s, the cat's 0.4 s shrink, then the portal's 0.15 s.
     EXPECT_EQ(FrameOf("LDEvent.ExitPlayLevel") - enter, 32 + 32 + 26 + 10);
-    EXPECT_NEAR(portalObject->transform()->localScale().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(portal->transform()->localScale().x, 0.0f, 1e-4f);
 
     GameObject* tubeObject = engine::Instantiate(*UnitSettings::GetPrefab(UnitType::LevelEntranceTube));
     ZuriLdGameFlowControl::IsPlayerExiting = false;
