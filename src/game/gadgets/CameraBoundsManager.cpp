@@ -166,6 +166,7 @@ void CameraBoundsManager::Init() {
 
 void CameraBoundsManager::RestartPulse() {
     ResetTask();
+    pulsing_ = true;
     GameUtil::Run(PulsePeriod());
 }
 
@@ -180,6 +181,7 @@ engine::Task<void> CameraBoundsManager::PulsePeriod() {
 }
 
 void CameraBoundsManager::ResetTask() {
+    pulsing_ = false;
     GameUtil::CancelToken(this, periodTask);
 }
 
@@ -209,21 +211,27 @@ void CameraBoundsManager::SetPriority(CameraBounds& room, int priority) {
     boundsPriority.emplace_back(&room, priority);
 }
 
-void CameraBoundsManager::Pulse() {
-    newBoundsSet.clear();
-    engine::Transform* toast = toastTF.Get();
+bool CameraBoundsManager::HoldsPlayer(const CameraBounds& room) const {
+    const engine::Transform* toast = toastTF.Get();
     const PlayerToast* trackedToast = playerToast.Get();
     const bool toastCounts = checkToast && toast && trackedToast && trackedToast->isVisible;
-    engine::Transform* cat = tubeKittyTF ? tubeKittyTF.Get() : orgZuriTF.Get();
-    for (const engine::Ref<CameraBounds>& ref : camBoundses) {
-        CameraBounds* room = ref.Get();
-        if (!room)
-            continue;
-        const bool holds = (toastCounts && room->IsInBounds(toast->position())) ||
-                           (checkKitty && cat && room->IsInBounds(cat->position()));
-        if (holds)
+    const engine::Transform* cat = tubeKittyTF ? tubeKittyTF.Get() : orgZuriTF.Get();
+    return (toastCounts && room.IsInBounds(toast->position())) ||
+           (checkKitty && cat && room.IsInBounds(cat->position()));
+}
+
+void CameraBoundsManager::Update() {
+    if (!pulsing_)
+        return;
+    if (const CameraBounds* room = currentBounds.Get(); room && !HoldsPlayer(*room))
+        Pulse();
+}
+
+void CameraBoundsManager::Pulse() {
+    newBoundsSet.clear();
+    for (const engine::Ref<CameraBounds>& ref : camBoundses)
+        if (const CameraBounds* room = ref.Get(); room && HoldsPlayer(*room))
             newBoundsSet.push_back(ref);
-    }
     if (SameMembers(newBoundsSet, savedBoundsSet))
         return;
     CameraBounds* chosen = nullptr;

@@ -136,7 +136,7 @@ UnitData Point(int32_t uid, int x, int type, bool facingRight = true) {
 constexpr Vector3 kRoomOneOrigin{50.5f, 52.5f, 0};
 constexpr Vector3 kRoomTwoOrigin{91, 52.5f, 0};
 
-TEST_F(RoomAndButtonPlay, TheStartRoomIsCutToAndTheNextIsEnteredAtAPulseWithAMoveAndItsCheckPoints) {
+TEST_F(RoomAndButtonPlay, TheStartRoomIsCutToAndTheNextIsEnteredOnLeavingTheFirstWithAMoveAndItsCheckPoints) {
     Vector3 agentAtStart;
     int64_t crossed = -1;
     RunTwice([&] {
@@ -156,15 +156,17 @@ TEST_F(RoomAndButtonPlay, TheStartRoomIsCutToAndTheNextIsEnteredAtAPulseWithAMov
         }
     });
     // The first pulse, two frames after play began, enters the start room and cuts the agent there.
-    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds"), (std::vector<int64_t>{3, 135}));
+    const std::vector<int64_t> entries = Frames("GameEvent.PlayerEnterCameraBounds");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], 3);
     EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds0\""), (std::vector<int64_t>{3}));
     EXPECT_EQ(agentAtStart, kRoomOneOrigin);
-    // The walking pair crosses into the second room between pulses (33 frames apart: a frame, then
-    // 0.5 s); the next pulse enters it and moves the camera there in 0.9 s.
-    ASSERT_GT(crossed, 102);
-    EXPECT_LT(crossed, 135);
-    EXPECT_EQ((135 - 3) % 33, 0);
-    EXPECT_EQ(Frames("GameEvent.CameraPositionTweenEnd"), (std::vector<int64_t>{135 + 57}))
+    // The walking pair leaves the first room between pulses (33 frames apart: a frame, then 0.5 s);
+    // the frame after the one that left neither in it enters the second, without waiting for the next
+    // pulse, and moves the camera there in 0.9 s.
+    EXPECT_NE((crossed - 3) % 33, 0);
+    EXPECT_EQ(entries[1], crossed + 1) << "the frame after";
+    EXPECT_EQ(Frames("GameEvent.CameraPositionTweenEnd"), (std::vector<int64_t>{entries[1] + 57}))
         << "57.6 frames of move, the entry frame's tween pass counting";
     EXPECT_EQ(CameraManager::CamAgentPos(), kRoomTwoOrigin);
     // Both check points come from the room it entered: its Zuri point, and of its two Toast points
@@ -560,7 +562,8 @@ TEST_F(RoomAndButtonPlay, WeightBoxesSinkByTheWeightOnThemCountingEachBodyOnce) 
 
 TEST_F(RoomAndButtonPlay, ShippedLevel) {
     // The shipped level played by the committed input of its scenario: the pair walks through the
-    // three rooms, a hold of R on the way resets it to the second room's point.
+    // three rooms, a hold of R on the way resets it to the second room's point, and the crate left on
+    // its button opens the last door.
     std::string script;
     {
         std::istringstream lines(
@@ -579,11 +582,14 @@ TEST_F(RoomAndButtonPlay, ShippedLevel) {
         LevelSceneTable::Register(*source);
         ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
         Keys(script);
-        StepFrames(600);
+        StepFrames(1100);
     });
-    // Every room entered in turn, the last after the reset; every orb of the tag taken on each pass,
-    // the host firing each time; nobody died.
-    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds2\"").size(), 1u);
+    // Every camera room entered in turn, the second room's first again after the reset, the third
+    // room's after it; every orb of the tag taken on each pass, the host firing each time; nobody
+    // died, and the pair left by the portal.
+    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds2\"").size(), 2u);
+    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds5\"").size(), 1u);
+    EXPECT_EQ(EventCount("GameEvent.PlayerEnterExitPortal"), 1);
     EXPECT_EQ(Frames("GameEvent.KeyOrbCollected", "\"A\"").size(), 6u);
     EXPECT_EQ(SoundFrames("Play_sfx_blackhole_appear").size(), 2u);
     EXPECT_EQ(EventCount("GameEvent.ResetPlayer"), 1);
