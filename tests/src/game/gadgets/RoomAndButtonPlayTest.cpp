@@ -25,11 +25,17 @@
 #include "game/gadgets/CarriableObject.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/KittyHoldSwitch.h"
+#include "game/gadgets/PlayerButton.h"
 #include "game/gadgets/PlayerButtonActivated.h"
+#include "game/gadgets/PlayerButtonUnit.h"
+#include "game/gadgets/PositionGate.h"
+#include "game/gadgets/SceneEventTrigger.h"
+#include "game/gadgets/SceneEventTriggerUnit.h"
 #include "game/gadgets/SpeedySensor.h"
 #include "game/gadgets/ToastSwitchGadget.h"
 #include "game/gadgets/WeightSenseBox.h"
 #include "game/gadgets/WeightSensor.h"
+#include "game/gadgets/gates/PosGateUnit.h"
 #include "src/game/gadgets/RoomsLevel.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
@@ -297,6 +303,54 @@ TEST_F(RoomAndButtonPlay, AHoldButtonUnderTheCatAndTheToastStaysOnWhenOneLeaves)
     EXPECT_LT(on[0], 40);
     EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"pair off\""), (std::vector<int64_t>{207}));
     EXPECT_EQ(Frames("CharacterEventTypes.WallJump"), (std::vector<int64_t>{202}));
+}
+
+TEST_F(RoomAndButtonPlay, ACatSpawnedOnAHoldButtonKeepsTheButtonAndItsTargetsAlike) {
+    // Each sample: the button's state, its targets' state (the scene event's and the gate's alike).
+    std::vector<std::pair<bool, bool>> states;
+    RunTwice([&] {
+        states.clear();
+        // The cat starts on a Hold button wired to a scene event and a gate, walks off into spikes,
+        // respawns at the check point on the button and walks off again.
+        Play(TwoRooms([](LevelData& level) {
+            level.unitDataList[7].gridRect = GridRect(100, 45);
+            AddButton(level, 120, UnitType::KittyButton, GridRect({40, 45}, {41, 45}), 0, "start");
+            for (UnitData& record : level.unitDataList)
+                if (record.uid == 120)
+                    record.refUIDs->push_back(130);
+            level.AddUnit(rooms_level::Door(130, 60));
+            level.unitDataList[6].gridRect = GridRect(40, 45);
+        }));
+        engine::testing::MakeBlock("Spikes", {52, 45.25f}, {1, 0.5f},
+                                   engine::testing::PlatformerLayers::Deadly);
+        auto* unit = dynamic_cast<PlayerButtonUnit*>(UnitOf(120));
+        auto* events = dynamic_cast<SceneEventTriggerUnit*>(UnitOf(121));
+        auto* gate = dynamic_cast<PosGateUnit*>(UnitOf(130));
+        ASSERT_TRUE(unit && events && gate);
+        const auto sample = [&] {
+            EXPECT_EQ(gate->gate->State(), events->target->State())
+                << "at frame " << engine::Time::frameCount();
+            states.emplace_back(unit->button->state, events->target->State());
+        };
+        StepFrames(60);
+        sample();
+        Keys(fmt::format("{} key down D\n", engine::Time::frameCount() + 1));
+        for (int i = 0; i < 300 && EventCount("GameEvent.RespawnPlayer") == 0; ++i)
+            StepFrames(1);
+        Keys(fmt::format("{} key up D\n", engine::Time::frameCount() + 1));
+        StepFrames(30);
+        sample();
+        Keys(fmt::format("{} key down A\n{} key up A\n", engine::Time::frameCount() + 1,
+                         engine::Time::frameCount() + 30));
+        StepFrames(60);
+        sample();
+    });
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 1);
+    // Standing on it both read on, after the respawn too; walked off, both read off.
+    EXPECT_EQ(states[0], std::make_pair(true, true));
+    EXPECT_EQ(states[1], std::make_pair(true, true));
+    EXPECT_EQ(states[2], std::make_pair(false, false));
 }
 
 // Three key orbs of tag "A" in the first room (the second wired to a scene event) with the toast
