@@ -353,6 +353,35 @@ TEST_F(RoomAndButtonPlay, ACatSpawnedOnAHoldButtonKeepsTheButtonAndItsTargetsAli
     EXPECT_EQ(states[2], std::make_pair(false, false));
 }
 
+TEST_F(RoomAndButtonPlay, AHoldTriggerAreaStaysOnWhileThePairWalksIn) {
+    // For any player, the cat and the assembled cat: the cat picks the toast up, and the pair walks
+    // into a tall Hold area, stops inside it and stays.
+    bool first = true;
+    for (const int playerType : {0, 1, 3}) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        RunTwice([&] {
+            Play(TwoRooms([&](LevelData& level) {
+                level.AddUnit(Linked(
+                    WithInt(WithInt(Record(120, UnitType::GeneralTriggerArea, GridRect({56, 45}, {66, 50})),
+                                    "trigger type", 0),
+                            "player type", playerType),
+                    {121}));
+                level.AddUnit(rooms_level::Events(121, 56, "area on", "area off"));
+            }));
+            Keys("40 key down D\n82 key up D\n");
+            StepFrames(200);
+            EXPECT_NEAR(Cat()->transform()->position().x, 58.1f, 0.1f) << "inside";
+        });
+        EXPECT_EQ(EventCount("GameEvent.PlayerAssemble"), 1) << playerType;
+        EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"area on\"").size(), 1u) << playerType;
+        EXPECT_TRUE(Frames("GameEvent.TriggerTargetEvent", "\"area off\"").empty()) << playerType;
+    }
+}
+
 // Three key orbs of tag "A" in the first room (the second wired to a scene event) with the toast
 // standing on the third until the cat picks it up, an orb of tag "B" in the second room, a Once
 // trigger area for the cat in front of the orbs that
