@@ -253,6 +253,34 @@ TEST_F(CameraBoundsManagerTest, TheRoomChoiceFollowsItsRules) {
     EXPECT_EQ(manager->CurrentBounds(), c);
 }
 
+TEST_F(CameraBoundsManagerTest, TheCatWalkingIntoTheToastsRoomEntersItWithoutLeavingItsOwn) {
+    // Overlapping rooms A (0 to 10) and B (6 to 16); the toast lies where both overlap.
+    CameraBounds* a = MakeRoom("A", 0);
+    CameraBounds* b = MakeRoom("B", 6);
+    MakePlayers({2, 0.5f}, {8, 0.5f});
+    CameraBoundsManager* manager = MakeManager();
+    StepFrames(1);
+    InitWithoutLoop(manager);
+    manager->Pulse();
+    ASSERT_EQ(manager->CurrentBounds(), a) << "the first of the rooms held at once";
+    // The cat into the overlap: both rooms were already held, by the toast, but the cat is in B now.
+    MoveTo(cat, {7, 0.5f});
+    manager->Pulse();
+    EXPECT_EQ(manager->CurrentBounds(), b);
+    ASSERT_EQ(Entries().size(), 2u);
+    // Back into A alone, A was held by the cat all along: the camera stays with B and the toast.
+    MoveTo(cat, {2, 0.5f});
+    manager->Pulse();
+    EXPECT_EQ(manager->CurrentBounds(), b);
+    // The toast walking into A, which holds the cat, enters nothing.
+    MoveTo(cat, {7, 0.5f});
+    manager->Pulse();
+    MoveTo(toast, {3, 0.5f});
+    manager->Pulse();
+    EXPECT_EQ(manager->CurrentBounds(), b);
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
 TEST_F(CameraBoundsManagerTest, ResetAvailabilityIsSentOnTheFirstRoomAndOnChanges) {
     MakeRoom("A", 0, true);
     MakeRoom("B", 10, true);
