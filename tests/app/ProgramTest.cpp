@@ -551,6 +551,42 @@ TEST_F(Program, TheContentCheckNamesALevelWhoseDialogKeyHasNoEnglishTextInACopy)
         << broken.out;
 }
 
+TEST_F(Program, TheContentCheckNamesAnUnlockableItemWhoseKeyNamesNothingInACopy) {
+    const fs::path copy = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+    struct Case {
+        const char* level;
+        const char* from;
+        const char* to;
+        // The problem's text, or none when the key names something that can be unlocked.
+        const char* problem;
+    };
+    const std::vector<Case> cases{
+        {"levels/Gadgets/Tubes/main.zlv", R"("Item Key": "Duvev Skin 2")", R"("Item Key": "Duvev Skin 7")",
+         ": unit 212: the item key \"Duvev Skin 7\" names no skin, bundle or reward"},
+        {"levels/W05/BOSS/main.zlv", R"("Item Key": "W05_BOSS")", R"("Item Key": "")",
+         ": unit 120: the unlockable item names no item key"},
+        // A bundle of the vendor's settings is an item too.
+        {"levels/W03/BOSS/main.zlv", R"("Item Key": "W03_M03")", R"("Item Key": "Skin Bundle 1")", nullptr},
+    };
+    for (const Case& c : cases) {
+        const fs::path level = copy / c.level;
+        std::string text = ReadAll(level);
+        ASSERT_NE(text.find(c.from), std::string::npos) << c.level;
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        std::ofstream(level, std::ios::binary | std::ios::trunc) << text;
+    }
+    RunResult broken = Run({"--check-content"}, {{"ZURI_CONTENT_DIR", copy.string()}});
+    EXPECT_EQ(broken.exitCode, 1);
+    for (const Case& c : cases) {
+        const std::string file = (copy / c.level).string();
+        if (c.problem)
+            EXPECT_NE(broken.out.find(file + c.problem), std::string::npos) << broken.out;
+        else
+            EXPECT_EQ(broken.out.find(file + ":"), std::string::npos) << broken.out;
+    }
+}
+
 TEST_F(Program, TheContentCheckNamesAMapWithARingOfWaypointsOrAMissingNodeInACopy) {
     const fs::path copy = dir_ / "content";
     fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);

@@ -1,13 +1,23 @@
 #include "Vesk.LD.Runtime/model/WallUnit.h"
 
+#include "Vesk.LD.Runtime/model/TileThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileMap.h"
+
+namespace {
+constexpr engine::Color kBlueprint{0.35f, 0.55f, 0.95f, 1};
+}
 
 void WallUnit::UpdateVisual() {
+    if (inTileMode && parentUnit.Get()) {
+        DrawOwnTiles();
+        return;
+    }
     if (inTileMode) {
         UpdateTiles();
         SetColliderSize(gridRect().size());
@@ -21,8 +31,11 @@ void WallUnit::UpdateVisual() {
 }
 
 void WallUnit::UpdateBluePrintVisual() {
-    if (engine::Transform* visual = visualTF.Get())
+    if (engine::Transform* visual = visualTF.Get()) {
         SetVisualSize(visual, gridRect().size());
+        if (auto* look = visual->GetComponent<engine::SpriteRenderer>())
+            look->color = kBlueprint;
+    }
     SetColliderSize(gridRect().size());
     Unit::UpdateVisual();
     if (engine::Transform* visual = visualTF.Get())
@@ -44,6 +57,35 @@ void WallUnit::EnterContainerMode() {
     drawGizmo = true;
 }
 
+void WallUnit::DrawOwnTiles() {
+    // The level's tile map does not move: a wall riding a gate, a platform or a follow path would
+    // leave its tiles behind and move on undrawn, so it draws its own block in its tile's colour.
+    RemoveOldTiles();
+    SetColliderSize(gridRect().size());
+    Unit::UpdateVisual();
+    engine::Transform* visual = visualTF.Get();
+    if (!visual)
+        return;
+    SetVisualSize(visual, gridRect().size());
+    const std::shared_ptr<const engine::Tile> tile =
+        TilesThemeSetting::GetTile(TileThemeManager::ThemeKey, type);
+    if (auto* look = visual->GetComponent<engine::SpriteRenderer>())
+        look->color = tile ? tile->color : kBlueprint;
+    visual->gameObject()->SetActive(true);
+}
+
+void WallUnit::RefreshTiles() {
+    if (!parentUnit.Get())
+        Unit::RefreshTiles();
+}
+
+void WallUnit::SetParent(Unit* parent) {
+    const bool wasRiding = parentUnit.Get() != nullptr;
+    Unit::SetParent(parent);
+    if (inTileMode && wasRiding != (parentUnit.Get() != nullptr))
+        UpdateVisual();
+}
+
 void WallUnit::OnThemeChanged() {
     DeterminedInTileMode();
     UpdateVisual();
@@ -56,7 +98,7 @@ void WallUnit::BuildWall(engine::GameObject& object, WallUnit& unit, UnitType ty
     unit.childable = true;
     unit.haveThemeVisual = true;
     engine::GameObject* visual = engine::GameObject::Create("Blueprint", object.transform());
-    visual->AddComponent<engine::SpriteRenderer>()->color = {0.35f, 0.55f, 0.95f, 1};
+    visual->AddComponent<engine::SpriteRenderer>()->color = kBlueprint;
     unit.visualTF = visual->transform();
     engine::GameObject* collider = engine::GameObject::Create("Collider", object.transform());
     // Characters stand on and stop at walls through their platform masks.

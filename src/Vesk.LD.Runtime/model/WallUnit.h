@@ -18,8 +18,16 @@ public:
     void SetColliderSize(engine::Vector2Int cells);
     void EnterContainerMode() override;
     void OnThemeChanged() override;
+    void SetParent(Unit* parent) override;
+    // A riding wall keeps no tiles, so a refresh of the cells it left writes none back.
+    void RefreshTiles() override;
 
     // The template of a wall-like kind, for walls and the kinds that are walls.
     static void BuildWall(engine::GameObject& object, WallUnit& unit, UnitType type);
     static void RegisterTemplate();
+
+private:
+    // A tile-mode wall with a parent unit: its tiles leave the level's tile map and its block shows
+    // in its tile's colour, moving with the parent.
+    void DrawOwnTiles();
 };

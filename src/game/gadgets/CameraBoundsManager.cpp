@@ -98,6 +98,8 @@ void CameraBoundsManager::Awake() {
         engine::Destroy(existing);
     Instance() = this;
     newBoundsSet.reserve(8);
+    newCatSet_.reserve(8);
+    savedCatSet_.reserve(8);
 }
 
 void CameraBoundsManager::TrackPlayers() {
@@ -166,6 +168,7 @@ void CameraBoundsManager::Init() {
 
 void CameraBoundsManager::RestartPulse() {
     ResetTask();
+    pulsing_ = true;
     GameUtil::Run(PulsePeriod());
 }
 
@@ -180,6 +183,7 @@ engine::Task<void> CameraBoundsManager::PulsePeriod() {
 }
 
 void CameraBoundsManager::ResetTask() {
+    pulsing_ = false;
     GameUtil::CancelToken(this, periodTask);
 }
 
@@ -187,6 +191,8 @@ void CameraBoundsManager::ResetBounds() {
     currentBounds = nullptr;
     savedBoundsSet.clear();
     newBoundsSet.clear();
+    savedCatSet_.clear();
+    newCatSet_.clear();
 }
 
 void CameraBoundsManager::SetCurrentBounds(CameraBounds* room) {
@@ -209,29 +215,47 @@ void CameraBoundsManager::SetPriority(CameraBounds& room, int priority) {
     boundsPriority.emplace_back(&room, priority);
 }
 
+bool CameraBoundsManager::HoldsCat(const CameraBounds& room) const {
+    const engine::Transform* cat = tubeKittyTF ? tubeKittyTF.Get() : orgZuriTF.Get();
+    return checkKitty && cat && room.IsInBounds(cat->position());
+}
+
+bool CameraBoundsManager::HoldsToast(const CameraBounds& room) const {
+    const engine::Transform* toast = toastTF.Get();
+    const PlayerToast* trackedToast = playerToast.Get();
+    return checkToast && toast && trackedToast && trackedToast->isVisible &&
+           room.IsInBounds(toast->position());
+}
+
+bool CameraBoundsManager::HoldsPlayer(const CameraBounds& room) const {
+    return HoldsToast(room) || HoldsCat(room);
+}
+
+void CameraBoundsManager::Update() {
+    if (!pulsing_)
+        return;
+    if (const CameraBounds* room = currentBounds.Get(); room && !HoldsPlayer(*room))
+        Pulse();
+}
+
 void CameraBoundsManager::Pulse() {
     newBoundsSet.clear();
-    engine::Transform* toast = toastTF.Get();
-    const PlayerToast* trackedToast = playerToast.Get();
-    const bool toastCounts = checkToast && toast && trackedToast && trackedToast->isVisible;
-    engine::Transform* cat = tubeKittyTF ? tubeKittyTF.Get() : orgZuriTF.Get();
+    newCatSet_.clear();
     for (const engine::Ref<CameraBounds>& ref : camBoundses) {
-        CameraBounds* room = ref.Get();
+        const CameraBounds* room = ref.Get();
         if (!room)
             continue;
-        const bool holds = (toastCounts && room->IsInBounds(toast->position())) ||
-                           (checkKitty && cat && room->IsInBounds(cat->position()));
-        if (holds)
+        const bool cat = HoldsCat(*room);
+        if (cat)
+            newCatSet_.push_back(ref);
+        if (cat || HoldsToast(*room))
             newBoundsSet.push_back(ref);
     }
-    if (SameMembers(newBoundsSet, savedBoundsSet))
-        return;
-    CameraBounds* chosen = nullptr;
-    const auto firstOfHighest = [&](bool entered) {
+    const auto firstOfHighest = [&](const std::vector<engine::Ref<CameraBounds>>& from, auto&& counts) {
         CameraBounds* best = nullptr;
         int bestPriority = 0;
-        for (const engine::Ref<CameraBounds>& ref : newBoundsSet) {
-            if (Contains(savedBoundsSet, ref.Get()) == entered)
+        for (const engine::Ref<CameraBounds>& ref : from) {
+            if (!counts(ref.Get()))
                 continue;
             const int priority = PriorityOf(ref.Get());
             if (!best || priority > bestPriority) {
@@ -241,19 +265,36 @@ void CameraBoundsManager::Pulse() {
         }
         return best;
     };
-    chosen = firstOfHighest(true);
+    // The room the cat walked into since the last pulse while the toast was already in it: the rooms
+    // that hold someone are the same, but the player has moved on, so it is entered all the same.
+    CameraBounds* catEntered = firstOfHighest(newCatSet_, [&](const CameraBounds* room) {
+        return !Contains(savedCatSet_, room) && room != currentBounds.Get();
+    });
+    std::swap(savedCatSet_, newCatSet_);
+    const auto enter = [&](CameraBounds* room) {
+        if (room)
+            GameUtil::Dispatch(this, GameEvent::PlayerEnterCameraBounds, room);
+        savedBoundsSet = newBoundsSet;
+    };
+    if (SameMembers(newBoundsSet, savedBoundsSet)) {
+        if (catEntered)
+            enter(catEntered);
+        return;
+    }
+    CameraBounds* chosen = firstOfHighest(
+        newBoundsSet, [&](const CameraBounds* room) { return !Contains(savedBoundsSet, room); });
     if (!chosen) {
         if (currentBounds && Contains(newBoundsSet, currentBounds.Get()) &&
             Contains(savedBoundsSet, currentBounds.Get())) {
-            savedBoundsSet = newBoundsSet;
+            enter(catEntered);
             return;
         }
-        chosen = firstOfHighest(false);
+        chosen = firstOfHighest(newBoundsSet,
+                                [&](const CameraBounds* room) { return Contains(savedBoundsSet, room); });
         if (!chosen)
             return;
     }
-    GameUtil::Dispatch(this, GameEvent::PlayerEnterCameraBounds, chosen);
-    savedBoundsSet = newBoundsSet;
+    enter(chosen);
 }
 
 float CameraBoundsManager::CamDistanceOf(const CameraBounds& room, bool& found) const {

@@ -6,6 +6,10 @@
 // room's check points to the cat and the toast, and says whether the player may reset here. A kill,
 // a level exit or a level change stops the pulse and forgets the room; a respawn starts it again.
 // Starting the pulse always ends the one that ran before, so there is never more than one loop.
+// Between pulses, a frame on which no tracked character is left in the current room decides at
+// once: a player who walks out of the room would otherwise be out of the picture until the next
+// pulse and the camera's move. A room the cat walks into while the toast already lies in it is
+// entered too: the rooms that hold someone have not changed, but the player has moved on.
 
 #include "engine/async/Task.h"
 #include "engine/events/EventListener.h"
@@ -60,6 +64,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
     // Collects the rooms, records a priority for the new ones and starts the pulse.
     void Init();
@@ -94,6 +99,14 @@ private:
     void TrackPlayers();
     void SetPriority(CameraBounds& room, int priority);
     float CamDistanceOf(const CameraBounds& room, bool& found) const;
+    // Whether the room holds the cat's reference point, or the tracked toast while it is visible.
+    bool HoldsCat(const CameraBounds& room) const;
+    bool HoldsToast(const CameraBounds& room) const;
+    bool HoldsPlayer(const CameraBounds& room) const;
 
     engine::Ref<PlayerZuri> zuri_;
+    bool pulsing_ = false;
+    // The rooms that hold the cat at this pulse and at the one before.
+    std::vector<engine::Ref<CameraBounds>> newCatSet_;
+    std::vector<engine::Ref<CameraBounds>> savedCatSet_;
 };

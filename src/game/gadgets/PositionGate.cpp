@@ -271,6 +271,10 @@ void PositionGate::FindPlayerAndPush() {
         auto* controller = collider->GetComponentInParent<ZuriBodyController>();
         if (!controller)
             continue;
+        // A rider standing on the gate is carried at the gate's speed by its controller; pushed as
+        // well, it was lifted clear of the gate every few frames and landed on it again.
+        if (controller->AttachedPathMovement.Get() == motion)
+            continue;
         bool flipped = false;
         if (auto* character = controller->GetComponent<ZuriCharacter>())
             if (ZuriCharacterGravity* gravity = character->characterGravity())

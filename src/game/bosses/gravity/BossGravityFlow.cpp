@@ -23,6 +23,7 @@
 #include "game/characters/presentation/ScreenShake.h"
 #include "game/flow/level/LevelScene.h"
 #include "game/gadgets/GadgetLook.h"
+#include "game/gadgets/collectibles/UnlockableItemUnit.h"
 #include "game/gadgets/exits/ExitPortal.h"
 #include "game/gadgets/gates/GravityGroundRack.h"
 #include "game/gadgets/gates/GravityTriggerZone.h"
@@ -276,7 +277,7 @@ engine::Task<void> BossGravityFlow::PlayWarpingEnd() {
 }
 
 void BossGravityFlow::OnCollectUnlockableItem(std::string itemKey) {
-    if (itemKey != "W05_BOSS")
+    if (itemKey != kRewardItemKey)
         return;
     PlayWarpingStart();
     TweenExt::After(
@@ -306,6 +307,7 @@ std::shared_ptr<engine::Material> WarpMaterial(const char* name, engine::Color c
 } // namespace
 
 void BossGravityFlow::Register() {
+    UnlockableItemUnit::RegisterRewardKey(kRewardItemKey);
     LevelScene::RegisterComponent(FullName, [](LevelScene::Context& context,
                                                const engine::save::Json& fields) {
         engine::GameObject* object = engine::GameObject::Create("Boss Gravity Flow");

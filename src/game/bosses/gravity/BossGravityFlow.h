@@ -39,6 +39,8 @@ class Volume;
 class BossGravityFlow : public engine::EventListener {
 public:
     static constexpr const char* FullName = "BossGravityFlow";
+    // The arena's unlockable item under this key ends the fight.
+    static constexpr const char* kRewardItemKey = "W05_BOSS";
 
     std::shared_ptr<engine::Template> bossGravityTemplate;
     engine::Ref<engine::Transform> spawnNode;

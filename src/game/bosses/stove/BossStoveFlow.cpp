@@ -24,6 +24,7 @@
 #include "game/characters/presentation/ScreenShake.h"
 #include "game/flow/level/LevelScene.h"
 #include "game/gadgets/GadgetLook.h"
+#include "game/gadgets/collectibles/UnlockableItemUnit.h"
 #include "game/gadgets/exits/ExitPortal.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeInputManager.h"
@@ -310,6 +311,7 @@ void CheckLevels(engine::ContentReport& report) {
 } // namespace
 
 void BossStoveFlow::Register() {
+    UnlockableItemUnit::RegisterRewardKey(kRewardItemKey);
     LevelScene::RegisterComponent(FullName, [](LevelScene::Context& context,
                                                const engine::save::Json& fields) {
         std::vector<std::string> problems;

@@ -53,7 +53,8 @@ public:
     std::string endingDialogKey2 = "W03_M03";
     engine::Vector3 endingSphereMoveOffset{0, -15, 0};
     std::string sfxExplode = "Play_sfx_boss_explode";
-    std::string rewardItemKey = "W03_M03";
+    static constexpr const char* kRewardItemKey = "W03_M03";
+    std::string rewardItemKey = kRewardItemKey;
 
     engine::Ref<engine::GameObject> currentInstance;
     engine::Ref<VeInputManager> inputManager;

@@ -68,10 +68,38 @@ void KittyCharacterStickToButter::EnterSticky(ButterPaddle* paddle) {
     if (engine::Animator* animator = cat->CharacterAnimator.Get())
         animator->SetEnabled(false);
     stickyTween.Cancel();
+    stickyFreeY_ = cat->transform()->position().y;
+    engine::Ref<KittyCharacterStickToButter> self(this);
     TweenExt::setTweenId(TweenExt::TweenLocalPosByY(cat->transform(), -stickyMinHeight, 1), stickyTween)
         .SetEase(engine::Easing::OutElastic)
-        .SetOvershoot(4);
+        .SetOvershoot(4)
+        .SetOnUpdate([self](float) {
+            if (KittyCharacterStickToButter* ability = self.Get())
+                ability->KeepDropOutOfWalls();
+        });
     SetGooVisible(true);
+}
+
+void KittyCharacterStickToButter::KeepDropOutOfWalls() {
+    PlayerZuri* cat = playerZuri.Get();
+    engine::platformer::BodyController* body = controller();
+    if (!cat || !body)
+        return;
+    engine::Transform* moved = cat->transform();
+    const Vector3 at = moved->position();
+    if (body->IsFreeAt(Vector2(at.x, at.y))) {
+        stickyFreeY_ = at.y;
+        return;
+    }
+    // The floor's top lies between the last free height and this one: halve the step down to it.
+    float free = stickyFreeY_;
+    float blocked = at.y;
+    for (int i = 0; i < 12; ++i) {
+        const float mid = 0.5f * (free + blocked);
+        (body->IsFreeAt(Vector2(at.x, mid)) ? free : blocked) = mid;
+    }
+    stickyFreeY_ = free;
+    moved->SetPosition(Vector3(at.x, free, at.z));
 }
 
 void KittyCharacterStickToButter::ProcessAbility() {

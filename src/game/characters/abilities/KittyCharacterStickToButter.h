@@ -42,6 +42,9 @@ public:
 
 private:
     void SetGooVisible(bool visible);
+    // The drop's elastic swing overshoots by more than the drop itself: it stops at the lowest free
+    // height it has reached rather than taking the cat through the floor.
+    void KeepDropOutOfWalls();
 
     engine::Ref<ZuriInputManager> zuriInputManager;
     engine::Ref<PlayerZuri> playerZuri;
@@ -51,5 +54,6 @@ private:
     float acceptInputTimer_ = 0;
     float postStickyCDTimer_ = 0;
     float stickyGooHeight = 0;
+    float stickyFreeY_ = 0;
     TweenID stickyTween;
 };

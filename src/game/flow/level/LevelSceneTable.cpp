@@ -9,6 +9,7 @@
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "game/flow/worldmap/LevelMapNodeSetting.h"
+#include "game/gadgets/collectibles/UnlockableItemUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
 #include "game/services/GameProgress.h"
 #include "game/services/LevelMapSetting.h"
@@ -200,6 +201,8 @@ void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& r
             if (record.type == UnitType::ExitPortal)
                 if (auto scene = ExitPortalUnit::NamedScene(record))
                     namedScenes.emplace_back(file.string(), fmt::format("unit {}", record.uid), *scene);
+            if (auto reason = UnlockableItemUnit::UnknownItemKey(record))
+                report.AddProblem(file.string(), fmt::format("unit {}", record.uid), *reason);
         }
         if (cats != 1)
             report.AddProblem(file.string(), "PlayerKitty",

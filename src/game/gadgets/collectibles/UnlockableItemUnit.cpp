@@ -11,6 +11,53 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
 #include "game/gadgets/collectibles/UnlockableItemVisualLoader.h"
+#include "game/services/PlayerSkinManager.h"
+#include "game/services/PlayerSkinVendorSettings.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>& RewardKeys() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+
+} // namespace
+
+void UnlockableItemUnit::RegisterRewardKey(std::string key) {
+    if (std::find(RewardKeys().begin(), RewardKeys().end(), key) == RewardKeys().end())
+        RewardKeys().push_back(std::move(key));
+}
+
+bool UnlockableItemUnit::IsKnownItemKey(const std::string& key) {
+    if (key.empty())
+        return false;
+    if (std::find(RewardKeys().begin(), RewardKeys().end(), key) != RewardKeys().end())
+        return true;
+    if (UnlockableItem::IsBundleKey(key)) {
+        const auto vendor = PlayerSkinVendorSettings::GetSettings();
+        return vendor && !vendor->GetBundleCode(key).IsNull();
+    }
+    return PlayerSkinManager::GetSettings(key) != nullptr;
+}
+
+std::optional<std::string> UnlockableItemUnit::UnknownItemKey(const UnitData& record) {
+    if (record.type != UnitType::UnlockableItem)
+        return std::nullopt;
+    std::string key;
+    if (record.stringDict)
+        if (auto it = record.stringDict->find(INPUT_ITEM_KEY); it != record.stringDict->end())
+            key = it->second;
+    if (key.empty())
+        return std::string("the unlockable item names no item key");
+    if (IsKnownItemKey(key))
+        return std::nullopt;
+    return fmt::format("the item key \"{}\" names no skin, bundle or reward", key);
+}
 
 void UnlockableItemUnit::SetToggleStateData(const std::string& key, int toggleIndex) {
     if (key != TOGGLE_UNLOCK_TYPE || toggleIndex != 0)

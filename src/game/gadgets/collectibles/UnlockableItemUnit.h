@@ -5,6 +5,9 @@
 
 #include "Vesk.LD.Runtime/model/Unit.h"
 
+#include <optional>
+#include <string>
+
 class UnlockableItem;
 class UnlockableItemVisualLoader;
 
@@ -28,4 +31,13 @@ public:
     void SetVisualByKey(const std::string& value);
 
     static void RegisterTemplate();
+
+    // A key that a scene's own flow answers (a story reward) rather than a skin or a bundle.
+    static void RegisterRewardKey(std::string key);
+    // Whether the key names something a collected item can unlock: a skin asset, a bundle of the
+    // vendor's settings or a registered reward.
+    static bool IsKnownItemKey(const std::string& key);
+    // Why an unlockable-item record of a level names nothing to unlock, or none when it does; the
+    // content check reports it.
+    static std::optional<std::string> UnknownItemKey(const UnitData& record);
 };

@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMap.h"
 #include "engine/ui/Text.h"
 #include "src/Vesk.LD.Runtime/model/LevelFixture.h"
@@ -214,6 +215,43 @@ TEST_F(ThemeTest, AMovedUnitErasesItsFirstBoxAndWritesOnlyItsLastOne) {
     control->UpdateByCommands();
     EXPECT_FALSE(map->HasTile({20, 20, 0}));
     EXPECT_TRUE(control->removeDict.empty());
+}
+
+TEST_F(ThemeTest, AWallRidingAParentDrawsItsOwnBlockInItsTileColourAndLeavesTheMap) {
+    // The map stays put while the parent moves: the riding wall's tiles would stay behind.
+    TileThemeManager::LoadThemeKey("W01");
+    WallUnit* rider = ThemedWall(GridRect({0, 0}, {2, 0}));
+    auto* parent = Place<WallUnit>(UnitType::Wall, GridRect({0, 4}, {0, 4}));
+    control->UpdateByCommands();
+    ASSERT_EQ(TileCount(), 3);
+    engine::GameObject* block = rider->visualTF->gameObject();
+    ASSERT_FALSE(block->activeSelf());
+
+    rider->SetParent(parent);
+    control->UpdateByCommands();
+    EXPECT_FALSE(map->HasTile({0, 0, 0}));
+    EXPECT_EQ(TileCount(), 0);
+    EXPECT_TRUE(block->activeSelf());
+    const auto tile = TilesThemeSetting::GetTile("W01", UnitType::Wall);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(block->GetComponent<engine::SpriteRenderer>()->color, tile->color);
+    EXPECT_EQ(rider->visualTF->localScale().x, 3.0f);
+    EXPECT_EQ(rider->colliderTF->localScale().x, 3.0f);
+    // Resized while riding, it still draws itself.
+    rider->SetAndUpdate_GridRect(GridRect({0, 0}, {3, 0}));
+    control->UpdateByCommands();
+    EXPECT_EQ(TileCount(), 0);
+    EXPECT_EQ(rider->visualTF->localScale().x, 4.0f);
+
+    // Back on the layer, its tiles return and the block hides.
+    rider->SetParent(nullptr);
+    control->UpdateByCommands();
+    EXPECT_EQ(TileCount(), 4);
+    EXPECT_FALSE(block->activeSelf());
+    // Without a theme it is a blueprint block again, in the blueprint's colour.
+    rider->ToggleState(Unit::TOGGLE_VISUAL, Unit::BLUEPRINT);
+    EXPECT_TRUE(block->activeSelf());
+    EXPECT_NE(block->GetComponent<engine::SpriteRenderer>()->color, tile->color);
 }
 
 TEST_F(ThemeTest, AFlushRefreshesCollectedUnitsThenRemovesThenWrites) {

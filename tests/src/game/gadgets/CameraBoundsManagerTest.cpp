@@ -102,8 +102,10 @@ protected:
 };
 
 TEST_F(CameraBoundsManagerTest, PulsesAFrameAfterInitAndEveryHalfSecondAndAFrame) {
+    // Overlapping rooms: the cat never leaves the current one, so only the pulse decides.
     CameraBounds* a = MakeRoom("A", 0);
-    CameraBounds* b = MakeRoom("B", 10);
+    CameraBounds* b = MakeRoom("B", 8);
+    CameraBounds* c = MakeRoom("C", 9);
     MakePlayers({2, 0.5f}, {3, 0.5f});
     toast->isVisible = false;
     CameraBoundsManager* manager = MakeManager();
@@ -111,9 +113,9 @@ TEST_F(CameraBoundsManagerTest, PulsesAFrameAfterInitAndEveryHalfSecondAndAFrame
     const int64_t start = Time::frameCount();
     manager->Init();
     StepFrames(1);
-    MoveTo(cat, {12, 0.5f});
+    MoveTo(cat, {8.5f, 0.5f});
     StepUntil([&] { return Entries().size() == 2; }, 200);
-    MoveTo(cat, {2, 0.5f});
+    MoveTo(cat, {9.5f, 0.5f});
     StepUntil([&] { return Entries().size() == 3; }, 200);
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 3u);
@@ -122,12 +124,48 @@ TEST_F(CameraBoundsManagerTest, PulsesAFrameAfterInitAndEveryHalfSecondAndAFrame
     EXPECT_EQ(entries[2].first, start + 67);
     EXPECT_EQ(entries[0].second, "\"" + a->gameObject()->name + "\"");
     EXPECT_EQ(entries[1].second, "\"" + b->gameObject()->name + "\"");
+    EXPECT_EQ(entries[2].second, "\"" + c->gameObject()->name + "\"");
+    EXPECT_EQ(manager->CurrentBounds(), c);
+}
+
+TEST_F(CameraBoundsManagerTest, LeavingTheCurrentRoomDecidesOnThatFrameWhileThePulseRuns) {
+    CameraBounds* a = MakeRoom("A", 0);
+    CameraBounds* b = MakeRoom("B", 10);
+    MakePlayers({2, 0.5f}, {3, 0.5f});
+    CameraBoundsManager* manager = MakeManager();
+    StepFrames(1);
+    manager->Init();
+    StepFrames(3);
+    ASSERT_EQ(manager->CurrentBounds(), a);
+    // The visible toast still holds the room: nothing is decided before the pulse.
+    MoveTo(cat, {12, 0.5f});
+    StepFrames(2);
     EXPECT_EQ(manager->CurrentBounds(), a);
+    EXPECT_EQ(Entries().size(), 1u);
+    // With neither left in it, the next frame decides.
+    MoveTo(toast, {13, 0.5f});
+    const int64_t left = Time::frameCount();
+    StepFrames(1);
+    ASSERT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(Entries()[1].first, left + 1);
+    EXPECT_EQ(manager->CurrentBounds(), b);
+    // In no room at all, the current room stays.
+    MoveTo(cat, {40, 0.5f});
+    MoveTo(toast, {40, 0.5f});
+    StepFrames(40);
+    EXPECT_EQ(manager->CurrentBounds(), b);
+    EXPECT_EQ(Entries().size(), 2u);
+    // Stopped (a kill), nothing is decided until play starts again.
+    MoveTo(cat, {2, 0.5f});
+    MoveTo(toast, {3, 0.5f});
+    GameUtil::Dispatch(manager, GameEvent::KillPlayer);
+    StepFrames(40);
+    EXPECT_EQ(Entries().size(), 2u);
 }
 
 TEST_F(CameraBoundsManagerTest, PlayingAgainKeepsOneLoop) {
     MakeRoom("A", 0);
-    MakeRoom("B", 10);
+    MakeRoom("B", 8);
     MakePlayers({2, 0.5f}, {3, 0.5f});
     CameraBoundsManager* manager = MakeManager();
     StepFrames(1);
@@ -136,8 +174,8 @@ TEST_F(CameraBoundsManagerTest, PlayingAgainKeepsOneLoop) {
     const int64_t again = Time::frameCount();
     manager->Init();
     StepFrames(2);
-    MoveTo(cat, {12, 0.5f});
-    MoveTo(toast, {13, 0.5f});
+    MoveTo(cat, {9, 0.5f});
+    MoveTo(toast, {9.5f, 0.5f});
     StepUntil([&] { return Entries().size() == 2; }, 200);
     ASSERT_EQ(Entries().size(), 2u);
     EXPECT_EQ(Entries()[1].first, again + 34);
@@ -213,6 +251,34 @@ TEST_F(CameraBoundsManagerTest, TheRoomChoiceFollowsItsRules) {
     GameUtil::Dispatch(nullptr, GameEvent::ExitTubeEntrance);
     manager->Pulse();
     EXPECT_EQ(manager->CurrentBounds(), c);
+}
+
+TEST_F(CameraBoundsManagerTest, TheCatWalkingIntoTheToastsRoomEntersItWithoutLeavingItsOwn) {
+    // Overlapping rooms A (0 to 10) and B (6 to 16); the toast lies where both overlap.
+    CameraBounds* a = MakeRoom("A", 0);
+    CameraBounds* b = MakeRoom("B", 6);
+    MakePlayers({2, 0.5f}, {8, 0.5f});
+    CameraBoundsManager* manager = MakeManager();
+    StepFrames(1);
+    InitWithoutLoop(manager);
+    manager->Pulse();
+    ASSERT_EQ(manager->CurrentBounds(), a) << "the first of the rooms held at once";
+    // The cat into the overlap: both rooms were already held, by the toast, but the cat is in B now.
+    MoveTo(cat, {7, 0.5f});
+    manager->Pulse();
+    EXPECT_EQ(manager->CurrentBounds(), b);
+    ASSERT_EQ(Entries().size(), 2u);
+    // Back into A alone, A was held by the cat all along: the camera stays with B and the toast.
+    MoveTo(cat, {2, 0.5f});
+    manager->Pulse();
+    EXPECT_EQ(manager->CurrentBounds(), b);
+    // The toast walking into A, which holds the cat, enters nothing.
+    MoveTo(cat, {7, 0.5f});
+    manager->Pulse();
+    MoveTo(toast, {3, 0.5f});
+    manager->Pulse();
+    EXPECT_EQ(manager->CurrentBounds(), b);
+    EXPECT_EQ(Entries().size(), 2u);
 }
 
 TEST_F(CameraBoundsManagerTest, ResetAvailabilityIsSentOnTheFirstRoomAndOnChanges) {

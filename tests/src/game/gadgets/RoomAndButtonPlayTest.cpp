@@ -25,11 +25,17 @@
 #include "game/gadgets/CarriableObject.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/gadgets/KittyHoldSwitch.h"
+#include "game/gadgets/PlayerButton.h"
 #include "game/gadgets/PlayerButtonActivated.h"
+#include "game/gadgets/PlayerButtonUnit.h"
+#include "game/gadgets/PositionGate.h"
+#include "game/gadgets/SceneEventTrigger.h"
+#include "game/gadgets/SceneEventTriggerUnit.h"
 #include "game/gadgets/SpeedySensor.h"
 #include "game/gadgets/ToastSwitchGadget.h"
 #include "game/gadgets/WeightSenseBox.h"
 #include "game/gadgets/WeightSensor.h"
+#include "game/gadgets/gates/PosGateUnit.h"
 #include "src/game/gadgets/RoomsLevel.h"
 #include "support/LevelPlay.h"
 #include "support/PlatformerLevel.h"
@@ -136,7 +142,7 @@ UnitData Point(int32_t uid, int x, int type, bool facingRight = true) {
 constexpr Vector3 kRoomOneOrigin{50.5f, 52.5f, 0};
 constexpr Vector3 kRoomTwoOrigin{91, 52.5f, 0};
 
-TEST_F(RoomAndButtonPlay, TheStartRoomIsCutToAndTheNextIsEnteredAtAPulseWithAMoveAndItsCheckPoints) {
+TEST_F(RoomAndButtonPlay, TheStartRoomIsCutToAndTheNextIsEnteredOnLeavingTheFirstWithAMoveAndItsCheckPoints) {
     Vector3 agentAtStart;
     int64_t crossed = -1;
     RunTwice([&] {
@@ -156,15 +162,17 @@ TEST_F(RoomAndButtonPlay, TheStartRoomIsCutToAndTheNextIsEnteredAtAPulseWithAMov
         }
     });
     // The first pulse, two frames after play began, enters the start room and cuts the agent there.
-    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds"), (std::vector<int64_t>{3, 135}));
+    const std::vector<int64_t> entries = Frames("GameEvent.PlayerEnterCameraBounds");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], 3);
     EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds0\""), (std::vector<int64_t>{3}));
     EXPECT_EQ(agentAtStart, kRoomOneOrigin);
-    // The walking pair crosses into the second room between pulses (33 frames apart: a frame, then
-    // 0.5 s); the next pulse enters it and moves the camera there in 0.9 s.
-    ASSERT_GT(crossed, 102);
-    EXPECT_LT(crossed, 135);
-    EXPECT_EQ((135 - 3) % 33, 0);
-    EXPECT_EQ(Frames("GameEvent.CameraPositionTweenEnd"), (std::vector<int64_t>{135 + 57}))
+    // The walking pair leaves the first room between pulses (33 frames apart: a frame, then 0.5 s);
+    // the frame after the one that left neither in it enters the second, without waiting for the next
+    // pulse, and moves the camera there in 0.9 s.
+    EXPECT_NE((crossed - 3) % 33, 0);
+    EXPECT_EQ(entries[1], crossed + 1) << "the frame after";
+    EXPECT_EQ(Frames("GameEvent.CameraPositionTweenEnd"), (std::vector<int64_t>{entries[1] + 57}))
         << "57.6 frames of move, the entry frame's tween pass counting";
     EXPECT_EQ(CameraManager::CamAgentPos(), kRoomTwoOrigin);
     // Both check points come from the room it entered: its Zuri point, and of its two Toast points
@@ -295,6 +303,83 @@ TEST_F(RoomAndButtonPlay, AHoldButtonUnderTheCatAndTheToastStaysOnWhenOneLeaves)
     EXPECT_LT(on[0], 40);
     EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"pair off\""), (std::vector<int64_t>{207}));
     EXPECT_EQ(Frames("CharacterEventTypes.WallJump"), (std::vector<int64_t>{202}));
+}
+
+TEST_F(RoomAndButtonPlay, ACatSpawnedOnAHoldButtonKeepsTheButtonAndItsTargetsAlike) {
+    // Each sample: the button's state, its targets' state (the scene event's and the gate's alike).
+    std::vector<std::pair<bool, bool>> states;
+    RunTwice([&] {
+        states.clear();
+        // The cat starts on a Hold button wired to a scene event and a gate, walks off into spikes,
+        // respawns at the check point on the button and walks off again.
+        Play(TwoRooms([](LevelData& level) {
+            level.unitDataList[7].gridRect = GridRect(100, 45);
+            AddButton(level, 120, UnitType::KittyButton, GridRect({40, 45}, {41, 45}), 0, "start");
+            for (UnitData& record : level.unitDataList)
+                if (record.uid == 120)
+                    record.refUIDs->push_back(130);
+            level.AddUnit(rooms_level::Door(130, 60));
+            level.unitDataList[6].gridRect = GridRect(40, 45);
+        }));
+        engine::testing::MakeBlock("Spikes", {52, 45.25f}, {1, 0.5f},
+                                   engine::testing::PlatformerLayers::Deadly);
+        auto* unit = dynamic_cast<PlayerButtonUnit*>(UnitOf(120));
+        auto* events = dynamic_cast<SceneEventTriggerUnit*>(UnitOf(121));
+        auto* gate = dynamic_cast<PosGateUnit*>(UnitOf(130));
+        ASSERT_TRUE(unit && events && gate);
+        const auto sample = [&] {
+            EXPECT_EQ(gate->gate->State(), events->target->State())
+                << "at frame " << engine::Time::frameCount();
+            states.emplace_back(unit->button->state, events->target->State());
+        };
+        StepFrames(60);
+        sample();
+        Keys(fmt::format("{} key down D\n", engine::Time::frameCount() + 1));
+        for (int i = 0; i < 300 && EventCount("GameEvent.RespawnPlayer") == 0; ++i)
+            StepFrames(1);
+        Keys(fmt::format("{} key up D\n", engine::Time::frameCount() + 1));
+        StepFrames(30);
+        sample();
+        Keys(fmt::format("{} key down A\n{} key up A\n", engine::Time::frameCount() + 1,
+                         engine::Time::frameCount() + 30));
+        StepFrames(60);
+        sample();
+    });
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(EventCount("GameEvent.KillPlayer"), 1);
+    // Standing on it both read on, after the respawn too; walked off, both read off.
+    EXPECT_EQ(states[0], std::make_pair(true, true));
+    EXPECT_EQ(states[1], std::make_pair(true, true));
+    EXPECT_EQ(states[2], std::make_pair(false, false));
+}
+
+TEST_F(RoomAndButtonPlay, AHoldTriggerAreaStaysOnWhileThePairWalksIn) {
+    // For any player, the cat and the assembled cat: the cat picks the toast up, and the pair walks
+    // into a tall Hold area, stops inside it and stays.
+    bool first = true;
+    for (const int playerType : {0, 1, 3}) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        RunTwice([&] {
+            Play(TwoRooms([&](LevelData& level) {
+                level.AddUnit(Linked(
+                    WithInt(WithInt(Record(120, UnitType::GeneralTriggerArea, GridRect({56, 45}, {66, 50})),
+                                    "trigger type", 0),
+                            "player type", playerType),
+                    {121}));
+                level.AddUnit(rooms_level::Events(121, 56, "area on", "area off"));
+            }));
+            Keys("40 key down D\n82 key up D\n");
+            StepFrames(200);
+            EXPECT_NEAR(Cat()->transform()->position().x, 58.1f, 0.1f) << "inside";
+        });
+        EXPECT_EQ(EventCount("GameEvent.PlayerAssemble"), 1) << playerType;
+        EXPECT_EQ(Frames("GameEvent.TriggerTargetEvent", "\"area on\"").size(), 1u) << playerType;
+        EXPECT_TRUE(Frames("GameEvent.TriggerTargetEvent", "\"area off\"").empty()) << playerType;
+    }
 }
 
 // Three key orbs of tag "A" in the first room (the second wired to a scene event) with the toast
@@ -560,7 +645,8 @@ TEST_F(RoomAndButtonPlay, WeightBoxesSinkByTheWeightOnThemCountingEachBodyOnce) 
 
 TEST_F(RoomAndButtonPlay, ShippedLevel) {
     // The shipped level played by the committed input of its scenario: the pair walks through the
-    // three rooms, a hold of R on the way resets it to the second room's point.
+    // three rooms, a hold of R on the way resets it to the second room's point, and the crate left on
+    // its button opens the last door.
     std::string script;
     {
         std::istringstream lines(
@@ -579,11 +665,14 @@ TEST_F(RoomAndButtonPlay, ShippedLevel) {
         LevelSceneTable::Register(*source);
         ASSERT_NE(LoadSceneNow(source->name, engine::LoadSceneMode::Single), nullptr);
         Keys(script);
-        StepFrames(600);
+        StepFrames(1100);
     });
-    // Every room entered in turn, the last after the reset; every orb of the tag taken on each pass,
-    // the host firing each time; nobody died.
-    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds2\"").size(), 1u);
+    // Every camera room entered in turn, the second room's first again after the reset, the third
+    // room's after it; every orb of the tag taken on each pass, the host firing each time; nobody
+    // died, and the pair left by the portal.
+    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds2\"").size(), 2u);
+    EXPECT_EQ(Frames("GameEvent.PlayerEnterCameraBounds", "\"Camera Bounds5\"").size(), 1u);
+    EXPECT_EQ(EventCount("GameEvent.PlayerEnterExitPortal"), 1);
     EXPECT_EQ(Frames("GameEvent.KeyOrbCollected", "\"A\"").size(), 6u);
     EXPECT_EQ(SoundFrames("Play_sfx_blackhole_appear").size(), 2u);
     EXPECT_EQ(EventCount("GameEvent.ResetPlayer"), 1);

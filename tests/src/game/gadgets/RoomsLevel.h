@@ -4,9 +4,11 @@
 // button, each wired to a scene-event unit, the Once button also to the door into the second room;
 // the second three key orbs of one tag (the second wired),
 // the cat's hold switch, a toast sensor and two timer zones that time the walk through it; the third
-// a binary-crate puzzle and a weight-box lift. The players come in by the entrance tube behind the
-// cat and leave by the exit portal at the far end. Setting ZURI_WRITE_LEVELS=1 while running the gadget
-// tests writes it again.
+// a binary-crate puzzle and a weight-box lift. Doors make the player use them: the orbs open the one
+// before the hold switch, a full charge of the hold switch the one into the third room, and the
+// "positive" crate left on its button the one before the exit. The players come in by the entrance
+// tube behind the cat and leave by the exit portal at the far end. Setting ZURI_WRITE_LEVELS=1 while running
+// the gadget tests writes it again.
 
 #include "src/game/flow/level/LevelFiles.h"
 
@@ -21,9 +23,18 @@ inline constexpr int kSwitchButtonX = 68;
 inline constexpr int kDoorX = 74;
 inline constexpr int kRoomTwoX = 76;
 inline constexpr int kOrbX[3] = {86, 90, 94};
+inline constexpr int kOrbDoorX = 97;
 inline constexpr int kHoldSwitchX = 100;
+inline constexpr int kHoldDoorX = 117;
 inline constexpr int kRoomThreeX = 121;
+inline constexpr int kCrateDoorX = 155;
 inline constexpr int kExitX = 162;
+
+// A camera room of the picture's size (32 × 18 cells) from column `x`, its floor three rows above
+// the picture's bottom edge.
+inline GridRect ViewRoom(int x) {
+    return GridRect({x, 42}, {x + 31, 59});
+}
 
 inline UnitData Linked(UnitData record, std::vector<int32_t> targets) {
     record.refUIDs = std::make_shared<std::vector<int32_t>>(std::move(targets));
@@ -36,6 +47,17 @@ inline UnitData Events(int32_t uid, int x, const std::string& enter, const std::
     return WithString(
         WithString(Record(uid, UnitType::SceneEventTrigger, GridRect(x, 52)), "enter event key", enter),
         "exit event key", exit);
+}
+
+// A door of the player's height and more, rising out of the way while its source is on.
+inline UnitData Door(int32_t uid, int x) {
+    using level_test::Record;
+    using level_test::WithInt;
+    UnitData door = WithInt(
+        WithInt(Record(uid, UnitType::PosGate, GridRect({x, 45}, {x, 52})), "direction 4 and child", 0),
+        "ease type", 3);
+    door.vector3s = std::make_shared<std::vector<engine::Vector3>>(1, engine::Vector3{0, 8, 0});
+    return door;
 }
 
 inline LevelData Build() {
@@ -52,10 +74,14 @@ inline LevelData Build() {
     level.AddUnit(WithInt(Record(101, UnitType::Wall, GridRect({30, 40}, {170, 44})), "visual", 1));
     level.AddUnit(WithInt(Record(102, UnitType::Wall, GridRect({30, 45}, {31, 60})), "visual", 1));
     level.AddUnit(WithInt(Record(103, UnitType::Wall, GridRect({169, 45}, {170, 60})), "visual", 1));
-    // Three rooms, a check point in each.
-    level.AddUnit(Record(110, UnitType::CameraBounds, GridRect({30, 40}, {75, 64})));
-    level.AddUnit(Record(111, UnitType::CameraBounds, GridRect({kRoomTwoX, 40}, {120, 64})));
-    level.AddUnit(Record(112, UnitType::CameraBounds, GridRect({kRoomThreeX, 40}, {170, 64})));
+    // Three rooms, a check point in each, each room two camera rooms of the view's size that overlap,
+    // so that the player is still in the picture when the camera moves on.
+    level.AddUnit(Record(110, UnitType::CameraBounds, ViewRoom(30)));
+    level.AddUnit(Record(116, UnitType::CameraBounds, ViewRoom(44)));
+    level.AddUnit(Record(111, UnitType::CameraBounds, ViewRoom(kRoomTwoX - 6)));
+    level.AddUnit(Record(117, UnitType::CameraBounds, ViewRoom(89)));
+    level.AddUnit(Record(112, UnitType::CameraBounds, ViewRoom(kRoomThreeX - 3)));
+    level.AddUnit(Record(118, UnitType::CameraBounds, ViewRoom(139)));
     level.AddUnit(Record(113, UnitType::PlayerCheckPoint, GridRect({44, 45}, {45, 46})));
     level.AddUnit(WithInt(Record(114, UnitType::PlayerCheckPoint, GridRect({80, 45}, {81, 46})),
                           "check point type", 1));
@@ -91,10 +117,12 @@ inline LevelData Build() {
     // timer zones timing the walk from the first to the second.
     for (int i = 0; i < 3; ++i) {
         UnitData orb = WithString(Record(140 + i, UnitType::KeyOrb, GridRect(kOrbX[i], 45)), "key tag", "A");
-        level.AddUnit(i == 1 ? Linked(orb, {143}) : orb);
+        level.AddUnit(i == 1 ? Linked(orb, {143, 160}) : orb);
     }
     level.AddUnit(Events(143, kOrbX[1], "orbs taken", ""));
-    level.AddUnit(Linked(Record(144, UnitType::KittyHoldSwitch, GridRect(kHoldSwitchX, 45)), {145}));
+    level.AddUnit(Door(160, kOrbDoorX));
+    level.AddUnit(Linked(Record(144, UnitType::KittyHoldSwitch, GridRect(kHoldSwitchX, 45)), {145, 161}));
+    level.AddUnit(Door(161, kHoldDoorX));
     level.AddUnit(Events(145, kHoldSwitchX, "switch charged", "switch drained"));
     level.AddUnit(Record(146, UnitType::ToastSensor, GridRect({106, 50}, {107, 51})));
     level.AddUnit(Record(147, UnitType::TimerZone, GridRect({82, 45}, {83, 47})));
@@ -105,8 +133,9 @@ inline LevelData Build() {
     level.AddUnit(WithInt(Record(150, UnitType::BinaryCrate, GridRect(135, 45)), "toggle type", 1));
     level.AddUnit(WithInt(Record(151, UnitType::BinaryCrateButton, GridRect(140, 45)), "toggle type", 0));
     level.AddUnit(Linked(
-        WithInt(Record(152, UnitType::BinaryCrateButton, GridRect(145, 45)), "toggle type", 1), {153}));
+        WithInt(Record(152, UnitType::BinaryCrateButton, GridRect(145, 45)), "toggle type", 1), {153, 162}));
     level.AddUnit(Events(153, 145, "crate in", "crate out"));
+    level.AddUnit(Door(162, kCrateDoorX));
     level.AddUnit(
         WithInt(Record(154, UnitType::WeightSenseBox, GridRect({152, 50}, {154, 50})), "sense type", 1));
     level.allUnitsbounds = level.GetAllUnitsBound();

@@ -192,6 +192,13 @@ inline LevelData W01L01() {
 // first steps show the restart hint.
 inline LevelData W01B01() {
     LevelData level = TubeLevel(26103, "W01 B01");
+    // Two camera rooms of the picture's size (32 × 18 cells) over the one room, overlapping so that
+    // the cat is still in the picture when the camera moves on; the floor three rows above the
+    // picture's bottom edge.
+    for (UnitData& record : level.unitDataList)
+        if (record.type == UnitType::CameraBounds)
+            record.gridRect = GridRect({30, 42}, {61, 59});
+    level.AddUnit(Record(190, UnitType::CameraBounds, GridRect({39, 42}, {70, 59})));
     level.AddUnit(WithInt(WithInt(Record(110, UnitType::ToastSlotButton, GridRect(59, 49)), "type", 0),
                           "direction 4", 1));
     // The toast locker: a toast that flip-jumps left into the area below the path is locked in the

@@ -441,4 +441,46 @@ TEST_F(GatePlay, UnderFlippedGravityARisingGateSlidesTheCatOnTheCeilingHalfItsWi
     EXPECT_FALSE(trace.empty());
 }
 
+TEST_F(GatePlay, UnderFlippedGravityAWallHangingBesideTheCatOnTheCeilingStopsIt) {
+    // Walking right and left along the ceiling into a wall one cell high hanging from it, alone and
+    // carrying the toast: the wall's side stops the cat's side.
+    struct Case {
+        bool right;
+        bool withToast;
+    };
+    bool first = true;
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        float side = 0;
+        const auto trace = RunTwice([&] {
+            PlaceWall(GridRect({-10, -2}, {20, -1}));
+            PlaceWall(GridRect({-10, 10}, {20, 11}));
+            PlaceWall(c.right ? GridRect({8, 9}, {9, 9}) : GridRect({0, 9}, {1, 9}));
+            auto* zone =
+                dynamic_cast<GravityZoneUnit*>(Place(UnitType::GravityZone, GridRect({-5, 0}, {15, 9})));
+            zone->ToggleState(GravityZoneUnit::DEFAULT_STATE, 1);
+            zone->EnterPlayState();
+            input();
+            PlayerZuri* cat = SpawnCat({4.5f, 9.5f, 0});
+            if (c.withToast)
+                SpawnToast({4.5f, 8.5f, 0});
+            TraceCat(cat);
+            StepSeconds(0.5);
+            ASSERT_TRUE(cat->characterGravity()->IsFlipped);
+            ASSERT_GT(cat->transform()->position().y, 9) << "on the ceiling";
+            ASSERT_TRUE(Script(fmt::format("{} key down {}\n", Time::frameCount() + 1, c.right ? "D" : "A")));
+            StepSeconds(2);
+            const float half = cat->controller()->Width() * 0.5f;
+            side = cat->transform()->position().x + (c.right ? half : -half);
+            EXPECT_GT(cat->transform()->position().y, 9) << "still on the ceiling";
+        });
+        EXPECT_FALSE(trace.empty());
+        EXPECT_NEAR(side, c.right ? 8 : 2, 0.05f) << c.right << c.withToast;
+    }
+}
+
 } // namespace
