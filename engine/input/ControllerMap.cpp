@@ -1,10 +1,12 @@
 #include "engine/input/ControllerMap.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace engine::input {
 
@@ -229,6 +231,45 @@ std::string ControllerMap::ToJson() const {
     return doc.dump();
 }
 
+namespace {
+
+// A field that is missing or of the wrong kind, named as the map's reader sees it.
+struct FieldError {
+    std::string message;
+};
+
+const nlohmann::json& Member(const nlohmann::json& object, const char* name, const std::string& where) {
+    auto it = object.find(name);
+    if (it == object.end())
+        throw FieldError{fmt::format("{}has no \"{}\"", where, name)};
+    return *it;
+}
+
+int IntField(const nlohmann::json& object, const char* name, const std::string& where = {}) {
+    const nlohmann::json& value = Member(object, name, where);
+    if (!value.is_number_integer() || value.get<int64_t>() < std::numeric_limits<int>::min() ||
+        value.get<int64_t>() > std::numeric_limits<int>::max() ||
+        (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())))
+        throw FieldError{fmt::format("{}\"{}\" is not a whole number", where, name)};
+    return value.get<int>();
+}
+
+std::string TextField(const nlohmann::json& object, const char* name, const std::string& where = {}) {
+    const nlohmann::json& value = Member(object, name, where);
+    if (!value.is_string())
+        throw FieldError{fmt::format("{}\"{}\" is not a text", where, name)};
+    return value.get<std::string>();
+}
+
+bool BoolField(const nlohmann::json& object, const char* name, const std::string& where = {}) {
+    const nlohmann::json& value = Member(object, name, where);
+    if (!value.is_boolean())
+        throw FieldError{fmt::format("{}\"{}\" is not true or false", where, name)};
+    return value.get<bool>();
+}
+
+} // namespace
+
 std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
                                                          const std::function<bool(int)>& known,
                                                          std::string& error) {
@@ -239,39 +280,54 @@ std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
     }
     try {
         ControllerMap map;
-        map.id = doc.at("id").get<int>();
-        auto kind = ParseControllerKind(doc.at("controller").get<std::string>());
+        map.id = IntField(doc, "id");
+        auto kind = ParseControllerKind(TextField(doc, "controller"));
         if (!kind) {
             error = "unknown controller kind";
             return std::nullopt;
         }
         map.controllerKind = *kind;
-        map.controllerId = doc.at("controllerId").get<int>();
-        map.categoryId = doc.at("category").get<int>();
-        map.layoutId = doc.at("layout").get<int>();
-        map.enabled = doc.at("enabled").get<bool>();
-        for (const auto& e : doc.at("elements")) {
+        map.controllerId = IntField(doc, "controllerId");
+        map.categoryId = IntField(doc, "category");
+        map.layoutId = IntField(doc, "layout");
+        map.enabled = BoolField(doc, "enabled");
+        const nlohmann::json& elements = Member(doc, "elements", {});
+        if (!elements.is_array()) {
+            error = "\"elements\" is not a list";
+            return std::nullopt;
+        }
+        if (elements.size() > kMaxElementMaps) {
+            error = fmt::format("the map holds {} bindings, more than {}", elements.size(), kMaxElementMaps);
+            return std::nullopt;
+        }
+        for (size_t index = 0; index < elements.size(); ++index) {
+            const nlohmann::json& e = elements[index];
+            const std::string where = fmt::format("binding {} ", index + 1);
+            if (!e.is_object()) {
+                error = where + "is not an object";
+                return std::nullopt;
+            }
             ElementAssignment a;
-            a.actionId = e.at("action").get<int>();
+            a.actionId = IntField(e, "action", where);
             if (!known(a.actionId)) {
                 error = "unknown action id " + std::to_string(a.actionId);
                 return std::nullopt;
             }
-            std::string type = e.at("type").get<std::string>();
+            std::string type = TextField(e, "type", where);
             if (type != "button" && type != "axis") {
                 error = "unknown element type \"" + type + "\"";
                 return std::nullopt;
             }
             a.elementType = type == "button" ? ElementType::Button : ElementType::Axis;
-            a.elementIdentifierId = e.at("element").get<int>();
+            a.elementIdentifierId = IntField(e, "element", where);
             int count = a.elementType == ElementType::Button ? ButtonCountOf(map.controllerKind)
                                                              : AxisCountOf(map.controllerKind);
             if (a.elementIdentifierId < 0 || a.elementIdentifierId >= count) {
                 error = "element " + std::to_string(a.elementIdentifierId) + " is out of range";
                 return std::nullopt;
             }
-            a.keyCode = e.at("keyCode").get<int>();
-            std::string range = e.at("range").get<std::string>();
+            a.keyCode = IntField(e, "keyCode", where);
+            std::string range = TextField(e, "range", where);
             if (range == "full")
                 a.axisRange = AxisRange::Full;
             else if (range == "positive")
@@ -282,30 +338,33 @@ std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
                 error = "unknown axis range \"" + range + "\"";
                 return std::nullopt;
             }
-            std::string pole = e.at("contribution").get<std::string>();
+            std::string pole = TextField(e, "contribution", where);
             if (pole != "+" && pole != "-") {
                 error = "unknown contribution \"" + pole + "\"";
                 return std::nullopt;
             }
             a.axisContribution = pole == "+" ? Pole::Positive : Pole::Negative;
-            a.invert = e.at("invert").get<bool>();
-            auto modifiers = e.at("modifiers").get<std::vector<int>>();
-            if (modifiers.size() != kMaxModifiers) {
+            a.invert = BoolField(e, "invert", where);
+            const nlohmann::json& modifiers = Member(e, "modifiers", where);
+            if (!modifiers.is_array() || modifiers.size() != kMaxModifiers) {
                 error = "a binding takes three modifier slots";
                 return std::nullopt;
             }
             for (int i = 0; i < kMaxModifiers; ++i) {
-                if (modifiers[i] != kNoKey && (modifiers[i] < 0 || modifiers[i] >= SDL_NUM_SCANCODES)) {
+                const nlohmann::json& key = modifiers[size_t(i)];
+                if (!key.is_number_integer() ||
+                    (key.get<int64_t>() != kNoKey &&
+                     (key.get<int64_t>() < 0 || key.get<int64_t>() >= SDL_NUM_SCANCODES))) {
                     error = "modifier key out of range";
                     return std::nullopt;
                 }
-                a.modifierKeys[i] = modifiers[i];
+                a.modifierKeys[i] = key.get<int>();
             }
             map.ReplaceOrCreateElementMap(a);
         }
         return map;
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+    } catch (const FieldError& e) {
+        error = e.message;
         return std::nullopt;
     }
 }
