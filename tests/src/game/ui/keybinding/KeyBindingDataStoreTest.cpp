@@ -325,6 +325,65 @@ TEST_F(KeyBindingDataStoreTest, BadKeysAreDroppedWithAWarningAndTheDefaultsStand
     (void)uiKey;
 }
 
+TEST_F(KeyBindingDataStoreTest, AMissingFieldIsNamedPlainlyAndAPresetHoldsBoundedBindings) {
+    KeyBindingDataStore* store = Install(1);
+    const std::string playKey =
+        std::string(kPlayer) +
+        "|dataType=ControllerTemplateMap|controllerMapType=KeyboardMap|categoryId=0|layoutId=0";
+    const std::string uiKey =
+        std::string(kPlayer) +
+        "|dataType=ControllerTemplateMap|controllerMapType=KeyboardMap|categoryId=1|layoutId=0";
+    const int jump = player().catalog().Find("Jump")->id;
+    const int submit = player().catalog().Find("UI Submit")->id;
+    // `count` bindings of the action, one key each.
+    auto mapOf = [](int category, int action, int count) {
+        ControllerMap map;
+        map.categoryId = category;
+        for (int i = 0; i < count; ++i) {
+            ElementAssignment a;
+            a.actionId = action;
+            a.elementIdentifierId = 4 + i % 200;
+            a.modifierKeys = {i / 200, -1, -1};
+            map.ReplaceOrCreateElementMap(a);
+        }
+        return map.ToJson();
+    };
+    struct Case {
+        std::string play;
+        std::string ui;
+        std::string warning;
+        const char* on;
+    };
+    const std::vector<Case> cases = {
+        {R"({"id":1,"controller":"Keyboard","controllerId":0,"category":0,"layout":0,"enabled":true,"elements":[{"action":4,"type":"button","element":44,"range":"full","contribution":"+","invert":false,"modifiers":[-1,-1,-1]}]})",
+         "", "binding 1 has no \"keyCode\"", "play"},
+        {R"({"id":1,"controller":"Keyboard","controllerId":0,"category":"0","layout":0,"enabled":true,"elements":[]})",
+         "", "\"category\" is not a whole number", "play"},
+        {mapOf(0, jump, int(ControllerMap::kMaxElementMaps) + 1), "",
+         "the map holds 1025 bindings, more than 1024", "play"},
+        // Each map alone is in bounds; the preset is not.
+        {mapOf(0, jump, 600), mapOf(1, submit, 600), "the preset holds more than 1024 bindings", "ui"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        auto file = save::SaveFile::FromBytes(ReadRaw(FileOf(1)), save::SaveSettings::Raw("x"));
+        file.Save(playKey, c.play);
+        if (!c.ui.empty())
+            file.Save(uiKey, c.ui);
+        WriteRaw(FileOf(1), file.Serialize());
+        ClearLogs();
+        Reload(*store);
+        const std::string& key = std::string(c.on) == "ui" ? uiKey : playKey;
+        EXPECT_EQ(CountLogs(key + "\": " + c.warning, LogLevel::Warning), 1);
+        for (const std::string& message : Messages(LogLevel::Warning))
+            EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+        EXPECT_EQ(KeyOf("UI Submit"), SDL_SCANCODE_RETURN);
+        VeskSave::RemoveCache(KeyBindingDataStore::GetFilePath());
+        std::filesystem::remove(FileOf(1));
+        Reload(*store);
+    }
+}
+
 TEST_F(KeyBindingDataStoreTest, APresetNumberWithoutAFileFallsBackToOneWithAWarning) {
     Install(42);
     EXPECT_EQ(settings().KeyBindingPreset, 1);
