@@ -141,7 +141,7 @@ TEST_F(Program, BadCommandLinesExitWithTwoAndCreateNothing) {
         {{"--window", "320x-1"}, "--window 320x-1"},
         {{"--window", "16385x10"}, "--window 16385x10"},
         {{"--window", "320x180x2"}, "--window 320x180x2"},
-        {{"--input-script", "/dev/zero"}, "/dev/zero:1: the line is too long"},
+        {{"--input-script", "/dev/zero"}, "/dev/zero:0: the file cannot be read: not a regular file"},
     };
     for (auto& c : cases) {
         std::vector<std::string> args = c.args;
