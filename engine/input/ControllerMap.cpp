@@ -1,5 +1,7 @@
 #include "engine/input/ControllerMap.h"
 
+#include "engine/input/JsonFields.h"
+
 #include <SDL.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -231,45 +233,6 @@ std::string ControllerMap::ToJson() const {
     return doc.dump();
 }
 
-namespace {
-
-// A field that is missing or of the wrong kind, named as the map's reader sees it.
-struct FieldError {
-    std::string message;
-};
-
-const nlohmann::json& Member(const nlohmann::json& object, const char* name, const std::string& where) {
-    auto it = object.find(name);
-    if (it == object.end())
-        throw FieldError{fmt::format("{}has no \"{}\"", where, name)};
-    return *it;
-}
-
-int IntField(const nlohmann::json& object, const char* name, const std::string& where = {}) {
-    const nlohmann::json& value = Member(object, name, where);
-    if (!value.is_number_integer() || value.get<int64_t>() < std::numeric_limits<int>::min() ||
-        value.get<int64_t>() > std::numeric_limits<int>::max() ||
-        (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())))
-        throw FieldError{fmt::format("{}\"{}\" is not a whole number", where, name)};
-    return value.get<int>();
-}
-
-std::string TextField(const nlohmann::json& object, const char* name, const std::string& where = {}) {
-    const nlohmann::json& value = Member(object, name, where);
-    if (!value.is_string())
-        throw FieldError{fmt::format("{}\"{}\" is not a text", where, name)};
-    return value.get<std::string>();
-}
-
-bool BoolField(const nlohmann::json& object, const char* name, const std::string& where = {}) {
-    const nlohmann::json& value = Member(object, name, where);
-    if (!value.is_boolean())
-        throw FieldError{fmt::format("{}\"{}\" is not true or false", where, name)};
-    return value.get<bool>();
-}
-
-} // namespace
-
 std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
                                                          const std::function<bool(int)>& known,
                                                          std::string& error) {
@@ -280,18 +243,18 @@ std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
     }
     try {
         ControllerMap map;
-        map.id = IntField(doc, "id");
-        auto kind = ParseControllerKind(TextField(doc, "controller"));
+        map.id = JsonInt(doc, "id");
+        auto kind = ParseControllerKind(JsonText(doc, "controller"));
         if (!kind) {
             error = "unknown controller kind";
             return std::nullopt;
         }
         map.controllerKind = *kind;
-        map.controllerId = IntField(doc, "controllerId");
-        map.categoryId = IntField(doc, "category");
-        map.layoutId = IntField(doc, "layout");
-        map.enabled = BoolField(doc, "enabled");
-        const nlohmann::json& elements = Member(doc, "elements", {});
+        map.controllerId = JsonInt(doc, "controllerId");
+        map.categoryId = JsonInt(doc, "category");
+        map.layoutId = JsonInt(doc, "layout");
+        map.enabled = JsonBool(doc, "enabled");
+        const nlohmann::json& elements = JsonMember(doc, "elements");
         if (!elements.is_array()) {
             error = "\"elements\" is not a list";
             return std::nullopt;
@@ -308,26 +271,26 @@ std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
                 return std::nullopt;
             }
             ElementAssignment a;
-            a.actionId = IntField(e, "action", where);
+            a.actionId = JsonInt(e, "action", where);
             if (!known(a.actionId)) {
                 error = "unknown action id " + std::to_string(a.actionId);
                 return std::nullopt;
             }
-            std::string type = TextField(e, "type", where);
+            std::string type = JsonText(e, "type", where);
             if (type != "button" && type != "axis") {
                 error = "unknown element type \"" + type + "\"";
                 return std::nullopt;
             }
             a.elementType = type == "button" ? ElementType::Button : ElementType::Axis;
-            a.elementIdentifierId = IntField(e, "element", where);
+            a.elementIdentifierId = JsonInt(e, "element", where);
             int count = a.elementType == ElementType::Button ? ButtonCountOf(map.controllerKind)
                                                              : AxisCountOf(map.controllerKind);
             if (a.elementIdentifierId < 0 || a.elementIdentifierId >= count) {
                 error = "element " + std::to_string(a.elementIdentifierId) + " is out of range";
                 return std::nullopt;
             }
-            a.keyCode = IntField(e, "keyCode", where);
-            std::string range = TextField(e, "range", where);
+            a.keyCode = JsonInt(e, "keyCode", where);
+            std::string range = JsonText(e, "range", where);
             if (range == "full")
                 a.axisRange = AxisRange::Full;
             else if (range == "positive")
@@ -338,14 +301,14 @@ std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
                 error = "unknown axis range \"" + range + "\"";
                 return std::nullopt;
             }
-            std::string pole = TextField(e, "contribution", where);
+            std::string pole = JsonText(e, "contribution", where);
             if (pole != "+" && pole != "-") {
                 error = "unknown contribution \"" + pole + "\"";
                 return std::nullopt;
             }
             a.axisContribution = pole == "+" ? Pole::Positive : Pole::Negative;
-            a.invert = BoolField(e, "invert", where);
-            const nlohmann::json& modifiers = Member(e, "modifiers", where);
+            a.invert = JsonBool(e, "invert", where);
+            const nlohmann::json& modifiers = JsonMember(e, "modifiers", where);
             if (!modifiers.is_array() || modifiers.size() != kMaxModifiers) {
                 error = "a binding takes three modifier slots";
                 return std::nullopt;
@@ -363,7 +326,7 @@ std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
             map.ReplaceOrCreateElementMap(a);
         }
         return map;
-    } catch (const FieldError& e) {
+    } catch (const JsonFieldError& e) {
         error = e.message;
         return std::nullopt;
     }
