@@ -10,6 +10,7 @@
 #include "support/FuzzCorpus.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -398,6 +399,36 @@ TEST_F(KeyBindingDataStoreTest, EveryBuiltInPresetReadsWithoutAProblem) {
         ASSERT_TRUE(preset) << n;
         EXPECT_TRUE(problems.empty()) << n << ": " << (problems.empty() ? "" : problems.front());
     }
+}
+
+TEST_F(KeyBindingDataStoreTest, ABuiltInPresetPastTheBindingBoundIsAProblem) {
+    // Two maps of 600 bindings each: each is in bounds, together they are not.
+    nlohmann::json maps = nlohmann::json::array();
+    for (const char* category : {"Playing", "UI"}) {
+        nlohmann::json bindings = nlohmann::json::array();
+        for (int i = 0; i < 600; ++i)
+            bindings.push_back({{"action", category == std::string("UI") ? "UI Submit" : "Jump"},
+                                {"element", i % 2 ? "Space" : "Tab"},
+                                {"contribution", "+"}});
+        maps.push_back({{"controller", "Keyboard"}, {"category", category}, {"bindings", bindings}});
+    }
+    // The catalog comes from the shipped content, before the content folder is pointed at the copy.
+    const auto& catalog = player().catalog();
+    const fs::path content = dataDir() / "content";
+    WriteRaw(content / "input/presets/Keymap 1.json",
+             nlohmann::json({{"layoutType", 1}, {"maps", maps}}).dump());
+    const char* previous = std::getenv("ZURI_CONTENT_DIR");
+    const std::string saved = previous ? previous : "";
+    setenv("ZURI_CONTENT_DIR", content.c_str(), 1);
+    std::vector<std::string> problems;
+    const auto preset = KeyBindingDataStore::ReadBuiltIn(1, catalog, problems);
+    if (previous)
+        setenv("ZURI_CONTENT_DIR", saved.c_str(), 1);
+    else
+        unsetenv("ZURI_CONTENT_DIR");
+    EXPECT_FALSE(preset);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "Keymap 1.json: more than 1024 bindings");
 }
 
 TEST_F(KeyBindingDataStoreTest, FuzzCorpusReplays) {
