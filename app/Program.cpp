@@ -42,13 +42,25 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Whether a file can be made in the folder, tried under a fresh name made for the purpose: a fixed
+// name could already be a link, and opening it would truncate whatever it leads to.
+bool FolderTakesFiles(const std::filesystem::path& folder, const char* prefix) {
+    std::string name = (folder / (std::string(prefix) + ".XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(name.c_str());
+    return true;
+}
 
 // The folder must exist (or be made) and take a file; a failure is a message and exit code 2.
 int PrepareDataFolder(const CommandLine& line, std::filesystem::path& out) {
@@ -78,16 +90,10 @@ int PrepareDataFolder(const CommandLine& line, std::filesystem::path& out) {
                      ec.message().c_str());
         return 2;
     }
-    fs::path probe = out / ".zuri-write-check";
-    {
-        std::ofstream file(probe);
-        file << "ok";
-        if (!file) {
-            std::fprintf(stderr, "zuri: the data folder %s cannot be written\n", out.string().c_str());
-            return 2;
-        }
+    if (!FolderTakesFiles(out, ".zuri-write-check")) {
+        std::fprintf(stderr, "zuri: the data folder %s cannot be written\n", out.string().c_str());
+        return 2;
     }
-    fs::remove(probe, ec);
     out = fs::absolute(out, ec);
     return 0;
 }
@@ -116,15 +122,11 @@ bool CollectScreenshots(const CommandLine& line,
             checked = true;
             std::error_code ec;
             std::filesystem::create_directories(folder, ec);
-            const std::filesystem::path probe = folder / ".zuri-screenshot-probe";
-            std::FILE* f = std::fopen(probe.string().c_str(), "wb");
-            if (!f) {
+            if (!FolderTakesFiles(folder, ".zuri-screenshot-probe")) {
                 error = fmt::format("{}:{}: the screenshot folder \"{}\" cannot be written",
                                     *line.inputScript, e.line, folder.string());
                 return false;
             }
-            std::fclose(f);
-            std::filesystem::remove(probe, ec);
         }
         out.push_back({e.frame, folder / e.name});
     }

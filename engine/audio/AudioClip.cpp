@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Log.h"
+#include "engine/save/AtomicFile.h"
 
 #include <SDL.h>
 
@@ -17,12 +18,14 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples)
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("The sound \"{}\" could not be opened", path.string());
+    constexpr std::size_t kMaxWavBytes = std::size_t(64) << 20;
+    std::string reason;
+    const std::optional<std::string> read = save::ReadFileOrReason(path, kMaxWavBytes, reason);
+    if (!read) {
+        Log::Error("The sound \"{}\" could not be opened: {}", path.string(), reason);
         return nullptr;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bytes(read->begin(), read->end());
     return LoadWav(bytes, path.string());
 }
 

@@ -1,6 +1,7 @@
 #include "engine/audio/SynthCue.h"
 
 #include "engine/core/Log.h"
+#include "engine/save/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,14 +73,14 @@ std::optional<SynthCue> SynthCue::Parse(std::string_view text, const std::string
 }
 
 std::shared_ptr<AudioClip> SynthCue::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("The sound cue \"{}\" could not be opened", path.string());
+    constexpr std::size_t kMaxCueBytes = std::size_t(1) << 20;
+    std::string reason;
+    const std::optional<std::string> text = save::ReadFileOrReason(path, kMaxCueBytes, reason);
+    if (!text) {
+        Log::Error("The sound cue \"{}\" could not be opened: {}", path.string(), reason);
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto cue = Parse(text.str(), path.string());
+    const auto cue = Parse(*text, path.string());
     return cue ? cue->Render(path.stem().string()) : nullptr;
 }
 

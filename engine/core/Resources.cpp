@@ -1,6 +1,7 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/StaticReset.h"
+#include "engine/save/AtomicFile.h"
 
 #include <SDL.h>
 
@@ -77,10 +78,9 @@ std::filesystem::path Resources::ContentPath(std::string_view relative) {
 }
 
 std::optional<std::string> Resources::ReadContentText(std::string_view relative) {
-    std::ifstream in(ContentPath(relative), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    constexpr std::size_t kMaxContentBytes = std::size_t(64) << 20;
+    std::string reason;
+    return save::ReadFileOrReason(ContentPath(relative), kMaxContentBytes, reason);
 }
 
 namespace {

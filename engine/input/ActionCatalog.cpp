@@ -1,5 +1,7 @@
 #include "engine/input/ActionCatalog.h"
 
+#include "engine/save/AtomicFile.h"
+
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
@@ -155,14 +157,14 @@ std::optional<ActionCatalog> ActionCatalog::Parse(std::string_view text, const s
 }
 
 std::optional<ActionCatalog> ActionCatalog::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": the file cannot be read";
+    constexpr std::size_t kMaxCatalogBytes = std::size_t(16) << 20;
+    std::string reason;
+    const std::optional<std::string> text = save::ReadFileOrReason(path, kMaxCatalogBytes, reason);
+    if (!text) {
+        error = path.string() + ": the file cannot be read: " + reason;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string(), error);
+    return Parse(*text, path.string(), error);
 }
 
 int ActionCatalog::CategoryId(std::string_view name) const {

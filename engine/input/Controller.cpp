@@ -2,6 +2,7 @@
 
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
+#include "engine/input/JsonFields.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -70,12 +71,12 @@ std::optional<AxisCalibration> AxisCalibration::FromJson(std::string_view text, 
     }
     try {
         AxisCalibration c;
-        c.deadZone = doc.at("deadZone").get<float>();
-        c.zero = doc.at("zero").get<float>();
-        c.min = doc.at("min").get<float>();
-        c.max = doc.at("max").get<float>();
-        c.invert = doc.at("invert").get<bool>();
-        c.sensitivity = doc.at("sensitivity").get<float>();
+        c.deadZone = JsonFloat(doc, "deadZone");
+        c.zero = JsonFloat(doc, "zero");
+        c.min = JsonFloat(doc, "min");
+        c.max = JsonFloat(doc, "max");
+        c.invert = JsonBool(doc, "invert");
+        c.sensitivity = JsonFloat(doc, "sensitivity");
         bool ok = std::isfinite(c.deadZone) && c.deadZone >= 0 && c.deadZone < 1 && std::isfinite(c.zero) &&
                   std::isfinite(c.min) && std::isfinite(c.max) && c.min <= c.zero && c.zero <= c.max &&
                   std::isfinite(c.sensitivity) && c.sensitivity > 0;
@@ -84,8 +85,8 @@ std::optional<AxisCalibration> AxisCalibration::FromJson(std::string_view text, 
             return std::nullopt;
         }
         return c;
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+    } catch (const JsonFieldError& e) {
+        error = e.message;
         return std::nullopt;
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/input/ControllerAssignments.h"
 
 #include "engine/input/Controller.h"
+#include "engine/input/JsonFields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,30 +36,40 @@ std::optional<ControllerAssignments> ControllerAssignments::FromJson(std::string
     }
     try {
         ControllerAssignments record;
-        const auto& players = doc.at("players");
+        const auto& players = JsonMember(doc, "players");
         if (!players.is_array() || players.size() > kMaxEntries) {
             error = "\"players\" is not a list of at most 64 players";
             return std::nullopt;
         }
         for (const auto& p : players) {
             AssignedPlayer player;
-            player.id = p.at("id").get<int>();
-            player.hasKeyboard = p.at("hasKeyboard").get<bool>();
-            player.hasMouse = p.at("hasMouse").get<bool>();
-            const auto& pads = p.at("joysticks");
+            if (!p.is_object()) {
+                error = "a player is not an object";
+                return std::nullopt;
+            }
+            const std::string where = "a player ";
+            player.id = JsonInt(p, "id", where);
+            player.hasKeyboard = JsonBool(p, "hasKeyboard", where);
+            player.hasMouse = JsonBool(p, "hasMouse", where);
+            const auto& pads = JsonMember(p, "joysticks", where);
             if (!pads.is_array() || pads.size() > kMaxEntries) {
                 error = "\"joysticks\" is not a list of at most 64 pads";
                 return std::nullopt;
             }
-            for (const auto& j : pads)
-                player.joysticks.push_back({j.at("instanceGuid").get<std::string>(),
-                                            j.at("hardwareIdentifier").get<std::string>(),
-                                            j.at("id").get<int>()});
+            for (const auto& j : pads) {
+                if (!j.is_object()) {
+                    error = "a pad is not an object";
+                    return std::nullopt;
+                }
+                player.joysticks.push_back({JsonText(j, "instanceGuid", "a pad "),
+                                            JsonText(j, "hardwareIdentifier", "a pad "),
+                                            JsonInt(j, "id", "a pad ")});
+            }
             record.players.push_back(std::move(player));
         }
         return record;
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+    } catch (const JsonFieldError& e) {
+        error = e.message;
         return std::nullopt;
     }
 }

@@ -1,10 +1,14 @@
 #include "engine/input/ControllerMap.h"
 
+#include "engine/input/JsonFields.h"
+
 #include <SDL.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace engine::input {
 
@@ -239,39 +243,54 @@ std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
     }
     try {
         ControllerMap map;
-        map.id = doc.at("id").get<int>();
-        auto kind = ParseControllerKind(doc.at("controller").get<std::string>());
+        map.id = JsonInt(doc, "id");
+        auto kind = ParseControllerKind(JsonText(doc, "controller"));
         if (!kind) {
             error = "unknown controller kind";
             return std::nullopt;
         }
         map.controllerKind = *kind;
-        map.controllerId = doc.at("controllerId").get<int>();
-        map.categoryId = doc.at("category").get<int>();
-        map.layoutId = doc.at("layout").get<int>();
-        map.enabled = doc.at("enabled").get<bool>();
-        for (const auto& e : doc.at("elements")) {
+        map.controllerId = JsonInt(doc, "controllerId");
+        map.categoryId = JsonInt(doc, "category");
+        map.layoutId = JsonInt(doc, "layout");
+        map.enabled = JsonBool(doc, "enabled");
+        const nlohmann::json& elements = JsonMember(doc, "elements");
+        if (!elements.is_array()) {
+            error = "\"elements\" is not a list";
+            return std::nullopt;
+        }
+        if (elements.size() > kMaxElementMaps) {
+            error = fmt::format("the map holds {} bindings, more than {}", elements.size(), kMaxElementMaps);
+            return std::nullopt;
+        }
+        for (size_t index = 0; index < elements.size(); ++index) {
+            const nlohmann::json& e = elements[index];
+            const std::string where = fmt::format("binding {} ", index + 1);
+            if (!e.is_object()) {
+                error = where + "is not an object";
+                return std::nullopt;
+            }
             ElementAssignment a;
-            a.actionId = e.at("action").get<int>();
+            a.actionId = JsonInt(e, "action", where);
             if (!known(a.actionId)) {
                 error = "unknown action id " + std::to_string(a.actionId);
                 return std::nullopt;
             }
-            std::string type = e.at("type").get<std::string>();
+            std::string type = JsonText(e, "type", where);
             if (type != "button" && type != "axis") {
                 error = "unknown element type \"" + type + "\"";
                 return std::nullopt;
             }
             a.elementType = type == "button" ? ElementType::Button : ElementType::Axis;
-            a.elementIdentifierId = e.at("element").get<int>();
+            a.elementIdentifierId = JsonInt(e, "element", where);
             int count = a.elementType == ElementType::Button ? ButtonCountOf(map.controllerKind)
                                                              : AxisCountOf(map.controllerKind);
             if (a.elementIdentifierId < 0 || a.elementIdentifierId >= count) {
                 error = "element " + std::to_string(a.elementIdentifierId) + " is out of range";
                 return std::nullopt;
             }
-            a.keyCode = e.at("keyCode").get<int>();
-            std::string range = e.at("range").get<std::string>();
+            a.keyCode = JsonInt(e, "keyCode", where);
+            std::string range = JsonText(e, "range", where);
             if (range == "full")
                 a.axisRange = AxisRange::Full;
             else if (range == "positive")
@@ -282,30 +301,33 @@ std::optional<ControllerMap> ControllerMap::FromJsonImpl(std::string_view text,
                 error = "unknown axis range \"" + range + "\"";
                 return std::nullopt;
             }
-            std::string pole = e.at("contribution").get<std::string>();
+            std::string pole = JsonText(e, "contribution", where);
             if (pole != "+" && pole != "-") {
                 error = "unknown contribution \"" + pole + "\"";
                 return std::nullopt;
             }
             a.axisContribution = pole == "+" ? Pole::Positive : Pole::Negative;
-            a.invert = e.at("invert").get<bool>();
-            auto modifiers = e.at("modifiers").get<std::vector<int>>();
-            if (modifiers.size() != kMaxModifiers) {
+            a.invert = JsonBool(e, "invert", where);
+            const nlohmann::json& modifiers = JsonMember(e, "modifiers", where);
+            if (!modifiers.is_array() || modifiers.size() != kMaxModifiers) {
                 error = "a binding takes three modifier slots";
                 return std::nullopt;
             }
             for (int i = 0; i < kMaxModifiers; ++i) {
-                if (modifiers[i] != kNoKey && (modifiers[i] < 0 || modifiers[i] >= SDL_NUM_SCANCODES)) {
+                const nlohmann::json& key = modifiers[size_t(i)];
+                if (!key.is_number_integer() ||
+                    (key.get<int64_t>() != kNoKey &&
+                     (key.get<int64_t>() < 0 || key.get<int64_t>() >= SDL_NUM_SCANCODES))) {
                     error = "modifier key out of range";
                     return std::nullopt;
                 }
-                a.modifierKeys[i] = modifiers[i];
+                a.modifierKeys[i] = key.get<int>();
             }
             map.ReplaceOrCreateElementMap(a);
         }
         return map;
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+    } catch (const JsonFieldError& e) {
+        error = e.message;
         return std::nullopt;
     }
 }

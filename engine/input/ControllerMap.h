@@ -3,6 +3,7 @@
 // elements to actions, with the element maps' JSON text form that a user data store keeps.
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -67,6 +68,9 @@ int AxisCountOf(ControllerKind kind);
 
 class ControllerMap {
 public:
+    // More bindings than any controller has elements and modifier chords for is damage, not a map.
+    static constexpr std::size_t kMaxElementMaps = 1024;
+
     int id = -1;
     ControllerKind controllerKind = ControllerKind::Keyboard;
     // The controller's id (joysticks: the SDL instance id; 0 for the others).

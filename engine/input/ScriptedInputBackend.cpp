@@ -3,15 +3,19 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/SaveReadError.h"
 #include "engine/text/Utf8.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace engine::input {
 
@@ -253,38 +257,51 @@ ScriptedInputBackend::Parse(std::string_view text, const std::string& source, st
 
 std::optional<std::vector<ScriptedInputBackend::Event>>
 ScriptedInputBackend::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ":0: the file cannot be read";
-        return std::nullopt;
-    }
-    // Read a line at a time within the bounds, so that a device or a runaway file is refused before
-    // it fills the memory.
-    std::string text;
-    std::vector<char> line(kMaxLineBytes + 1);
-    for (int lineNumber = 1;; ++lineNumber) {
-        in.getline(line.data(), std::streamsize(line.size()));
-        if (in.bad()) {
-            error = fmt::format("{}:{}: the file cannot be read", path.string(), lineNumber);
+    // Only the bound plus one more longest line is read: the scan below refuses a runaway file at the
+    // line that crosses the bound before the rest is held.
+    std::string read;
+    try {
+        const int fd = save::OpenRegularFile(path, path.string());
+        if (fd < 0) {
+            error = path.string() + ":0: the file cannot be read: no such file";
             return std::nullopt;
         }
-        const bool atEnd = in.eof();
-        // A full buffer with no newline yet: the line goes on past the bound.
-        if (in.fail() && !atEnd) {
+        read.resize(kMaxScriptBytes + kMaxLineBytes + 2);
+        size_t done = 0;
+        while (done < read.size()) {
+            const ssize_t got = ::read(fd, read.data() + done, read.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        ::close(fd);
+        read.resize(done);
+    } catch (const save::SaveReadError& e) {
+        error = fmt::format("{}:0: the file cannot be read: {}", path.string(), e.detail());
+        return std::nullopt;
+    }
+    std::string text;
+    std::string_view rest = read;
+    for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        if (line.size() > kMaxLineBytes) {
             error = fmt::format("{}:{}: the line is too long (more than {} bytes)", path.string(), lineNumber,
                                 kMaxLineBytes);
             return std::nullopt;
         }
-        // The count includes the newline that was taken but not stored.
-        text.append(line.data(), size_t(in.gcount()) - (atEnd ? 0 : 1));
+        text.append(line);
         if (text.size() > kMaxScriptBytes) {
             error = fmt::format("{}:{}: the script is too long (more than {} MiB)", path.string(), lineNumber,
                                 kMaxScriptBytes >> 20);
             return std::nullopt;
         }
-        if (atEnd)
+        if (end == std::string_view::npos)
             break;
         text += '\n';
+        rest.remove_prefix(end + 1);
     }
     return Parse(text, path.string(), error);
 }

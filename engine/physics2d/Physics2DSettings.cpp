@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics2d/PhysicsLayers.h"
+#include "engine/save/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,12 +54,18 @@ int Physics2DSettings::LayerOf(std::string_view name) const {
 }
 
 Physics2DSettings Physics2DSettings::Load(const std::filesystem::path& path) {
+    constexpr std::size_t kMaxSettingsBytes = std::size_t(1) << 20;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return {};
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Parse(text, path.string());
+    std::string reason;
+    const std::optional<std::string> text = save::ReadFileOrReason(path, kMaxSettingsBytes, reason);
+    if (!text) {
+        Log::Error("Physics 2D settings \"{}\" cannot be read: {}; the defaults are used", path.string(),
+                   reason);
+        return {};
+    }
+    return Parse(*text, path.string());
 }
 
 Physics2DSettings Physics2DSettings::LoadShipped() {

@@ -206,14 +206,40 @@ bool RenameFileDurably(const std::filesystem::path& from, const std::filesystem:
     return true;
 }
 
-std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, std::size_t limit,
-                                           const std::string& shownPath) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+int OpenRegularFile(const std::filesystem::path& file, const std::string& shownPath) {
+    // Without O_NONBLOCK the open of a FIFO waits for a writer, before anything could look at what
+    // the name is; O_NOCTTY keeps a terminal device from becoming the program's own.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
-            return std::nullopt;
+            return -1;
         throw SaveReadError(shownPath, SaveReadReason::Unreadable, SystemMessage(errno));
     }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw SaveReadError(shownPath, SaveReadReason::Unreadable, SystemMessage(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw SaveReadError(shownPath, SaveReadReason::Unreadable,
+                            S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw SaveReadError(shownPath, SaveReadReason::Unreadable, SystemMessage(error));
+    }
+    return fd;
+}
+
+std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, std::size_t limit,
+                                           const std::string& shownPath) {
+    const int fd = OpenRegularFile(file, shownPath);
+    if (fd < 0)
+        return std::nullopt;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -222,8 +248,6 @@ std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, st
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         throw SaveReadError(shownPath, SaveReadReason::Unreadable, SystemMessage(errno));
-    if (!S_ISREG(info.st_mode))
-        throw SaveReadError(shownPath, SaveReadReason::Unreadable, "not a regular file");
     if (static_cast<unsigned long long>(info.st_size) > limit)
         throw SaveReadError(shownPath, SaveReadReason::TooLarge);
 
@@ -251,6 +275,21 @@ std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, st
     if (bytes.size() > limit)
         throw SaveReadError(shownPath, SaveReadReason::TooLarge);
     return bytes;
+}
+
+std::optional<std::string> ReadFileOrReason(const std::filesystem::path& file, std::size_t limit,
+                                            std::string& reason) {
+    try {
+        auto bytes = ReadFileLimited(file, limit, file.string());
+        if (!bytes)
+            reason = "no such file";
+        return bytes;
+    } catch (const SaveReadError& error) {
+        reason = error.reason() == SaveReadReason::TooLarge
+                     ? "larger than " + std::to_string(limit) + " bytes"
+                     : error.detail();
+        return std::nullopt;
+    }
 }
 
 } // namespace engine::save

@@ -33,11 +33,21 @@ void RemoveFileDurably(const std::filesystem::path& target);
 // `from` does not exist. Throws SaveWriteError, and then both are as they were.
 bool RenameFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// The file's bytes, or nothing when it does not exist. A file over `limit` bytes is refused before
-// it is read (SaveReadError TooLarge); other failures are SaveReadError Unreadable. `shownPath` is
-// the path the error names.
+// The one way a file from outside the program is opened for reading: a descriptor (close it) on a
+// regular file, -1 when nothing has the name. A FIFO, a device, a socket or a folder is refused at
+// once (SaveReadError Unreadable naming `shownPath`), never waited on; links are followed.
+int OpenRegularFile(const std::filesystem::path& file, const std::string& shownPath);
+
+// The file's bytes, read through OpenRegularFile, or nothing when it does not exist. A file over `limit`
+// bytes is refused before it is read (SaveReadError TooLarge); other failures are SaveReadError Unreadable.
+// `shownPath` is the path the error names.
 std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, std::size_t limit,
                                            const std::string& shownPath);
+
+// ReadFileLimited for readers that report rather than throw: none with `reason` set to why ("no such
+// file", "not a regular file", "larger than N bytes", the system's message).
+std::optional<std::string> ReadFileOrReason(const std::filesystem::path& file, std::size_t limit,
+                                            std::string& reason);
 
 // Called after the temporary is flushed and closed, just before the rename, so that tests can stop a
 // writer at the one moment where both versions exist. Empty by default.

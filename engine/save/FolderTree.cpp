@@ -86,12 +86,7 @@ fs::path CheckWritableTarget(const fs::path& path) {
     const fs::path target = Normal(path.is_absolute() ? path : root / path);
     if (!StartsWith(target, root))
         throw SavePathError(text, "outside the data folder");
-    // A link inside the data folder could still lead out of it.
-    std::error_code error;
-    const fs::path realRoot = fs::weakly_canonical(root, error);
-    const fs::path realTarget = fs::weakly_canonical(target, error);
-    if (!error && !StartsWith(realTarget, realRoot))
-        throw SavePathError(text, "leads outside the data folder through a link");
+    CheckStaysInside(target, root, text);
     return target;
 }
 

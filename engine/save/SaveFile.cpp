@@ -9,9 +9,10 @@
 #include "engine/save/SavePath.h"
 #include "engine/save/SaveReadError.h"
 #include "engine/save/SaveWriteError.h"
+#include "engine/text/ShownName.h"
 #include "engine/text/Utf8.h"
 
-#include <fstream>
+#include <unistd.h>
 
 namespace engine::save {
 
@@ -25,8 +26,35 @@ std::string Quoted(std::string_view text) {
 
 SaveFile::SaveFile(SaveSettings settings, int) : settings_(std::move(settings)) {}
 
+namespace {
+
+// A path that a link leads out of the data folder is, to the file's readers and writers, a file that
+// cannot be read or written: they already handle those, and nothing is read or written through it. A
+// path refused by its text stays the caller's fault.
+std::filesystem::path ResolveToRead(const std::string& path) {
+    try {
+        return ResolvePath(path);
+    } catch (const SavePathError& error) {
+        if (!error.throughALink())
+            throw;
+        throw SaveReadError(path, SaveReadReason::Unreadable, error.reason());
+    }
+}
+
+std::filesystem::path ResolveToWrite(const std::string& path) {
+    try {
+        return ResolvePath(path);
+    } catch (const SavePathError& error) {
+        if (!error.throughALink())
+            throw;
+        throw SaveWriteError(path, error.reason());
+    }
+}
+
+} // namespace
+
 SaveFile::SaveFile(SaveSettings settings) : settings_(std::move(settings)) {
-    const auto file = ResolvePath(settings_.path);
+    const auto file = ResolveToRead(settings_.path);
     // What a writer killed part-way left beside the file would otherwise stay until the next write.
     RemoveStaleTemporaries(file);
     if (auto bytes = ReadFileLimited(file, kMaxFileSize, settings_.path))
@@ -52,10 +80,13 @@ void SaveFile::PrepareKeys(std::span<const SaveSettings> files) {
         if (!settings.encrypted())
             continue;
         try {
-            std::ifstream in(ResolvePath(settings.path), std::ios::binary);
+            const int fd = OpenRegularFile(ResolvePath(settings.path), settings.path);
+            if (fd < 0)
+                continue;
             std::string head(SaveCipher::kHeaderSize + SaveCipher::kTagSize, '\0');
-            in.read(head.data(), static_cast<std::streamsize>(head.size()));
-            head.resize(static_cast<std::size_t>(in.gcount()));
+            const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+            ::close(fd);
+            head.resize(got > 0 ? std::size_t(got) : 0);
             const SaveCipherHeader header = SaveCipher::ReadHeader(head, settings.path);
             requests.push_back({settings.password, header.salt, header.iterations});
         } catch (const std::exception&) {
@@ -100,6 +131,12 @@ void SaveFile::ParseJson(std::string_view text, const JsonReader::ItemLimit* lim
                                 "member '" + key + "' is not a typed value");
         const std::string& tag = type->get_ref<const std::string&>();
         if (IsBuiltInTag(tag)) {
+            // One number past its type's range costs that key its exact value, not the file.
+            const bool numeric = IsNumericTag(tag) || tag == "Vector2Int" || tag == "Vector3";
+            const std::string before = numeric ? value->dump() : std::string();
+            if (numeric && ClampToRange(tag, *value))
+                Log::Warning("Save file '{}': key '{}' holds {}, outside the {} range; {} is used instead",
+                             settings_.path, ShownName(key), ShownName(before), tag, value->dump());
             try {
                 ValidateBuiltIn(tag, *value);
             } catch (const DecodeError& e) {
@@ -222,7 +259,7 @@ std::string SaveFile::Serialize() const {
 }
 
 void SaveFile::Sync() {
-    const auto file = ResolvePath(settings_.path);
+    const auto file = ResolveToWrite(settings_.path);
     if (entries_.empty()) {
         RemoveFileDurably(file);
         return;

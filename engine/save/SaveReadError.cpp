@@ -1,5 +1,7 @@
 #include "engine/save/SaveReadError.h"
 
+#include "engine/text/ShownName.h"
+
 #include <fmt/format.h>
 
 namespace engine::save {
@@ -30,10 +32,14 @@ std::string_view ToString(SaveReadReason reason) {
 
 namespace {
 
-std::string Describe(const std::string& path, SaveReadReason reason, const std::string& detail) {
+std::string Explain(SaveReadReason reason, const std::string& detail) {
     if (detail.empty())
-        return fmt::format("Cannot read save file '{}': {}", path, ToString(reason));
-    return fmt::format("Cannot read save file '{}': {} ({})", path, ToString(reason), detail);
+        return std::string(ToString(reason));
+    return fmt::format("{} ({})", ToString(reason), detail);
+}
+
+std::string Describe(const std::string& path, SaveReadReason reason, const std::string& detail) {
+    return fmt::format("Cannot read save file '{}': {}", ShownName(path), Explain(reason, detail));
 }
 
 } // namespace
@@ -41,5 +47,9 @@ std::string Describe(const std::string& path, SaveReadReason reason, const std::
 SaveReadError::SaveReadError(std::string path, SaveReadReason reason, std::string detail)
     : std::runtime_error(Describe(path, reason, detail)), path_(std::move(path)), reason_(reason),
       detail_(std::move(detail)) {}
+
+std::string SaveReadError::why() const {
+    return Explain(reason_, detail_);
+}
 
 } // namespace engine::save

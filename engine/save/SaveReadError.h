@@ -31,6 +31,9 @@ public:
     const std::string& path() const { return path_; }
     SaveReadReason reason() const { return reason_; }
     const std::string& detail() const { return detail_; }
+    // The reason and its detail without the path, for a reader whose files are no save files ("not a
+    // regular file", "over 64 MiB").
+    std::string why() const;
 
 private:
     std::string path_;

@@ -114,6 +114,71 @@ void ValidateBuiltIn(std::string_view tag, const Json& value) {
     }
 }
 
+namespace {
+
+// Integers beyond 64 bits are read as doubles: an integral double still counts as an integer here.
+bool ClampInteger(Json& value, int64_t low, int64_t high) {
+    if (value.is_number_unsigned()) {
+        if (value.get<uint64_t>() <= uint64_t(high))
+            return false;
+        value = high;
+        return true;
+    }
+    if (value.is_number_integer()) {
+        const int64_t whole = value.get<int64_t>();
+        if (whole >= low && whole <= high)
+            return false;
+        value = whole < low ? low : high;
+        return true;
+    }
+    if (!value.is_number_float() || !IsIntegral(value.get<double>()))
+        return false;
+    const double real = value.get<double>();
+    // double(high) + 1 is exact for 32 bits and rounds to 2^63 for 64.
+    if (real >= double(low) && real < double(high) + 1.0)
+        return false;
+    value = real < 0 ? low : high;
+    return true;
+}
+
+bool ClampReal(Json& value, double limit) {
+    if (!value.is_number_float())
+        return false;
+    const double real = value.get<double>();
+    if (std::isnan(real) || std::fabs(real) <= limit)
+        return false;
+    value = real < 0 ? -limit : limit;
+    return true;
+}
+
+} // namespace
+
+bool ClampToRange(std::string_view tag, Json& value) {
+    constexpr int64_t kIntLow = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kIntHigh = std::numeric_limits<int32_t>::max();
+    if (tag == "int")
+        return ClampInteger(value, kIntLow, kIntHigh);
+    if (tag == "long")
+        return ClampInteger(value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+    if (tag == "float")
+        return ClampReal(value, std::numeric_limits<float>::max());
+    if (tag == "double")
+        return ClampReal(value, std::numeric_limits<double>::max());
+    if ((tag == "Vector2Int" || tag == "Vector3") && value.is_object()) {
+        bool changed = false;
+        for (const char* name : {"x", "y", "z"}) {
+            auto it = value.find(name);
+            if (it == value.end())
+                continue;
+            changed = (tag == "Vector2Int" ? ClampInteger(*it, kIntLow, kIntHigh)
+                                           : ClampReal(*it, std::numeric_limits<float>::max())) ||
+                      changed;
+        }
+        return changed;
+    }
+    return false;
+}
+
 Json FloatToJson(float value) {
     std::array<char, 64> text{};
     auto written = std::to_chars(text.data(), text.data() + text.size(), value);

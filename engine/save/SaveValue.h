@@ -58,6 +58,10 @@ bool IsBuiltInTag(std::string_view tag);
 bool IsNumericTag(std::string_view tag);
 // Throws DecodeError when content under a built-in tag does not fit it.
 void ValidateBuiltIn(std::string_view tag, const Json& value);
+// Brings numbers of the right kind beyond the range of the built-in tag (an "int" of 1e10, a "float"
+// of 1e300, the fields of a "Vector2Int" or "Vector3" alike) to the nearest value of the range, in
+// place; true when one changed. Content of the wrong kind is left for ValidateBuiltIn to refuse.
+bool ClampToRange(std::string_view tag, Json& value);
 
 // A float as the double of its shortest round-trip text, so 0.1f is written as 0.1.
 Json FloatToJson(float value);

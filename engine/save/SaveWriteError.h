@@ -1,6 +1,8 @@
 #pragma once
 // A write that did not land: the target and the system's message. The old file is left as it was.
 
+#include "engine/text/ShownName.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -9,7 +11,7 @@ namespace engine::save {
 class SaveWriteError : public std::runtime_error {
 public:
     SaveWriteError(std::string path, const std::string& message)
-        : std::runtime_error("Cannot write '" + path + "': " + message), path_(std::move(path)) {}
+        : std::runtime_error("Cannot write '" + ShownName(path) + "': " + message), path_(std::move(path)) {}
 
     const std::string& path() const { return path_; }
 

@@ -1,10 +1,13 @@
 #include "engine/services/LocalAnalyticsClient.h"
 
 #include "engine/core/Log.h"
+#include "engine/save/SavePath.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -199,15 +202,37 @@ void LocalAnalyticsClient::Deliver(std::deque<AnalyticsEvent> batch) {
 }
 
 bool LocalAnalyticsClient::AppendLines(const std::string& text, std::string& error) const {
+    // The lines name the device and its host: a link must not carry them out of the storage folder.
+    try {
+        save::CheckStaysInside(outbox_, configuration_.storageFolder, outbox_.string());
+    } catch (const save::SavePathError&) {
+        error = "it " + std::string(save::kLeadsOutThroughALink);
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(outbox_.parent_path(), ec);
     if (ec) {
         error = ec.message();
         return false;
     }
-    std::FILE* file = std::fopen(outbox_.c_str(), "ab");
+    // A FIFO in its place would wait for a reader; a link in its place is refused by O_NOFOLLOW.
+    const int fd =
+        ::open(outbox_.c_str(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno == ELOOP ? "it is a link" : std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "it is not a regular file";
+        return false;
+    }
+    std::FILE* file = ::fdopen(fd, "ab");
     if (!file) {
         error = std::strerror(errno);
+        ::close(fd);
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/save/AtomicFile.h"
+#include "engine/save/SavePath.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,6 +63,7 @@ std::optional<std::vector<std::string>> LocalGameService::ParseUnlocked(std::str
 bool LocalGameService::WriteFile(const std::vector<std::string>& ids) const {
     nlohmann::json json = {{"unlocked", ids}};
     try {
+        save::CheckStaysInside(path_, Application::dataPath(), path_.string());
         save::WriteFileAtomic(path_, json.dump(2) + "\n");
         return true;
     } catch (const std::exception& error) {

@@ -50,7 +50,7 @@ std::optional<nlohmann::ordered_json> LocalRemoteConfig::ReadServerFile(std::str
     } catch (const save::SaveReadError& e) {
         reason = e.reason() == save::SaveReadReason::TooLarge
                      ? fmt::format("\"{}\" is larger than {} bytes", shown, kMaxFileBytes)
-                     : std::string(e.what());
+                     : fmt::format("\"{}\": {}", shown, e.why());
         return std::nullopt;
     }
     if (!text) {

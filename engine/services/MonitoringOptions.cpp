@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/save/AtomicFile.h"
+#include "engine/save/SavePath.h"
+#include "engine/save/SaveWriteError.h"
 
 namespace engine::services {
 
@@ -31,7 +33,13 @@ std::filesystem::path MonitoringOptions::FilePath() {
 }
 
 void MonitoringOptions::Save() const {
-    save::WriteFileAtomic(FilePath(),
+    std::filesystem::path file;
+    try {
+        file = save::ResolvePath(kFilePath);
+    } catch (const save::SavePathError& error) {
+        throw save::SaveWriteError(FilePath().string(), error.reason());
+    }
+    save::WriteFileAtomic(file,
                           ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/save/AtomicFile.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -86,9 +87,18 @@ std::unique_ptr<Font> Font::Open(const std::filesystem::path& file) {
         Log::Error("The font library could not start: {}", TTF_GetError());
         return nullptr;
     }
+    // Font files are several MiB; past this it is no font.
+    constexpr std::size_t kMaxFontBytes = std::size_t(64) << 20;
+    std::string reason;
+    std::optional<std::string> bytes = save::ReadFileOrReason(file, kMaxFontBytes, reason);
+    if (!bytes) {
+        Log::Error("The font \"{}\" cannot be read: {}", file.string(), reason);
+        return nullptr;
+    }
     std::unique_ptr<Font> font(new Font());
     font->file_ = file;
-    font->reference_ = TTF_OpenFont(file.string().c_str(), kReferenceSize);
+    font->bytes_ = std::move(*bytes);
+    font->reference_ = font->Sized(kReferenceSize);
     if (!font->reference_)
         return nullptr;
     font->lineHeight_ = float(TTF_FontLineSkip(font->reference_)) / kReferenceSize;
@@ -158,7 +168,8 @@ bool Font::HasGlyph(char32_t codepoint) const {
 }
 
 TTF_Font* Font::Sized(int pixelSize) {
-    return TTF_OpenFont(file_.string().c_str(), pixelSize);
+    SDL_RWops* source = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
+    return source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
 }
 
 GlyphAtlas& Font::Atlas(float pixelSize) {
@@ -187,7 +198,7 @@ GlyphAtlas& Font::Atlas(float pixelSize) {
     }
     TTF_Font* sized = Sized(size);
     if (!sized)
-        sized = TTF_OpenFont(file_.string().c_str(), kReferenceSize);
+        sized = Sized(kReferenceSize);
     TTF_Font* fallback = fallback_ ? fallback_->Sized(size) : nullptr;
     atlases_.push_front({size, sized, fallback, std::make_unique<GlyphAtlas>(sized, size, fallback)});
     return *atlases_.front().atlas;

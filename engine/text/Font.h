@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -75,6 +76,8 @@ private:
     TTF_Font* Sized(int pixelSize);
 
     std::filesystem::path file_;
+    // The file's bytes, read once through the regular-file opener; every size opens from them.
+    std::string bytes_;
     TTF_Font* reference_ = nullptr;
     Font* fallback_ = nullptr;
     float lineHeight_ = 1.0f, ascent_ = 0.8f;

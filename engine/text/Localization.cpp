@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/text/ShownName.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,8 @@
 namespace engine {
 
 namespace {
+
+constexpr std::size_t kMaxTermsBytes = std::size_t(64) << 20;
 
 std::optional<std::string>& Forced() {
     static std::optional<std::string> forced;
@@ -76,14 +80,14 @@ std::filesystem::path Localization::DefaultFile() {
 bool Localization::Load(const std::filesystem::path& file) {
     languages_.clear();
     terms_.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("The terms file \"{}\" cannot be read", file.string());
+    missingWarned_.clear();
+    std::string reason;
+    const std::optional<std::string> read = save::ReadFileOrReason(file, kMaxTermsBytes, reason);
+    if (!read) {
+        Log::Error("The terms file \"{}\" cannot be read: {}", file.string(), reason);
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    const std::string& text = *read;
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
@@ -194,7 +198,10 @@ std::string Localization::TranslateOrTerm(std::string_view term) {
     std::string out;
     if (TryTranslate(term, out))
         return out;
-    Log::Warning("Localization: no text for the term \"{}\" in {}", term, CurrentLanguage());
+    Localization& self = Get();
+    if (self.missingWarned_.emplace(std::string(term), self.current_).second)
+        Log::Warning("Localization: no text for the term \"{}\" in {}", ShownName(term),
+                     ShownName(self.current_));
     return std::string(term);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,8 @@ private:
     };
     std::vector<Callback> callbacks_;
     int nextId_ = 1;
+    // Terms already reported missing, by language: a menu built at every opening reports each once.
+    std::set<std::pair<std::string, std::string>, std::less<>> missingWarned_;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/save/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,14 +12,14 @@
 namespace engine {
 
 std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("The sprite sheet \"{}\" cannot be read", file.string());
+    constexpr std::size_t kMaxSheetBytes = std::size_t(16) << 20;
+    std::string reason;
+    const std::optional<std::string> text = save::ReadFileOrReason(file, kMaxSheetBytes, reason);
+    if (!text) {
+        Log::Error("The sprite sheet \"{}\" cannot be read: {}", file.string(), reason);
         return std::make_shared<SpriteSheet>();
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), file.string(), file.parent_path());
+    return Parse(*text, file.string(), file.parent_path());
 }
 
 std::shared_ptr<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std::string& label,

@@ -6,10 +6,14 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,6 +29,8 @@ namespace {
 
 struct RunResult {
     int exitCode = -1;
+    // Still running at the limit (`limitSeconds_`) and killed.
+    bool killed = false;
     std::string out;
     std::string err;
 };
@@ -74,9 +80,25 @@ protected:
             _exit(127);
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        bool killed = false;
+        if (limitSeconds_ <= 0) {
+            waitpid(pid, &status, 0);
+        } else {
+            // A run that hangs is killed, so that the test reports it instead of hanging too.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds_);
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &status, 0);
+                    killed = true;
+                    break;
+                }
+                usleep(10000);
+            }
+        }
         RunResult result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.killed = killed;
         result.out = ReadAll(out);
         result.err = ReadAll(err);
         return result;
@@ -94,6 +116,8 @@ protected:
     }
 
     fs::path dir_;
+    // The real-time bound of a run; none when 0.
+    int limitSeconds_ = 0;
 };
 
 TEST_F(Program, BadCommandLinesExitWithTwoAndCreateNothing) {
@@ -118,7 +142,7 @@ TEST_F(Program, BadCommandLinesExitWithTwoAndCreateNothing) {
         {{"--window", "320x-1"}, "--window 320x-1"},
         {{"--window", "16385x10"}, "--window 16385x10"},
         {{"--window", "320x180x2"}, "--window 320x180x2"},
-        {{"--input-script", "/dev/zero"}, "/dev/zero:1: the line is too long"},
+        {{"--input-script", "/dev/zero"}, "/dev/zero:0: the file cannot be read: not a regular file"},
     };
     for (auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -465,6 +489,135 @@ TEST_F(StartUpTimeline, AVersionBelowTheRemoteMinimumStopsAtTheUpdateView) {
         EXPECT_EQ(Find(lines, "Scene \"Game Launcher\" loaded") < 0, c.updateView) << run.err;
         EXPECT_EQ(Find(lines, "Scene \"Main Menu\" loaded") < 0, c.updateView) << run.err;
     }
+}
+
+namespace {
+
+// What may stand at a file's name instead of a file: each is refused at once, never waited on.
+enum class NoFile { Fifo, Folder, Device, LinkToShadow };
+
+const char* NameOf(NoFile kind) {
+    switch (kind) {
+    case NoFile::Fifo:
+        return "a FIFO";
+    case NoFile::Folder:
+        return "a folder";
+    case NoFile::Device:
+        return "a device";
+    case NoFile::LinkToShadow:
+        return "a link to /etc/shadow";
+    }
+    return "";
+}
+
+void Plant(const fs::path& at, NoFile kind) {
+    fs::create_directories(at.parent_path());
+    switch (kind) {
+    case NoFile::Fifo:
+        ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0) << at;
+        break;
+    case NoFile::Folder:
+        fs::create_directories(at);
+        break;
+    case NoFile::Device:
+        // The null device itself where the system allows it, else a link to it.
+        if (::mknod(at.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            fs::create_symlink("/dev/zero", at);
+        break;
+    case NoFile::LinkToShadow:
+        fs::create_symlink("/etc/shadow", at);
+        break;
+    }
+}
+
+constexpr NoFile kNoFiles[] = {NoFile::Fifo, NoFile::Folder, NoFile::Device, NoFile::LinkToShadow};
+
+} // namespace
+
+TEST_F(Program, ALevelOrItsSceneFileThatIsNoFileIsRefusedAtOnceWithExitCodeTwo) {
+    limitSeconds_ = 20;
+    const std::string good = ReadAll(fs::path(ZURI_SOURCE_DIR) / "content/levels/Sandbox/S01/main.zlv");
+    for (NoFile kind : kNoFiles) {
+        SCOPED_TRACE(NameOf(kind));
+        fs::remove_all(dir_ / "W");
+        const fs::path level = dir_ / "W" / "Level" / "main.zlv";
+        Plant(level, kind);
+        const fs::path beside = dir_ / "W" / "Scene" / "main.zlv";
+        fs::create_directories(beside.parent_path());
+        std::ofstream(beside, std::ios::binary) << good;
+        const fs::path scene = beside.parent_path() / "scene.json";
+        Plant(scene, kind);
+        for (const auto& [file, named] :
+             std::vector<std::pair<fs::path, fs::path>>{{level, level}, {beside, scene}}) {
+            RunResult run =
+                Run({"--headless", "--frames", "2", "--data-dir", DataDir(), "--level", file.string()});
+            ASSERT_FALSE(run.killed) << named << " was waited on";
+            EXPECT_EQ(run.exitCode, 2) << run.err;
+            EXPECT_NE(run.err.find(named.string()), std::string::npos) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_FALSE(fs::exists(DataDir()));
+        }
+    }
+}
+
+TEST_F(StartUpTimeline, ARemoteConfigurationOrSettingsFileThatIsNoFileIsRefusedAndTheRunGoesOn) {
+    limitSeconds_ = 60;
+    const fs::path settings = fs::path(DataDir()) / "Save V2" / "GameSettings Raw.es3";
+    const fs::path config = dir_ / "remote" / "config.json";
+    for (NoFile kind : kNoFiles) {
+        SCOPED_TRACE(NameOf(kind));
+        fs::remove_all(DataDir());
+        fs::remove_all(config.parent_path());
+        Plant(settings, kind);
+        Plant(config, kind);
+        RunResult run = Run({"--headless", "--frames", "120", "--window", "320x180", "--data-dir", DataDir(),
+                             "--remote-config", config.string()});
+        ASSERT_FALSE(run.killed) << "a file was waited on";
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = Lines(run.err);
+        const int remote = Find(lines, "Remote config: the fetch failed: \"" + config.string() + "\"");
+        EXPECT_GE(remote, 0) << run.err;
+        EXPECT_GE(Find(lines, "GameSettings: Cannot read save file 'Save V2/GameSettings Raw.es3'"), 0)
+            << run.err;
+        // Neither is moved aside, replaced nor followed: what stood there still does.
+        std::error_code ec;
+        const fs::file_type stood = fs::symlink_status(settings, ec).type();
+        EXPECT_TRUE(stood == fs::file_type::fifo || kind != NoFile::Fifo);
+        EXPECT_TRUE(stood == fs::file_type::directory || kind != NoFile::Folder);
+        EXPECT_TRUE(stood == fs::file_type::character || stood == fs::file_type::symlink ||
+                    kind != NoFile::Device);
+        EXPECT_TRUE(stood == fs::file_type::symlink || kind != NoFile::LinkToShadow);
+        EXPECT_FALSE(fs::exists(fs::path(DataDir()) / "Save V2" / "GameSettings Raw.es3.damaged"));
+    }
+}
+
+TEST_F(StartUpTimeline, ASaveFolderLedOutOfTheDataFolderIsRefusedAndNothingIsWrittenThere) {
+    limitSeconds_ = 60;
+    const fs::path outside = dir_ / "elsewhere";
+    fs::create_directories(outside);
+    fs::create_directories(DataDir());
+    fs::create_directory_symlink(outside, fs::path(DataDir()) / "Save V2");
+    RunResult run = Run(Args({}));
+    ASSERT_FALSE(run.killed);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Save V2/GameSettings Raw.es3"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("leads outside the data folder through a link"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(fs::is_symlink(fs::path(DataDir()) / "Save V2"));
+}
+
+TEST_F(Program, TheDataFolderWriteCheckLeavesAPlantedLinkAndItsTargetWhole) {
+    const fs::path target = dir_ / "precious.txt";
+    std::ofstream(target) << "precious";
+    fs::create_directories(DataDir());
+    fs::create_symlink(target, fs::path(DataDir()) / ".zuri-write-check");
+    RunResult run = Run({"--headless", "--frames", "1", "--data-dir", DataDir()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadAll(target), "precious");
+    EXPECT_TRUE(fs::is_symlink(fs::path(DataDir()) / ".zuri-write-check"));
+    for (const auto& entry : fs::directory_iterator(DataDir()))
+        EXPECT_EQ(entry.path().filename().string().find(".zuri-write-check."), std::string::npos)
+            << entry.path();
 }
 
 TEST_F(StartUpTimeline, AtDebugLevelTheMusicIsLowPassedAndRestored) {

@@ -7,6 +7,8 @@
 #include "engine/services/FileDialog.h"
 #include "engine/services/Process.h"
 #include "engine/services/SystemInfo.h"
+#include "engine/text/ShownName.h"
+#include "engine/text/Utf8.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -149,7 +151,7 @@ bool LdDataHelper::CheckName(const char* what, const std::string& name) {
     std::string why;
     if (IsSafeName(name, &why))
         return true;
-    engine::Log::Error("{0} refused: the name \"{1}\" {2}", what, name, why);
+    engine::Log::Error("{0} refused: the name \"{1}\" {2}", what, engine::ShownName(name), why);
     return false;
 }
 
@@ -169,6 +171,13 @@ bool LdDataHelper::IsSafeName(const std::string& name, std::string* why) {
             return refuse("holds a path separator");
         if (byte < 0x20 || byte == 0x7F)
             return refuse("holds a control character");
+    }
+    // Embeddings, overrides and isolates show a name in another order than its bytes ("txt.exe"
+    // reversed before a real extension).
+    for (size_t index = 0; index < name.size();) {
+        const char32_t code = engine::Utf8::Next(name, index);
+        if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+            return refuse("holds a bidirectional control character");
     }
     return true;
 }

@@ -48,8 +48,8 @@ struct LdDataHelper {
     // Drops one trailing blank, then the characters no file name may hold here: slashes, backslashes,
     // NUL and control characters.
     static std::string GetValidFileName(const std::string& text);
-    // One safe path component: not empty, ".", or ".."; no slash, backslash, NUL or control
-    // character. `why` gets the reason of a refusal.
+    // One safe path component: not empty, ".", or ".."; no slash, backslash, NUL, control character
+    // or bidirectional control (U+202A to U+202E, U+2066 to U+2069). `why` gets the reason of a refusal.
     static bool IsSafeName(const std::string& name, std::string* why = nullptr);
     // `IsSafeName`, logging one error naming the operation `what` when the name is refused.
     static bool CheckName(const char* what, const std::string& name);

@@ -18,6 +18,7 @@
 #include "engine/save/SaveWriteError.h"
 #include "engine/services/Clipboard.h"
 #include "engine/services/ResourceText.h"
+#include "engine/text/ShownName.h"
 
 #include <fmt/format.h>
 
@@ -120,7 +121,8 @@ std::optional<std::string> ResolveShort(const char* what, const std::string& sho
     } else {
         std::string why;
         if (!LdDataHelper::IsSafeShortPath(shortPath, &why)) {
-            engine::Log::Error("{0} refused: the folder \"{1}\" {2}", what, shortPath, why);
+            engine::Log::Error("{0} refused: the folder \"{1}\" {2}", what, engine::ShownName(shortPath),
+                               why);
             return std::nullopt;
         }
         full = LdDataManager::ShortToFullPath(shortPath);
@@ -148,7 +150,7 @@ std::shared_ptr<LevelData> ReadLevelFile(const std::string& file, bool missingIs
     try {
         bytes = engine::save::ReadFileLimited(file, SaveFile::kMaxFileSize, file);
     } catch (const SaveReadError& error) {
-        engine::Log::Error("The level file \"{0}\" is refused: {1}", file, error.what());
+        engine::Log::Error("The level file \"{0}\" is refused: {1}", engine::ShownName(file), error.why());
         return nullptr;
     }
     if (!bytes) {
@@ -184,7 +186,10 @@ bool WriteRecordFile(const char* what, const std::string& file, const std::strin
         try {
             save.emplace(settings);
         } catch (const SaveReadError& error) {
-            engine::Log::Warning("{0}: the old file is replaced ({1})", what, error.what());
+            // Only a file that is there and damaged is replaced; what cannot be read at all (no folder
+            // on the way, a folder in its place) is left for the write to report.
+            if (error.reason() != engine::save::SaveReadReason::Unreadable)
+                engine::Log::Warning("{0}: the old file is replaced ({1})", what, error.what());
             save.emplace(SaveFile::New(settings));
         }
         if (!save->Save(key, value))

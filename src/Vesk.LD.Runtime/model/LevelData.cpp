@@ -8,6 +8,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/save/SaveFile.h"
 #include "engine/save/SaveReadError.h"
+#include "engine/text/ShownName.h"
 #include "version/Version.h"
 
 #include <fmt/format.h>
@@ -328,7 +329,7 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
         error = fmt::format("The level file \"{0}\" holds no level record", label);
         return nullptr;
     } catch (const engine::save::SaveReadError& e) {
-        error = fmt::format("The level file \"{0}\" is refused: {1}", label, e.what());
+        error = fmt::format("The level file \"{0}\" is refused: {1}", engine::ShownName(label), e.why());
         return nullptr;
     }
 }

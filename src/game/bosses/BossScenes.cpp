@@ -17,6 +17,7 @@
 #include "engine/render/Sphere.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Volume.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/bosses/BossCube.h"
@@ -29,6 +30,7 @@
 #include "game/bosses/BossJellyFishTemplate.h"
 #include "game/characters/PlayerToast.h"
 #include "game/flow/level/LevelScene.h"
+#include "game/flow/level/LevelSceneSettings.h"
 #include "game/gadgets/ButterPaddle.h"
 #include "game/gadgets/ToastSlotButton.h"
 #include "game/gadgets/exits/ExitPortal.h"
@@ -479,10 +481,9 @@ void CheckScenes(engine::ContentReport& report) {
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const Json json = Json::parse(text.str(), nullptr, false);
+        std::string reason;
+        const auto text = engine::save::ReadFileOrReason(file, LevelSceneSettings::kMaxFileSize, reason);
+        const Json json = Json::parse(text.value_or(""), nullptr, false);
         if (!json.is_object() || !json.contains("components") || !json["components"].is_array())
             continue;
         for (const Json& component : json["components"]) {

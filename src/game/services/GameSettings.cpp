@@ -8,7 +8,9 @@
 #include "engine/core/StaticReset.h"
 #include "engine/render/Screen.h"
 #include "engine/save/FileOperations.h"
+#include "engine/save/SaveReadError.h"
 #include "engine/text/Localization.h"
+#include "engine/text/ShownName.h"
 #include "game/services/SlowMotion.h"
 #include "game/services/VeskSave.h"
 
@@ -30,6 +32,17 @@ engine::Vector2Int DisplayResolution() {
     return {current.width, current.height};
 }
 
+// The unreadable file is kept aside (replacing an older copy), so that a fresh start loses nothing.
+std::shared_ptr<engine::save::SaveFile> RecreateDamagedFile() {
+    try {
+        engine::save::CopyFile(GameSettings::FILE_PATH, GameSettings::DAMAGED_PATH);
+    } catch (const std::exception& error) {
+        engine::Log::Error("GameSettings: the unreadable settings file could not be kept: {}", error.what());
+    }
+    VeskSave::DeleteFile(GameSettings::FILE_PATH);
+    return VeskSave::GetCache(GameSettings::FILE_PATH, false);
+}
+
 } // namespace
 
 void GameSettings::RegisterSoundOutput(ISettingsSoundOutput* output) {
@@ -47,21 +60,25 @@ void GameSettings::ComponentInit() {
 }
 
 void GameSettings::OpenFile() {
+    inMemoryOnly_ = false;
     try {
         cache = VeskSave::GetCache(FILE_PATH, false);
         return;
+    } catch (const engine::save::SaveReadError& error) {
+        if (error.reason() != engine::save::SaveReadReason::Unreadable) {
+            engine::Log::Error("GameSettings load error, recreate file: {}", error.what());
+            cache = RecreateDamagedFile();
+            return;
+        }
+        engine::Log::Error("GameSettings: {}; the settings start from their defaults", error.what());
     } catch (const std::exception& error) {
-        engine::Log::Error("GameSettings load error, recreate file");
-        engine::Log::Info("GameSettings: {}", error.what());
+        engine::Log::Error("GameSettings: {}; the settings start from their defaults", error.what());
     }
-    // The unreadable file is kept aside (replacing an older copy), so that a fresh start loses nothing.
-    try {
-        engine::save::CopyFile(FILE_PATH, DAMAGED_PATH);
-    } catch (const std::exception& error) {
-        engine::Log::Error("GameSettings: the unreadable settings file could not be kept: {}", error.what());
-    }
-    VeskSave::DeleteFile(FILE_PATH);
-    cache = VeskSave::GetCache(FILE_PATH, false);
+    // What stands at the settings' place is no file that can be read (a folder, a FIFO, a device, a
+    // link out of the data folder): it is neither copied, removed nor written over.
+    inMemoryOnly_ = true;
+    cache = std::make_shared<engine::save::SaveFile>(
+        engine::save::SaveFile::New(VeskSave::GetSettings(FILE_PATH, false)));
 }
 
 void GameSettings::LoadSettings() {
@@ -135,7 +152,7 @@ void GameSettings::ApplySettings(bool isInitApply) {
 }
 
 void GameSettings::WriteFile() {
-    if (!cache)
+    if (!cache || inMemoryOnly_)
         return;
     if (VeskSave::SaveCache(*cache)) {
         saveFailureShown_ = false;
@@ -234,7 +251,7 @@ void GameSettings::SetLanguage(const std::string& key) {
     if (engine::Localization::Languages().empty())
         return;
     if (!engine::Localization::HasLanguage(key)) {
-        engine::Log::Error("GameSettings: SetLanguage: key not found: {}", key);
+        engine::Log::Error("GameSettings: SetLanguage: key not found: {}", engine::ShownName(key));
         return;
     }
     LanguageKey = key;

@@ -115,4 +115,7 @@ private:
 
     std::shared_ptr<engine::save::SaveFile> cache;
     bool saveFailureShown_ = false;
+    // What stands at the file's place could not be read as a file (a folder, a FIFO, a device, a link
+    // out of the data folder): the settings live in memory, and nothing is written over it.
+    bool inMemoryOnly_ = false;
 };

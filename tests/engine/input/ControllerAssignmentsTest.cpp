@@ -89,6 +89,54 @@ TEST(ControllerAssignmentsTest, TemplateMapsAndCalibrationMapsReadBackEqual) {
     EXPECT_EQ(other->GetCalibration(2), c);
 }
 
+TEST(ControllerAssignmentsTest, AMissingOrMistypedFieldIsNamedInTheRecordsOwnWords) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case assignments[] = {
+        {R"({})", "has no \"players\""},
+        {R"({"players": [{"id": 0, "hasKeyboard": true}]})", "a player has no \"hasMouse\""},
+        {R"({"players": [{"id": 0, "hasKeyboard": 1, "hasMouse": true, "joysticks": []}]})",
+         "a player \"hasKeyboard\" is not true or false"},
+        {R"({"players": [{"id": 0, "hasKeyboard": true, "hasMouse": true, "joysticks": [{"id": 1}]}]})",
+         "a pad has no \"instanceGuid\""},
+    };
+    for (const Case& c : assignments) {
+        std::string error;
+        EXPECT_FALSE(ControllerAssignments::FromJson(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    const Case calibrations[] = {
+        {R"({"deadZone": 0.1})", "has no \"zero\""},
+        {R"({"deadZone": "0.1", "zero": 0, "min": -1, "max": 1, "invert": false, "sensitivity": 1})",
+         "\"deadZone\" is not a number"},
+    };
+    for (const Case& c : calibrations) {
+        std::string error;
+        EXPECT_FALSE(AxisCalibration::FromJson(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    const Case maps[] = {
+        {R"({"id": 1, "controller": "Keyboard", "controllerId": 0, "category": 0, "layout": 0, "enabled": true,
+             "elements": [{"action": 1, "type": "button", "element": 4}]})",
+         "binding 1 has no \"keyCode\""},
+        {R"({"id": 1, "controller": "Keyboard", "controllerId": 4294967296, "category": 0, "layout": 0,
+             "enabled": true, "elements": []})",
+         "\"controllerId\" is not a whole number"},
+        {R"({"id": 1, "controller": "Keyboard", "controllerId": 0, "category": 0, "layout": 0, "enabled": true,
+             "elements": {}})",
+         "\"elements\" is not a list"},
+    };
+    for (const Case& c : maps) {
+        std::string error;
+        EXPECT_FALSE(ControllerMap::FromJson(
+            c.text, [](int) { return true; }, error))
+            << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
 TEST(ControllerAssignmentsTest, FuzzCorpusReplays) {
     const auto files = engine::testing::ReadFuzzCorpus("controller_assignments");
     ASSERT_FALSE(files.empty());

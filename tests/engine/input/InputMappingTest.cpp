@@ -307,7 +307,7 @@ TEST_F(InputMappingTest, ScriptErrorsGiveTheLine) {
     EXPECT_EQ((*events)[9].name, "a b");
 }
 
-// A device or a runaway file is refused at its bound with the line it reached, before it is held whole.
+// A runaway file is refused at its bound with the line it reached, before it is held whole.
 TEST_F(InputMappingTest, ScriptFilesBeyondTheirBoundsAreRefusedWithTheLine) {
     const auto file = dataDir() / "script.txt";
     const auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
@@ -328,7 +328,8 @@ TEST_F(InputMappingTest, ScriptFilesBeyondTheirBoundsAreRefusedWithTheLine) {
         {file, "1 key down Space\n\n" + tooLong + "\n2 quit\n",
          ":3: the line is too long (more than 4096 bytes)"},
         {file, tooLong, ":1: the line is too long"},
-        {"/dev/zero", "", "/dev/zero:1: the line is too long"},
+        // A device is no script file: refused at once, before anything is read.
+        {"/dev/zero", "", "/dev/zero:0: the file cannot be read: not a regular file"},
     };
     for (const Case& c : cases) {
         if (!c.text.empty())

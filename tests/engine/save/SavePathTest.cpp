@@ -1,6 +1,7 @@
 #include "engine/save/SavePath.h"
 #include "engine/save/Preferences.h"
 #include "engine/save/SaveFile.h"
+#include "engine/save/SaveReadError.h"
 #include "engine/save/SaveWriteError.h"
 
 #include "SaveTestSupport.h"
@@ -99,3 +100,70 @@ TEST_F(PreferencesTest, AnUnreadableFileThatCannotBeMovedAsideIsNotOverwritten) 
 }
 
 } // namespace
+
+class SavePathLinkTest : public engine::testing::EngineTest {
+protected:
+    // A folder beside the data folder, where nothing may be written.
+    std::filesystem::path Outside() {
+        const auto outside = dataDir().parent_path() / (dataDir().filename().string() + "-outside");
+        std::filesystem::create_directories(outside);
+        made_.push_back(outside);
+        return outside;
+    }
+    void TearDown() override {
+        for (const auto& folder : made_)
+            std::filesystem::remove_all(folder);
+        EngineTest::TearDown();
+    }
+    std::vector<std::filesystem::path> made_;
+};
+
+TEST_F(SavePathLinkTest, ALinkOnTheWayOutOfTheDataFolderIsRefusedAndNothingIsWrittenThere) {
+    namespace fs = std::filesystem;
+    const fs::path outside = Outside();
+    fs::create_directory_symlink(outside, dataDir() / "Save V2");
+    fs::create_directories(dataDir() / "Real");
+    fs::create_directory_symlink(dataDir() / "Real", dataDir() / "Alias");
+    fs::create_symlink(outside / "gone.es3", dataDir() / "Dangling.es3");
+    fs::create_directories(dataDir() / "Up");
+    fs::create_directory_symlink("../..", dataDir() / "Up" / "Back");
+
+    for (const std::string& path :
+         {std::string("Save V2/GameSettings Raw.es3"), std::string("Save V2/a/b.es3"),
+          std::string("Dangling.es3"), std::string("Up/Back/x.es3"),
+          (dataDir() / "Save V2" / "x.es3").string()}) {
+        try {
+            ResolvePath(path);
+            ADD_FAILURE() << path << " was accepted";
+        } catch (const SavePathError& error) {
+            EXPECT_NE(std::string(error.what()).find("through a link"), std::string::npos) << error.what();
+        }
+    }
+    // Links that stay inside are followed.
+    EXPECT_EQ(ResolvePath("Alias/x.es3"), dataDir() / "Alias" / "x.es3");
+
+    // To the save files' readers and writers it is a file that cannot be read or written.
+    const auto settings = engine::save::SaveSettings::Raw("Save V2/GameSettings Raw.es3");
+    try {
+        engine::save::SaveFile opened(settings);
+        ADD_FAILURE() << "opened through the link";
+    } catch (const engine::save::SaveReadError& error) {
+        EXPECT_EQ(error.reason(), engine::save::SaveReadReason::Unreadable);
+        EXPECT_NE(std::string(error.what()).find("through a link"), std::string::npos) << error.what();
+    }
+    engine::save::SaveFile fresh = engine::save::SaveFile::New(settings);
+    fresh.Save("BgmVolume", 10.0f);
+    EXPECT_THROW(fresh.Sync(), engine::save::SaveWriteError);
+    EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(SavePathLinkTest, TheDataFolderItselfMayBeALink) {
+    namespace fs = std::filesystem;
+    const fs::path outside = Outside();
+    const fs::path link = outside / "data-link";
+    fs::create_directory_symlink(dataDir(), link);
+    EXPECT_EQ(ResolvePath("Save V2/x.es3", link), link / "Save V2" / "x.es3");
+    fs::create_directories(dataDir() / "Save V2");
+    EXPECT_EQ(ResolvePath("Save V2/x.es3", link), link / "Save V2" / "x.es3");
+    EXPECT_EQ(ResolvePath((link / "Save V2" / "x.es3").string(), link), link / "Save V2" / "x.es3");
+}

@@ -67,8 +67,8 @@ TEST_F(SaveReadTest, DamagedOrForeignRawFiles) {
         {"member without value", R"({"a": {"type": "int"}})", SaveReadReason::NotASaveFile},
         {"extra member field", R"({"a": {"type": "int", "value": 1, "x": 2}})", SaveReadReason::NotASaveFile},
         {"tag not a string", R"({"a": {"type": 1, "value": 1}})", SaveReadReason::NotASaveFile},
-        {"int too large", R"({"a": {"type": "int", "value": 2147483648}})", SaveReadReason::DamagedJson},
-        {"float too large", R"({"a": {"type": "float", "value": 1e39}})", SaveReadReason::DamagedJson},
+        {"int not whole", R"({"a": {"type": "int", "value": 2.5}})", SaveReadReason::DamagedJson},
+        {"float not a number", R"({"a": {"type": "float", "value": "1e39"}})", SaveReadReason::DamagedJson},
         {"number overflow", R"({"a": {"type": "double", "value": 1e999}})", SaveReadReason::DamagedJson},
         {"vector without z", R"({"a": {"type": "Vector3", "value": {"x": 1, "y": 2}}})",
          SaveReadReason::DamagedJson},
@@ -178,6 +178,33 @@ TEST_F(SaveReadTest, EncryptedWritesUseFreshNoncesAndReadAnywhere) {
     reread.Sync();
     EXPECT_EQ(ReadBytes(dataDir() / "light.es3").substr(8, 4), std::string("\xA0\x86\x01\x00", 4));
     EXPECT_EQ(SaveFile(SaveSettings::Encrypted("light.es3", kPassword)).Load("a", 0), 1);
+}
+
+TEST_F(SaveReadTest, ANumberBeyondItsTypeIsClampedForThatKeyAloneWithOneWarning) {
+    WriteBytes(dataDir() / "raw.json", R"({
+        "int high": {"type": "int", "value": 2147483648},
+        "int low": {"type": "int", "value": -1e10},
+        "long high": {"type": "long", "value": 1e30},
+        "float high": {"type": "float", "value": 1e300},
+        "float low": {"type": "float", "value": -1e39},
+        "grid": {"type": "Vector2Int", "value": {"x": 1e12, "y": 3}},
+        "kept": {"type": "float", "value": 0.5},
+        "name": {"type": "string", "value": "Zuri"}})");
+    const SaveFile file(SaveSettings::Raw("raw.json"));
+    EXPECT_EQ(file.Load<int>("int high", 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(file.Load<int>("int low", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(file.Load<int64_t>("long high", 0), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(file.Load<float>("float high", 0.0f), std::numeric_limits<float>::max());
+    EXPECT_EQ(file.Load<float>("float low", 0.0f), -std::numeric_limits<float>::max());
+    EXPECT_EQ(file.Load<engine::Vector2Int>("grid", {}),
+              (engine::Vector2Int{std::numeric_limits<int>::max(), 3}));
+    EXPECT_EQ(file.Load<float>("kept", 0.0f), 0.5f);
+    EXPECT_EQ(file.Load<std::string>("name", ""), "Zuri");
+    for (const char* key : {"int high", "int low", "long high", "float high", "float low", "grid"}) {
+        EXPECT_EQ(CountLogs(std::string("key '") + key + "'", engine::LogLevel::Warning), 1) << key;
+        EXPECT_TRUE(HasLog("raw.json", engine::LogLevel::Warning));
+    }
+    EXPECT_EQ(Messages(engine::LogLevel::Warning).size(), 6u);
 }
 
 TEST_F(SaveReadTest, OversizedAndUnreadableFiles) {

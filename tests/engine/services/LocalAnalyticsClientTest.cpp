@@ -3,11 +3,18 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace engine::services {
 namespace {
+
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
@@ -128,6 +135,43 @@ TEST_F(LocalAnalyticsClientTest, UnwritableOutboxLogsOneErrorAndKeepsTheEvents) 
     EXPECT_EQ(lines[0]["event"], "a");
     EXPECT_EQ(lines[1]["event"], "b");
     EXPECT_EQ(lines[2]["event"], "c");
+}
+
+TEST_F(LocalAnalyticsClientTest, AnOutboxLedOutOfTheDataFolderIsRefusedAndNothingIsWrittenThere) {
+    namespace fs = std::filesystem;
+    const fs::path outside = dataDir().parent_path() / (dataDir().filename().string() + "-outside");
+    fs::create_directories(outside);
+    std::ofstream(outside / "notes.txt") << "mine";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"the outbox a link to a file",
+         [&] {
+             fs::create_directories(dataDir() / "analytics");
+             fs::create_symlink(outside / "notes.txt", dataDir() / LocalAnalyticsClient::kOutboxPath);
+         }},
+        {"its folder a link to a folder",
+         [&] { fs::create_directory_symlink(outside, dataDir() / "analytics"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dataDir() / "analytics");
+        c.plant();
+        ClearLogs();
+        LocalAnalyticsClient client(Config(1, 1000));
+        ExpectError("cannot be written");
+        client.Track("a", Json::object());
+        ASSERT_TRUE(client.WaitForKept(1, 10s));
+        StepFrames(1);
+        EXPECT_EQ(CountLogs(LocalAnalyticsClient::kOutboxPath, LogLevel::Error), 1);
+        client.Shutdown();
+        EXPECT_EQ(ReadWhole(outside / "notes.txt"), "mine");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    }
+    fs::remove_all(dataDir() / "analytics");
+    fs::remove_all(outside);
 }
 
 } // namespace

@@ -61,5 +61,22 @@ TEST_F(LocalizationTest, ADamagedFileIsOneErrorAndAnEmptyTable) {
     }
 }
 
+TEST_F(LocalizationTest, AMissingTermWarnsOncePerLanguageAndRunsOnWithTheTerm) {
+    Localization::Initialize(Write(R"({"languages": ["French", "English"],
+        "terms": {"Play": {"English": "Play"}}})"));
+    ASSERT_TRUE(Localization::SetLanguage("French"));
+    // A menu built at every opening asks again each time.
+    for (int opening = 0; opening < 3; ++opening) {
+        EXPECT_EQ(Localization::TranslateOrTerm("Play"), "Play");
+        EXPECT_EQ(Localization::TranslateOrTerm("Resume"), "Resume");
+    }
+    EXPECT_EQ(CountLogs("no text for the term \"Play\" in French", LogLevel::Warning), 1);
+    EXPECT_EQ(CountLogs("no text for the term \"Resume\" in French", LogLevel::Warning), 1);
+    ASSERT_TRUE(Localization::SetLanguage("English"));
+    Localization::TranslateOrTerm("Resume");
+    Localization::TranslateOrTerm("Resume");
+    EXPECT_EQ(CountLogs("no text for the term \"Resume\" in English", LogLevel::Warning), 1);
+}
+
 } // namespace
 } // namespace engine

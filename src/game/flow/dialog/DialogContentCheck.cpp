@@ -3,6 +3,7 @@
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/Resources.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "game/flow/dialog/DialogCharacterSettings.h"
 #include "game/flow/dialog/DialogScript.h"
@@ -30,15 +31,8 @@ std::vector<std::pair<std::string, std::vector<std::string>>>& Declared() {
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string read = text.str();
-    if (read.size() > engine::save::SaveFile::kMaxFileSize)
-        return std::nullopt;
-    return read;
+    std::string reason;
+    return engine::save::ReadFileOrReason(file, engine::save::SaveFile::kMaxFileSize, reason);
 }
 
 // The English texts by term; none when the file cannot be read (the terms have their own check).
@@ -72,8 +66,8 @@ std::string StringOf(const UnitData& record, const std::string& key) {
 
 std::map<std::string, std::string, std::less<>> EnglishTerms(const std::filesystem::path& file) {
     std::map<std::string, std::string, std::less<>> english;
-    std::ifstream in(file, std::ios::binary);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const std::optional<std::string> text = ReadText(file);
+    const nlohmann::json doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
     if (!doc.is_object() || !doc.contains("terms") || !doc["terms"].is_object())
         return english;
     for (const auto& [term, texts] : doc["terms"].items())

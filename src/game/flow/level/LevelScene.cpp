@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -25,6 +26,8 @@
 #include "engine/render/Volume.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
+#include "engine/save/SaveReadError.h"
+#include "engine/text/ShownName.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/characters/PlayerToast.h"
@@ -42,6 +45,7 @@
 #include "game/gadgets/exits/SpawnPortalManager.h"
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/services/GameProgress.h"
+#include "game/services/LevelMapSetting.h"
 #include "game/services/ZuriAudioListener.h"
 #include "game/services/ZuriVolumeManager.h"
 
@@ -70,6 +74,26 @@ std::map<std::string, LevelScene::ComponentBuilder, std::less<>>& Components() {
     return components;
 }
 
+// Why the scene's `world` and `node` name no node of a world's map setting; empty when they do (or
+// name nothing). A level started on its own makes that node current, so a wrong name would become the
+// progress's world.
+std::string MapNodeProblem(const LevelSceneSettings& settings) {
+    if (settings.world.empty() && settings.node.empty())
+        return {};
+    if (settings.world.empty())
+        return fmt::format("node \"{}\" is given without a world", engine::ShownName(settings.node));
+    for (const std::string& path : engine::Resources::Paths<LevelMapSetting>(LevelMapSetting::kFolder)) {
+        const auto setting = engine::Resources::Load<LevelMapSetting>(path);
+        if (!setting || setting->worldKey != settings.world)
+            continue;
+        if (settings.node.empty() || setting->ContainsLevel(settings.node))
+            return {};
+        return fmt::format("node \"{}\" is no node of world \"{}\"", engine::ShownName(settings.node),
+                           engine::ShownName(settings.world));
+    }
+    return fmt::format("world \"{}\" names no world setting", engine::ShownName(settings.world));
+}
+
 std::shared_ptr<LevelData> ReadLevel(const std::filesystem::path& file) {
     try {
         const auto bytes =
@@ -79,6 +103,9 @@ std::shared_ptr<LevelData> ReadLevel(const std::filesystem::path& file) {
             return nullptr;
         }
         return LevelData::ReadFile(*bytes, file.string());
+    } catch (const engine::save::SaveReadError& error) {
+        engine::Log::Error("The level file \"{}\" cannot be read: {}", file.string(), error.why());
+        return nullptr;
     } catch (const std::exception& error) {
         engine::Log::Error("The level file \"{}\" cannot be read: {}", file.string(), error.what());
         return nullptr;
@@ -354,7 +381,13 @@ void LevelScene::Build(engine::Scene& scene, const Source& source) {
     // Started without the launcher (the program's first scene), a level that names its map node makes
     // it current, so that its exit goes on as from the map.
     const LevelSceneSettings& settings = source.settings;
-    if (GameLauncher::notLoaded() && !settings.world.empty() && !settings.node.empty()) {
+    const std::string mapProblem = MapNodeProblem(settings);
+    if (!mapProblem.empty())
+        engine::Log::Warning("{}: {}; the level is played without a map node",
+                             (source.levelFile.parent_path() / LevelSceneSettings::kFileName).string(),
+                             mapProblem);
+    if (mapProblem.empty() && GameLauncher::notLoaded() && !settings.world.empty() &&
+        !settings.node.empty()) {
         GameProgress::SetCurrentWorld(settings.world);
         GameProgress::SetCurrentLevel(settings.node);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
+#include "engine/save/SaveReadError.h"
 #include "game/flow/worldmap/LevelMapNodeSetting.h"
 #include "game/gadgets/collectibles/UnlockableItemUnit.h"
 #include "game/gadgets/exits/ExitPortalUnit.h"
@@ -52,6 +53,9 @@ std::optional<std::string> ReadBytes(const fs::path& file, std::size_t limit, st
         if (!bytes)
             error = fmt::format("{}: no such file", file.string());
         return bytes;
+    } catch (const engine::save::SaveReadError& e) {
+        error = fmt::format("{}: {}", file.string(), e.why());
+        return std::nullopt;
     } catch (const std::exception& e) {
         error = fmt::format("{}: {}", file.string(), e.what());
         return std::nullopt;

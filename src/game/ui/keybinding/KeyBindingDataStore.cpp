@@ -74,24 +74,11 @@ bool Contains(std::string_view haystack, std::string_view needle) {
 }
 
 std::optional<std::string> ReadShipped(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "the file cannot be read";
-        return std::nullopt;
-    }
-    if (size > KeyBindingDataStore::kMaxPresetBytes) {
-        error = "the file is larger than 1 MiB";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "the file cannot be read";
-        return std::nullopt;
-    }
-    return text.str();
+    std::string reason;
+    auto text = engine::save::ReadFileOrReason(file, KeyBindingDataStore::kMaxPresetBytes, reason);
+    if (!text)
+        error = "the file cannot be read: " + reason;
+    return text;
 }
 
 void ResetToDefaults(InputPlayer& player, Controller& controller) {
@@ -212,6 +199,15 @@ void KeyBindingDataStore::Load() {
         Log::Warning("Key binding: the store is disabled; nothing is loaded");
         return;
     }
+    // A preset folder that a link leads out of the data folder is neither read nor written.
+    try {
+        LoadPreset();
+    } catch (const engine::save::SavePathError& error) {
+        Log::Error("Key binding: {}; the maps stay as they are", error.what());
+    }
+}
+
+void KeyBindingDataStore::LoadPreset() {
     InputMapping& mapping = InputMapping::Get();
     if (!mapping.isReady())
         return;
@@ -252,10 +248,10 @@ void KeyBindingDataStore::Load() {
 
 void KeyBindingDataStore::SetAside(const std::string& path) {
     VeskSave::RemoveCache(path);
-    const std::filesystem::path file = engine::save::ResolvePath(path);
-    std::filesystem::path corrupt = file;
-    corrupt += ".corrupt";
     try {
+        const std::filesystem::path file = engine::save::ResolvePath(path);
+        std::filesystem::path corrupt = file;
+        corrupt += ".corrupt";
         engine::save::RenameFileDurably(file, corrupt);
         Log::Warning("Key binding: \"{}\" cannot be loaded ({}); it is kept as \"{}.corrupt\"", path,
                      loadError_, path);
@@ -376,6 +372,7 @@ void KeyBindingDataStore::LoadPlayerMaps(SaveFile& file, InputPlayer& player) {
         behavior = *read;
     }
     const int categories = int(player.catalog().categories().size());
+    bindingsRead_ = 0;
     ResetToDefaults(player, mapping.keyboard());
     for (int c = 0; c < categories; ++c)
         ReadMap(file, player, mapping.keyboard(), c, 0);
@@ -429,10 +426,13 @@ bool KeyBindingDataStore::ReadMap(SaveFile& file, InputPlayer& player, const Con
                  e.elementIdentifierId >= controller.axisCount()))
                 error = "an element is out of range for this pad";
     }
+    if (map && error.empty() && bindingsRead_ + map->elementMaps().size() > kMaxPresetBindings)
+        error = fmt::format("the preset holds more than {} bindings", kMaxPresetBindings);
     if (!map || !error.empty()) {
         Log::Warning("Key binding: \"{}\", key \"{}\": {}; the default map stands", path, key, error);
         return false;
     }
+    bindingsRead_ += map->elementMaps().size();
     ControllerMap loaded = controller.type() == ControllerKind::Joystick
                                ? FromTemplateMap(*map, controller.id())
                                : std::move(*map);
@@ -494,6 +494,7 @@ KeyBindingDataStore::ReadBuiltIn(int presetNumber, const engine::input::ActionCa
         problems.push_back(shown + ": \"layoutType\" is not a layout type 0 to 4; 1 is used");
     else
         preset.layoutType = layout.get<int>();
+    std::size_t bindings = 0;
     for (const auto& entry : doc["maps"]) {
         auto parsed = catalog.ParseMaps(nlohmann::json::array({entry}).dump(), shown, error);
         if (!parsed) {
@@ -513,6 +514,11 @@ KeyBindingDataStore::ReadBuiltIn(int presetNumber, const engine::input::ActionCa
                 continue;
             }
             index = j.get<int>();
+        }
+        bindings += d.bindings.size();
+        if (bindings > kMaxPresetBindings) {
+            problems.push_back(fmt::format("{}: more than {} bindings", shown, kMaxPresetBindings));
+            return std::nullopt;
         }
         ControllerMap map;
         map.controllerKind = d.kind;

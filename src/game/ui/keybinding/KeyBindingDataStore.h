@@ -53,6 +53,9 @@ public:
     static constexpr int kBuiltInCount = 6;
     // A preset file beyond this is damage, not bindings.
     static constexpr std::uintmax_t kMaxPresetBytes = std::uintmax_t(1) << 20;
+    // The shipped presets hold under a hundred; a preset past this many bindings in all its maps is
+    // damage too, and its maps past the count keep their defaults.
+    static constexpr std::size_t kMaxPresetBindings = 1024;
 
     bool isEnabled = true;
     bool loadDataOnStart = true;
@@ -156,6 +159,10 @@ private:
     // Pad maps of the last built-in read by pad position (-1: every pad), in the text form of
     // template maps, so that its first save also keeps the maps of pads not connected yet.
     std::vector<std::pair<int, std::string>> builtInPadMaps_;
+    // Load's work, once the store is known to be enabled; throws SavePathError for a refused path.
+    void LoadPreset();
     // Why the last preset file could not be read at all.
     std::string loadError_;
+    // Bindings taken from the preset being loaded, against kMaxPresetBindings.
+    std::size_t bindingsRead_ = 0;
 };

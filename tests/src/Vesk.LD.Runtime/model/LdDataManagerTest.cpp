@@ -9,6 +9,8 @@
 #include "engine/services/FileDialog.h"
 #include "support/EngineTest.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -166,7 +168,8 @@ TEST_F(LdDataManagerTest, UnsafeNamesAndFoldersAreRefusedAndWriteNothing) {
     const auto beforeOutside = TreeOf(outside / "Levels");
     engine::Texture2D picture(4, 4);
     for (const std::string& name :
-         std::vector<std::string>{"", ".", "..", "a/b", "a\\b", "/tmp/abs", "bad\nname"}) {
+         std::vector<std::string>{"", ".", "..", "a/b", "a\\b", "/tmp/abs", "bad\nname", "\u202Etxt.exe",
+                                  "left\u2066isolate", "embed\u202A", "end\u2069"}) {
         LevelData level(name);
         ExpectError("Saving a level refused");
         EXPECT_FALSE(LdDataManager::SaveLevelData(level)) << name;
@@ -178,8 +181,8 @@ TEST_F(LdDataManagerTest, UnsafeNamesAndFoldersAreRefusedAndWriteNothing) {
         EXPECT_EQ(LdDataManager::GetLevelData(name), nullptr) << name;
         EXPECT_FALSE(LdDataManager::IsLevelDataExist(name)) << name;
     }
-    for (const std::string& folder :
-         std::vector<std::string>{"..", "Main/../..", "Main/./x", "/tmp/abs", "a//b", "Res/x"}) {
+    for (const std::string& folder : std::vector<std::string>{"..", "Main/../..", "Main/./x", "/tmp/abs",
+                                                              "a//b", "Res/x", "Main/\u202Etxt.exe"}) {
         ExpectError("Creating a folder refused");
         LdDataManager::CreateAndReadFolder(folder);
         ExpectError("Moving a folder refused");
@@ -316,6 +319,36 @@ TEST_F(LdDataManagerTest, ARefusedLevelIsNamedAndItsFileStaysUntouched) {
     const auto head = LdDataManager::GetFolderData(main_.string());
     EXPECT_FALSE(head->isCart);
     EXPECT_TRUE(head->levelNameList.empty());
+}
+
+TEST_F(LdDataManagerTest, ALevelFileThatIsNoFileIsRefusedAtOnceAndAFailedWriteReplacesNothing) {
+    LdDataManager::ReadInitData();
+    fs::create_directories(main_ / "Pipe");
+    ASSERT_EQ(::mkfifo((main_ / "Pipe" / "main.zlv").c_str(), 0600), 0);
+    ExpectError("not a regular file");
+    EXPECT_EQ(LdDataManager::GetLevelData("Pipe"), nullptr);
+    for (const std::string& message : Messages(engine::LogLevel::Error))
+        EXPECT_EQ(message.find("Cannot read save file"), std::string::npos) << message;
+
+    // A folder where the level file belongs: the write fails, and nothing claims an old file was there.
+    fs::create_directories(main_ / "Taken" / "main.zlv");
+    LevelData level("Taken");
+    ClearLogs();
+    ExpectError("Saving a level failed");
+    EXPECT_FALSE(LdDataManager::SaveLevelData(level));
+    EXPECT_FALSE(HasLog("the old file is replaced"));
+    EXPECT_TRUE(fs::is_directory(main_ / "Taken" / "main.zlv"));
+}
+
+TEST_F(LdDataManagerTest, AHugeNameIsCutInTheMessageWithItsLength) {
+    LdDataManager::ReadInitData();
+    const std::string name = std::string(100000, 'n') + "/x";
+    ExpectError("Saving a level refused");
+    EXPECT_FALSE(LdDataManager::SaveLevelData(LevelData(name)));
+    const auto errors = Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_LT(errors[0].size(), 400u);
+    EXPECT_NE(errors[0].find("(100002 characters)"), std::string::npos) << errors[0];
 }
 
 TEST_F(LdDataManagerTest, PreferencesKeepTheirSixKeys) {

@@ -530,7 +530,10 @@ TEST_F(LevelDataTest, AnOversizeFileIsRefusedWhileReadWithTheRecordCheckMessage)
     EXPECT_EQ(LevelData::ReadFile(bytes, "level.zlv"), nullptr);
     const auto errors = Messages(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "The level file \"level.zlv\" is refused: " + late);
+    // A level file is no save file to the player: the message gives the reason alone.
+    const std::string asSaveFile = "Cannot read save file 'level.zlv': ";
+    ASSERT_EQ(late.rfind(asSaveFile, 0), 0u) << late;
+    EXPECT_EQ(errors[0], "The level file \"level.zlv\" is refused: " + late.substr(asSaveFile.size()));
 
     // Damage past the limit is still found: the rest is read, not guessed.
     std::string damaged = bytes;

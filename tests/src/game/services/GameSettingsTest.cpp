@@ -426,6 +426,33 @@ TEST_F(GameSettingsTest, DamagedFileIsKeptAsideAndRecreated) {
     EXPECT_EQ(StoredKeys().size(), kCommonKeys.size() + 2);
 }
 
+TEST_F(GameSettingsTest, ANumberBeyondItsTypeChangesThatKeyAloneAndKeepsTheRest) {
+    for (const char* vibration : {"1e300", "-1e300", "3.5e38"}) {
+        SCOPED_TRACE(vibration);
+        WriteBytes(dataDir() / GameSettings::FILE_PATH,
+                   std::string(R"({"BgmVolume": {"type": "float", "value": 1000},
+            "SfxVolume": {"type": "float", "value": 35},
+            "VibrateLevel": {"type": "float", "value": )") +
+                       vibration + R"(},
+            "LanguageKey": {"type": "string", "value": "German"},
+            "SaveSlot": {"type": "int", "value": 2},
+            "KeyBindingPreset": {"type": "int", "value": 9999999999}})");
+        ClearLogs();
+        GameSettings* settings = Start();
+        EXPECT_EQ(settings->VibrationLevel, vibration[0] == '-' ? 0.0f : 1.0f);
+        EXPECT_EQ(settings->BgmVolume, 100.0f);
+        EXPECT_EQ(settings->SfxVolume, 35.0f);
+        EXPECT_EQ(settings->LanguageKey, "German");
+        EXPECT_EQ(settings->SaveSlotIndex, 2);
+        EXPECT_EQ(CountLogs("key 'VibrateLevel'", LogLevel::Warning), 1);
+        EXPECT_EQ(CountLogs("key 'KeyBindingPreset'", LogLevel::Warning), 1);
+        EXPECT_TRUE(HasLog(GameSettings::FILE_PATH, LogLevel::Warning));
+        EXPECT_FALSE(std::filesystem::exists(dataDir() / GameSettings::DAMAGED_PATH));
+        Object::DestroyImmediate(settings->gameObject());
+        VeskSave::RemoveCache(GameSettings::FILE_PATH);
+    }
+}
+
 } // namespace
 
 namespace {

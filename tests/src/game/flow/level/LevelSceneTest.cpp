@@ -368,6 +368,43 @@ TEST_F(LevelSceneTest, AnExitWithoutAWorldNodeWarnsOnce) {
     EXPECT_TRUE(LoadingManager::LoadingScenePath.empty());
 }
 
+TEST_F(LevelSceneTest, AWorldOrNodeThatNamesNoMapNodeWarnsAndIsNotMadeCurrent) {
+    struct Case {
+        const char* settings;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {R"({"world": "../../W01", "node": "L01"})", "world \"../../W01\" names no world setting"},
+        {R"({"world": "W01", "node": "L99"})", "node \"L99\" is no node of world \"W01\""},
+        {R"({"node": "L01"})", "node \"L01\" is given without a world"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        const fs::path file = AddLevel("Sandbox", "Named" + std::to_string(index++), c.settings);
+        std::string error;
+        std::vector<std::string> warnings;
+        auto source = LevelSceneTable::ReadSource(file, error, warnings);
+        ASSERT_TRUE(source) << error;
+        LevelSceneTable::Register(*source);
+        ClearLogs();
+        LoadSceneNow(source->name, engine::LoadSceneMode::Single);
+        EXPECT_EQ(CountLogs(c.warning, engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(HasLog((file.parent_path() / "scene.json").string(), engine::LogLevel::Warning));
+        EXPECT_NE(GameProgress::CurrentLevel(), std::optional<std::string>("L99"));
+    }
+    // The shipped levels name their nodes rightly.
+    const fs::path shipped = kRoot / "content/levels/W01/L01/main.zlv";
+    std::string error;
+    std::vector<std::string> warnings;
+    auto source = LevelSceneTable::ReadSource(shipped, error, warnings);
+    ASSERT_TRUE(source) << error;
+    LevelSceneTable::Register(*source);
+    ClearLogs();
+    LoadSceneNow(source->name, engine::LoadSceneMode::Single);
+    EXPECT_FALSE(HasLog("the level is played without a map node"));
+}
+
 TEST_F(LevelSceneTest, TheBakeWakesTheUnitsInTheLoadingModeThenHostsKeyGroupsAndColoursTheBackground) {
     LevelData level = level_test::PortalLevel(1, "Keys", "W02");
     // Three orbs of one tag; the second is the first wired one, to the portal and the sign.

@@ -10,6 +10,7 @@
 #include "support/FuzzCorpus.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -325,6 +326,65 @@ TEST_F(KeyBindingDataStoreTest, BadKeysAreDroppedWithAWarningAndTheDefaultsStand
     (void)uiKey;
 }
 
+TEST_F(KeyBindingDataStoreTest, AMissingFieldIsNamedPlainlyAndAPresetHoldsBoundedBindings) {
+    KeyBindingDataStore* store = Install(1);
+    const std::string playKey =
+        std::string(kPlayer) +
+        "|dataType=ControllerTemplateMap|controllerMapType=KeyboardMap|categoryId=0|layoutId=0";
+    const std::string uiKey =
+        std::string(kPlayer) +
+        "|dataType=ControllerTemplateMap|controllerMapType=KeyboardMap|categoryId=1|layoutId=0";
+    const int jump = player().catalog().Find("Jump")->id;
+    const int submit = player().catalog().Find("UI Submit")->id;
+    // `count` bindings of the action, one key each.
+    auto mapOf = [](int category, int action, int count) {
+        ControllerMap map;
+        map.categoryId = category;
+        for (int i = 0; i < count; ++i) {
+            ElementAssignment a;
+            a.actionId = action;
+            a.elementIdentifierId = 4 + i % 200;
+            a.modifierKeys = {i / 200, -1, -1};
+            map.ReplaceOrCreateElementMap(a);
+        }
+        return map.ToJson();
+    };
+    struct Case {
+        std::string play;
+        std::string ui;
+        std::string warning;
+        const char* on;
+    };
+    const std::vector<Case> cases = {
+        {R"({"id":1,"controller":"Keyboard","controllerId":0,"category":0,"layout":0,"enabled":true,"elements":[{"action":4,"type":"button","element":44,"range":"full","contribution":"+","invert":false,"modifiers":[-1,-1,-1]}]})",
+         "", "binding 1 has no \"keyCode\"", "play"},
+        {R"({"id":1,"controller":"Keyboard","controllerId":0,"category":"0","layout":0,"enabled":true,"elements":[]})",
+         "", "\"category\" is not a whole number", "play"},
+        {mapOf(0, jump, int(ControllerMap::kMaxElementMaps) + 1), "",
+         "the map holds 1025 bindings, more than 1024", "play"},
+        // Each map alone is in bounds; the preset is not.
+        {mapOf(0, jump, 600), mapOf(1, submit, 600), "the preset holds more than 1024 bindings", "ui"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        auto file = save::SaveFile::FromBytes(ReadRaw(FileOf(1)), save::SaveSettings::Raw("x"));
+        file.Save(playKey, c.play);
+        if (!c.ui.empty())
+            file.Save(uiKey, c.ui);
+        WriteRaw(FileOf(1), file.Serialize());
+        ClearLogs();
+        Reload(*store);
+        const std::string& key = std::string(c.on) == "ui" ? uiKey : playKey;
+        EXPECT_EQ(CountLogs(key + "\": " + c.warning, LogLevel::Warning), 1);
+        for (const std::string& message : Messages(LogLevel::Warning))
+            EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+        EXPECT_EQ(KeyOf("UI Submit"), SDL_SCANCODE_RETURN);
+        VeskSave::RemoveCache(KeyBindingDataStore::GetFilePath());
+        std::filesystem::remove(FileOf(1));
+        Reload(*store);
+    }
+}
+
 TEST_F(KeyBindingDataStoreTest, APresetNumberWithoutAFileFallsBackToOneWithAWarning) {
     Install(42);
     EXPECT_EQ(settings().KeyBindingPreset, 1);
@@ -339,6 +399,36 @@ TEST_F(KeyBindingDataStoreTest, EveryBuiltInPresetReadsWithoutAProblem) {
         ASSERT_TRUE(preset) << n;
         EXPECT_TRUE(problems.empty()) << n << ": " << (problems.empty() ? "" : problems.front());
     }
+}
+
+TEST_F(KeyBindingDataStoreTest, ABuiltInPresetPastTheBindingBoundIsAProblem) {
+    // Two maps of 600 bindings each: each is in bounds, together they are not.
+    nlohmann::json maps = nlohmann::json::array();
+    for (const char* category : {"Playing", "UI"}) {
+        nlohmann::json bindings = nlohmann::json::array();
+        for (int i = 0; i < 600; ++i)
+            bindings.push_back({{"action", category == std::string("UI") ? "UI Submit" : "Jump"},
+                                {"element", i % 2 ? "Space" : "Tab"},
+                                {"contribution", "+"}});
+        maps.push_back({{"controller", "Keyboard"}, {"category", category}, {"bindings", bindings}});
+    }
+    // The catalog comes from the shipped content, before the content folder is pointed at the copy.
+    const auto& catalog = player().catalog();
+    const fs::path content = dataDir() / "content";
+    WriteRaw(content / "input/presets/Keymap 1.json",
+             nlohmann::json({{"layoutType", 1}, {"maps", maps}}).dump());
+    const char* previous = std::getenv("ZURI_CONTENT_DIR");
+    const std::string saved = previous ? previous : "";
+    setenv("ZURI_CONTENT_DIR", content.c_str(), 1);
+    std::vector<std::string> problems;
+    const auto preset = KeyBindingDataStore::ReadBuiltIn(1, catalog, problems);
+    if (previous)
+        setenv("ZURI_CONTENT_DIR", saved.c_str(), 1);
+    else
+        unsetenv("ZURI_CONTENT_DIR");
+    EXPECT_FALSE(preset);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "Keymap 1.json: more than 1024 bindings");
 }
 
 TEST_F(KeyBindingDataStoreTest, FuzzCorpusReplays) {
