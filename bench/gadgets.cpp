@@ -149,9 +149,9 @@ void BM_GadgetFrame(benchmark::State& state, Family family) {
                 connector->SetState(!connector->State());
         if (travelling && !travelling->isActiveAndEnabled())
             mouth->Enter();
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
@@ -223,12 +223,12 @@ void BM_GadgetFrame(benchmark::State& state, Gates mode) {
         engine->Step();
     int64_t frames = 0, allocations = 0;
     for (auto _ : state) {
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         if (mode == Gates::Moving && frames % 64 == 0)
             for (RotationGate* gate : rotationGates)
                 gate->SetState(!gate->State());
         engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
@@ -286,9 +286,9 @@ void BM_GadgetFrame(benchmark::State& state, Launchers /*mode*/) {
             toast->inControl = true;
             toast->transform()->SetPosition(triggers[next++ % triggers.size()]->transform()->position());
         }
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;

@@ -163,9 +163,9 @@ void BM_LevelFrame(benchmark::State& state) {
     int64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         run.engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
@@ -181,9 +181,9 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
     int64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         run.engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
