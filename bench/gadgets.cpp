@@ -8,6 +8,7 @@
 
 #include "Vesk.LD.Runtime/model/CameraBounds.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,8 @@ std::unique_ptr<Engine> MakeLevel() {
     EngineConfig config;
     config.dataDir = "/tmp";
     auto engine = std::make_unique<Engine>(config);
+    // As the program: no one reads the sound engine's record.
+    audio::SoundEngine::Get().KeepLog(false);
     SceneManager::CreateScene("Bench");
     for (int i = 0; i < 2000; ++i)
         testing::MakeBlock("Tile", {float(i % 400) + 0.5f, float(i / 400) * 20 - 0.5f}, {1, 1});
