@@ -2,7 +2,7 @@
 // title as a headless run shows it, once drawn through the null back-end with its draw list asked for
 // (budget 1 ms) and once
 // rasterised by the software surface (budget 6 ms), with the heap allocations per frame (none on the
-// idle title).
+// idle title); and a frame of a boss arena in its fight, headless (no allocation).
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputMapping.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/LocalGameService.h"
@@ -58,9 +59,11 @@ void FrameOverIdleBehaviours(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The program's start, as a headless run makes it, up to the title once the loading screen is gone.
+// The program's start, as a headless run makes it, up to the title once the loading screen is gone;
+// or, given a scene, that scene loaded straight away as `--scene` loads it, with its keys played by
+// the scripted input back-end.
 struct TitleRun {
-    explicit TitleRun(bool surface) {
+    explicit TitleRun(bool surface, const char* scene = nullptr, const char* keys = "") {
         setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         dataDir = std::filesystem::temp_directory_path() / ("zuri-bench-frame-" + std::to_string(getpid()));
@@ -93,10 +96,19 @@ struct TitleRun {
         if (!(surface ? render.UseSurface(config.windowWidth, config.windowHeight)
                       : render.UseHeadless(config.windowWidth, config.windowHeight)))
             failure = "no software surface";
+        Version::LoadAtStart();
+        if (scene) {
+            auto events = engine::input::ScriptedInputBackend::Parse(keys, "bench", error);
+            if (!events)
+                failure = "keys: " + error;
+            else
+                input = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*events));
+            engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Single);
+            return;
+        }
         // The title's drawing is what is measured: its draw list is built every frame, as a headless
         // run does not for frames whose picture no one asks for.
         render.SetKeepDrawList(true);
-        Version::LoadAtStart();
         engine::SceneManager::LoadScene(SceneTable::FirstScene(), engine::LoadSceneMode::Single);
         auto onTitle = [] {
             return engine::SceneManager::GetSceneByName(GameLauncher::MAIN_MENU) &&
@@ -111,12 +123,14 @@ struct TitleRun {
             engine->Step();
     }
     ~TitleRun() {
+        input.reset();
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::input::ScriptedInputBackend> input;
     std::string failure;
 };
 
@@ -145,6 +159,30 @@ void BM_TitleFrameOnTheSoftwareSurface(benchmark::State& state) {
     TitleFrame(state, true);
 }
 
+// World 5's boss arena in its fight: the intro dialog taken on by a key, the pod in phase 1 warning
+// and firing its beams while the cat and the toast wait where they start, out of the beams' reach.
+// Budget: no allocation per frame.
+void BM_BossArenaFrame(benchmark::State& state) {
+    TitleRun run(false, "Level W05-Boss", "400 key down E\n401 key up E\n");
+    if (!run.failure.empty()) {
+        state.SkipWithError(run.failure.c_str());
+        return;
+    }
+    // The intro's 5 s and the name card, then a few of the pod's cycles before measuring.
+    for (int frame = 0; frame < 1200; ++frame)
+        run.engine->Step();
+    int64_t allocations = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["boss_scene"] = engine::SceneManager::GetSceneByName("Level W05-Boss") ? 1 : 0;
+}
+
 } // namespace
 
 BENCHMARK(FrameOverIdleBehaviours)->Arg(10'000)->Unit(benchmark::kMicrosecond);
@@ -152,4 +190,5 @@ BENCHMARK(FrameOverIdleBehaviours)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 // game opens other things.
 BENCHMARK(BM_TitleFrameHeadless)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TitleFrameOnTheSoftwareSurface)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BossArenaFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

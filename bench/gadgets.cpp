@@ -8,6 +8,7 @@
 
 #include "Vesk.LD.Runtime/model/CameraBounds.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,8 @@ std::unique_ptr<Engine> MakeLevel() {
     EngineConfig config;
     config.dataDir = "/tmp";
     auto engine = std::make_unique<Engine>(config);
+    // As the program: no one reads the sound engine's record.
+    audio::SoundEngine::Get().KeepLog(false);
     SceneManager::CreateScene("Bench");
     for (int i = 0; i < 2000; ++i)
         testing::MakeBlock("Tile", {float(i % 400) + 0.5f, float(i / 400) * 20 - 0.5f}, {1, 1});
@@ -149,9 +152,9 @@ void BM_GadgetFrame(benchmark::State& state, Family family) {
                 connector->SetState(!connector->State());
         if (travelling && !travelling->isActiveAndEnabled())
             mouth->Enter();
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
@@ -223,12 +226,12 @@ void BM_GadgetFrame(benchmark::State& state, Gates mode) {
         engine->Step();
     int64_t frames = 0, allocations = 0;
     for (auto _ : state) {
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         if (mode == Gates::Moving && frames % 64 == 0)
             for (RotationGate* gate : rotationGates)
                 gate->SetState(!gate->State());
         engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
@@ -286,9 +289,9 @@ void BM_GadgetFrame(benchmark::State& state, Launchers /*mode*/) {
             toast->inControl = true;
             toast->transform()->SetPosition(triggers[next++ % triggers.size()]->transform()->position());
         }
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;

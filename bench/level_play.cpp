@@ -7,15 +7,19 @@
 // the start as `--level` makes it, up to the first played frame.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
+#include "game/characters/PlayerToast.h"
 #include "game/characters/ZuriCharacterClasses.h"
+#include "game/characters/abilities/ToastCharacterFlipJump.h"
 #include "game/flow/level/LevelScene.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/GadgetTemplates.h"
@@ -126,6 +130,8 @@ struct LevelRun {
         // among them) start over, as between tests.
         engine::StaticReset::RunAll();
         engine = std::make_unique<engine::Engine>(config);
+        // As the program: no one reads the sound engine's record.
+        engine::audio::SoundEngine::Get().KeepLog(false);
         GadgetTemplates::Install();
         ZuriCharacterClasses::Register();
         engine::platformer::CharacterFile::RegisterAll();
@@ -144,16 +150,27 @@ struct LevelRun {
         engine->Step();
         for (const char* path : {"Characters/Cat", "Characters/Toast"})
             if (auto character = engine::Template::Load(path)) {
-                engine::Instantiate(*character, engine::Vector3{50, 46, 0}, engine::Quaternion::identity());
+                engine::GameObject* made = engine::Instantiate(*character, engine::Vector3{50, 46, 0},
+                                                               engine::Quaternion::identity());
+                toast = toast ? toast : made->GetComponent<PlayerToast>();
                 ++characters;
             }
         for (int frame = 0; frame < 60; ++frame)
             engine->Step();
+        if (toast)
+            toast->SetVisible(true);
+    }
+    // The toast in motion: it flip-jumps every 96 frames, one way and back, and lands. (The cat
+    // stands: its walk is its input's, which a bench without the input catalog does not drive.)
+    void Move(int64_t frame) {
+        if (toast && toast->FlipJumpAbility() && frame % 96 == 0)
+            toast->FlipJumpAbility()->Jump({(frame / 96) % 2 ? 4.0f : -4.0f, 12.0f});
     }
     std::filesystem::path dataDir;
     std::filesystem::path levelFile;
     std::unique_ptr<engine::Engine> engine;
     LevelScene::Source source;
+    PlayerToast* toast = nullptr;
     int characters = 0;
 };
 
@@ -163,13 +180,15 @@ void BM_LevelFrame(benchmark::State& state) {
     int64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.Move(frames);
         run.engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
     state.counters["units"] = 2000;
+    state.counters["toast_x"] = run.toast ? run.toast->transform()->position().x : 0;
     state.counters["characters"] = run.characters;
 }
 
@@ -181,9 +200,9 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
     int64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         run.engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
@@ -206,13 +225,13 @@ void BM_LevelStart(benchmark::State& state) {
     for (auto _ : state) {
         std::string error;
         std::vector<std::string> warnings;
-        auto level = LevelSceneTable::CheckLevelFile(run.levelFile, error);
+        auto bytes = LevelSceneTable::CheckLevelFile(run.levelFile, error);
         auto source = LevelSceneTable::ReadSource(run.levelFile, error, warnings);
-        if (!level || !source) {
+        if (!bytes || !source) {
             state.SkipWithError(error.c_str());
             break;
         }
-        source->level = std::move(level);
+        source->levelBytes = std::move(bytes);
         LevelSceneTable::Register(*source);
         engine::SceneManager::LoadScene(source->name, engine::LoadSceneMode::Single);
         run.engine->Step();

@@ -81,17 +81,57 @@ void EngineInternals::RefreshComponent(Component& component) {
     }
 }
 
+namespace {
+
+// The copies a hierarchy walk takes, one run per level on a stack that is kept from walk to walk, so
+// that switching an object on or off allocates nothing once the stack has grown to the deepest walk.
+// Entries are read by index, as a deeper level may grow the stack.
+std::vector<std::shared_ptr<Component>>& ComponentWalk() {
+    static std::vector<std::shared_ptr<Component>> stack;
+    return stack;
+}
+
+std::vector<std::shared_ptr<GameObject>>& ChildWalk() {
+    static std::vector<std::shared_ptr<GameObject>> stack;
+    return stack;
+}
+
+// Drops a level's run, however the level is left.
+template <class Stack>
+struct WalkRun {
+    Stack& stack;
+    const size_t first;
+    explicit WalkRun(Stack& walk) : stack(walk), first(walk.size()) {}
+    // One at a time, each out of the stack before it is let go, since letting go of the last
+    // reference may run code that walks again.
+    ~WalkRun() {
+        while (stack.size() > first) {
+            auto last = std::move(stack.back());
+            stack.pop_back();
+        }
+    }
+};
+
+} // namespace
+
 void EngineInternals::RefreshHierarchy(GameObject& root) {
     if (root.removed_)
         return;
     // Callbacks may add or remove components and children: walk copies.
-    auto components = root.components_;
-    for (auto& component : components)
-        RefreshComponent(*component);
-    auto children = root.children_.items();
-    for (auto& child : children)
-        if (child->parent_ == &root)
-            RefreshHierarchy(*child);
+    auto& components = ComponentWalk();
+    {
+        WalkRun run(components);
+        components.insert(components.end(), root.components_.begin(), root.components_.end());
+        for (size_t i = run.first; i < components.size(); ++i)
+            RefreshComponent(*components[i]);
+    }
+    auto& children = ChildWalk();
+    WalkRun run(children);
+    const auto& items = root.children_.items();
+    children.insert(children.end(), items.begin(), items.end());
+    for (size_t i = run.first; i < children.size(); ++i)
+        if (children[i]->parent_ == &root)
+            RefreshHierarchy(*children[i]);
 }
 
 void EngineInternals::Wake(GameObject& root) {

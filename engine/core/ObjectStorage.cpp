@@ -1,4 +1,5 @@
 #include "engine/core/ObjectStorage.h"
+#include "engine/core/ObjectStorageCount.h"
 
 #include <atomic>
 #include <bit>
@@ -13,6 +14,14 @@
 #endif
 
 namespace engine {
+
+namespace {
+thread_local int64_t tBlocksServed = 0;
+} // namespace
+
+int64_t ObjectStorageBlocksServed() {
+    return tBlocksServed;
+}
 
 #if defined(ZURI_STORAGE_PLAIN)
 
@@ -133,6 +142,7 @@ bool ObjectStorage::Pooled() {
 void* ObjectStorage::Allocate(size_t bytes) {
     if (bytes > kLargestPooled)
         return ::operator new(bytes);
+    ++tBlocksServed;
     Pool& pool = ThisThreadPool();
     const size_t index = ClassOf(bytes);
     SizeClass& sizeClass = pool.classes[index];

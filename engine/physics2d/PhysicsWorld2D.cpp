@@ -26,6 +26,9 @@ const b2Transform& PhysicsWorld2D::Identity() {
 
 namespace {
 
+// The longest step between two syncs that the broad phase takes for motion to stretch a box by.
+constexpr float kLargestPredictedStep = 1.0f;
+
 // The T part of a component, found by its dynamic type and remembered per type: a dynamic_cast
 // that fails compares type names, and the contact pass asks about the same few types all the time.
 // A type seen twice under two type_info objects only costs a second entry.
@@ -314,13 +317,22 @@ void PhysicsWorld2D::SyncOne(Collider2D& collider) {
     }
     collider.invalidReported_ = false;
     b2AABB& box = collider.box_;
+    const b2Vec2 before = box.GetCenter();
     collider.worldShape().ComputeAABB(&box, Identity(), 0);
     FlushDeadProxies();
     if (collider.proxyId_ < 0) {
         collider.proxyId_ = tree_.CreateProxy(box, &collider);
         ++liveProxies_;
     } else {
-        tree_.MoveProxy(collider.proxyId_, box, b2Vec2(0, 0));
+        // The step since the last sync stretches the tree's box ahead of a collider in steady motion,
+        // so that it keeps its leaf for a few frames: taken out and put back every frame, as a body
+        // moving more than the tree's margin per frame would be, it pays an insertion that grows with
+        // the level's walls. A jump (a respawn, a teleport) stretches nothing, or the box would stay
+        // that long where the collider comes to rest.
+        b2Vec2 step = box.GetCenter() - before;
+        if (!(step.LengthSquared() <= kLargestPredictedStep * kLargestPredictedStep))
+            step.SetZero();
+        tree_.MoveProxy(collider.proxyId_, box, step);
     }
 }
 

@@ -38,6 +38,8 @@ TweenEngine::TweenEngine(int capacity)
     std::iota(freeRing_.begin(), freeRing_.end(), 0);
     freeCount_ = freeRing_.size();
     live_.reserve(size_t(capacity_) * 2);
+    // No more objects than tweens, so the table never grows in play.
+    byObject_.reserve(size_t(capacity_));
     for (int i = 0; i < capacity_; ++i) {
         slots_[size_t(i)].owner_ = this;
         slots_[size_t(i)].slot_ = i;

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -152,7 +153,10 @@ private:
     size_t freeCount_ = 0;
     std::vector<LiveEntry> live_;
     bool inPass_ = false;
-    std::unordered_map<const GameObject*, int32_t> byObject_;
+    // Each object's first tween, its nodes from a pool kept for the engine's life: an object that
+    // starts a tween after its last one ended (a gate's swing, a landing's squash) takes no allocation.
+    std::pmr::unsynchronized_pool_resource byObjectNodes_;
+    std::pmr::unordered_map<const GameObject*, int32_t> byObject_{&byObjectNodes_};
     Tween inert_;
     int64_t fullReportedFrame_ = -1;
     int64_t lastPassFrame_ = -1;

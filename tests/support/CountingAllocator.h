@@ -4,6 +4,8 @@
 // allocator rounds them), for benchmarks that weigh a structure. Put
 // `ZURI_COUNTING_ALLOCATOR()` in exactly one source file of the executable that reads the count.
 
+#include "engine/core/ObjectStorageCount.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +31,12 @@ inline int64_t LiveBytes() {
 
 inline int64_t Allocations() {
     return AllocationCounter().load(std::memory_order_relaxed);
+}
+
+// Allocations and the object storage's slab blocks together: what a frame that must not allocate
+// counts, since a slab block is an allocation too, only a cheaper one.
+inline int64_t AllocationsAndSlabBlocks() {
+    return Allocations() + engine::ObjectStorageBlocksServed();
 }
 
 // Allocations made while it lives.

@@ -169,7 +169,8 @@ void PositionGate::TweenToPos(Vector3 newPos) {
     tween.SetTime(duration);
     tween.SetEase(easeType.value_or(engine::Easing::Linear));
     tween.SetOnUpdateVector3([this](Vector3 value) { thisVec = value; });
-    tween.SetOnComplete([this, newPos] { Arrive(newPos); });
+    moveGoal_ = newPos;
+    tween.SetOnComplete([this] { Arrive(moveGoal_); });
     TweenExt::setTweenId(tween, posTween);
 }
 
@@ -231,24 +232,27 @@ void PositionGate::RunAutoPeroid(bool init) {
     GameUtil::Run(AutoPeroid(init));
 }
 
+// One loop for as long as the token lives, rather than a new task each period: a gate that shuttles
+// all level long takes no allocation per swing.
 engine::Task<void> PositionGate::AutoPeroid(bool init) {
     const engine::CancellationToken token = GameUtil::GetToken(this, PEROID_TASK);
     if (init)
         co_await GameUtil::TaskDelay(delayTime, token);
-    if (usingRepeat)
-        transform()->SetPosition(startPos);
-    Activate();
-    co_await GameUtil::TaskDelay(time, token);
-    co_await GameUtil::TaskDelay(pauseTime, token);
-    if (usingRepeat) {
-        transform()->SetPosition(startPos);
+    for (;;) {
+        if (usingRepeat)
+            transform()->SetPosition(startPos);
         Activate();
-    } else {
-        DeActivate();
+        co_await GameUtil::TaskDelay(time, token);
+        co_await GameUtil::TaskDelay(pauseTime, token);
+        if (usingRepeat) {
+            transform()->SetPosition(startPos);
+            Activate();
+        } else {
+            DeActivate();
+        }
+        co_await GameUtil::TaskDelay(time, token);
+        co_await GameUtil::TaskDelay(pauseTime, token);
     }
-    co_await GameUtil::TaskDelay(time, token);
-    co_await GameUtil::TaskDelay(pauseTime, token);
-    RunAutoPeroid(false);
 }
 
 void PositionGate::FindPlayerAndPush() {

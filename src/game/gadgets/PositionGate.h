@@ -105,4 +105,7 @@ private:
     std::array<engine::phys2d::Collider2D*, kPlayerBuffer> players_{};
     std::array<engine::phys2d::Collider2D*, kBodyBuffer> bodies_{};
     bool warnedZeroOffset_ = false;
+    // Where the running move ends; kept here so that its completion captures only the gate and fits
+    // the callback's own storage.
+    engine::Vector3 moveGoal_;
 };

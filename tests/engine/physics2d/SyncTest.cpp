@@ -4,6 +4,8 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "support/EngineTest.h"
 
+#include <box2d/b2_dynamic_tree.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -122,6 +124,46 @@ TEST_F(Sync2D, CircleBoundsFollowTheLargerScale) {
     EXPECT_EQ(bounds.extents.z, 0);
     const Collider2D& base = *circle;
     EXPECT_NEAR(base.bounds().extents.x, 1.5f, 1e-6f) << "bounds() answers through the base";
+}
+
+// The broad phase's boxes: stretched ahead of a collider that moves a little each sync, so that it
+// keeps its leaf over a few frames; not after a jump, where the box would stay that long at rest.
+TEST_F(Sync2D, StepsStretchTheBroadPhaseBoxAheadAndJumpsDoNot) {
+    Transform* at = plain->transform();
+    BoxCollider2D* mover = plain->AddComponent<BoxCollider2D>();
+    mover->SetSize({1, 1});
+    at->SetPosition({100, 100, 0});
+    Physics2D::SyncTransforms();
+    // Whether the tree's box of `mover` reaches a thin slice `ahead` of its right edge.
+    auto reaches = [&](float ahead) {
+        const float edge = mover->bounds().max().x;
+        b2AABB slice;
+        slice.lowerBound = b2Vec2(edge + ahead, mover->bounds().center.y - 0.1f);
+        slice.upperBound = b2Vec2(edge + ahead + 0.01f, mover->bounds().center.y + 0.1f);
+        struct Collect {
+            const b2DynamicTree* tree;
+            const Collider2D* wanted;
+            bool found = false;
+            bool QueryCallback(int32 id) {
+                found = found || tree->GetUserData(id) == wanted;
+                return true;
+            }
+        } collect{&PhysicsWorld2D::Get().tree(), mover};
+        PhysicsWorld2D::Get().tree().Query(&collect, slice);
+        return collect.found;
+    };
+    for (int frame = 1; frame <= 4; ++frame) {
+        at->SetPosition({100 + 0.15f * float(frame), 100, 0});
+        Physics2D::SyncTransforms();
+    }
+    EXPECT_TRUE(reaches(0.3f)) << "a steady step of 0.15 is taken ahead, beyond the tree's own margin";
+    at->SetPosition({200, 100, 0});
+    Physics2D::SyncTransforms();
+    EXPECT_FALSE(reaches(0.3f)) << "a jump of 100 stretches nothing";
+    at->SetPosition({100, 100, 0});
+    Physics2D::SyncTransforms();
+    EXPECT_FALSE(reaches(0.3f)) << "nor does one back";
+    EXPECT_EQ(Physics2D::OverlapPoint({100, 100}, LayerMask::Everything()), mover);
 }
 
 } // namespace

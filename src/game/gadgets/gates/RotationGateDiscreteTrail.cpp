@@ -68,10 +68,9 @@ void RotationGateDiscreteTrail::Play() {
         pivot->SetLocalEulerAngles(startAngle);
         engine::TweenEngine::Get().Cancel(object);
         engine::Tween& turn = engine::TweenEngine::Get().RotateAxis(pivot, 2, endAngle.z, duration, true);
-        turn.SetEase(curve).SetDelay(tweenDelay * t).SetOnComplete([single = rectList[i]] {
-            if (RotationGateDiscreteTrailSingle* done = single.Get())
-                done->transform()->parent()->gameObject()->SetActive(false);
-        });
+        // The turn is the pivot's own tween, which goes with the pivot, so the bare pointer cannot
+        // outlive it; and it fits the callback's own storage, where a reference would not.
+        turn.SetEase(curve).SetDelay(tweenDelay * t).SetOnComplete([object] { object->SetActive(false); });
         TweenExt::AddRatio(turn, kStartedIn / duration);
     }
 }
