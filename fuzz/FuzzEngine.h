@@ -6,18 +6,19 @@
 #include "engine/core/Log.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace fuzz {
 
+// Never destroyed: the function-local statics that components read as they are removed (their
+// listener lists, made after the engine) are gone at exit before a static engine would be.
 inline engine::Engine& Engine() {
-    static std::unique_ptr<engine::Engine> engine = [] {
+    static engine::Engine* engine = [] {
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         engine::EngineConfig config;
         config.dataDir = std::filesystem::temp_directory_path() / ("zuri-fuzz-" + std::to_string(getpid()));
-        return std::make_unique<engine::Engine>(config);
+        return new engine::Engine(config);
     }();
     return *engine;
 }

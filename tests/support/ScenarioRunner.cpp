@@ -134,13 +134,13 @@ std::pair<std::string, std::string> Directive(const std::string& line) {
 }
 
 // Words of a directive: quoted ones lose their quotes. A quote left open would otherwise become part
-// of a name that matches nothing.
+// of a name that matches nothing; an escaped one (\") opens nothing.
 std::vector<std::string> Words(const std::string& rest) {
     std::vector<std::string> words;
     for (const std::string& token : ScenarioRunner::Tokens(rest)) {
         bool open = false;
         for (size_t i = 0; i < token.size(); ++i) {
-            if (open && token[i] == '\\')
+            if (token[i] == '\\')
                 ++i;
             else if (token[i] == '"')
                 open = !open;
