@@ -88,7 +88,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, co
     }
     const size_t converted = cvt.needed ? size_t(cvt.len_cvt) : size_t(length);
     std::vector<float> samples(converted / sizeof(float));
-    std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
+    // A sound shorter than one sample at the mixer's rate converts to none, and an empty vector's
+    // data may be null, which memcpy must not be given.
+    if (!samples.empty())
+        std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
     return std::make_shared<AudioClip>(name, std::move(samples));
 }
 

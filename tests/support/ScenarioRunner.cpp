@@ -133,11 +133,22 @@ std::pair<std::string, std::string> Directive(const std::string& line) {
     return {line.substr(start, end - start), rest == std::string::npos ? std::string() : line.substr(rest)};
 }
 
-// Words of a directive: quoted ones lose their quotes.
+// Words of a directive: quoted ones lose their quotes. A quote left open would otherwise become part
+// of a name that matches nothing; an escaped one (\") opens nothing.
 std::vector<std::string> Words(const std::string& rest) {
     std::vector<std::string> words;
-    for (const std::string& token : ScenarioRunner::Tokens(rest))
+    for (const std::string& token : ScenarioRunner::Tokens(rest)) {
+        bool open = false;
+        for (size_t i = 0; i < token.size(); ++i) {
+            if (token[i] == '\\')
+                ++i;
+            else if (token[i] == '"')
+                open = !open;
+        }
+        if (open)
+            throw LineError{"a quoted word is not closed"};
         words.push_back(Unquote(token));
+    }
     return words;
 }
 

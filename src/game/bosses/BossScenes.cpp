@@ -544,10 +544,14 @@ void BossScenes::Register() {
 
 engine::Vector3 BossScenes::ReadPoint(const Json& fields, const char* key, engine::Vector3 fallback) {
     const auto& value = fields.value(key, Json());
-    if (value.is_array() && value.size() >= 2 && value[0].is_number() && value[1].is_number())
-        return {value[0].get<float>(), value[1].get<float>(),
-                value.size() > 2 && value[2].is_number() ? value[2].get<float>() : 0};
-    return fallback;
+    if (!value.is_array() || value.size() < 2 || !value[0].is_number() || !value[1].is_number())
+        return fallback;
+    // A number beyond a float's range would put the object at infinity.
+    const engine::Vector3 point{value[0].get<float>(), value[1].get<float>(),
+                                value.size() > 2 && value[2].is_number() ? value[2].get<float>() : 0};
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return fallback;
+    return point;
 }
 
 engine::GameObject* BossScenes::UnitObject(LevelScene::Context& context, const Json& uid,

@@ -31,7 +31,8 @@ public:
     // The same for a "BossCube" component.
     static std::vector<std::string> CheckCube(const engine::save::Json& fields);
 
-    // A flow's point field, [x, y] or [x, y, z]; the fallback when it is missing or not numbers.
+    // A flow's point field, [x, y] or [x, y, z]; the fallback when it is missing, not numbers or
+    // beyond a float.
     static engine::Vector3 ReadPoint(const engine::save::Json& fields, const char* key,
                                      engine::Vector3 fallback = {});
     // The object of the level's unit with that uid; none, with a warning naming the flow and the

@@ -42,8 +42,9 @@ std::map<std::string, std::vector<std::string>, std::less<>>& Declared() {
     return declared;
 }
 
+// Finite as the float it is kept in: 1e300 reads as a double but would be an infinite position.
 bool FiniteNumber(const engine::save::Json& value) {
-    return value.is_number() && std::isfinite(value.get<double>());
+    return value.is_number() && std::isfinite(value.get<double>()) && std::isfinite(value.get<float>());
 }
 
 } // namespace

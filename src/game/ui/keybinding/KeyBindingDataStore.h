@@ -100,6 +100,9 @@ public:
     static std::optional<BuiltInPreset> ReadBuiltIn(int presetNumber,
                                                     const engine::input::ActionCatalog& catalog,
                                                     std::vector<std::string>& problems);
+    // Reads built-in preset n and puts its maps and layout in force; one that does not read leaves
+    // the maps in force as they were.
+    bool LoadBuiltIn(int presetNumber);
     // The content check of the six built-in presets.
     static void RegisterChecks();
 
@@ -137,7 +140,6 @@ public:
 
 private:
     bool LoadAll(const std::string& path);
-    bool LoadBuiltIn(int presetNumber);
     void LoadPlayerMaps(engine::save::SaveFile& file, engine::input::InputPlayer& player);
     bool ReadMap(engine::save::SaveFile& file, engine::input::InputPlayer& player,
                  const engine::input::Controller& controller, int categoryId, int layoutId);

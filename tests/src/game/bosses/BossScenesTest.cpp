@@ -106,4 +106,25 @@ TEST_F(BossScenesTest, TunablesThatWouldHangAreRefusedWithAWarningNamingThem) {
     EXPECT_FALSE(Names(warnings, "tunables.vulnerableTime"));
 }
 
+TEST_F(BossScenesTest, APointBeyondAFloatOrNotANumberPairIsTheFallback) {
+    const engine::Vector3 fallback{7, 8, 9};
+    struct Case {
+        const char* fields;
+        engine::Vector3 expected;
+    };
+    const Case cases[] = {
+        {R"({"at": [1.5, -2]})", {1.5f, -2, 0}}, {R"({"at": [1, 2, 3]})", {1, 2, 3}},
+        {R"({"at": [1e300, 2]})", fallback},     {R"({"at": [1, -1e39]})", fallback},
+        {R"({"at": [1, 2, 1e300]})", fallback},  {R"({"at": [1]})", fallback},
+        {R"({"at": ["1", 2]})", fallback},       {R"({})", fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const engine::Vector3 point = BossScenes::ReadPoint(Json::parse(c.fields), "at", fallback);
+        EXPECT_EQ(point.x, c.expected.x);
+        EXPECT_EQ(point.y, c.expected.y);
+        EXPECT_EQ(point.z, c.expected.z);
+    }
+}
+
 } // namespace
