@@ -191,10 +191,10 @@ int Program::Run(const std::vector<std::string>& args) {
         std::vector<std::string> warnings;
         std::optional<LevelScene::Source> source;
         // Read once: the scene's builder takes the records checked here.
-        if (auto bytes = LevelSceneTable::CheckLevelFile(*line.level, error)) {
+        if (auto level = LevelSceneTable::CheckLevelFile(*line.level, error)) {
             source = LevelSceneTable::ReadSource(*line.level, error, warnings);
             if (source)
-                source->levelBytes = std::move(bytes);
+                source->level = std::move(level);
         }
         if (!source) {
             std::fprintf(stderr, "zuri: %s\n", error.c_str());

@@ -225,13 +225,13 @@ void BM_LevelStart(benchmark::State& state) {
     for (auto _ : state) {
         std::string error;
         std::vector<std::string> warnings;
-        auto bytes = LevelSceneTable::CheckLevelFile(run.levelFile, error);
+        auto level = LevelSceneTable::CheckLevelFile(run.levelFile, error);
         auto source = LevelSceneTable::ReadSource(run.levelFile, error, warnings);
-        if (!bytes || !source) {
+        if (!level || !source) {
             state.SkipWithError(error.c_str());
             break;
         }
-        source->levelBytes = std::move(bytes);
+        source->level = std::move(level);
         LevelSceneTable::Register(*source);
         engine::SceneManager::LoadScene(source->name, engine::LoadSceneMode::Single);
         run.engine->Step();

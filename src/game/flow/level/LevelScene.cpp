@@ -94,11 +94,8 @@ std::string MapNodeProblem(const LevelSceneSettings& settings) {
     return fmt::format("world \"{}\" names no world setting", engine::ShownName(settings.world));
 }
 
-// From `read` when the caller has read the file already.
-std::shared_ptr<LevelData> ReadLevel(const std::filesystem::path& file, const std::string* read) {
+std::shared_ptr<LevelData> ReadLevel(const std::filesystem::path& file) {
     try {
-        if (read)
-            return LevelData::ReadFile(*read, file.string());
         const auto bytes =
             engine::save::ReadFileLimited(file, engine::save::SaveFile::kMaxFileSize, file.string());
         if (!bytes) {
@@ -380,8 +377,7 @@ void LevelScene::Build(engine::Scene& scene, const Source& source) {
     Context context;
     context.scene = &scene;
     context.source = &source;
-    const std::shared_ptr<const std::string> bytes = std::exchange(source.levelBytes, nullptr);
-    context.level = ReadLevel(source.levelFile, bytes.get());
+    context.level = source.level ? std::exchange(source.level, nullptr) : ReadLevel(source.levelFile);
     // Started without the launcher (the program's first scene), a level that names its map node makes
     // it current, so that its exit goes on as from the map.
     const LevelSceneSettings& settings = source.settings;

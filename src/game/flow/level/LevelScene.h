@@ -41,11 +41,9 @@ public:
         std::string name;
         std::filesystem::path levelFile;
         LevelSceneSettings settings;
-        // The level file's bytes when the caller has read them already: the first build reads its
-        // records from them instead of opening the file again, and a later build of the same source
-        // reads the file. Bytes rather than records, so that the records are made where the build
-        // makes them, inside the engine, as for a level found by its name.
-        mutable std::shared_ptr<const std::string> levelBytes;
+        // The level file's records when the caller has read them already: the first build takes them
+        // instead of reading the file again, and a later build of the same source reads the file.
+        mutable std::shared_ptr<LevelData> level;
     };
 
     // What the builder made so far; parts and components add to the scene through it.

@@ -96,22 +96,20 @@ std::optional<LevelScene::Source> LevelSceneTable::ReadSource(const fs::path& le
     return source;
 }
 
-std::shared_ptr<const std::string> LevelSceneTable::CheckLevelFile(const fs::path& levelFile,
-                                                                   std::string& error) {
+std::shared_ptr<LevelData> LevelSceneTable::CheckLevelFile(const fs::path& levelFile, std::string& error) {
     std::error_code ec;
     if (fs::is_directory(levelFile, ec)) {
         error = fmt::format("{}: a folder, not a level file", levelFile.string());
         return nullptr;
     }
-    auto bytes = ReadBytes(levelFile, engine::save::SaveFile::kMaxFileSize, error);
+    const auto bytes = ReadBytes(levelFile, engine::save::SaveFile::kMaxFileSize, error);
     if (!bytes)
         return nullptr;
     std::string reason;
-    if (!LevelData::ReadFile(*bytes, levelFile.string(), reason)) {
+    auto level = LevelData::ReadFile(*bytes, levelFile.string(), reason);
+    if (!level)
         error = reason;
-        return nullptr;
-    }
-    return std::make_shared<const std::string>(std::move(*bytes));
+    return level;
 }
 
 LevelSceneTable::Scan LevelSceneTable::ScanFolder(const fs::path& root) {
@@ -137,9 +135,9 @@ LevelSceneTable::Scan LevelSceneTable::ScanFolder(const fs::path& root) {
 }
 
 void LevelSceneTable::Register(const LevelScene::Source& source) {
-    // Bytes read ahead go with the registration alone, so that its first build takes the only copy.
+    // Records read ahead go with the registration alone, so that its first build takes the only copy.
     LevelScene::Source kept = source;
-    source.levelBytes.reset();
+    source.level.reset();
     engine::SceneManager::Register(kept.name, kSceneFolder,
                                    [kept](engine::Scene& scene) { LevelScene::Build(scene, kept); });
 }

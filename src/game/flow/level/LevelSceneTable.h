@@ -42,11 +42,11 @@ public:
     static std::optional<LevelScene::Source> ReadSource(const std::filesystem::path& levelFile,
                                                         std::string& error,
                                                         std::vector<std::string>& warnings);
-    // The level file itself, read as the builder reads it: its bytes, for the builder to take
-    // (LevelScene::Source::levelBytes), or none with "FILE: reason" for a missing, unreadable or
-    // damaged file, or one over the reader's limits.
-    static std::shared_ptr<const std::string> CheckLevelFile(const std::filesystem::path& levelFile,
-                                                             std::string& error);
+    // The level file itself, read as the builder reads it: its records, for the builder to take
+    // (LevelScene::Source::level), or none with "FILE: reason" for a missing, unreadable or damaged
+    // file, or one over the reader's limits.
+    static std::shared_ptr<LevelData> CheckLevelFile(const std::filesystem::path& levelFile,
+                                                     std::string& error);
 
     // Registers (or replaces) one scene with the scene manager.
     static void Register(const LevelScene::Source& source);
