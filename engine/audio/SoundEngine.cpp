@@ -50,11 +50,13 @@ SoundEngine::SoundEngine() {
             objectRtpc_.erase(first, last);
             // Its sound effects end with it: nothing can stop them any more, and a long run would keep
             // the id of every effect a removed object ever played. The music plays on as before.
-            std::erase_if(playing_, [id](const auto& entry) {
-                return entry.second.objectId == id && *entry.second.event != "Play_bgm";
+            std::erase_if(playing_, [id](const Playing& entry) {
+                return entry.objectId == id && *entry.event != "Play_bgm";
             });
         },
         removalWatch_);
+    // Room for the ids a level's long-lived objects keep, so that posting rarely grows the list.
+    playing_.reserve(256);
 }
 
 SoundEngine::~SoundEngine() = default;
@@ -132,22 +134,29 @@ uint32_t SoundEngine::PostEvent(const std::string& name, GameObject* object) {
     if (view.starts_with(kStopPrefix)) {
         // "Stop_X" ends the object's "Play_X"s.
         const std::string_view stopped = view.substr(kStopPrefix.size());
-        for (auto it = playing_.begin(); it != playing_.end();) {
-            const std::string_view event = *it->second.event;
-            const uint32_t playingId = it->first;
-            const bool ends = it->second.objectId == objectId && event.starts_with(kPlayPrefix) &&
+        for (size_t i = 0; i < playing_.size();) {
+            const Playing& entry = playing_[i];
+            const std::string_view event = *entry.event;
+            const bool ends = entry.objectId == objectId && event.starts_with(kPlayPrefix) &&
                               event.substr(kPlayPrefix.size()) == stopped;
-            ++it;
             if (ends)
-                EndPlaying(playingId);
+                EndPlaying(entry.id);
+            else
+                ++i;
         }
         return id;
     }
     if (!view.starts_with(kPlayPrefix))
         return id;
-    // Every post of a play event keeps its id: the event's name is held once, the entry in pooled
-    // storage, so that a sound posted again allocates nothing.
-    playing_[id] = Playing{objectId, &*eventNames_.insert(name).first};
+    // Every post of a play event keeps its id: the event's name is held once, so that a sound posted
+    // again allocates nothing. Once the ids wrap round, a new one goes in its place by order.
+    const Playing entry{id, objectId, &*eventNames_.insert(name).first};
+    if (playing_.empty() || playing_.back().id < id)
+        playing_.push_back(entry);
+    else if (auto it = FindPlaying(id); it != playing_.end() && it->id == id)
+        *it = entry;
+    else
+        playing_.insert(it, entry);
     if (name == "Play_bgm") {
         bgmObject_ = objectId;
         bgmKey_.clear();
@@ -161,15 +170,26 @@ uint32_t SoundEngine::PostEvent(const std::string& name, GameObject* object) {
     return id;
 }
 
+std::vector<SoundEngine::Playing>::iterator SoundEngine::FindPlaying(uint32_t id) {
+    return std::lower_bound(playing_.begin(), playing_.end(), id,
+                            [](const Playing& entry, uint32_t wanted) { return entry.id < wanted; });
+}
+
+bool SoundEngine::IsPlaying(uint32_t id) const {
+    auto it = std::lower_bound(playing_.begin(), playing_.end(), id,
+                               [](const Playing& entry, uint32_t wanted) { return entry.id < wanted; });
+    return it != playing_.end() && it->id == id;
+}
+
 void SoundEngine::EndPlaying(uint32_t id) {
-    auto it = playing_.find(id);
-    if (it == playing_.end())
+    auto it = FindPlaying(id);
+    if (it == playing_.end() || it->id != id)
         return;
-    const bool bgm = *it->second.event == "Play_bgm";
+    const bool bgm = *it->event == "Play_bgm";
     playing_.erase(it);
     if (bgm) {
         const bool anyBgm = std::any_of(playing_.begin(), playing_.end(),
-                                        [](const auto& p) { return *p.second.event == "Play_bgm"; });
+                                        [](const Playing& p) { return *p.event == "Play_bgm"; });
         if (!anyBgm) {
             if (AudioSource* voice = bgmVoice_.Get())
                 voice->Stop();
@@ -220,9 +240,9 @@ void SoundEngine::StopAll(GameObject* object) {
         return;
     Record("stop_all", object);
     std::vector<uint32_t> ended;
-    for (const auto& [id, playing] : playing_)
+    for (const Playing& playing : playing_)
         if (!object || playing.objectId == object->GetInstanceID())
-            ended.push_back(id);
+            ended.push_back(playing.id);
     for (uint32_t id : ended)
         EndPlaying(id);
     if (!object)
@@ -291,7 +311,7 @@ std::shared_ptr<AudioClip> SoundEngine::Blip(const std::string& event) {
 
 void SoundEngine::RefreshBgm() {
     const bool playing = std::any_of(playing_.begin(), playing_.end(),
-                                     [](const auto& p) { return *p.second.event == "Play_bgm"; });
+                                     [](const Playing& p) { return *p.event == "Play_bgm"; });
     if (!playing)
         return;
     AudioSource* voice = Voices(true);

@@ -59,7 +59,7 @@ public:
     // The parameter as a sound on the object hears it: its own value, else the global one, else `fallback`.
     float GetRTPCValue(const std::string& name, const GameObject* object, float fallback) const;
     std::string GetState(const std::string& group) const;
-    bool IsPlaying(uint32_t id) const { return playing_.count(id) != 0; }
+    bool IsPlaying(uint32_t id) const;
 
     const std::vector<SoundEventRecord>& log() const { return log_; }
     void ClearLog() { log_.clear(); }
@@ -73,6 +73,7 @@ public:
 
 private:
     struct Playing {
+        uint32_t id = 0;
         int64_t objectId = 0;
         // Into `eventNames_`.
         const std::string* event = nullptr;
@@ -83,6 +84,7 @@ private:
                 std::string_view state = {}, uint32_t playingId = 0);
     void Register(const GameObject* object);
     void EndPlaying(uint32_t id);
+    std::vector<Playing>::iterator FindPlaying(uint32_t id);
     AudioSource* Voices(bool bgm);
     void RefreshBgm();
     std::shared_ptr<AudioClip> Blip(const std::string& event);
@@ -96,7 +98,9 @@ private:
     uint8_t removalWatch_ = 0;
     std::set<int64_t> registered_;
     std::set<std::string, std::less<>> eventNames_;
-    std::map<uint32_t, Playing, std::less<>, ObjectAllocator<std::pair<const uint32_t, Playing>>> playing_;
+    // By id. Ids are handed out in rising order, so a post appends: a flat list takes no block per post,
+    // where a tree took one for each.
+    std::vector<Playing> playing_;
     std::map<std::string, float> globalRtpc_;
     std::map<std::pair<int64_t, std::string>, float> objectRtpc_;
     std::map<std::string, std::string> states_;

@@ -19,6 +19,14 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     instanced_ = false;
 }
 
+void Renderer::SetSharedMaterialAt(size_t index, std::shared_ptr<Material> material) {
+    if (index >= materials_.size())
+        materials_.resize(index + 1);
+    materials_[index] = std::move(material);
+    instanced_ = false;
+    instancedAbove_.clear();
+}
+
 std::shared_ptr<Material> Renderer::material() {
     if (!instanced_) {
         auto source = sharedMaterial();

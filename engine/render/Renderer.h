@@ -20,6 +20,9 @@ public:
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
     std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
+    // Entry `index` only, the list grown with empty entries to reach it; as `SetSharedMaterials`, the
+    // renderer's own copies are dropped. Unlike it, no copy of the list is taken.
+    void SetSharedMaterialAt(size_t index, std::shared_ptr<Material> material);
     // The renderer's own copy of entry 0, made once ("<name> (Instance)"); a new default when there is none.
     std::shared_ptr<Material> material();
     // Makes `value` the renderer's own material of entry 0 (no copy is taken): later `material()`

@@ -50,8 +50,23 @@ void SplineFollower::Arrive(bool atEnd) {
     if (flag)
         return;
     flag = true;
-    const auto listeners = atEnd ? onEndReached : onBeginningReached;
-    for (const auto& listener : listeners)
+    const auto& source = atEnd ? onEndReached : onBeginningReached;
+    if (isTelling_) {
+        const auto listeners = source;
+        for (const auto& listener : listeners)
+            listener(percent_);
+        return;
+    }
+    struct Telling {
+        SplineFollower& follower;
+        explicit Telling(SplineFollower& f) : follower(f) { follower.isTelling_ = true; }
+        ~Telling() {
+            follower.telling_.clear();
+            follower.isTelling_ = false;
+        }
+    } telling(*this);
+    telling_.assign(source.begin(), source.end());
+    for (const auto& listener : telling_)
         listener(percent_);
 }
 

@@ -56,6 +56,10 @@ private:
     double percent_ = 0;
     bool atEnd_ = false;
     bool atBeginning_ = false;
+    // The listeners being told of an arrival, copied so that they may change the lists; kept between
+    // arrivals so that the copy reuses its room. An arrival met while telling copies on its own.
+    std::vector<std::function<void(double)>> telling_;
+    bool isTelling_ = false;
 };
 
 } // namespace engine

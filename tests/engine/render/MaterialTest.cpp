@@ -107,5 +107,25 @@ TEST_F(MaterialTest, SecondEntryGetsItsOwnInstanceOnce) {
     EXPECT_EQ(bare->sharedMaterials().size(), 3u);
 }
 
+// A gadget's lamp swaps one entry of its list in place: the others stay, a short list grows with empty
+// entries, and the renderer's own copies give way to the shared ones as with a whole new list.
+TEST_F(MaterialTest, OneEntrySetInPlaceGrowsTheListAndDropsTheInstances) {
+    auto base = std::make_shared<Material>("Universal Render Pipeline/Unlit", "Iron");
+    auto lit = std::make_shared<Material>("Universal Render Pipeline/Unlit", "Lit");
+    auto* renderer = GameObject::Create("Rack")->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({base});
+    auto own = renderer->material();
+    renderer->SetSharedMaterialAt(2, lit);
+    ASSERT_EQ(renderer->sharedMaterials().size(), 3u);
+    EXPECT_EQ(renderer->sharedMaterials()[0], own) << "entry 0 is kept as it was";
+    EXPECT_EQ(renderer->sharedMaterials()[1], nullptr);
+    EXPECT_EQ(renderer->sharedMaterials()[2], lit);
+    EXPECT_FALSE(renderer->hasInstance());
+    EXPECT_NE(renderer->material(2), lit) << "a copy is made again on asking";
+    renderer->SetSharedMaterialAt(2, base);
+    EXPECT_EQ(renderer->sharedMaterials()[2], base);
+    EXPECT_EQ(renderer->sharedMaterials().size(), 3u);
+}
+
 } // namespace
 } // namespace engine

@@ -103,6 +103,38 @@ TEST_F(Splines, FollowerArrivesOncePerArrival) {
     EXPECT_EQ(ends, 4);
 }
 
+// A listener may change the lists while it is told, and an arrival it causes is told too; those told
+// are the ones listening when the arrival came.
+TEST_F(Splines, ListenersMayChangeTheListsAndCauseAnArrivalWhileTold) {
+    Spline* path = Make({{0, 0, 0}, {0, 0, 2}});
+    auto* follower = GameObject::Create("rider")->AddComponent<SplineFollower>();
+    follower->spline = path;
+    follower->StopFollowing();
+    std::vector<std::string> told;
+    follower->onEndReached.push_back([&](double) {
+        told.push_back("end");
+        follower->onEndReached.push_back([&](double) { told.push_back("late end"); });
+        follower->SetDirection(-1);
+        follower->Move(2);
+    });
+    follower->onEndReached.push_back([&](double) { told.push_back("second end"); });
+    follower->onBeginningReached.push_back([&](double) {
+        told.push_back("beginning");
+        follower->onBeginningReached.clear();
+    });
+    follower->Move(2);
+    EXPECT_EQ(told, (std::vector<std::string>{"end", "beginning", "second end"}));
+    EXPECT_EQ(follower->onEndReached.size(), 3u);
+    EXPECT_TRUE(follower->onBeginningReached.empty());
+    told.clear();
+    follower->SetDirection(1);
+    follower->Move(2);
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_EQ(told[0], "end");
+    EXPECT_EQ(told[1], "second end");
+    EXPECT_EQ(told[2], "late end");
+}
+
 TEST_F(Splines, FollowerStopsInPlaceResumesAndTurnsBack) {
     Spline* path = Make({{0, 0, 0}, {0, 0, 2}});
     auto* follower = GameObject::Create("rider")->AddComponent<SplineFollower>();

@@ -98,11 +98,7 @@ void RotationRack::UpdateMovingMat(bool active) {
         engine::Renderer* renderer = disc->Get();
         if (!renderer)
             continue;
-        std::vector<std::shared_ptr<engine::Material>> materials = renderer->sharedMaterials();
-        if (static_cast<size_t>(rangeDiscMatSlotIndex) >= materials.size())
-            materials.resize(static_cast<size_t>(rangeDiscMatSlotIndex) + 1);
-        materials[static_cast<size_t>(rangeDiscMatSlotIndex)] = material;
-        renderer->SetSharedMaterials(std::move(materials));
+        renderer->SetSharedMaterialAt(static_cast<size_t>(rangeDiscMatSlotIndex), material);
     }
 }
 
