@@ -60,6 +60,8 @@ public:
     // Marks the source as done with; its tokens keep their state.
     void Dispose() { state_->disposed = true; }
     bool IsDisposed() const { return state_->disposed; }
+    // True while a token of it is held somewhere: only then can a cancel be seen.
+    bool HasTokens() const { return state_.use_count() > 1; }
 
 private:
     std::shared_ptr<detail::CancellationState> state_;

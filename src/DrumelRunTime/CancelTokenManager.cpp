@@ -18,6 +18,10 @@ void CancelTokenManager::Cancel(int32_t key) {
     auto it = map_->find(key);
     if (it == map_->end() || !it->second)
         return;
+    // No one holds a token of it, so no one can see it cancelled: kept as it is, it serves the next
+    // `Get` exactly as a new source would, and a gadget restarting its wait each switch allocates none.
+    if (!it->second->HasTokens() && !it->second->IsCancellationRequested())
+        return;
     it->second->Cancel();
     it->second.reset();
 }

@@ -15,7 +15,8 @@ class CancelTokenManager : public engine::Behaviour {
 public:
     // The token of the source under the key; a new source when the key holds none.
     engine::CancellationToken Get(int32_t key);
-    // Cancels the key's source (not disposed) and leaves the key without a source.
+    // Cancels the key's source (not disposed) and leaves the key without a source; a source of which no
+    // token is held is kept instead, unseen, for the next `Get`.
     void Cancel(int32_t key);
 
     bool hasMap() const { return map_ != nullptr; }
