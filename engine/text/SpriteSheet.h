@@ -21,9 +21,9 @@ struct SheetSprite {
     int index = 0;
     Vector2 size{1, 1};
     std::string label;
+    std::shared_ptr<Texture2D> picture;
     // Said instead of a label of symbols when the font cannot draw them (a "wordLabel" in the file).
     std::string wordLabel;
-    std::shared_ptr<Texture2D> picture;
 };
 
 class SpriteSheet {
