@@ -12,6 +12,28 @@
 
 namespace engine::input {
 
+std::string_view ToString(PadLayout layout) {
+    switch (layout) {
+    case PadLayout::Xbox:
+        return "xbox";
+    case PadLayout::PlayStation:
+        return "playstation";
+    case PadLayout::Nintendo:
+        return "nintendo";
+    case PadLayout::Generic:
+        break;
+    }
+    return "generic";
+}
+
+std::optional<PadLayout> ParsePadLayout(std::string_view text) {
+    for (PadLayout layout :
+         {PadLayout::Generic, PadLayout::Xbox, PadLayout::PlayStation, PadLayout::Nintendo})
+        if (ToString(layout) == text)
+            return layout;
+    return std::nullopt;
+}
+
 float AxisCalibration::Apply(float raw) const {
     float v = raw - zero;
     float span = v >= 0 ? max - zero : zero - min;

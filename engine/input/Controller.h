@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::input {
@@ -27,6 +29,14 @@ struct AxisCalibration {
     bool operator==(const AxisCalibration&) const = default;
 };
 
+// Whose face-button printing a pad carries: the same south button reads "A" on one maker's pad,
+// a cross on another's and "B" on a third's. Generic is any pad whose maker is not known.
+enum class PadLayout { Generic, Xbox, PlayStation, Nintendo };
+
+// "generic", "xbox", "playstation", "nintendo".
+std::string_view ToString(PadLayout layout);
+std::optional<PadLayout> ParsePadLayout(std::string_view text);
+
 class Controller {
 public:
     // The device's rumble: low- and high-frequency motor levels 0..65535 and a duration.
@@ -40,6 +50,7 @@ public:
     std::string hardwareTypeGuid = "00000000-0000-0000-0000-000000000000";
     std::string instanceGuid = "00000000-0000-0000-0000-000000000000";
     bool isGamepad = false;
+    PadLayout padLayout = PadLayout::Generic;
     bool enabled = true;
     bool supportsVibration = false;
     int vibrationMotorCount = 0;

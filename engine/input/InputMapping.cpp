@@ -106,6 +106,7 @@ Controller& InputMapping::AddJoystick(const JoystickInfo& info) {
     pad->hardwareTypeGuid = info.hardwareTypeGuid.empty() ? kNoGuid : info.hardwareTypeGuid;
     pad->instanceGuid = InstanceGuid(ControllerKind::Joystick, info.id);
     pad->isGamepad = info.isGamepad;
+    pad->padLayout = info.padLayout;
     pad->supportsVibration = info.supportsVibration && info.motors > 0;
     pad->vibrationMotorCount = pad->supportsVibration ? info.motors : 0;
     for (int axis = 0; axis < axes; ++axis) {

@@ -59,6 +59,7 @@ struct JoystickInfo {
     std::string name;
     std::string hardwareTypeGuid = "00000000-0000-0000-0000-000000000000";
     bool isGamepad = true;
+    PadLayout padLayout = PadLayout::Generic;
     // A general joystick's raw element counts (pads use the game-controller layout).
     int buttons = 0;
     int axes = 0;

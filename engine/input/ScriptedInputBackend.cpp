@@ -121,16 +121,28 @@ ScriptedInputBackend::Event ParseLine(const std::vector<std::string>& w) {
         e.id = int(Integer(w[3], "pad id"));
         if (what == "add") {
             e.verb = Verb::PadAdd;
-            if (w.size() == 5) {
-                e.name = w[4];
-                e.motors = 2;
-            } else {
-                Expect(w, 7);
-                e.name = w[4];
-                if (w[5] != "motors")
+            if (w.size() < 5)
+                Fail("expected \"pad add ID NAME [motors N] [kind LAYOUT]\"");
+            e.name = w[4];
+            e.motors = 2;
+            size_t at = 5;
+            if (at < w.size() && w[at] == "motors") {
+                if (at + 1 >= w.size())
                     Fail("expected \"motors N\"");
-                e.motors = int(Number(w[6], "motor count", 0, 2));
+                e.motors = int(Number(w[at + 1], "motor count", 0, 2));
+                at += 2;
             }
+            if (at < w.size() && w[at] == "kind") {
+                if (at + 1 >= w.size())
+                    Fail("expected \"kind xbox|playstation|nintendo|generic\"");
+                auto layout = ParsePadLayout(w[at + 1]);
+                if (!layout)
+                    Fail("unknown pad kind \"" + w[at + 1] + "\"");
+                e.padLayout = *layout;
+                at += 2;
+            }
+            if (at < w.size())
+                Fail(at == 5 ? "expected \"motors N\"" : "unexpected \"" + w[at] + "\"");
         } else if (what == "button") {
             Expect(w, 6);
             e.verb = Verb::PadButton;
@@ -339,8 +351,9 @@ void ScriptedInputBackend::Key(int64_t frame, std::string_view scancodeName, boo
     Insert(e);
 }
 
-void ScriptedInputBackend::AddPad(int64_t frame, int id, std::string name, int motors) {
+void ScriptedInputBackend::AddPad(int64_t frame, int id, std::string name, int motors, PadLayout layout) {
     Event e;
+    e.padLayout = layout;
     e.frame = frame;
     e.verb = Verb::PadAdd;
     e.id = id;
@@ -436,6 +449,7 @@ void ScriptedInputBackend::Apply(const Event& e) {
         info.name = e.name;
         info.supportsVibration = e.motors > 0;
         info.motors = e.motors;
+        info.padLayout = e.padLayout;
         Controller& pad = mapping_->AddJoystick(info);
         int id = e.id;
         pads_.push_back(id);

@@ -44,6 +44,7 @@ public:
         float value = 0;
         float x = 0, y = 0;
         int motors = 0;
+        PadLayout padLayout = PadLayout::Generic;
         std::string name;
         // The script line it came from (0 for events built in code).
         int line = 0;
@@ -76,7 +77,7 @@ public:
 
     // Builders for tests: events at a frame count, kept in frame order.
     void Key(int64_t frame, std::string_view scancodeName, bool down);
-    void AddPad(int64_t frame, int id, std::string name, int motors);
+    void AddPad(int64_t frame, int id, std::string name, int motors, PadLayout layout = PadLayout::Generic);
     void PadButton(int64_t frame, int id, std::string_view button, bool down);
     void PadAxis(int64_t frame, int id, std::string_view axis, float value);
     void RemovePad(int64_t frame, int id);

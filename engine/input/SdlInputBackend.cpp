@@ -21,6 +21,25 @@ float AxisValue(int16_t value) {
     return std::clamp(float(value) / 32767.0f, -1.0f, 1.0f);
 }
 
+PadLayout PadLayoutOf(SDL_GameControllerType type) {
+    switch (type) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE:
+        return PadLayout::Xbox;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+        return PadLayout::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+        return PadLayout::Nintendo;
+    default:
+        return PadLayout::Generic;
+    }
+}
+
 std::string GuidText(SDL_JoystickGUID guid) {
     const uint8_t* b = guid.data;
     char text[40];
@@ -165,6 +184,7 @@ void SdlInputBackend::AddController(int deviceIndex) {
     info.name = name ? name : "Game Controller";
     info.hardwareTypeGuid = GuidText(SDL_JoystickGetGUID(joystick));
     info.isGamepad = true;
+    info.padLayout = PadLayoutOf(SDL_GameControllerGetType(handle));
     info.supportsVibration = SDL_GameControllerHasRumble(handle) == SDL_TRUE;
     info.motors = info.supportsVibration ? 2 : 0;
     Controller& pad = mapping_->AddJoystick(info);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/save/AtomicFile.h"
+#include "engine/text/Utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,10 +51,11 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std
                      entry.contains("index") && entry["index"].is_number_integer() && size &&
                      size->is_array() && size->size() == 2 && (*size)[0].is_number() &&
                      (*size)[1].is_number() && (!entry.contains("label") || entry["label"].is_string()) &&
+                     (!entry.contains("wordLabel") || entry["wordLabel"].is_string()) &&
                      (!entry.contains("png") || entry["png"].is_string());
         if (!valid) {
             Log::Error("The sprite sheet \"{}\" is damaged at sprite {}: expected name, index, size [w, h], "
-                       "optional png and label",
+                       "optional png, label and wordLabel",
                        label, i);
             return sheet;
         }
@@ -62,6 +64,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std
         sprite.index = entry["index"].get<int>();
         sprite.size = {(*size)[0].get<float>(), (*size)[1].get<float>()};
         sprite.label = entry.value("label", sprite.name);
+        sprite.wordLabel = entry.value("wordLabel", std::string());
         if (entry.contains("png")) {
             std::filesystem::path relative = entry["png"].get<std::string>();
             // A sheet may only name pictures in its own folder tree.
@@ -79,6 +82,18 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std
     }
     sheet->sprites_ = std::move(sprites);
     return sheet;
+}
+
+void SpriteSheet::UseWordLabelsUnless(const std::function<bool(char32_t)>& drawable) {
+    for (SheetSprite& sprite : sprites_) {
+        if (sprite.wordLabel.empty())
+            continue;
+        bool all = true;
+        for (size_t i = 0; i < sprite.label.size() && all;)
+            all = drawable(Utf8::Next(sprite.label, i));
+        if (!all)
+            sprite.label = sprite.wordLabel;
+    }
 }
 
 const SheetSprite* SpriteSheet::FindByIndex(int index) const {

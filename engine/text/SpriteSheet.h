@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ struct SheetSprite {
     Vector2 size{1, 1};
     std::string label;
     std::shared_ptr<Texture2D> picture;
+    // Said instead of a label of symbols when the font cannot draw them (a "wordLabel" in the file).
+    std::string wordLabel;
 };
 
 class SpriteSheet {
@@ -35,6 +38,8 @@ public:
     const SheetSprite* FindByName(std::string_view name) const;
     const std::vector<SheetSprite>& sprites() const { return sprites_; }
     void Add(SheetSprite sprite) { sprites_.push_back(std::move(sprite)); }
+    // Every label with a word form that has a code point `drawable` refuses becomes its word form.
+    void UseWordLabelsUnless(const std::function<bool(char32_t)>& drawable);
 
 private:
     std::vector<SheetSprite> sprites_;

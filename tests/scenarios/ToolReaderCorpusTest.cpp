@@ -29,8 +29,9 @@ TEST_F(ToolReaderCorpus, ScenarioFiles) {
         }
         EXPECT_FALSE(scenario->runs.empty());
         const std::string failure = ScenarioRunner::Check(*scenario, trace);
-        if (!failure.empty())
+        if (!failure.empty()) {
             EXPECT_EQ(failure.rfind(name + ":", 0), 0u) << failure;
+        }
     }
 }
 

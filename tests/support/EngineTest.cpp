@@ -1,6 +1,7 @@
 #include "support/EngineTest.h"
 
 #include "engine/core/StaticReset.h"
+#include "engine/save/SaveKeyCache.h"
 #include "game/gadgets/GadgetTemplates.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     engine_.reset();
+    // As the program does before it exits: a key derived ahead for a file the test never wrote ends
+    // on its worker, so that none of the worker's OpenSSL state outlives the test.
+    save::SaveKeyCache::WaitIdle(std::chrono::seconds(5));
     StaticReset::RunAll();
     Log::SetSink(nullptr);
     Log::SetMinimumLevel(LogLevel::Info);

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/StaticReset.h"
+#include "engine/input/Controller.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/SpriteSheet.h"
 #include "game/services/GameSettings.h"
 #include "game/services/SettingsAsset.h"
@@ -113,10 +115,10 @@ void ButtonPromptData::Index() {
             std::string hardware = pair.key;
             if (auto it = hardwareTypeGuidToNameDict_.find(hardware); it != hardwareTypeGuidToNameDict_.end())
                 hardware = it->second;
-            else if (hardware != GENERAL && !IsHardwareId(hardware)) {
+            else if (hardware != GENERAL && !IsHardwareId(hardware) && !IsPadLayoutName(hardware)) {
                 engine::Log::Warning(
                     "Button prompt data: \"{}\" names the hardware \"{}\", which is neither a "
-                    "hardware id nor a listed name; the pair is skipped",
+                    "hardware id, a pad layout nor a listed name; the pair is skipped",
                     entry.key, pair.key);
                 continue;
             }
@@ -193,7 +195,13 @@ const std::vector<std::string>* ButtonPromptData::GetFallBackActions(const std::
     return it == Instance->actionFallbackDict_.end() ? nullptr : it->second;
 }
 
-std::string ButtonPromptData::GetKeyGlyph(const std::string& keyName, const std::string& hardwareId) {
+bool ButtonPromptData::IsPadLayoutName(std::string_view text) {
+    auto layout = engine::input::ParsePadLayout(text);
+    return layout && *layout != engine::input::PadLayout::Generic;
+}
+
+std::string ButtonPromptData::GetKeyGlyph(const std::string& keyName, const std::string& hardwareId,
+                                          const std::string& layout) {
     TryInit();
     const auto& dict = Instance->keycodeDataDict_;
     auto spriteOf = [](const std::vector<ButtonPromptDataEntrySingle>& pairs,
@@ -214,6 +222,9 @@ std::string ButtonPromptData::GetKeyGlyph(const std::string& keyName, const std:
     if (!hardwareId.empty())
         if (const std::string* sprite = spriteOf(it->second, hardwareId))
             return SpriteTag(*sprite);
+    if (IsPadLayoutName(layout))
+        if (const std::string* sprite = spriteOf(it->second, layout))
+            return SpriteTag(*sprite);
     if (const std::string* sprite = spriteOf(it->second, GENERAL))
         return SpriteTag(*sprite);
     return keyName;
@@ -232,7 +243,17 @@ std::vector<std::string> ButtonPromptData::GetKeyBinding(const std::string& key)
 }
 
 std::shared_ptr<engine::SpriteSheet> ButtonPromptData::GlyphSheet() {
-    static std::shared_ptr<engine::SpriteSheet> sheet =
-        engine::SpriteSheet::Load(engine::Resources::ContentPath("sprites/Button Glyphs.json"));
+    static std::shared_ptr<engine::SpriteSheet> sheet = [] {
+        auto loaded = engine::SpriteSheet::Load(engine::Resources::ContentPath("sprites/Button Glyphs.json"));
+        // A cap drawn in either weight shows its symbols only when both fonts hold them; without
+        // the fonts every cap reads as boxes anyway, and the words at least measure right.
+        loaded->UseWordLabelsUnless([](char32_t c) {
+            auto holds = [c](const engine::Font* font) {
+                return font && (font->HasGlyph(c) || (font->fallback() && font->fallback()->HasGlyph(c)));
+            };
+            return holds(engine::FontLibrary::Regular()) && holds(engine::FontLibrary::Bold());
+        });
+        return loaded;
+    }();
     return sheet;
 }

@@ -59,8 +59,13 @@ public:
     // Null when the key has none.
     static const std::vector<std::string>* GetInputActions(const std::string& action);
     static const std::vector<std::string>* GetFallBackActions(const std::string& action);
-    // Without a hardware id (empty) only "general" is read.
-    static std::string GetKeyGlyph(const std::string& keyName, const std::string& hardwareId);
+    // Without a hardware id (empty) only "general" is read. A pad's `layout` ("xbox",
+    // "playstation", "nintendo"; "generic" and empty read as none) is looked at after its own
+    // hardware id and before "general", so one entry serves every pad of a maker.
+    static std::string GetKeyGlyph(const std::string& keyName, const std::string& hardwareId,
+                                   const std::string& layout = {});
+    // Whether `text` names a pad layout that a glyph pair may give instead of a hardware.
+    static bool IsPadLayoutName(std::string_view text);
     static std::string GetSpriteStringMerge(const std::string& glyphs);
     static std::vector<std::string> GetKeyBinding(const std::string& key);
     // The "Button Glyphs" sheet that draws the glyph names of the tables, loaded once.

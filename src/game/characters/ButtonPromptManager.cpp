@@ -169,18 +169,20 @@ std::string ButtonPromptManager::GetActionSpriteFromAEM(const ElementMap* elemen
                                                               elementMap->elementIdentifierId);
     if (map->controllerKind == ControllerKind::Keyboard)
         return ButtonPromptData::GetKeyGlyph(name, {});
-    std::string hardware;
+    std::string hardware, layout;
     auto& mapping = engine::input::InputMapping::Get();
     if (map->controllerKind == ControllerKind::Joystick) {
         for (engine::input::Controller* pad : mapping.joysticks())
-            if (pad->id() == map->controllerId)
+            if (pad->id() == map->controllerId) {
                 hardware = pad->hardwareTypeGuid;
+                layout = std::string(engine::input::ToString(pad->padLayout));
+            }
     } else if (map->controllerKind == ControllerKind::Mouse) {
         hardware = mapping.mouse().hardwareTypeGuid;
     } else {
         hardware = mapping.custom().hardwareTypeGuid;
     }
-    return ButtonPromptData::GetKeyGlyph(name, hardware);
+    return ButtonPromptData::GetKeyGlyph(name, hardware, layout);
 }
 
 std::string ButtonPromptManager::GetActionSpriteStr(const std::string& text) {

@@ -21,9 +21,11 @@ std::string ButtonPromptTester::GlyphOfPress(engine::input::Controller& controll
             continue;
         const std::string name =
             engine::input::FormatElementName(controller.type(), engine::input::ElementType::Button, button);
-        glyph = controller.type() == engine::input::ControllerKind::Keyboard
-                    ? ButtonPromptData::GetKeyGlyph(name, {})
-                    : ButtonPromptData::GetKeyGlyph(name, controller.hardwareTypeGuid);
+        glyph =
+            controller.type() == engine::input::ControllerKind::Keyboard
+                ? ButtonPromptData::GetKeyGlyph(name, {})
+                : ButtonPromptData::GetKeyGlyph(name, controller.hardwareTypeGuid,
+                                                std::string(engine::input::ToString(controller.padLayout)));
     }
     return glyph;
 }

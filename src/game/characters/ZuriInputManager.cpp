@@ -13,12 +13,14 @@ using engine::input::InputMapping;
 using engine::platformer::InputButton;
 
 ButtonPromptType ZuriInputManager::ActiveControllerType = ButtonPromptType::Keyboard;
+engine::input::PadLayout ZuriInputManager::ActivePadLayout = engine::input::PadLayout::Generic;
 bool ZuriInputManager::HaveInitCheckControllerType = false;
 bool ZuriInputManager::CheckCursorVisible = true;
 
 namespace {
 const bool gResetRegistered = engine::StaticReset::Register([] {
     ZuriInputManager::ActiveControllerType = ButtonPromptType::Keyboard;
+    ZuriInputManager::ActivePadLayout = engine::input::PadLayout::Generic;
     ZuriInputManager::HaveInitCheckControllerType = false;
     ZuriInputManager::CheckCursorVisible = true;
 });
@@ -42,7 +44,15 @@ const engine::input::ElementMap* ZuriInputManager::GetFirstElementMapWithAction(
     const engine::input::InputAction* found = manager->player->catalog().Find(action);
     if (!found)
         return nullptr;
-    return manager->player->GetFirstElementMapWithAction(GetInputControllerType(kind), found->id);
+    const ControllerKind controllerKind = GetInputControllerType(kind);
+    // With several pads the prompt names the button on the pad in the player's hands.
+    if (controllerKind == ControllerKind::Joystick && InputMapping::Get().isReady())
+        if (Controller* pad = InputMapping::Get().lastActiveJoystick()) {
+            auto onPad = manager->player->ElementMapsWithAction(*pad, found->id);
+            if (!onPad.empty())
+                return onPad.front();
+        }
+    return manager->player->GetFirstElementMapWithAction(controllerKind, found->id);
 }
 
 ControllerKind ZuriInputManager::GetInputControllerType(ButtonPromptType kind) {
@@ -62,9 +72,11 @@ void ZuriInputManager::Awake() {
         return;
     HaveInitCheckControllerType = true;
     const bool anyPad = InputMapping::Get().isReady() && !InputMapping::Get().joysticks().empty();
-    if (anyPad)
+    if (anyPad) {
         ActiveControllerType = ButtonPromptType::Controller;
-    else
+        if (Controller* pad = InputMapping::Get().lastActiveJoystick())
+            ActivePadLayout = pad->padLayout;
+    } else
         ActiveControllerType =
             engine::Application::isPhone() ? ButtonPromptType::Touch : ButtonPromptType::Keyboard;
 }
@@ -88,8 +100,15 @@ void ZuriInputManager::CheckActiveControllerChange(Controller& controller) {
     default:
         break;
     }
-    if (kind == ActiveControllerType)
+    const bool padChanged =
+        controller.type() == ControllerKind::Joystick && controller.padLayout != ActivePadLayout;
+    if (controller.type() == ControllerKind::Joystick)
+        ActivePadLayout = controller.padLayout;
+    if (kind == ActiveControllerType) {
+        if (padChanged && kind == ButtonPromptType::Controller)
+            GameUtil::Dispatch(this, GameEvent::ActiveControllerChanged, int(kind));
         return;
+    }
     ActiveControllerType = kind;
     if (CheckCursorVisible)
         engine::Cursor::SetVisible(kind != ButtonPromptType::Controller);

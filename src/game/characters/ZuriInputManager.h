@@ -53,6 +53,9 @@ public:
 
     // Kept for the whole run, across scenes.
     static ButtonPromptType ActiveControllerType;
+    // The layout of the pad used last: a switch to a pad of another maker changes the prompts' glyphs
+    // though the kind stays Controller.
+    static engine::input::PadLayout ActivePadLayout;
     static bool HaveInitCheckControllerType;
     static bool CheckCursorVisible;
 

@@ -289,6 +289,10 @@ TEST_F(InputMappingTest, ScriptErrorsGiveTheLine) {
         {"x quit", "s.txt:1: bad frame"},
         {"2 type \"a\xff\"", "s.txt:1: the typed text is not UTF-8"},
         {"2 type", "s.txt:1: "},
+        {"1 pad add 1 P kind", "s.txt:1: expected \"kind"},
+        {"1 pad add 1 P kind sega", "s.txt:1: unknown pad kind \"sega\""},
+        {"1 pad add 1 P kind xbox motors 1", "s.txt:1: unexpected \"motors\""},
+        {"1 pad add 1 P wheels 4", "s.txt:1: expected \"motors N\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -305,6 +309,16 @@ TEST_F(InputMappingTest, ScriptErrorsGiveTheLine) {
     EXPECT_EQ(events->size(), 11u);
     EXPECT_EQ((*events)[1].name, "Test Pad");
     EXPECT_EQ((*events)[9].name, "a b");
+    EXPECT_EQ((*events)[1].padLayout, PadLayout::Generic);
+
+    // A pad may say whose button printing it carries, after its motors or alone.
+    auto pads = ScriptedInputBackend::Parse(
+        "1 pad add 1 P motors 1 kind playstation\n2 pad add 2 Q kind nintendo\n", "s.txt", error);
+    ASSERT_TRUE(pads) << error;
+    EXPECT_EQ((*pads)[0].motors, 1);
+    EXPECT_EQ((*pads)[0].padLayout, PadLayout::PlayStation);
+    EXPECT_EQ((*pads)[1].motors, 2);
+    EXPECT_EQ((*pads)[1].padLayout, PadLayout::Nintendo);
 }
 
 // A runaway file is refused at its bound with the line it reached, before it is held whole.

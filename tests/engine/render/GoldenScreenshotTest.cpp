@@ -114,7 +114,7 @@ protected:
         label->text = "<color=#FF4040>Red</color> ok <sprite=0>";
         label->fontSize = 18;
         auto sheet = std::make_shared<SpriteSheet>();
-        sheet->Add({"star", 0, {1, 1}, "*", nullptr});
+        sheet->Add({"star", 0, {1, 1}, "*", nullptr, {}});
         label->spriteSheet = sheet;
     }
 

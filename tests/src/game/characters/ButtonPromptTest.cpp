@@ -1,7 +1,10 @@
 #include "game/characters/ButtonPromptData.h"
 #include "game/characters/ButtonPromptManager.h"
 
+#include "Drumel.Common/GameEvent.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/events/EventListener.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/text/SpriteSheet.h"
 #include "game/ui/keybinding/KeyBindingDataStore.h"
@@ -156,6 +159,96 @@ TEST_F(ButtonPromptTest, EveryGlyphOfThePromptDataHasASpriteAndTouchNamesHoldNoS
     auto emoji = SpriteSheet::Load(Resources::ContentPath("sprites/Emoji.json"));
     ASSERT_TRUE(emoji);
     EXPECT_FALSE(emoji->sprites().empty());
+}
+
+TEST_F(ButtonPromptTest, EachPadLayoutNamesItsButtonsAsItsMakerPrintsThem) {
+    ButtonPromptData::TryInit();
+    auto sheet = SpriteSheet::Load(Resources::ContentPath("sprites/Button Glyphs.json"));
+    const std::string noGuid = "00000000-0000-0000-0000-000000000000";
+    // The element names are the pad's positions: "a" is the south button on every pad.
+    const std::vector<std::string> elements{"a", "b", "x", "y", "leftshoulder", "lefttrigger", "start"};
+    struct Case {
+        const char* layout;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"generic", {"A", "B", "X", "Y", "LB", "LT", "Start"}},
+        {"xbox", {"A", "B", "X", "Y", "LB", "LT", "Menu"}},
+        {"playstation", {"\u2715", "\u25cb", "\u25a1", "\u25b3", "L1", "L2", "Options"}},
+        {"nintendo", {"B", "A", "Y", "X", "L", "ZL", "+"}},
+    };
+    for (const Case& c : cases)
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const std::string tag = ButtonPromptData::GetKeyGlyph(elements[i], noGuid, c.layout);
+            const std::string prefix = "<sprite name=\"";
+            ASSERT_EQ(tag.rfind(prefix, 0), 0u) << c.layout << " " << elements[i] << ": " << tag;
+            const SheetSprite* sprite =
+                sheet->FindByName(tag.substr(prefix.size(), tag.size() - prefix.size() - 2));
+            ASSERT_NE(sprite, nullptr) << tag;
+            EXPECT_EQ(sprite->label, c.labels[i]) << c.layout << " " << elements[i];
+        }
+    // A pad's own hardware entry still wins over its maker's, and a keyboard key never reads one.
+    auto data = ButtonPromptData::Parse(R"({"keycodeDataList": [{"key": "a", "values": [
+        {"key": "playstation", "value": "PS Cross"},
+        {"key": "0123abcd-0000-1111-2222-333344445555", "value": "Own"},
+        {"key": "general", "value": "Pad A"}]}]})",
+                                        "test.json");
+    ButtonPromptData::UseInstance(data);
+    EXPECT_EQ(ButtonPromptData::GetKeyGlyph("a", "0123abcd-0000-1111-2222-333344445555", "playstation"),
+              "<sprite name=\"Own\">");
+    EXPECT_EQ(ButtonPromptData::GetKeyGlyph("a", noGuid, "playstation"), "<sprite name=\"PS Cross\">");
+    EXPECT_EQ(ButtonPromptData::GetKeyGlyph("a", noGuid, "generic"), "<sprite name=\"Pad A\">");
+
+    // A font without the symbols gets the words; a cap of letters keeps its own.
+    sheet->UseWordLabelsUnless([](char32_t c) { return c < 0x80; });
+    const std::pair<const char*, const char*> words[] = {
+        {"PS Cross", "Cross"}, {"PS Circle", "Circle"}, {"PS Square", "Square"}, {"PS Triangle", "Triangle"},
+        {"PS L1", "L1"},       {"Switch Minus", "-"},   {"Switch Plus", "+"}};
+    for (const auto& [name, label] : words)
+        EXPECT_EQ(sheet->FindByName(name)->label, label) << name;
+}
+
+// Notes every controller-kind notice.
+class KindNotices : public EventListener {
+public:
+    int count = 0;
+    void OnKind(int) { ++count; }
+
+protected:
+    const ListenerTable& Listeners() const override {
+        static const ListenerTable table{
+            On<&KindNotices::OnKind>("OnKind", {GameEvent::ActiveControllerChanged})};
+        return table;
+    }
+};
+
+TEST_F(ButtonPromptTest, APromptNamesTheButtonOfThePadUsedLast) {
+    GameObject::Create("Input")->AddComponent<ZuriInputManager>();
+    auto* notices = GameObject::Create("Notices")->AddComponent<KindNotices>();
+    input::ScriptedInputBackend script;
+    const int64_t at = Time::frameCount() + 1;
+    script.AddPad(at, 1, "DualSense", 0, input::PadLayout::PlayStation);
+    script.AddPad(at, 2, "Pro Controller", 0, input::PadLayout::Nintendo);
+    script.AddPad(at, 3, "Arcade Stick", 0);
+    script.PadButton(at + 2, 2, "x", true);
+    script.PadButton(at + 3, 2, "x", false);
+    script.PadButton(at + 5, 1, "x", true);
+    script.PadButton(at + 6, 1, "x", false);
+    script.PadButton(at + 8, 3, "x", true);
+    script.PadButton(at + 9, 3, "x", false);
+    const std::string text = "Press <action=\"Jump\"> to jump";
+    StepFrames(4);
+    ASSERT_EQ(ZuriInputManager::ActiveControllerType, ButtonPromptType::Controller);
+    EXPECT_EQ(ButtonPromptManager::GetFormatString(text, true), "Press <sprite name=\"Switch B\"> to jump");
+    const int afterFirst = notices->count;
+    StepFrames(3);
+    EXPECT_EQ(ButtonPromptManager::GetFormatString(text, true), "Press <sprite name=\"PS Cross\"> to jump");
+    // The kind stayed Controller, but the prompts must redraw for the other pad.
+    EXPECT_EQ(notices->count, afterFirst + 1);
+    StepFrames(3);
+    EXPECT_EQ(ButtonPromptManager::GetFormatString(text, true), "Press <sprite name=\"Pad A\"> to jump");
+    EXPECT_EQ(notices->count, afterFirst + 2);
+    ZuriInputManager::ActiveControllerType = ButtonPromptType::Keyboard;
 }
 
 } // namespace
