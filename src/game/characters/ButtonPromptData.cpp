@@ -146,7 +146,8 @@ void ButtonPromptData::Index() {
 void ButtonPromptData::TryInit() {
     if (Instance)
         return;
-    const std::string file = std::string(RESOURCE_PATH) + ".json";
+    // Appended, not `+`: g++ 12 reads the moved temporary of `string + ".json"` as an overrun.
+    const std::string file = std::string(RESOURCE_PATH).append(".json");
     auto text = SettingsAsset::ReadText(file);
     if (!text) {
         engine::Log::Error("Settings asset \"{}\" is missing: button prompts keep their tags", file);

@@ -16,7 +16,8 @@ template <class T>
 std::shared_ptr<T> Find(const std::string& key) {
     if (key.empty())
         return nullptr;
-    const std::string path = std::string(PlayerSkinSettings::kFolder) + "/" + key;
+    // Appended, not `+`: g++ 12 reads the moved temporaries of a `string + ...` chain as an overrun.
+    const std::string path = std::string(PlayerSkinSettings::kFolder).append("/").append(key);
     return engine::Resources::Exists(path) ? engine::Resources::Load<T>(path) : nullptr;
 }
 

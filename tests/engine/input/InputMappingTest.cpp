@@ -357,7 +357,7 @@ TEST_F(InputMappingTest, ScriptFilesBeyondTheirBoundsAreRefusedWithTheLine) {
     // 4 KiB lines of comment: the bound is crossed on line 4097.
     std::string big;
     for (int i = 0; i < 4200; ++i)
-        big += std::string(4095, '#') + "\n";
+        big.append(4095, '#').push_back('\n');
     write(big);
     EXPECT_FALSE(ScriptedInputBackend::Load(file, error));
     EXPECT_NE(error.find("script.txt:4097: the script is too long (more than 16 MiB)"), std::string::npos)

@@ -143,7 +143,7 @@ TEST(VideoClipParse, RefusesWhatIsNotAClip) {
         {R"({"duration": 1, "label": 5})", false},
         {R"([1, 2])", false},
         {R"({"duration": )", false},
-        {std::string(VideoClip::kMaxFileSize + 1, ' ') + "{\"duration\": 1}", false},
+        {std::string(VideoClip::kMaxFileSize + 1, ' ').append("{\"duration\": 1}"), false},
     };
     for (const Case& c : cases) {
         std::string reason;

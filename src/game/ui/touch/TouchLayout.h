@@ -43,8 +43,8 @@ public:
     static constexpr size_t kSlowMotion = 8;
 
     static Places Defaults();
-    static std::string PositionKey(std::string_view name) { return std::string(name) + " position"; }
-    static std::string ScaleKey(std::string_view name) { return std::string(name) + " scale"; }
+    static std::string PositionKey(std::string_view name) { return std::string(name).append(" position"); }
+    static std::string ScaleKey(std::string_view name) { return std::string(name).append(" scale"); }
 
     // Every control's place from an open file; each value that is refused is one warning naming the
     // file and the key.

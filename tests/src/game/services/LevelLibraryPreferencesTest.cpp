@@ -56,7 +56,7 @@ TEST_F(LevelLibraryPreferencesTest, ADamagedFileIsMovedAsideAndBothStartAfresh) 
     std::ofstream(dataDir() / kPath) << "[ not a save file";
     ExpectError("The editor preferences cannot be read");
     LdDataManager::ReadInitData();
-    EXPECT_TRUE(std::filesystem::exists(dataDir() / (std::string(kPath) + ".damaged")));
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / std::string(kPath).append(".damaged")));
     EXPECT_TRUE(LdDataManager::IsArchiveFolderExpand);
     SetFilter();
     VeskSave::Save("zuri free move cheat", true, kPath);

@@ -69,7 +69,7 @@ struct Skin {
 inline void InstallSkins(const std::vector<Skin>& skins) {
     engine::Resources::UnregisterFolder(PlayerSkinSettings::kFolder);
     for (const Skin& skin : skins) {
-        const std::string path = std::string(PlayerSkinSettings::kFolder) + "/" + skin.key;
+        const std::string path = std::string(PlayerSkinSettings::kFolder).append("/").append(skin.key);
         if (skin.key.find(PlayerSkinSettings::KITTY_KEY_PREFIX) != std::string::npos) {
             auto asset = std::make_shared<KittySkinSettings>();
             asset->key = skin.key;
