@@ -161,7 +161,10 @@ void Scheduler::RunPass(Timing timing) {
             continue;
         list.Remove(*node);
         node->cancelled_ = poll == WaitNode::Poll::Cancel;
-        node->handle_.resume();
+        if (node->fire_)
+            node->fire_(*node);
+        else
+            node->handle_.resume();
     }
     list.passLast_ = nullptr;
 }

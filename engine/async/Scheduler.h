@@ -18,6 +18,7 @@ namespace engine {
 // `FixedUpdate` passes run once per fixed step.
 enum class Timing { FixedUpdate, Update, LateUpdate, EndOfFrame };
 
+class DelayedCall;
 class Scheduler;
 class WaitList;
 
@@ -54,10 +55,16 @@ protected:
     bool cancelled_ = false;
 
 private:
+    friend class DelayedCall;
     friend class Scheduler;
     friend class WaitList;
+    using FireFn = void (*)(WaitNode& node);
     CheckFn check_;
     std::coroutine_handle<> handle_;
+    // Set for a node that ends by calling a function instead of resuming a coroutine (it is told
+    // of a cancel too, through `cancelled_`).
+    FireFn fire_ = nullptr;
+    void* fireContext_ = nullptr;
     WaitNode* prev_ = nullptr;
     WaitNode* next_ = nullptr;
     WaitList* list_ = nullptr;

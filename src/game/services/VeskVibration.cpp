@@ -1,5 +1,6 @@
 #include "game/services/VeskVibration.h"
 
+#include "engine/async/DelayedCall.h"
 #include "engine/async/Waits.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -7,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputMapping.h"
 #include "engine/services/PhoneHaptics.h"
+
+#include <array>
 
 using engine::input::Controller;
 using engine::input::ControllerKind;
@@ -22,7 +25,19 @@ public:
 
 HapticsOutput gOutput;
 
+// Pulses waiting their frames, each in a wait of its own so that they go off at the pass and in the
+// order a task per pulse would, without a coroutine frame per pulse: a landing and a flip a few frames
+// apart keep no more than a few waiting.
+struct DelayedPulseSlot {
+    engine::DelayedCall call;
+    int rumble = 0;
+    PlayerType playerType = PlayerType::ZURI;
+};
+std::array<DelayedPulseSlot, 8> gDelayedPulses;
+
 const bool kResetRegistered = engine::StaticReset::Register([] {
+    for (DelayedPulseSlot& slot : gDelayedPulses)
+        slot.call.Stop();
     VeskVibration::PlayTimeStamp.clear();
     VeskVibration::KittyJoystickId = -1;
     VeskVibration::ToastJoystickId = -1;
@@ -73,16 +88,32 @@ void VeskVibration::Heavy(PlayerType playerType) {
     Pulse(Rumble::Heavy, playerType);
 }
 void VeskVibration::Light(int delayFrame, PlayerType playerType) {
-    DelayedPulse(delayFrame, Rumble::Light, playerType).Forget();
+    DelayedPulse(delayFrame, Rumble::Light, playerType);
 }
 void VeskVibration::Medium(int delayFrame, PlayerType playerType) {
-    DelayedPulse(delayFrame, Rumble::Medium, playerType).Forget();
+    DelayedPulse(delayFrame, Rumble::Medium, playerType);
 }
 void VeskVibration::Heavy(int delayFrame, PlayerType playerType) {
-    DelayedPulse(delayFrame, Rumble::Heavy, playerType).Forget();
+    DelayedPulse(delayFrame, Rumble::Heavy, playerType);
 }
 
-engine::Task<void> VeskVibration::DelayedPulse(int delayFrame, Rumble rumble, PlayerType playerType) {
+void VeskVibration::DelayedPulse(int delayFrame, Rumble rumble, PlayerType playerType) {
+    for (DelayedPulseSlot& slot : gDelayedPulses)
+        if (!slot.call.pending()) {
+            slot.rumble = static_cast<int>(rumble);
+            slot.playerType = playerType;
+            slot.call.StartFrames(delayFrame, {}, &VeskVibration::FireDelayedPulse, &slot);
+            return;
+        }
+    DelayedPulseTask(delayFrame, rumble, playerType).Forget();
+}
+
+void VeskVibration::FireDelayedPulse(void* slot) {
+    const auto& pulse = *static_cast<const DelayedPulseSlot*>(slot);
+    Pulse(static_cast<Rumble>(pulse.rumble), pulse.playerType);
+}
+
+engine::Task<void> VeskVibration::DelayedPulseTask(int delayFrame, Rumble rumble, PlayerType playerType) {
     co_await engine::DelayFrame(delayFrame);
     Pulse(rumble, playerType);
 }

@@ -52,7 +52,9 @@ private:
     enum class Rumble { Light, Medium, Heavy, Loop, Stop };
     static bool IsPhoneCase();
     static void Pulse(Rumble rumble, PlayerType playerType);
-    static engine::Task<void> DelayedPulse(int delayFrame, Rumble rumble, PlayerType playerType);
+    static void DelayedPulse(int delayFrame, Rumble rumble, PlayerType playerType);
+    static engine::Task<void> DelayedPulseTask(int delayFrame, Rumble rumble, PlayerType playerType);
+    static void FireDelayedPulse(void* slot);
     static void StartLoop(PlayerType playerType);
     static void StopLoopVibration(PlayerType playerType);
     static void Route(Rumble rumble, PlayerType playerType);

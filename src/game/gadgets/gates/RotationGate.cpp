@@ -103,6 +103,7 @@ float RotationGate::HalfLongSide() const {
 void RotationGate::Reset() {
     if (engine::Transform* bar = colliderTF.Get())
         bar->gameObject()->tag = kUntagged;
+    tagWait_.Stop();
     GameUtil::CancelToken(this, delayTagToken);
     if (RotationGateTrail* trail = trailA.Get())
         trail->Disable();
@@ -135,7 +136,7 @@ void RotationGate::DeActivate() {
 
 void RotationGate::Switch(float rotateAmount, bool on) {
     VisualDiscreteTrailTween(rotateAmount);
-    GameUtil::Run(EnableRotatableTagInDuration(enableRotatableTagDuration));
+    EnableRotatableTagInDuration(enableRotatableTagDuration);
     OverlapArea(rotateAmount);
     VisualRotateInstant(rotateAmount);
     if (RotationRack* shown = rack.Get())
@@ -148,13 +149,19 @@ void RotationGate::VisualRotateInstant(float rotateAmount) {
         look->SetLocalEulerAngles(look->localEulerAngles() + axis * (rotateAmount * 360));
 }
 
-engine::Task<void> RotationGate::EnableRotatableTagInDuration(float duration) {
+void RotationGate::EnableRotatableTagInDuration(float duration) {
+    // The wait in progress goes before its key is cancelled: no one holds the key's token then, so the
+    // next wait reuses its source instead of making one.
+    tagWait_.Stop();
     GameUtil::CancelToken(this, delayTagToken);
-    engine::Ref<engine::Transform> bar = colliderTF;
-    if (engine::Transform* found = bar.Get())
+    if (engine::Transform* found = colliderTF.Get())
         found->gameObject()->tag = kRotatable;
-    co_await GameUtil::TaskDelay(duration, GameUtil::GetToken(this, delayTagToken));
-    if (engine::Transform* found = bar.Get())
+    tagWait_.StartDelay(GameUtil::SecondsToMilliseconds(duration), false, engine::Timing::Update,
+                        GameUtil::GetToken(this, delayTagToken), &RotationGate::UntagBar, this);
+}
+
+void RotationGate::UntagBar(void* gate) {
+    if (engine::Transform* found = static_cast<RotationGate*>(gate)->colliderTF.Get())
         found->gameObject()->tag = kUntagged;
 }
 

@@ -7,7 +7,7 @@
 // its back face, and one that cannot be freed from the level's solids dies. No per-frame work.
 
 #include "Vesk.LD.Runtime/model/TriggerTarget.h"
-#include "engine/async/Task.h"
+#include "engine/async/DelayedCall.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics2d/Physics2D.h"
@@ -78,7 +78,9 @@ public:
     void DeActivate() override;
 
     void VisualRotateInstant(float rotateAmount);
-    engine::Task<void> EnableRotatableTagInDuration(float duration);
+    // The bar is tagged rotatable for `duration` of scaled time from now (a switch within it starts
+    // the time again).
+    void EnableRotatableTagInDuration(float duration);
     void VisualDiscreteTrailTween(float rotateAmount);
     // The alternative looks a gate's own animation may play: arcs along the sweep on the continuous
     // trails, and the smear spinning a bouncing turn.
@@ -108,8 +110,11 @@ private:
     void ProcessPlayerWithNewTransform(ZuriBodyController& controller, engine::phys2d::Collider2D& collider);
     engine::Vector3 BackDirection(engine::Vector3 position) const;
     bool IsPaddleOfThisGate(const engine::phys2d::Collider2D& collider) const;
+    static void UntagBar(void* gate);
 
     Sweep sweep_;
+    // Kept, not a task per switch: a gate switching all the time makes no coroutine frame.
+    engine::DelayedCall tagWait_;
     std::array<engine::phys2d::Collider2D*, kBuffer> circleOverlaps_{};
     std::array<engine::phys2d::Collider2D*, kBuffer> boxOverlaps_{};
     std::array<engine::phys2d::RaycastHit2D, kBuffer> raycastHits_{};
