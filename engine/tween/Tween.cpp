@@ -3,7 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenEngine.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace engine {
 
@@ -40,9 +43,36 @@ Tween& Tween::SetEase(Easing easing) {
     return *this;
 }
 
+namespace {
+
+bool SameKeys(const AnimationCurve& a, const AnimationCurve& b) {
+    return std::equal(a.keys().begin(), a.keys().end(), b.keys().begin(), b.keys().end(),
+                      [](const Keyframe& x, const Keyframe& y) {
+                          return x.time == y.time && x.value == y.value && x.inTangent == y.inTangent &&
+                                 x.outTangent == y.outTangent;
+                      });
+}
+
+// A tween never changes its curve, so tweens eased by equal curves may share one copy: the last few
+// copies made are kept, and an owner that eases each turn by the same curve of its own allocates
+// nothing after the first.
+std::shared_ptr<const AnimationCurve> SharedCurve(const AnimationCurve& curve) {
+    static std::array<std::shared_ptr<const AnimationCurve>, 8> recent;
+    static size_t next = 0;
+    for (const auto& kept : recent)
+        if (kept && SameKeys(*kept, curve))
+            return kept;
+    auto made = std::make_shared<const AnimationCurve>(curve);
+    recent[next] = made;
+    next = (next + 1) % recent.size();
+    return made;
+}
+
+} // namespace
+
 Tween& Tween::SetEase(const AnimationCurve& curve) {
     easing_ = Easing::AnimationCurve;
-    curve_ = std::make_shared<const AnimationCurve>(curve);
+    curve_ = SharedCurve(curve);
     return *this;
 }
 

@@ -32,6 +32,7 @@
 #include "tween/TweenExt.h"
 
 #include <array>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -54,6 +55,13 @@ void SetObject(engine::GameObject* object, bool state) {
         object->SetActive(state);
 }
 
+std::function<void()> HideOnComplete(engine::GameObject* target) {
+    // The tween moves `target` itself, and a target's removal cancels its tweens without their
+    // completion: a plain pointer is safe here and fits the callback's own buffer, where a Ref would
+    // take a block per tween.
+    return [target] { SetObject(target, false); };
+}
+
 } // namespace
 
 void BossGravity::SFX(const std::string& name) {
@@ -73,6 +81,8 @@ void BossGravity::Start() {
 
 void BossGravity::OnDestroy() {
     VeskSFXUtil::StopAllSFX(this);
+    // Its callback holds this boss by a plain pointer; the object's own removal ends it too.
+    faceTween.Cancel();
 }
 
 void BossGravity::SetUp() {
@@ -271,6 +281,13 @@ void BossGravity::SetZoneRight(bool state) {
 }
 
 void BossGravity::PlayPhase(int /*index*/) {
+    if (MoveConnectorsForPhase())
+        GameUtil::Run(PlayAttachPhase());
+    else
+        GameUtil::Run(PlayLastPhase());
+}
+
+bool BossGravity::MoveConnectorsForPhase() {
     weakness1Index = -1;
     BossGravityConnector* c0 = connectors[0].Get();
     BossGravityConnector* c1 = connectors[1].Get();
@@ -291,17 +308,12 @@ void BossGravity::PlayPhase(int /*index*/) {
         if (c1)
             c1->MoveUp();
     }
-    if (attackPhase < 4) {
-        GameUtil::Run(PlayAttachPhase());
-        return;
-    }
+    if (attackPhase < 4)
+        return true;
     for (auto* c : {c0, c1})
         if (c)
             c->usePingPong = true;
-    if (attackPhase == 4)
-        GameUtil::Run(PlayAttachPhase());
-    else
-        GameUtil::Run(PlayLastPhase());
+    return attackPhase == 4;
 }
 
 void BossGravity::ShakeAll(const std::vector<engine::Ref<Vibrator>>& set, bool on) {
@@ -338,77 +350,84 @@ void BossGravity::SetBeams(int phase, bool state) {
 }
 
 engine::Task<void> BossGravity::PlayAttachPhase() {
-    const engine::CancellationToken token = GameUtil::GetToken(this, PHASE_LOOP_TASK);
-    const int phase = attackPhase;
-    ScrollingFace();
-    if (Vibrator* v = bodyVibrator.Get())
-        v->Shake();
-    ShowBodyFire();
-    co_await GameUtil::TaskDelay(1.0f, token);
-    TweenFace(activeFace);
-    if (Vibrator* v = bodyVibrator.Get())
-        v->Cancel();
-    co_await GameUtil::TaskDelay(1.0f, token);
-    if (phase == 1)
-        SetWarnDown(true);
-    else
-        SetWarnVertical(true);
-    if (phase >= 3)
-        SetWarnHorizontal(true);
-    ScrollingFace();
-    chargeSFXID = VeskSFXUtil::PlaySFX(this, sfxAttackChagreStart);
-    co_await GameUtil::TaskDelay(2.0f, token);
-    DisableAllWarns();
-    TweenFace(activeFace);
-    SFX(sfxAttackChagreStop);
-    chargeSFXID.reset();
-    SetBeams(phase, true);
-    SFX(sfxAttack2);
-    cannonSFXID = VeskSFXUtil::PlaySFX(this, sfxCannonAttackStart);
-    {
-        ZuriPlayerManager* players = playerManager.Get();
-        PlayerZuri* cat = players ? players->playerZuri() : nullptr;
+    // One frame for the attack phases in a row: the next one starts here as a new task would, at once,
+    // without a coroutine frame per phase.
+    for (;;) {
+        const engine::CancellationToken token = GameUtil::GetToken(this, PHASE_LOOP_TASK);
+        const int phase = attackPhase;
+        ScrollingFace();
+        if (Vibrator* v = bodyVibrator.Get())
+            v->Shake();
+        ShowBodyFire();
+        co_await GameUtil::TaskDelay(1.0f, token);
+        TweenFace(activeFace);
+        if (Vibrator* v = bodyVibrator.Get())
+            v->Cancel();
+        co_await GameUtil::TaskDelay(1.0f, token);
+        if (phase == 1)
+            SetWarnDown(true);
+        else
+            SetWarnVertical(true);
+        if (phase >= 3)
+            SetWarnHorizontal(true);
+        ScrollingFace();
+        chargeSFXID = VeskSFXUtil::PlaySFX(this, sfxAttackChagreStart);
+        co_await GameUtil::TaskDelay(2.0f, token);
+        DisableAllWarns();
+        TweenFace(activeFace);
+        SFX(sfxAttackChagreStop);
+        chargeSFXID.reset();
+        SetBeams(phase, true);
+        SFX(sfxAttack2);
+        cannonSFXID = VeskSFXUtil::PlaySFX(this, sfxCannonAttackStart);
+        {
+            ZuriPlayerManager* players = playerManager.Get();
+            PlayerZuri* cat = players ? players->playerZuri() : nullptr;
+            engine::Transform* body = mainBodyTF.Get();
+            attackClockwise = cat && body && cat->transform()->position().x > body->position().x;
+        }
+        const float turn = Length(phase == 1   ? SpinShort(attackClockwise)
+                                  : phase == 2 ? SpinShortPingPong(attackClockwise)
+                                  : phase == 3 ? SpinLong(attackClockwise)
+                                               : SpinLongPingPong(attackClockwise));
+        co_await GameUtil::TaskDelay(turn, token);
+        SetBeams(phase, false);
+        SFX(sfxCannonAttackStop);
+        cannonSFXID.reset();
+        HideBodyFire();
+        TweenFace(stuntFace);
+        isWeaknessExpose1 = true;
+        ShowWeakness1();
         engine::Transform* body = mainBodyTF.Get();
-        attackClockwise = cat && body && cat->transform()->position().x > body->position().x;
-    }
-    const float turn = Length(phase == 1   ? SpinShort(attackClockwise)
-                              : phase == 2 ? SpinShortPingPong(attackClockwise)
-                              : phase == 3 ? SpinLong(attackClockwise)
-                                           : SpinLongPingPong(attackClockwise));
-    co_await GameUtil::TaskDelay(turn, token);
-    SetBeams(phase, false);
-    SFX(sfxCannonAttackStop);
-    cannonSFXID.reset();
-    HideBodyFire();
-    TweenFace(stuntFace);
-    isWeaknessExpose1 = true;
-    ShowWeakness1();
-    engine::Transform* body = mainBodyTF.Get();
-    if (phase <= 2) {
-        PlayTired();
-    } else if (body && pingPongAnchors[0] && pingPongAnchors[1]) {
-        Bind(TweenExt::TweenPosY(body, pingPongAnchors[0].Get()->position().y, 1)
-                 .SetDelay(0.5f)
-                 .SetEase(Easing::InOutSine),
-             posTween);
-        co_await GameUtil::TaskDelay(this, 1.5f);
-        if ((body = mainBodyTF.Get()) && pingPongAnchors[1])
-            Bind(TweenExt::TweenPosY(body, pingPongAnchors[1].Get()->position().y, 2)
-                     .SetEase(Easing::InOutSine)
-                     .SetLoopPingPong(-1),
+        if (phase <= 2) {
+            PlayTired();
+        } else if (body && pingPongAnchors[0] && pingPongAnchors[1]) {
+            Bind(TweenExt::TweenPosY(body, pingPongAnchors[0].Get()->position().y, 1)
+                     .SetDelay(0.5f)
+                     .SetEase(Easing::InOutSine),
                  posTween);
+            co_await GameUtil::TaskDelay(this, 1.5f);
+            if ((body = mainBodyTF.Get()) && pingPongAnchors[1])
+                Bind(TweenExt::TweenPosY(body, pingPongAnchors[1].Get()->position().y, 2)
+                         .SetEase(Easing::InOutSine)
+                         .SetLoopPingPong(-1),
+                     posTween);
+        }
+        co_await GameUtil::TaskDelay(phaseCD, token);
+        if (phase <= 2) {
+            RestoreSpinPodPos();
+        } else if ((body = mainBodyTF.Get())) {
+            Bind(TweenExt::TweenLocalPosY(body, orgPos.y, 0.5f).SetEase(Easing::InOutSine), posTween);
+            co_await GameUtil::TaskDelay(this, 0.5f);
+        }
+        HideWeakness1();
+        isWeaknessExpose1 = false;
+        co_await GameUtil::TaskDelay(1.0f, token);
+        if (!MoveConnectorsForPhase()) {
+            GameUtil::Run(PlayLastPhase());
+            co_return;
+        }
     }
-    co_await GameUtil::TaskDelay(phaseCD, token);
-    if (phase <= 2) {
-        RestoreSpinPodPos();
-    } else if ((body = mainBodyTF.Get())) {
-        Bind(TweenExt::TweenLocalPosY(body, orgPos.y, 0.5f).SetEase(Easing::InOutSine), posTween);
-        co_await GameUtil::TaskDelay(this, 0.5f);
-    }
-    HideWeakness1();
-    isWeaknessExpose1 = false;
-    co_await GameUtil::TaskDelay(1.0f, token);
-    PlayPhase(attackPhase);
 }
 
 engine::Task<void> BossGravity::PlayLastPhase() {
@@ -614,13 +633,11 @@ void BossGravity::ShowWeakness1() {
 
 void BossGravity::HideWeakness1() {
     for (size_t i = 0; i < 2; ++i)
-        if (engine::GameObject* port = weakness1s[i].Get()) {
-            engine::Ref<engine::GameObject> keep = port;
+        if (engine::GameObject* port = weakness1s[i].Get())
             Bind(TweenExt::TweenLocalPos(port->transform(), Vector3::zero(), 0.3f)
                      .SetEase(Easing::OutSine)
-                     .SetOnComplete([keep] { SetObject(keep.Get(), false); }),
+                     .SetOnComplete(HideOnComplete(port)),
                  weaknessPosTweens[i]);
-        }
 }
 
 void BossGravity::ShowWeakness2() {
@@ -639,12 +656,10 @@ void BossGravity::ShowWeakness2() {
 void BossGravity::HideWeakness2() {
     isWeaknessExpose2 = false;
     for (auto& ref : weakness2Visuals)
-        if (engine::Transform* part = ref.Get()) {
-            engine::Ref<engine::GameObject> keep = part->gameObject();
+        if (engine::Transform* part = ref.Get())
             TweenExt::TweenLocalPos(part, Vector3::zero(), 0.3f)
                 .SetEase(Easing::OutSine)
-                .SetOnComplete([keep] { SetObject(keep.Get(), false); });
-        }
+                .SetOnComplete(HideOnComplete(part->gameObject()));
 }
 
 void BossGravity::ShowWarn(engine::GameObject* warning) {
@@ -690,10 +705,9 @@ void BossGravity::ShowBeam(engine::GameObject* beam) {
 void BossGravity::HideBeam(engine::GameObject* beam) {
     if (!beam || !beam->activeSelf())
         return;
-    engine::Ref<engine::GameObject> keep = beam;
-    TweenExt::TweenScaleX(beam->transform(), 0, 0.3f).SetEase(Easing::InExpo).SetOnComplete([keep] {
-        SetObject(keep.Get(), false);
-    });
+    TweenExt::TweenScaleX(beam->transform(), 0, 0.3f)
+        .SetEase(Easing::InExpo)
+        .SetOnComplete(HideOnComplete(beam));
 }
 
 engine::Tween* BossGravity::ShowBodyFire() {
@@ -709,10 +723,9 @@ void BossGravity::HideBodyFire() {
     engine::Transform* fire = bodyFireTF.Get();
     if (!fire)
         return;
-    engine::Ref<engine::GameObject> keep = fire->gameObject();
-    Bind(TweenExt::TweenScale(fire, Vector3::zero(), 0.3f).SetEase(Easing::InSine).SetOnComplete([keep] {
-        SetObject(keep.Get(), false);
-    }),
+    Bind(TweenExt::TweenScale(fire, Vector3::zero(), 0.3f)
+             .SetEase(Easing::InSine)
+             .SetOnComplete(HideOnComplete(fire->gameObject())),
          bodyFireTween);
 }
 
@@ -829,30 +842,27 @@ void BossGravity::RestoreSpinPodPos() {
 
 void BossGravity::TweenFace(float value) {
     const float from = faceMat ? faceMat->GetFloat(faceProperty) : 0.0f;
-    std::shared_ptr<engine::Material> mat = faceMat;
-    const std::string property = faceProperty;
     Bind(TweenExt::Tween(this, from, value)
              .SetTime(faceTweenTime)
              .SetEase(Easing::OutBack)
              .SetOvershoot(faceOvershoot)
-             .SetOnUpdate([mat, property](float v) {
-                 if (mat)
-                     mat->SetFloat(property, v);
-             }),
+             .SetOnUpdate([this](float v) { SetFaceFloat(v); }),
          faceTween);
 }
 
 void BossGravity::ScrollingFace() {
-    std::shared_ptr<engine::Material> mat = faceMat;
-    const std::string property = faceProperty;
-    Bind(TweenExt::Tween(this, 0.0f, 1.0f)
-             .SetTime(faceScrollTime)
-             .SetRepeat(-1)
-             .SetOnUpdate([mat, property](float v) {
-                 if (mat)
-                     mat->SetFloat(property, v);
-             }),
+    Bind(TweenExt::Tween(this, 0.0f, 1.0f).SetTime(faceScrollTime).SetRepeat(-1).SetOnUpdate([this](float v) {
+        SetFaceFloat(v);
+    }),
          faceTween);
+}
+
+// The face's tweens of the fight capture only `this`, which fits a callback's own buffer (a material
+// and a property name would not): they are bound to `faceTween`, which going cancels, and the
+// material and name are set once, when the boss is built.
+void BossGravity::SetFaceFloat(float value) {
+    if (faceMat)
+        faceMat->SetFloat(faceProperty, value);
 }
 
 void BossGravity::ResetFace() {

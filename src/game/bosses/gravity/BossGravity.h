@@ -122,6 +122,9 @@ public:
     void SetRackR(bool state);
     void SetRackOne(bool state);
     void PlayPhase(int index = 0);
+    // The connectors' moves that open the next phase; true when it is an attack phase, false for the
+    // last.
+    bool MoveConnectorsForPhase();
     engine::Task<void> PlayAttachPhase();
     engine::Task<void> PlayLastPhase();
     engine::Task<void> Weakness1GotHit(int i, engine::Ref<PlayerToast> toast);
@@ -160,6 +163,7 @@ public:
     void RestoreSpinPodPos();
     void TweenFace(float value);
     void ScrollingFace();
+    void SetFaceFloat(float value);
     void ResetFace();
     void ResetRotation();
 
