@@ -74,6 +74,11 @@ void ToastCharacterFlipJumpPreview::OnDisable() {
     CancelUpdatePreview();
 }
 
+void ToastCharacterFlipJumpPreview::OnDestroy() {
+    // The thickness tween's callback holds this ability by a plain pointer.
+    thickTween.Cancel();
+}
+
 void ToastCharacterFlipJumpPreview::ProcessAbility() {
     if (!AbilityPermitted)
         return;
@@ -162,11 +167,12 @@ engine::Tween& ToastCharacterFlipJumpPreview::TweenThickMuliplier(float target) 
     thickTween.Cancel();
     FlipJumpPreviewLineDrawer* drawer = _lineDrawer.Get();
     const float from = drawer ? drawer->lineThickMultiplier0 : target;
-    engine::Ref<FlipJumpPreviewLineDrawer> ref = drawer;
+    // Only `this`, which fits the callback's own buffer (a Ref would take a block per tween): the
+    // tween goes with this ability's object, and with the ability alone (OnDestroy).
     engine::Tween& tween = engine::TweenEngine::Get()
                                .Value(gameObject(), from, target, kThickTweenTime)
-                               .SetOnUpdate([ref](float value) {
-                                   if (FlipJumpPreviewLineDrawer* live = ref.Get())
+                               .SetOnUpdate([this](float value) {
+                                   if (FlipJumpPreviewLineDrawer* live = _lineDrawer.Get())
                                        live->lineThickMultiplier0 = value;
                                });
     thickTween = tween.id();

@@ -42,6 +42,7 @@ public:
     void ProcessAbility() override;
     void UpdateAnimator() override {}
     void OnDisable() override;
+    void OnDestroy() override;
     void Configure(engine::platformer::CharacterSettings& settings) override;
 
     // Shows (true) or hides the arc; `instant` skips the fade-in.

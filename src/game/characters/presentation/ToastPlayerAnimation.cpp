@@ -132,6 +132,12 @@ void ToastPlayerAnimation::SetJump(float value) {
         model->SetJumpBlendShape(value);
 }
 
+void ToastPlayerAnimation::OnDestroy() {
+    // The jump tween's callback holds this component by a plain pointer; the object's own removal
+    // ends it too, but the component may go alone.
+    jumpSKTween.Cancel();
+}
+
 void ToastPlayerAnimation::CancelBlendTweens() {
     extrudeSKTween.Cancel();
     jumpSKTween.Cancel();
@@ -169,14 +175,12 @@ void ToastPlayerAnimation::JumpStretch() {
     SetExtrusion(0);
     if (engine::Transform* stretch = stretchTF.Get())
         stretch->SetLocalScale(engine::Vector3::one());
-    engine::Ref<ToastPlayerAnimation> self = this;
+    // `this` alone fits the callback's own buffer (a Ref would take a block per jump); the tween
+    // goes with this component (OnDestroy).
     TweenExt::setTweenId(TweenExt::Tween(this, 2.0f, 0.0f)
                              .SetTime(0.15f)
                              .SetEase(engine::Easing::InCubic)
-                             .SetOnUpdate([self](float value) {
-                                 if (ToastPlayerAnimation* owner = self.Get())
-                                     owner->SetJump(value);
-                             }),
+                             .SetOnUpdate([this](float value) { SetJump(value); }),
                          jumpSKTween);
 }
 
@@ -189,14 +193,10 @@ void ToastPlayerAnimation::ToasterLaunchStretch(engine::Vector3 launchDirection)
     TopFacing(-launchDirection);
     SetExtrusion(0);
     SetJump(0);
-    engine::Ref<ToastPlayerAnimation> self = this;
     TweenExt::setTweenId(TweenExt::Tween(this, 0.0f, 1.0f)
                              .SetTime(0.1f)
                              .SetEase(engine::Easing::InCubic)
-                             .SetOnUpdate([self](float value) {
-                                 if (ToastPlayerAnimation* owner = self.Get())
-                                     owner->SetJump(value);
-                             }),
+                             .SetOnUpdate([this](float value) { SetJump(value); }),
                          jumpSKTween);
     if (engine::Transform* stretch = stretchTF.Get())
         stretch->SetLocalScale(launchStretchSize);

@@ -54,6 +54,7 @@ public:
     static ToastPlayerAnimation* Of(const engine::Component* character);
 
     void Awake() override;
+    void OnDestroy() override;
 
     void SetInControl(bool state);
     // Spins: `amount` turns about the model's spin axis over 1.6 s, ease out quad, after `delay`.
