@@ -10,13 +10,23 @@ void FollowPath::Awake() {
     if (!path || listening_)
         return;
     listening_ = true;
-    // The follower outlives no path of its own: it is the path's child, so the handle is enough.
-    const auto arrived = [self = engine::Ref<FollowPath>(this)](double) {
-        if (FollowPath* live = self.Get(); live && live->isActiveAndEnabled())
-            live->OnEndReached();
+    // The follower is this path's child and tells no one else, so it never outlives the path with
+    // these listeners (OnDestroy takes them away should the path go alone). `this` alone fits the
+    // listener's own buffer, so the copy the follower tells an arrival from allocates nothing.
+    const auto arrived = [this](double) {
+        if (isActiveAndEnabled())
+            OnEndReached();
     };
     path->onEndReached.push_back(arrived);
     path->onBeginningReached.push_back(arrived);
+}
+
+void FollowPath::OnDestroy() {
+    TriggerTarget::OnDestroy();
+    if (engine::SplineFollower* path = follower.Get(); path && listening_) {
+        path->onEndReached.clear();
+        path->onBeginningReached.clear();
+    }
 }
 
 void FollowPath::OnEndReached() {

@@ -18,6 +18,7 @@ public:
     engine::Ref<MovingMotion> motion;
 
     void Awake() override;
+    void OnDestroy() override;
     void Activate() override;
     void DeActivate() override;
     void Reset() override;

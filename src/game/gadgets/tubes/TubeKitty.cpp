@@ -31,13 +31,22 @@ void TubeKitty::Awake() {
     // The body moves the follower itself, frame by frame.
     follower->follow = false;
     follower->wrapMode = engine::SplineFollower::Wrap::Clamp;
-    engine::Ref<TubeKitty> self(this);
-    const auto arrived = [self](double) {
-        if (TubeKitty* body = self.Get(); body && body->isActiveAndEnabled())
-            body->TryExitTube();
+    // The follower is this body's child and tells no one else (OnDestroy takes the listeners away
+    // should the body go alone). `this` alone fits the listener's own buffer, so the copy the follower
+    // tells an arrival from allocates nothing.
+    const auto arrived = [this](double) {
+        if (isActiveAndEnabled())
+            TryExitTube();
     };
     follower->onEndReached.push_back(arrived);
     follower->onBeginningReached.push_back(arrived);
+}
+
+void TubeKitty::OnDestroy() {
+    if (engine::SplineFollower* follower = positioner_.Get()) {
+        follower->onEndReached.clear();
+        follower->onBeginningReached.clear();
+    }
 }
 
 void TubeKitty::OnEnable() {

@@ -49,6 +49,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void OnDisable() override;
     void Update() override;
 
