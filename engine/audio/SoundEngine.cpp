@@ -148,9 +148,18 @@ uint32_t SoundEngine::PostEvent(const std::string& name, GameObject* object) {
     }
     if (!view.starts_with(kPlayPrefix))
         return id;
-    // Every post of a play event keeps its id: the event's name is held once, so that a sound posted
+    // A post of a play event keeps its id: the event's name is held once, so that a sound posted
     // again allocates nothing. Once the ids wrap round, a new one goes in its place by order.
     const Playing entry{id, objectId, &*eventNames_.insert(name).first};
+    // An effect posted again on the same object takes the place of its last post: an effect's id
+    // drives no voice (only the music's do), and without it a gate or a jump posting the same effect
+    // all play long would grow the list with every post.
+    if (name != "Play_bgm")
+        if (auto last = std::find_if(
+                playing_.begin(), playing_.end(),
+                [&](const Playing& p) { return p.objectId == objectId && p.event == entry.event; });
+            last != playing_.end())
+            playing_.erase(last);
     if (playing_.empty() || playing_.back().id < id)
         playing_.push_back(entry);
     else if (auto it = FindPlaying(id); it != playing_.end() && it->id == id)

@@ -68,6 +68,16 @@ TEST_F(SoundEngineTest, WithoutItsLogASoundHeardBeforeAllocatesNothingAndStillPl
     round();
     zuri::testing::AllocationScope again;
     round();
+    // The same effect all play long: its last post stands for it, and the list does not grow.
+    uint32_t last = 0;
+    for (int i = 0; i < 400; ++i) {
+        last = sound().PostEvent(climbing, cat);
+        StepFrames(1);
+    }
+    EXPECT_TRUE(sound().IsPlaying(last));
+    EXPECT_FALSE(sound().IsPlaying(last - 1));
+    sound().StopPlayingID(last);
+    EXPECT_FALSE(sound().IsPlaying(last));
     // Play ids live in the object storage, which is the plain heap under the address sanitizer.
     if (ObjectStorage::Pooled()) {
         EXPECT_EQ(again.count(), 0);
