@@ -224,13 +224,28 @@ void BM_GadgetFrame(benchmark::State& state, Gates mode) {
     }
     for (int i = 0; i < 64; ++i)
         engine->Step();
-    int64_t frames = 0, allocations = 0;
-    for (auto _ : state) {
-        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
-        if (mode == Gates::Moving && frames % 64 == 0)
+    auto step = [&](int64_t at) {
+        if (mode == Gates::Moving && at % 64 == 0)
             for (RotationGate* gate : rotationGates)
                 gate->SetState(!gate->State());
         engine->Step();
+    };
+    // The rotation gates switched on and off once and the follow path at both its ends before
+    // measuring, so that what a first switch or a first arrival makes once is not counted as a
+    // frame's; the measure goes on with the same switching and shuttling.
+    int arrivals = 0;
+    if (mode == Gates::Moving) {
+        SplineFollower& follower = *path->followPath->follower;
+        follower.onEndReached.push_back([&arrivals](double) { ++arrivals; });
+        follower.onBeginningReached.push_back([&arrivals](double) { ++arrivals; });
+    }
+    int64_t frame = -128;
+    for (; frame < 0 || (mode == Gates::Moving && arrivals < 2 && frame < 4096); ++frame)
+        step(frame);
+    int64_t frames = 0, allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        step(frame + frames);
         allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
     }

@@ -15,9 +15,12 @@
 #include "engine/core/StaticReset.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputMapping.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
 #include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/characters/abilities/ToastCharacterFlipJump.h"
 #include "game/flow/level/LevelScene.h"
@@ -28,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +136,17 @@ struct LevelRun {
         engine = std::make_unique<engine::Engine>(config);
         // As the program: no one reads the sound engine's record.
         engine::audio::SoundEngine::Get().KeepLog(false);
+        // The cat walks by its keys, as a player's: right and back left, 96 frames each way.
+        std::string error;
+        if (!engine::input::InputMapping::LoadCatalog(error))
+            failure = "input: " + error;
+        input = std::make_unique<engine::input::ScriptedInputBackend>();
+        for (int64_t frame = 100; frame < 40'000; frame += 192) {
+            input->Key(frame, "D", true);
+            input->Key(frame + 96, "D", false);
+            input->Key(frame + 96, "A", true);
+            input->Key(frame + 192, "A", false);
+        }
         GadgetTemplates::Install();
         ZuriCharacterClasses::Register();
         engine::platformer::CharacterFile::RegisterAll();
@@ -140,6 +155,7 @@ struct LevelRun {
         source.levelFile = levelFile;
     }
     ~LevelRun() {
+        input.reset();
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -153,6 +169,7 @@ struct LevelRun {
                 engine::GameObject* made = engine::Instantiate(*character, engine::Vector3{50, 46, 0},
                                                                engine::Quaternion::identity());
                 toast = toast ? toast : made->GetComponent<PlayerToast>();
+                cat = cat ? cat : made->GetComponent<PlayerZuri>();
                 ++characters;
             }
         for (int frame = 0; frame < 60; ++frame)
@@ -160,35 +177,70 @@ struct LevelRun {
         if (toast)
             toast->SetVisible(true);
     }
-    // The toast in motion: it flip-jumps every 96 frames, one way and back, and lands. (The cat
-    // stands: its walk is its input's, which a bench without the input catalog does not drive.)
+    // The toast in motion: it flip-jumps every 192 frames (a jump lasts some 170), one way and back,
+    // and lands; the cat walks by its keys meanwhile.
     void Move(int64_t frame) {
-        if (toast && toast->FlipJumpAbility() && frame % 96 == 0)
-            toast->FlipJumpAbility()->Jump({(frame / 96) % 2 ? 4.0f : -4.0f, 12.0f});
+        // A jump's sideways force is along the toast's facing: turned into the way wanted, so that it
+        // goes back and forth where it is instead of drifting off the level.
+        if (toast && toast->FlipJumpAbility() && frame % 192 == 0) {
+            const float way = (frame / 192) % 2 ? -4.0f : 4.0f;
+            toast->FlipJumpAbility()->Jump({toast->IsFacingRight ? way : -way, 12.0f});
+        }
     }
     std::filesystem::path dataDir;
     std::filesystem::path levelFile;
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::input::ScriptedInputBackend> input;
+    std::string failure;
     LevelScene::Source source;
     PlayerToast* toast = nullptr;
+    PlayerZuri* cat = nullptr;
     int characters = 0;
 };
 
 void BM_LevelFrame(benchmark::State& state) {
     LevelRun run;
+    if (!run.failure.empty()) {
+        state.SkipWithError(run.failure.c_str());
+        return;
+    }
     run.Open();
-    int64_t allocations = 0;
+    float catLeast = 1e9f, catMost = -1e9f, toastLeast = 1e9f, toastMost = -1e9f;
+    // One whole cycle of the toast's jumps before measuring, so that what grows once (the first
+    // jump's tweens, the first landing's) is not counted as a frame's; the measure goes on with the
+    // same cycle, so anything a jump or a landing makes each time still is.
     int64_t frames = 0;
+    for (; frames < 384; ++frames) {
+        run.Move(frames);
+        run.engine->Step();
+    }
+    int64_t allocations = 0;
+    const int64_t warmed = frames;
     for (auto _ : state) {
         const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         run.Move(frames);
         run.engine->Step();
         allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         ++frames;
+        if (run.cat) {
+            const float x = run.cat->transform()->position().x;
+            catLeast = std::min(catLeast, x);
+            catMost = std::max(catMost, x);
+        }
+        if (run.toast) {
+            const float x = run.toast->transform()->position().x;
+            toastLeast = std::min(toastLeast, x);
+            toastMost = std::max(toastMost, x);
+        }
     }
+    frames -= warmed;
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
     state.counters["units"] = 2000;
     state.counters["toast_x"] = run.toast ? run.toast->transform()->position().x : 0;
+    // How far the cat walked and the toast jumped to and fro: 0 for a character that stood, and a
+    // toast that left the level would show its fall's length.
+    state.counters["cat_walk"] = run.cat ? catMost - catLeast : 0;
+    state.counters["toast_jump"] = run.toast ? toastMost - toastLeast : 0;
     state.counters["characters"] = run.characters;
 }
 
