@@ -448,7 +448,9 @@ struct LevelFrame {
         PhysicsWorld2D::Get().ContactPass();
     }
 
-    void Step() {
+    // Kept out of line, so that a count of instructions can be taken over it alone
+    // (`valgrind --tool=callgrind --toggle-collect='*LevelFrame::Step*'`).
+    [[gnu::noinline]] void Step() {
         ++frame;
         // Each body walks back and forth over 4 units, into and out of its trigger.
         const float offset = 2.0f * std::sin(float(frame) * 0.05f) + 2.0f;
