@@ -271,9 +271,11 @@ void BM_LevelBake(benchmark::State& state) {
 }
 
 // As `--level` starts: the file read and checked once, its scene settings, the scene registered with
-// the records read and loaded, and its first frame played. Budget: 60 ms of CPU.
+// the records read and loaded, and its first frame played. Budget: 60 ms of CPU. A program's start
+// has no level before it, so the last iteration's level is unloaded outside the measure.
 void BM_LevelStart(benchmark::State& state) {
     LevelRun run;
+    engine::SceneManager::Register("Bench Empty", "", [](engine::Scene&) {});
     for (auto _ : state) {
         std::string error;
         std::vector<std::string> warnings;
@@ -287,6 +289,10 @@ void BM_LevelStart(benchmark::State& state) {
         LevelSceneTable::Register(*source);
         engine::SceneManager::LoadScene(source->name, engine::LoadSceneMode::Single);
         run.engine->Step();
+        state.PauseTiming();
+        engine::SceneManager::LoadScene("Bench Empty", engine::LoadSceneMode::Single);
+        run.engine->Step();
+        state.ResumeTiming();
     }
 }
 
