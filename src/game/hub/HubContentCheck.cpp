@@ -5,6 +5,7 @@
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/hub/RollerAwards.h"
 #include "game/hub/WorldBaseGameFlow.h"
+#include "game/hub/minigames/frame/MiniGameScene.h"
 #include "game/services/PlayerSkinManager.h"
 #include "game/services/PlayerSkinSettings.h"
 #include "game/services/PlayerSkinVendorSettings.h"
@@ -35,16 +36,38 @@ bool SkinExists(const std::string& key) {
     return PlayerSkinManager::GetSettings(key) != nullptr;
 }
 
+struct CabinetGame {
+    const char* scene;
+    const char* key;
+};
+
+// The games in the order they become available.
+constexpr CabinetGame kCabinetGames[] = {
+    {"Zuri Squash", "ZuriSquash"},  {"Flappy Zuri", "FlappyZuri"}, {"Zuri Snake", "SnakeCat"},
+    {"Toast Stack", "ToastyStack"}, {"Ring Threat", "Vesk"},
+};
+
 } // namespace
 
 const std::vector<std::string>& MiniGameScenes() {
     static const std::vector<std::string> scenes = [] {
         std::vector<std::string> paths;
-        for (const char* game : {"Zuri Squash", "Flappy Zuri", "Zuri Snake", "Toast Stack", "Ring Threat"})
-            paths.push_back(fmt::format("Assets/Scenes/{}/{}.scene", LevelSceneTable::kMiniGameFolder, game));
+        for (const CabinetGame& game : kCabinetGames)
+            paths.push_back(
+                fmt::format("Assets/Scenes/{}/{}.scene", LevelSceneTable::kMiniGameFolder, game.scene));
         return paths;
     }();
     return scenes;
+}
+
+const std::vector<std::string>& MiniGameTitles() {
+    static const std::vector<std::string> titles = [] {
+        std::vector<std::string> terms;
+        for (const CabinetGame& game : kCabinetGames)
+            terms.push_back(fmt::format(fmt::runtime(MiniGameScene::kTitleTermFormat), game.key));
+        return terms;
+    }();
+    return titles;
 }
 
 void CheckSkins(engine::ContentReport& report) {

@@ -17,6 +17,8 @@ namespace HubContentCheck {
 
 // The cabinet's scene paths, in the order the games open (five: wall kick is reached by its name only).
 const std::vector<std::string>& MiniGameScenes();
+// The games' title terms, in the same order.
+const std::vector<std::string>& MiniGameTitles();
 
 void CheckSkins(engine::ContentReport& report);
 void CheckVendorCodes(const std::filesystem::path& file, engine::ContentReport& report);
