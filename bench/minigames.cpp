@@ -110,7 +110,7 @@ void BM_MiniGameFrame(benchmark::State& state, const MiniGameCase& game) {
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 
-// The games' cases, one per game.
+// The games' cases, each game a constant and its BENCHMARK_CAPTURE line, in this one block.
 const MiniGameCase kSquash{"Zuri Squash", [](MiniGameRun&, int64_t frame) {
                                // Back to its start before it reaches the floor, so the round runs on.
                                if (frame % 64 != 0)
