@@ -7,9 +7,7 @@
 #include "engine/core/Object.h"
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 
 class LevelContainer;
 struct LevelData;
@@ -21,9 +19,6 @@ public:
     std::shared_ptr<LevelData> level;
     // Run once after the bake (also when there was no level to bake).
     std::function<void()> afterBake;
-    // The character templates the bake's player units make instead of the shipped ones; only for
-    // this bake.
-    std::map<std::string, std::string, std::less<>> characterVariants;
 
     void Awake() override;
 };

@@ -1,12 +1,16 @@
 #include "game/hub/minigames/MiniGames.h"
 
 #include "game/hub/minigames/frame/MiniGameScene.h"
+#include "game/hub/minigames/rings/RingScenes.h"
+#include "game/hub/minigames/scrolling/ScrollingScenes.h"
 
 namespace MiniGames {
 
 void Register() {
     MiniGameScene::RegisterFrame();
     // The games, one line each.
+    ScrollingScenes::Register();
+    RingScenes::Register();
 }
 
 } // namespace MiniGames
