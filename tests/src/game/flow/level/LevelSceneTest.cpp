@@ -22,6 +22,7 @@
 #include "game/gadgets/exits/ExitPortal.h"
 #include "game/gadgets/exits/ExitSign.h"
 #include "game/hub/WorldBaseGameFlow.h"
+#include "game/hub/minigames/MiniGames.h"
 #include "game/services/GameProgress.h"
 #include "game/story/StoryComponents.h"
 
@@ -67,6 +68,7 @@ protected:
         EngineTest::SetUp();
         // The first level's "scene.json" names its intro.
         StoryComponents::Register();
+        MiniGames::Register();
         std::random_device device;
         temp_ = fs::temp_directory_path() / ("zuri-level-scene-" + std::to_string(device()));
     }

@@ -9,6 +9,7 @@
 #include "game/characters/abilities/ToastCharacterFlipJump.h"
 #include "game/characters/abilities/ZuriCharacterFloat.h"
 #include "game/flow/level/LevelScene.h"
+#include "game/flow/level/LevelSceneSettings.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/hub/minigames/MiniGames.h"
@@ -138,6 +139,52 @@ TEST_F(ScrollingScenesTest, TheScenesBuildWithTheirVariantCharacters) {
     ASSERT_TRUE(shipped);
     EXPECT_EQ(shipped->gameObject()->name, "Cat(Clone)") << "the shipped cat here";
     EXPECT_EQ(toast->gameObject()->name, "Toast Wall Kick(Clone)");
+}
+
+} // namespace
+
+namespace {
+
+nlohmann::ordered_json ReadJson(const char* file) {
+    return nlohmann::ordered_json::parse(ReadText(kRoot / "content/characters" / file));
+}
+
+// A scene's variant is its shipped character but for its name and the settings that make the game.
+TEST(CharacterVariants, DifferFromTheShippedFilesOnlyWhereTheGameNeedsIt) {
+    nlohmann::ordered_json pipes = ReadJson("cat-pipes.json");
+    nlohmann::ordered_json cat = ReadJson("cat.json");
+    const nlohmann::ordered_json patch = nlohmann::ordered_json::diff(cat, pipes);
+    std::vector<std::string> changed;
+    for (const auto& step : patch)
+        changed.push_back(step["path"].get<std::string>());
+    ASSERT_EQ(changed.size(), 3u) << patch.dump();
+    EXPECT_EQ(changed[0], "/name");
+    EXPECT_NE(changed[1].find("/JumpHeight"), std::string::npos) << changed[1];
+    EXPECT_NE(changed[2].find("/inputCD"), std::string::npos) << changed[2];
+
+    const nlohmann::ordered_json toastPatch =
+        nlohmann::ordered_json::diff(ReadJson("toast.json"), ReadJson("toast-wall-kick.json"));
+    ASSERT_EQ(toastPatch.size(), 2u) << toastPatch.dump();
+    EXPECT_EQ(toastPatch[0]["path"], "/name");
+    EXPECT_NE(toastPatch[1]["path"].get<std::string>().find("/jumpButtonJumps"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SceneCharacters, AreNamedByTheShippedCharactersNameAndRefusedOtherwise) {
+    std::string error;
+    std::vector<std::string> warnings;
+    auto settings = LevelSceneSettings::Parse(R"({"characters": {"Cat": "Cat Pipes"}})", "scene.json", {},
+                                              error, warnings);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_EQ(settings->characters.at("Characters/Cat"), "Characters/Cat Pipes");
+    for (const char* text :
+         {R"({"characters": ["Cat"]})", R"({"characters": {"Cat": 3}})", R"({"characters": {"Cat": ""}})"}) {
+        EXPECT_FALSE(LevelSceneSettings::Parse(text, "scene.json", {}, error, warnings)) << text;
+        EXPECT_NE(error.find("scene.json: characters"), std::string::npos) << error;
+    }
 }
 
 } // namespace
