@@ -3,12 +3,14 @@
 #include "game/hub/minigames/frame/MiniGameScene.h"
 #include "game/hub/minigames/rings/RingScenes.h"
 #include "game/hub/minigames/scrolling/ScrollingScenes.h"
+#include "game/hub/minigames/squash/MiniGameFlowZuriSquash.h"
 
 namespace MiniGames {
 
 void Register() {
     MiniGameScene::RegisterFrame();
     // The games, one line each.
+    MiniGameFlowZuriSquash::Register();
     ScrollingScenes::Register();
     RingScenes::Register();
 }
