@@ -68,7 +68,6 @@ protected:
         EngineTest::SetUp();
         // The first level's "scene.json" names its intro.
         StoryComponents::Register();
-        MiniGames::Register();
         std::random_device device;
         temp_ = fs::temp_directory_path() / ("zuri-level-scene-" + std::to_string(device()));
     }

@@ -19,7 +19,7 @@ inline LevelData Build() {
     level.name = "Ring Threat";
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W05";
-    level.AddUnit(Record(101, UnitType::CameraBounds, GridRect({30, 40}, {70, 64})));
+    level.AddUnit(Record(101, UnitType::CameraBounds, GridRect({35, 43}, {66, 60})));
     level.AddUnit(Wall(102, GridRect({48, 50}, {52, 50})));
     level.AddUnit(Wall(103, GridRect({49, 51}, {49, 52})));
     level.AddUnit(Wall(104, GridRect({51, 51}, {51, 52})));

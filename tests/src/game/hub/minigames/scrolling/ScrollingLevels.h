@@ -22,7 +22,8 @@ inline LevelData Pipes() {
     level.name = "Flappy Zuri";
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W01";
-    level.AddUnit(Record(101, UnitType::CameraBounds, GridRect({30, 40}, {70, 64})));
+    // One screen: the camera stands still while the pipes go by.
+    level.AddUnit(Record(101, UnitType::CameraBounds, GridRect({30, 43}, {61, 60})));
     level.AddUnit(WithInt(Record(102, UnitType::PlayerCheckPoint, GridRect({36, 52}, {37, 53})),
                           "check point type", 1));
     level.AddUnit(WithInt(Record(103, UnitType::PlayerKitty, GridRect(36, 52)), "zuri assembled", 1));
@@ -41,10 +42,10 @@ inline LevelData WallKick() {
     level.name = "Wall Kick";
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W01";
-    level.AddUnit(Record(101, UnitType::CameraBounds, GridRect({30, 40}, {70, 64})));
+    level.AddUnit(Record(101, UnitType::CameraBounds, GridRect({31, 40}, {62, 57})));
     // Inner faces at x 43 and 50: the rows' walls.
-    level.AddUnit(Wall(102, GridRect({41, 40}, {42, 64})));
-    level.AddUnit(Wall(103, GridRect({50, 40}, {51, 64})));
+    level.AddUnit(Wall(102, GridRect({41, 40}, {42, 57})));
+    level.AddUnit(Wall(103, GridRect({50, 40}, {51, 57})));
     level.AddUnit(Wall(kWallKickFloor, GridRect({43, 44}, {49, 44})));
     level.AddUnit(Record(104, UnitType::PlayerCheckPoint, GridRect({44, 45}, {45, 46})));
     level.AddUnit(WithInt(Record(105, UnitType::PlayerCheckPoint, GridRect({47, 45}, {48, 46})),
