@@ -15,12 +15,17 @@ public:
     engine::Vector3 threatMovingDirection{0, -1, 0};
     engine::Ref<engine::GameObject> initPlatform;
 
+    // A spawn that comes after the characters entered play (the portals' delay) wakes the cat: it is
+    // frozen again while the round waits.
+    void OnShowSpawnPortal();
+
     MiniGameFlowWallKick() {
         rules.useDirectionalJump = true;
         generateGap = 2;
     }
 
 protected:
+    const engine::ListenerTable& Listeners() const override;
     engine::Vector3 Ahead() const override { return threatMovingDirection * -1.0f; }
     float Progress(engine::Vector3 local) const override { return local.y; }
     engine::Vector3 LayerVelocity() const override { return threatMovingDirection * threatMovingSpeed; }

@@ -6,7 +6,6 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/PhysicsLayers.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/bosses/BossScenes.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriPlayerManager.h"
@@ -34,6 +33,7 @@ CommonSettings ReadCommon(const MiniGameFields& fields, float gap) {
 
 constexpr float kStripThickness = 2;
 constexpr float kPerchWidth = 2.5f;
+constexpr engine::Color kFloorColor{0.55f, 0.45f, 0.35f, 1};
 
 // A box under `parent` whose top (sign 1) or bottom (sign -1) edge centre is `edge`.
 engine::GameObject* Strip(engine::Transform* parent, const char* name, engine::Vector2 edge, float sign,
@@ -118,7 +118,7 @@ MiniGameFlow* BuildFlappyZuri(LevelScene::Context&, const FlappyZuriSettings& se
     return flow;
 }
 
-MiniGameFlow* BuildWallKick(LevelScene::Context& context, const WallKickSettings& settings,
+MiniGameFlow* BuildWallKick(LevelScene::Context&, const WallKickSettings& settings,
                             const MiniGameScene::Frame& frame) {
     engine::GameObject* object = engine::GameObject::Create("Wall Kick Flow", frame.root.Get()->transform());
     object->SetActive(false);
@@ -126,9 +126,10 @@ MiniGameFlow* BuildWallKick(LevelScene::Context& context, const WallKickSettings
     BuildCommon(*flow, settings.common, frame, settings.threat);
     flow->threatMovingSpeed = settings.threatMovingSpeed;
     flow->threatMovingDirection = settings.threatMovingDirection;
-    if (settings.initPlatform >= 0)
+    if (settings.startingFloor)
         flow->initPlatform =
-            BossScenes::UnitObject(context, settings.initPlatform, "MiniGameFlowWallKick", "initPlatform");
+            Strip(frame.root.Get()->transform(), "Starting Floor", *settings.startingFloor, 1,
+                  {settings.startingFloorWidth, 1}, engine::phys2d::PhysicsLayers::Platforms, kFloorColor);
     // The toast is the one that moves.
     if (ZuriPlayerManager* players = frame.playerManager.Get())
         if (PlayerToast* toast = players->playerToast())
@@ -160,7 +161,9 @@ WallKickSettings WallKickSettings::Read(const MiniGameFields& fields) {
     if (settings.threatMovingDirection.sqrMagnitude() == 0)
         fields.Fail("threatMovingDirection", "expected a direction, not zero");
     settings.threat = fields.Template("threat", settings.threat);
-    settings.initPlatform = fields.Count("initPlatform", settings.initPlatform, 0, 2147483647);
+    if (fields.Has("startingFloor"))
+        settings.startingFloor = fields.Point("startingFloor", {});
+    settings.startingFloorWidth = fields.Positive("startingFloorWidth", settings.startingFloorWidth);
     return settings;
 }
 

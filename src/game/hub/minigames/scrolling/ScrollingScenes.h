@@ -45,11 +45,14 @@ struct WallKickSettings {
     float threatMovingSpeed = 5;
     engine::Vector3 threatMovingDirection{0, -1, 0};
     std::string threat = "MiniGames/WallKickThreat";
-    // The uid of the level's starting floor; -1 for none.
-    int initPlatform = -1;
+    // The top centre of the floor the pair starts on, `startingFloorWidth` wide; gone 0.3 s after the
+    // round starts. None when left out.
+    std::optional<engine::Vector2> startingFloor;
+    float startingFloorWidth = 7;
 
     // As the pipe game, with "threatMovingSpeed" above 0, "threatMovingDirection" not zero,
-    // "generateGap" (2 when left out), "threat" a registered template and "initPlatform" a uid.
+    // "generateGap" (2 when left out), "threat" a registered template, "startingFloor" and
+    // "startingFloorWidth" above 0.
     static WallKickSettings Read(const MiniGameFields& fields);
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // The shipped levels of the two scrolling games, built through the level model's records. Pipe
 // dodging: one room, the pair assembled at its left (the scene's ledge and deadly strips come with its
-// flow). Wall kick: two walls seven cells apart, the starting floor between them with the cat on it
-// and the toast beside. Setting ZURI_WRITE_LEVELS=1 while running the scrolling tests writes them.
+// flow). Wall kick: two walls seven cells apart with the cat between them and the toast beside (the
+// starting floor under them comes with the flow). Setting ZURI_WRITE_LEVELS=1 while running the scrolling
+// tests writes them.
 
 #include "src/game/flow/level/LevelFiles.h"
 
@@ -10,8 +11,6 @@ namespace scrolling_levels {
 
 inline constexpr const char* kPipesFile = "content/levels/MiniGames/Flappy Zuri/main.zlv";
 inline constexpr const char* kWallKickFile = "content/levels/MiniGames/Wall Kick/main.zlv";
-// The wall-kick scene's starting floor, named by its flow's "initPlatform".
-inline constexpr int32_t kWallKickFloor = 110;
 
 inline LevelData Pipes() {
     using level_test::Record;
@@ -46,7 +45,6 @@ inline LevelData WallKick() {
     // Inner faces at x 43 and 50: the rows' walls.
     level.AddUnit(Wall(102, GridRect({41, 40}, {42, 57})));
     level.AddUnit(Wall(103, GridRect({50, 40}, {51, 57})));
-    level.AddUnit(Wall(kWallKickFloor, GridRect({43, 44}, {49, 44})));
     level.AddUnit(Record(104, UnitType::PlayerCheckPoint, GridRect({44, 45}, {45, 46})));
     level.AddUnit(WithInt(Record(105, UnitType::PlayerCheckPoint, GridRect({47, 45}, {48, 46})),
                           "check point type", 2));

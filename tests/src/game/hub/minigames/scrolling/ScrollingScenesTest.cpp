@@ -89,7 +89,8 @@ TEST_F(ScrollingScenesTest, ARefusedFieldNamesItself) {
         {MiniGameFlowWallKick::FullName, "threatMovingSpeed", -5},
         {MiniGameFlowWallKick::FullName, "threatMovingDirection", nlohmann::ordered_json::array({0, 0})},
         {MiniGameFlowWallKick::FullName, "threat", "MiniGames/NoSuchRow"},
-        {MiniGameFlowWallKick::FullName, "initPlatform", 1.5},
+        {MiniGameFlowWallKick::FullName, "startingFloor", nlohmann::ordered_json::array({1, 2, 3})},
+        {MiniGameFlowWallKick::FullName, "startingFloorWidth", -7},
         {MiniGameFlowWallKick::FullName, "deadlyWidth", 0},
     };
     for (const Case& test : cases) {
