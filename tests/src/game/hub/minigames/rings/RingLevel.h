@@ -20,8 +20,8 @@ inline LevelData Build() {
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W05";
     level.AddUnit(Record(101, UnitType::CameraBounds, GridRect({35, 43}, {66, 60})));
-    level.AddUnit(Wall(102, GridRect({48, 50}, {52, 50})));
-    level.AddUnit(Wall(103, GridRect({49, 51}, {49, 52})));
+    level.AddUnit(Wall(102, GridRect({47, 50}, {52, 50})));
+    level.AddUnit(Wall(103, GridRect({48, 51}, {48, 52})));
     level.AddUnit(Wall(104, GridRect({51, 51}, {51, 52})));
     level.AddUnit(WithInt(Record(105, UnitType::PlayerCheckPoint, GridRect({50, 51}, {50, 51})),
                           "check point type", 1));
