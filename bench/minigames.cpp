@@ -1,0 +1,129 @@
+// One frame of a mini-game round as the program plays it headless, no picture asked for: the game's
+// shipped scene built from its level file and its scene data, the pair in play, the round started,
+// then frames with the game's objects kept moving. Reported per game as BM_MiniGameFrame/<game>, with
+// the heap allocations per frame (a steady round allocates nothing).
+
+#include "game/hub/minigames/MiniGames.h"
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "engine/audio/SoundEngine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StaticReset.h"
+#include "engine/core/Transform.h"
+#include "engine/platformer/CharacterFile.h"
+#include "engine/render/RenderSystem.h"
+#include "game/characters/ZuriCharacterClasses.h"
+#include "game/flow/level/LevelSceneTable.h"
+#include "game/gadgets/GadgetTemplates.h"
+#include "game/hub/minigames/squash/MgSquashBall.h"
+
+#include "support/CountingAllocator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+ZURI_COUNTING_ALLOCATOR()
+
+namespace {
+
+// A game's shipped scene, loaded and played up to its round's start.
+struct MiniGameRun {
+    explicit MiniGameRun(const std::string& folder) {
+        setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        dataDir =
+            std::filesystem::temp_directory_path() / ("zuri-bench-minigame-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        engine::EngineConfig config;
+        config.dataDir = dataDir;
+        config.headless = true;
+        engine::StaticReset::RunAll();
+        engine = std::make_unique<engine::Engine>(config);
+        engine::audio::SoundEngine::Get().KeepLog(false);
+        GadgetTemplates::Install();
+        ZuriCharacterClasses::Register();
+        engine::platformer::CharacterFile::RegisterAll();
+        MiniGames::Register();
+        engine::RenderSystem::Get().UseHeadless(config.windowWidth, config.windowHeight);
+        std::string error;
+        std::vector<std::string> warnings;
+        auto source = LevelSceneTable::ReadSource(LevelSceneTable::ContentRoot() / "MiniGames" / folder /
+                                                      LevelSceneTable::kLevelFile,
+                                                  error, warnings);
+        if (!source) {
+            engine::Log::Error("{}", error);
+            return;
+        }
+        LevelSceneTable::Register(*source);
+        engine::SceneManager::LoadScene(source->name, engine::LoadSceneMode::Single);
+        for (int frame = 0; frame < 60; ++frame)
+            engine->Step();
+        if (engine::GameObject* any = engine::GameObject::Find("Mini Game Frame"))
+            GameUtil::Dispatch(any, GameEvent::MiniGameStart);
+        engine->Step();
+        ready = true;
+    }
+    ~MiniGameRun() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Engine> engine;
+    bool ready = false;
+};
+
+// A game's case: its scene folder below "levels/MiniGames" and what keeps its round running (called
+// before every frame with the frame's number).
+struct MiniGameCase {
+    const char* folder;
+    std::function<void(MiniGameRun&, int64_t frame)> drive;
+};
+
+void BM_MiniGameFrame(benchmark::State& state, const MiniGameCase& game) {
+    MiniGameRun run(game.folder);
+    if (!run.ready) {
+        state.SkipWithError("the scene cannot be read");
+        return;
+    }
+    int64_t allocations = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.drive(run, frames);
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+// The games' cases, one per game.
+const MiniGameCase kSquash{"Zuri Squash", [](MiniGameRun&, int64_t frame) {
+                               // Back to its start before it reaches the floor, so the round runs on.
+                               if (frame % 64 != 0)
+                                   return;
+                               if (auto* ball = engine::GameObject::FindObjectOfType<MgSquashBall>()) {
+                                   ball->transform()->SetPosition({45, 53, 0});
+                                   ball->moveDirection = engine::Vector3(1, -1, 0).normalized();
+                                   ball->isMoving = true;
+                               }
+                           }};
+
+BENCHMARK_CAPTURE(BM_MiniGameFrame, squash, kSquash)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
