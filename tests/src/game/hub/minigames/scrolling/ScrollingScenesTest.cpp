@@ -2,10 +2,13 @@
 // by the scene table in the cabinet's folder, a refused field named with its file, and each scene
 // built whole (the layer, the first obstacles, the variant characters the entry names).
 
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/platformer/CharacterFile.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
+#include "game/characters/ZuriCharacterDeadlyDetection.h"
 #include "game/characters/abilities/ToastCharacterFlipJump.h"
 #include "game/characters/abilities/ZuriCharacterFloat.h"
 #include "game/flow/level/LevelScene.h"
@@ -185,6 +188,43 @@ TEST(SceneCharacters, AreNamedByTheShippedCharactersNameAndRefusedOtherwise) {
          {R"({"characters": ["Cat"]})", R"({"characters": {"Cat": 3}})", R"({"characters": {"Cat": ""}})"}) {
         EXPECT_FALSE(LevelSceneSettings::Parse(text, "scene.json", {}, error, warnings)) << text;
         EXPECT_NE(error.find("scene.json: characters"), std::string::npos) << error;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The pipe game's end in its shipped scene: no second death from the deadly layer, and both characters
+// frozen 1.5 s after the end; wall kick ends without either.
+TEST_F(ScrollingScenesTest, ThePipeGamesEndWithdrawsDeathAndFreezesBothLater) {
+    engine::platformer::CharacterFile::RegisterAll();
+    using engine::platformer::CharacterConditions;
+    for (const char* file : {scrolling_levels::kPipesFile, scrolling_levels::kWallKickFile}) {
+        SCOPED_TRACE(file);
+        const bool pipes = std::string(file) == scrolling_levels::kPipesFile;
+        LoadLevelFile(kRoot / file, true);
+        auto* flow = engine::GameObject::FindObjectOfType<MiniGameScrollingFlow>();
+        ASSERT_TRUE(flow);
+        ASSERT_TRUE(StepUntil([&] { return flow->isReady(); }, 64));
+        StepFrames(40);
+        PlayerZuri* cat = flow->playerManager.Get()->playerZuri();
+        PlayerToast* toast = flow->playerManager.Get()->playerToast();
+        const CharacterConditions catBefore = cat->ConditionState.CurrentState;
+        GameUtil::Dispatch(nullptr, GameEvent::MiniGameStart);
+        GameUtil::Dispatch(nullptr, GameEvent::MiniGameGameOver);
+        for (ZuriCharacter* character : {static_cast<ZuriCharacter*>(cat), static_cast<ZuriCharacter*>(toast)})
+            EXPECT_EQ(character->FindAbility<ZuriCharacterDeadlyDetection>()->AbilityPermitted, !pipes);
+        StepFrames(95);
+        EXPECT_EQ(cat->ConditionState.CurrentState, catBefore) << "not before 1.5 s";
+        StepFrames(2);
+        if (pipes) {
+            EXPECT_EQ(cat->ConditionState.CurrentState, CharacterConditions::Frozen);
+            EXPECT_EQ(toast->ConditionState.CurrentState, CharacterConditions::Frozen);
+        } else {
+            EXPECT_EQ(cat->ConditionState.CurrentState, catBefore) << "the wall kick's cat as it was";
+            EXPECT_NE(toast->ConditionState.CurrentState, CharacterConditions::Frozen);
+        }
     }
 }
 
