@@ -213,7 +213,8 @@ TEST_F(ScrollingScenesTest, ThePipeGamesEndWithdrawsDeathAndFreezesBothLater) {
         const CharacterConditions catBefore = cat->ConditionState.CurrentState;
         GameUtil::Dispatch(nullptr, GameEvent::MiniGameStart);
         GameUtil::Dispatch(nullptr, GameEvent::MiniGameGameOver);
-        for (ZuriCharacter* character : {static_cast<ZuriCharacter*>(cat), static_cast<ZuriCharacter*>(toast)})
+        for (ZuriCharacter* character :
+             {static_cast<ZuriCharacter*>(cat), static_cast<ZuriCharacter*>(toast)})
             EXPECT_EQ(character->FindAbility<ZuriCharacterDeadlyDetection>()->AbilityPermitted, !pipes);
         StepFrames(95);
         EXPECT_EQ(cat->ConditionState.CurrentState, catBefore) << "not before 1.5 s";
