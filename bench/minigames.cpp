@@ -15,9 +15,15 @@
 #include "engine/core/Transform.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriCharacterClasses.h"
+#include "game/characters/ZuriPlayerManager.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/GadgetTemplates.h"
+#include "game/hub/minigames/frame/MiniGameScoreManager.h"
+#include "game/hub/minigames/rings/MiniGameFlowVesk.h"
+#include "game/hub/minigames/scrolling/MiniGameFlowWallKick.h"
 #include "game/hub/minigames/squash/MgSquashBall.h"
 
 #include "support/CountingAllocator.h"
@@ -123,6 +129,97 @@ const MiniGameCase kSquash{"Zuri Squash", [](MiniGameRun&, int64_t frame) {
                            }};
 
 BENCHMARK_CAPTURE(BM_MiniGameFrame, squash, kSquash)->Unit(benchmark::kMicrosecond);
+
+// Pipe dodging and wall kick: both characters frozen where they stand, the layer put so that the
+// player is just past the next mark before each frame, so that every frame scores one point and
+// moves the oldest obstacle ahead. Measured once the pool is full: 1,000 frames, 1,000 points, ten
+// obstacles all along. Each point's tick is one sound post, which the sound engine keeps as an entry
+// in its pooled storage: that is the one block a frame counts.
+struct ScrollingCase {
+    const char* folder;
+};
+
+void BM_MiniGameFrame(benchmark::State& state, const ScrollingCase& game) {
+    MiniGameRun run(game.folder);
+    auto* flow = engine::GameObject::FindObjectOfType<MiniGameScrollingFlow>();
+    if (!run.ready || !flow || !flow->playerTF || !flow->movingParent || !flow->scoreManager) {
+        state.SkipWithError("the scene cannot be read");
+        return;
+    }
+    if (ZuriPlayerManager* players = flow->playerManager.Get()) {
+        if (PlayerZuri* cat = players->playerZuri())
+            cat->Freeze();
+        if (PlayerToast* toast = players->playerToast())
+            toast->Freeze();
+    }
+    const bool vertical = dynamic_cast<MiniGameFlowWallKick*>(flow) != nullptr;
+    const auto passNextMark = [flow, vertical] {
+        engine::Transform* layer = flow->movingParent.Get();
+        const engine::Vector3 player = flow->playerTF.Get()->position();
+        engine::Vector3 at = layer->position();
+        (vertical ? at.y : at.x) = (vertical ? player.y : player.x) - (flow->lastScorePos + 0.01f);
+        layer->SetPosition(at);
+    };
+    while (flow->ObstacleCount() < MiniGameScrollingFlow::kMaxCount) {
+        passNextMark();
+        run.engine->Step();
+    }
+    const int before = flow->scoreManager.Get()->Score();
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        passNextMark();
+        const int64_t was = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - was;
+    }
+    const int points = flow->scoreManager.Get()->Score() - before;
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["points"] = points;
+    state.counters["obstacles"] = flow->ObstacleCount();
+    if (points != state.iterations() || flow->ObstacleCount() != MiniGameScrollingFlow::kMaxCount)
+        state.SkipWithError("a frame without its point, or a pool that is not ten");
+}
+
+// Ring threats: the pair waits assembled at the centre, where the rings vanish short of the cat, so
+// the round runs on; rings keep coming. Allocations are counted on the frames that neither make nor
+// destroy a ring.
+struct RingCase {
+    const char* folder;
+};
+
+void BM_MiniGameFrame(benchmark::State& state, const RingCase& game) {
+    MiniGameRun run(game.folder);
+    auto* flow = engine::GameObject::FindObjectOfType<MiniGameFlowVesk>();
+    if (!run.ready || !flow) {
+        state.SkipWithError("the scene cannot be read");
+        return;
+    }
+    int64_t allocations = 0;
+    int64_t quiet = 0;
+    for (auto _ : state) {
+        const float lastRing = flow->lastGenerateTime;
+        const size_t rings = flow->veskThreats.size();
+        const int64_t was = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        const int64_t made = zuri::testing::AllocationsAndSlabBlocks() - was;
+        if (flow->lastGenerateTime == lastRing && flow->veskThreats.size() == rings) {
+            allocations += made;
+            ++quiet;
+        }
+    }
+    state.counters["allocs_per_frame"] = quiet ? double(allocations) / double(quiet) : 0.0;
+    state.counters["rings_alive"] = double(flow->veskThreats.size());
+    if (flow->isGameOvered())
+        state.SkipWithError("the round ended");
+}
+
+BENCHMARK_CAPTURE(BM_MiniGameFrame, pipes, ScrollingCase{"Flappy Zuri"})
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MiniGameFrame, wall_kick, ScrollingCase{"Wall Kick"})
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MiniGameFrame, rings, RingCase{"Ring Threat"})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -89,6 +89,7 @@ void ToastCharacterFlipJump::Configure(engine::platformer::CharacterSettings& se
     if (settings.ReadChoice("ForceMode", mode, {"AddForce", "SetForce"}))
         ForceMode = static_cast<ForceModes>(mode);
     settings.Read("MovingPlatformsJumpCollisionOffDuration", MovingPlatformsJumpCollisionOffDuration);
+    settings.Read("jumpButtonJumps", jumpButtonJumps);
     for (const float value : {InputBufferDuration, jumpChargeSFXDelay, jumpChargeCD, jumpChargeMaxTime,
                               jumpCancelTime, jumpCancelWarnTime, MovingPlatformsJumpCollisionOffDuration})
         settings.Require("durations", value >= 0, "must not be negative");
@@ -168,8 +169,8 @@ void ToastCharacterFlipJump::HandleInput() {
     const bool jumpLeft = dispatch(StateOf(input.ToastJumpLeftButton), left);
     const bool jumpRight = dispatch(StateOf(input.ToastJumpRightButton), right);
     // The plain jump button counts only while neither side button is in use.
-    if (!jumpLeft && !jumpRight)
-        dispatch(StateOf(input.ToastJumpButton), 0);
+    if (!jumpLeft && !jumpRight && !dispatch(StateOf(input.ToastJumpButton), 0) && jumpButtonJumps)
+        dispatch(StateOf(input.JumpButton), 0);
 
     if (Grounded()) {
         const bool toggle = StateOf(input.ToastDirectionToggleButton) == ButtonStates::ButtonDown;

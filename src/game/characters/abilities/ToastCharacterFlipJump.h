@@ -40,6 +40,9 @@ public:
     bool ShouldReduceNumberOfJumpsLeft = true;
     ForceModes ForceMode = ForceModes::AddForce;
     bool ForceFlipTowardsDirection = false;
+    // The characters' own jump button also works as the plain toast jump (a scene whose cat stays
+    // frozen lets the player's one jump press move the toast).
+    bool jumpButtonJumps = false;
     float RaycastVerticalOffset = 0;
     float WallClingingTolerance = 0.3f;
     float MovingPlatformsJumpCollisionOffDuration = 0.05f;

@@ -248,9 +248,19 @@ void BuildRuntime(LevelScene::Context& context) {
     auto* input = GameObject::Create("Player Input")->AddComponent<ZuriInputManager>();
     context.input = input;
 
-    // The level's cat and toast: the scene's own units, which the file's records are copied into.
+    // The level's cat and toast: the scene's own units, which the file's records are copied into,
+    // made from the character files the scene names.
+    PlayerUnit::CharacterVariants().clear();
+    for (const auto& [shipped, variant] : context.source->settings.characters) {
+        if (engine::Template::Load(variant))
+            PlayerUnit::CharacterVariants()[shipped] = variant;
+        else
+            engine::Log::Error("Level scene \"{}\": characters: no character \"{}\"; the shipped one plays",
+                               context.source->name, variant);
+    }
     auto* catUnit = AddPlayerUnit<PlayerZuriUnit>("Units/PlayerKitty", *root);
     auto* toastUnit = AddPlayerUnit<PlayerToastUnit>("Units/PlayerToast", *root);
+    PlayerUnit::CharacterVariants().clear();
     if (catUnit && toastUnit)
         catUnit->originPlayerToast = toastUnit->playerToast;
     flow->kittyUnit = catUnit;

@@ -136,6 +136,16 @@ std::optional<LevelSceneSettings> LevelSceneSettings::Parse(std::string_view tex
                 if (!value.is_array())
                     throw Refusal(name, fmt::format("expected an array, found {}", TypeName(value)));
                 settings.hub = value;
+            } else if (name == "characters") {
+                if (!value.is_object())
+                    throw Refusal(name, fmt::format("expected an object, found {}", TypeName(value)));
+                for (const auto& [shipped, variant] : value.items()) {
+                    std::string file;
+                    Text(name + "." + shipped, variant, file);
+                    if (shipped.empty() || file.empty())
+                        throw Refusal(name + "." + shipped, "expected a character's name");
+                    settings.characters["Characters/" + shipped] = "Characters/" + file;
+                }
             } else if (name == "components") {
                 if (!value.is_array())
                     throw Refusal(name, fmt::format("expected an array, found {}", TypeName(value)));

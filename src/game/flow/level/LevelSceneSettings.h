@@ -7,6 +7,7 @@
 #include "engine/save/SaveValue.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ struct LevelSceneSettings {
     std::string flow;
     // The hub's anchors (an array, read by the hub's own flow); null when absent.
     engine::save::Json hub;
+    // The character files the scene's player units make instead of the shipped ones, by template
+    // path ("Characters/Cat" → "Characters/Cat Pipes"), from "characters": {"Cat": "Cat Pipes"}.
+    std::map<std::string, std::string, std::less<>> characters;
 
     // The tile theme key the level chooses: the first three characters (never part of one) of
     // `extraLevelKey` when it is longer than two characters, else of `levelKey` when that is; none

@@ -30,7 +30,15 @@ T* AddCharacter(engine::GameObject& unit, const char* path) {
 
 } // namespace
 
-engine::GameObject* PlayerUnit::AddCharacterObject(engine::GameObject& unit, const char* path) {
+std::map<std::string, std::string, std::less<>>& PlayerUnit::CharacterVariants() {
+    static std::map<std::string, std::string, std::less<>> variants;
+    return variants;
+}
+
+engine::GameObject* PlayerUnit::AddCharacterObject(engine::GameObject& unit, const char* shipped) {
+    const auto& variants = CharacterVariants();
+    const auto variant = variants.find(std::string_view(shipped));
+    const char* path = variant == variants.end() ? shipped : variant->second.c_str();
     std::shared_ptr<engine::Template> source = engine::Template::Load(path);
     if (!source) {
         engine::Log::Warning("The player unit \"{}\" has no character \"{}\"", unit.name, path);

@@ -6,6 +6,9 @@
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "engine/core/Object.h"
 
+#include <map>
+#include <string>
+
 class PlayerToast;
 class PlayerZuri;
 class ZuriCharacter;
@@ -34,6 +37,9 @@ public:
     // The character of a player unit's template, under the unit at local zero; null when the
     // character's file is missing (then the unit places nothing).
     static engine::GameObject* AddCharacterObject(engine::GameObject& unit, const char* path);
+    // Character templates made in place of others ("Characters/Cat" → "Characters/Cat Pipes") while a
+    // scene's units are made; a scene that needs its own set-up of a character names a variant file.
+    static std::map<std::string, std::string, std::less<>>& CharacterVariants();
 
 protected:
     virtual ZuriCharacter* mainCharacter() const { return nullptr; }

@@ -1,6 +1,8 @@
 #include "game/hub/minigames/MiniGames.h"
 
 #include "game/hub/minigames/frame/MiniGameScene.h"
+#include "game/hub/minigames/rings/RingScenes.h"
+#include "game/hub/minigames/scrolling/ScrollingScenes.h"
 #include "game/hub/minigames/squash/MiniGameFlowZuriSquash.h"
 
 namespace MiniGames {
@@ -9,6 +11,8 @@ void Register() {
     MiniGameScene::RegisterFrame();
     // The games, one line each.
     MiniGameFlowZuriSquash::Register();
+    ScrollingScenes::Register();
+    RingScenes::Register();
 }
 
 } // namespace MiniGames

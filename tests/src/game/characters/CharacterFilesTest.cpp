@@ -30,7 +30,8 @@ protected:
 };
 
 TEST_F(ShippedCharacterFiles, BuildTheGameCharactersOnTheirControllers) {
-    ASSERT_EQ(platformer::CharacterFile::RegisterAll(), 3);
+    // The shipped three and the mini-game scenes' variants of the cat and the toast.
+    ASSERT_EQ(platformer::CharacterFile::RegisterAll(), 5);
     struct Expected {
         const char* path;
         bool toast;
@@ -38,7 +39,9 @@ TEST_F(ShippedCharacterFiles, BuildTheGameCharactersOnTheirControllers) {
     };
     for (const Expected& expected :
          {Expected{"Characters/Cat", false, "Player1"}, Expected{"Characters/Toast", true, "Player1"},
-          Expected{"Characters/Copy Cat", false, "Player2"}}) {
+          Expected{"Characters/Copy Cat", false, "Player2"},
+          Expected{"Characters/Cat Pipes", false, "Player1"},
+          Expected{"Characters/Toast Wall Kick", true, "Player1"}}) {
         std::shared_ptr<Template> source = Template::Load(expected.path);
         ASSERT_NE(source, nullptr) << expected.path;
         GameObject* object = Instantiate(*source, Vector3(0, 5, 0), Quaternion::identity());

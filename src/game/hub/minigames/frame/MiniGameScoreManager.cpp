@@ -42,7 +42,8 @@ void MiniGameScoreManager::SetScore(int score) {
     const bool changed = score != score_;
     score_ = score;
     UpdateScore(score_);
-    if (changed)
+    // Formatted only for an open trace: a point scored allocates nothing otherwise.
+    if (changed && engine::PlayTrace::IsOpen())
         WriteTrace(fmt::format("score {}", score_));
 }
 
