@@ -8,7 +8,15 @@
 
 namespace engine {
 
+float SplineMesh::SizeFactor(double percent) const {
+    if (!(sizeKey.end > sizeKey.start) || percent < sizeKey.start || percent > sizeKey.end)
+        return 1;
+    const float blend = std::clamp(sizeKey.blend, 0.0f, 1.0f);
+    return 1 + (sizeKey.size - 1) * blend;
+}
+
 void SplineMesh::Rebuild() {
+    ++rebuilds_;
     vertices_.clear();
     normals_.clear();
     uvs_.clear();
@@ -27,13 +35,14 @@ void SplineMesh::Rebuild() {
     for (double percent : path->SamplePercents()) {
         const SplineSample sample = path->Evaluate(percent);
         const Vector3 centre = sample.position + sample.rotation * offset;
-        const float radius = width * sample.size * 0.5f;
+        const float radius = width * sample.size * SizeFactor(percent) * 0.5f;
         for (int k = 0; k < ringSize; ++k) {
             const float angle = 2 * Mathf::PI * float(k) / float(around);
             const Vector3 out = sample.rotation * Vector3(std::cos(angle), std::sin(angle), 0);
             vertices_.push_back(centre + out * radius);
             normals_.push_back(out);
-            uvs_.push_back({float(k) / float(around), float(percent) * length});
+            uvs_.push_back(
+                {float(k) / float(around) * textureScale.x, float(percent) * length * textureScale.y});
             colors_.push_back(sample.color);
         }
         ++rings_;

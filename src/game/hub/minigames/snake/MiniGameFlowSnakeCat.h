@@ -1,0 +1,75 @@
+#pragma once
+// The snake game's flow: the toast on a random free cell of the grid, a point and a longer snake for
+// each toast eaten, the round started by the first move press and ended once by a wall, the body or
+// a grid without a free cell, then the score panel a second later.
+
+#include "engine/async/Task.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/events/EventListener.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/VectorInt.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class Blip;
+class Flicker;
+class MiniGameScoreManager;
+class SnakeCat;
+class ZuriInputManager;
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+
+class MiniGameFlowSnakeCat : public engine::EventListener {
+public:
+    static constexpr const char* FullName = "MiniGameFlowSnakeCat";
+    static constexpr const char* kNoEmptyCell = "No empty cells available.";
+
+    engine::Ref<MiniGameScoreManager> scoreManager;
+    engine::Ref<engine::GameObject> scorePanel;
+    engine::Ref<SnakeCat> snakeCat;
+    engine::Ref<Blip> blip;
+    engine::Ref<Flicker> endingFlicker;
+    // Bounds the toasts; the snake's own grid size bounds its moves.
+    int gridSize = 9;
+    float gridWidth = 2.55f;
+    std::shared_ptr<engine::Template> toastPrefab;
+    engine::Ref<engine::Transform> toastSpawnNode;
+    std::string bgmKey = "W02";
+    std::string dieSFX = "Play_sfx_boss_move_1";
+
+    // 0 waiting, 1 running.
+    int gameState = 0;
+    engine::Vector2Int toastCoordinates;
+    engine::Ref<engine::GameObject> currentToast;
+    bool isGameOver = false;
+    bool IsGameOver() const { return isGameOver; }
+
+    void SpawnToast();
+    // A cell of the grid the snake does not hold, drawn uniformly from the run's generator; none on
+    // a full grid.
+    std::optional<engine::Vector2Int> GetUnemptyCell() const;
+    // A cell's local position in the grid's space.
+    engine::Vector3 C2V(engine::Vector2Int cell) const;
+
+    void Start() override;
+    void Update() override;
+
+protected:
+    const engine::ListenerTable& Listeners() const override;
+
+private:
+    engine::Task<void> StartScene();
+    engine::Task<void> ShowPanelLater();
+    void OnMiniGameGameOver();
+    void OnResetEntireLevel();
+    void OnSnakeCatStartMovement();
+    void OnSnakeCatEatToast();
+    void AddPoint();
+
+    engine::Ref<ZuriInputManager> input_;
+};
