@@ -29,6 +29,7 @@
 #include "game/flow/worldmap/LevelMapScene.h"
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/hub/WorldBaseGameFlow.h"
+#include "game/hub/minigames/MiniGames.h"
 #include "game/services/DirectStartServices.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
@@ -180,6 +181,7 @@ int Program::Run(const std::vector<std::string>& args) {
     BossStoveFlow::Register();
     BossGravityFlow::Register();
     StoryComponents::Register();
+    MiniGames::Register();
     if (line.checkContent)
         return CheckContent();
     if (line.level && line.scene) {

@@ -99,7 +99,7 @@ bool Contains(const std::string& name) {
                     [&](const Definition& d) { return d.name == name || PathOf(d.folder, d.name) == name; }))
         return true;
     auto levelNamed = [&](const LevelScene::Source& level) {
-        return level.name == name || PathOf(LevelSceneTable::kSceneFolder, level.name) == name;
+        return level.name == name || LevelSceneTable::ScenePath(level) == name;
     };
     auto mapNamed = [&](const LevelMapScene::Source& map) {
         return map.name == name || PathOf(LevelMapScene::kSceneFolder, map.name) == name;

@@ -61,9 +61,9 @@ void LevelContainerFlow::ThemeStep() {
 }
 
 void LevelContainerFlow::PlayersStep() {
-    if (playerManager.ExitPlayMode)
+    if (entersPlayers && playerManager.ExitPlayMode)
         playerManager.ExitPlayMode();
-    if (playerManager.EnterPlayMode)
+    if (entersPlayers && playerManager.EnterPlayMode)
         playerManager.EnterPlayMode(forceDirectSpawn);
     GameUtil::Dispatch(this, GameEvent::SetPlayerResetAvailable, true);
     if (useCameraBoundsOnAwake) {

@@ -31,6 +31,8 @@ public:
     // Named in the error of a scene that asks for rooms and has no room manager.
     std::string sceneName;
 
+    // Whether the start puts the players into play; a mini-game's flow does that itself, once.
+    bool entersPlayers = true;
     bool playBGM = true;
     bool stopBGM = false;
     bool playTestRecord = true;

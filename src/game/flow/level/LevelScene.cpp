@@ -74,6 +74,11 @@ std::map<std::string, LevelScene::ComponentBuilder, std::less<>>& Components() {
     return components;
 }
 
+std::map<std::string, LevelScene::ComponentCheck, std::less<>>& ComponentChecks() {
+    static std::map<std::string, LevelScene::ComponentCheck, std::less<>> checks;
+    return checks;
+}
+
 // Why the scene's `world` and `node` name no node of a world's map setting; empty when they do (or
 // name nothing). A level started on its own makes that node current, so a wrong name would become the
 // progress's world.
@@ -256,6 +261,7 @@ void BuildRuntime(LevelScene::Context& context) {
     players->toastPlayerUnit = toastUnit;
     players->abilityManager = playersObject->AddComponent<ZuriAbilitySettingManager>();
     players->input = input;
+    context.players = players;
     // Scripted runs follow the player's characters.
     if (PlayerZuri* cat = players->playerZuri())
         engine::PlayTrace::TrackPosition("cat", cat->gameObject());
@@ -358,7 +364,21 @@ void LevelScene::RemovePart(std::string_view name) {
 }
 
 void LevelScene::RegisterComponent(std::string type, ComponentBuilder build) {
+    ComponentChecks().erase(type);
     Components()[std::move(type)] = std::move(build);
+}
+
+void LevelScene::RegisterComponent(std::string type, ComponentBuilder build, ComponentCheck check) {
+    ComponentChecks()[type] = std::move(check);
+    Components()[std::move(type)] = std::move(build);
+}
+
+std::optional<std::string> LevelScene::CheckComponent(std::string_view type,
+                                                      const engine::save::Json& fields) {
+    auto it = ComponentChecks().find(type);
+    if (it == ComponentChecks().end() || !it->second)
+        return std::nullopt;
+    return it->second(fields);
 }
 
 bool LevelScene::IsComponentRegistered(std::string_view type) {

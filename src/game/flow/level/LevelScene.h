@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/ZuriPlayerManager.h"
 #include "game/flow/level/LevelContainerFlow.h"
 #include "game/flow/level/LevelSceneLoader.h"
 #include "game/flow/level/LevelSceneSettings.h"
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +67,7 @@ public:
         engine::Ref<PixelCameraControl> pixelCameraControl;
         engine::Ref<engine::GameObject> outliner;
         engine::Ref<ZuriInputManager> input;
+        engine::Ref<ZuriPlayerManager> players;
         engine::Ref<ZuriLdGameFlowControl> gameFlow;
         engine::Ref<LevelContainerFlow> containerFlow;
         engine::Ref<LevelSceneLoader> loader;
@@ -79,7 +82,13 @@ public:
     // A `components` entry of "scene.json": made after the bake from its whole JSON object.
     using ComponentBuilder = std::function<void(Context&, const engine::save::Json& fields)>;
     static void RegisterComponent(std::string type, ComponentBuilder build);
+    // Reads a component's fields as its builder will: "FIELD: reason" for the first field it refuses,
+    // none when they all read. A scene with a refused component is left out where it is scanned.
+    using ComponentCheck = std::function<std::optional<std::string>(const engine::save::Json& fields)>;
+    static void RegisterComponent(std::string type, ComponentBuilder build, ComponentCheck check);
     static bool IsComponentRegistered(std::string_view type);
+    // The registered check's answer; none for a type without a check.
+    static std::optional<std::string> CheckComponent(std::string_view type, const engine::save::Json& fields);
 
     // A "flow" of "scene.json": the container flow made instead of the base one, by type name.
     using FlowBuilder = std::function<LevelContainerFlow*(Context&)>;

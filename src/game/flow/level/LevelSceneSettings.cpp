@@ -1,5 +1,6 @@
 #include "game/flow/level/LevelSceneSettings.h"
 
+#include "Vesk.LD.Runtime/model/LdDataHelper.h"
 #include "engine/save/JsonReader.h"
 #include "engine/text/Utf8.h"
 
@@ -94,6 +95,11 @@ std::optional<LevelSceneSettings> LevelSceneSettings::Parse(std::string_view tex
                 if (scene.empty())
                     throw Refusal(name, "the scene name is empty");
                 settings.scene = scene;
+            } else if (name == "sceneFolder") {
+                Text(name, value, settings.sceneFolder);
+                std::string why;
+                if (!LdDataHelper::IsSafeName(settings.sceneFolder, &why))
+                    throw Refusal(name, fmt::format("not a folder name: {}", why));
             } else if (name == "levelKey") {
                 Text(name, value, settings.levelKey);
             } else if (name == "extraLevelKey") {

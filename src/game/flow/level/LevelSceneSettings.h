@@ -17,6 +17,7 @@ struct LevelSceneSettings {
     static constexpr size_t kMaxFileSize = 256 * 1024;
     static constexpr int kMaxNesting = 32;
     static constexpr const char* kFileName = "scene.json";
+    static constexpr const char* kDefaultSceneFolder = "Levels";
 
     struct Component {
         std::string type;
@@ -25,6 +26,8 @@ struct LevelSceneSettings {
     };
 
     std::optional<std::string> scene;
+    // The folder of the scene's path, "Assets/Scenes/<sceneFolder>/<name>.scene"; one safe name.
+    std::string sceneFolder = kDefaultSceneFolder;
     std::string levelKey;
     std::string extraLevelKey;
     bool playBGM = true;
@@ -53,9 +56,9 @@ struct LevelSceneSettings {
     using TypeCheck = std::function<bool(std::string_view type)>;
 
     // None with `error` as "FILE: FIELD: reason" for text that is not a JSON object, a member of the
-    // wrong type (a "hub" that is not an array), an empty scene name, a non-finite or negative
-    // delay, or a component that is not an object with a registered "type". Each unknown member adds
-    // one "FILE: FIELD: unknown member" to `warnings`.
+    // wrong type (a "hub" that is not an array), an empty scene name, a scene folder that is no safe
+    // folder name, a non-finite or negative delay, or a component that is not an object with a registered
+    // "type". Each unknown member adds one "FILE: FIELD: unknown member" to `warnings`.
     static std::optional<LevelSceneSettings> Parse(std::string_view text, const std::string& file,
                                                    const TypeCheck& known, std::string& error,
                                                    std::vector<std::string>& warnings);

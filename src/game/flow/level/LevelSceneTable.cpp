@@ -87,6 +87,13 @@ std::optional<LevelScene::Source> LevelSceneTable::ReadSource(const fs::path& le
             error = fmt::format("{}: flow: no flow type \"{}\"", settingsFile.string(), settings->flow);
             return std::nullopt;
         }
+        for (size_t i = 0; i < settings->components.size(); ++i) {
+            const LevelSceneSettings::Component& component = settings->components[i];
+            if (auto why = LevelScene::CheckComponent(component.type, component.fields)) {
+                error = fmt::format("{}: components[{}].{}", settingsFile.string(), i, *why);
+                return std::nullopt;
+            }
+        }
         source.settings = std::move(*settings);
     }
     const fs::path absolute = fs::absolute(folder, ec).lexically_normal();
@@ -138,13 +145,18 @@ void LevelSceneTable::Register(const LevelScene::Source& source) {
     // Records read ahead go with the registration alone, so that its first build takes the only copy.
     LevelScene::Source kept = source;
     source.level.reset();
-    engine::SceneManager::Register(kept.name, kSceneFolder,
+    engine::SceneManager::Register(kept.name, kept.settings.sceneFolder,
                                    [kept](engine::Scene& scene) { LevelScene::Build(scene, kept); });
+}
+
+std::string LevelSceneTable::ScenePath(const LevelScene::Source& source) {
+    return fmt::format("Assets/Scenes/{}/{}.scene", source.settings.sceneFolder, source.name);
 }
 
 void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& report,
                                   const SceneLookup& otherScenes) {
-    std::map<std::string, fs::path> taken;
+    // Name → (file, path).
+    std::map<std::string, std::pair<fs::path, std::string>> taken;
     // File, item, scene: checked once every level's scene name is known.
     std::vector<std::tuple<std::string, std::string, std::string>> namedScenes;
     // Blueprint walls are hidden in play, so a level whose theme has no palette shows no wall at all.
@@ -167,12 +179,18 @@ void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& r
                 report.AddProblem(error.substr(0, first), error.substr(first + 2, second - first - 2),
                                   error.substr(second + 2));
         } else {
-            if (auto it = taken.find(source->name); it != taken.end())
+            const std::string path = ScenePath(*source);
+            if (auto it = taken.find(source->name); it != taken.end() && it->second.second == path)
                 report.AddProblem(
                     settingsFile, "scene",
-                    fmt::format("the scene name \"{}\" is taken by {}", source->name, it->second.string()));
+                    fmt::format("the scene path \"{}\" is taken by {}", path, it->second.first.string()));
+            else if (it != taken.end())
+                // The scene manager knows a scene by its name as well as by its path.
+                report.AddProblem(settingsFile, "scene",
+                                  fmt::format("the scene name \"{}\" is taken by {}", source->name,
+                                              it->second.first.string()));
             else
-                taken.emplace(source->name, file);
+                taken.emplace(source->name, std::make_pair(file, path));
             if (source->settings.placeholder)
                 report.AddNote(fmt::format("placeholder: {} (scene \"{}\")", file.string(), source->name));
         }
@@ -229,7 +247,10 @@ void LevelSceneTable::CheckFolder(const fs::path& root, engine::ContentReport& r
         }
     }
     const auto known = [&](const std::string& scene) {
-        return taken.count(scene) != 0 || (otherScenes && otherScenes(scene));
+        if (taken.count(scene) != 0 || (otherScenes && otherScenes(scene)))
+            return true;
+        return std::any_of(taken.begin(), taken.end(),
+                           [&](const auto& entry) { return entry.second.second == scene; });
     };
     for (const auto& [file, item, scene] : namedScenes)
         if (!known(scene))

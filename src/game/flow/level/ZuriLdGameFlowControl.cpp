@@ -25,6 +25,7 @@
 #include "game/characters/abilities/KittyCharacterMeow.h"
 #include "game/characters/abilities/ToastCharacterFlipJump.h"
 #include "game/characters/presentation/PlayerAnimation.h"
+#include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/level/PixelCameraControl.h"
 #include "game/gadgets/ICollectibleUnit.h"
 #include "game/gadgets/exits/ExitPortal.h"
@@ -198,6 +199,8 @@ void ZuriLdGameFlowControl::OnResetPlayer() {
 }
 
 void ZuriLdGameFlowControl::OnKillPlayer() {
+    if (!respawnAfterKill)
+        return;
     GameUtil::Run(KillSequence());
 }
 
@@ -407,7 +410,9 @@ void ZuriLdGameFlowControl::OnTriggerTargetEvent(std::string eventName) {
     }
     if (!roller || GameLauncher::GameMode != GameMode::PlayLevel)
         return;
-    LoadingManager::LoadScene(fmt::format("{}/{}{}", ROLLER_FOLDER, roller, SCENE_EXTENSION), false);
+    LoadingManager::LoadScene(
+        fmt::format("Assets/Scenes/{}/{}{}", LevelSceneTable::kMiniGameFolder, roller, SCENE_EXTENSION),
+        false);
 }
 
 void ZuriLdGameFlowControl::OnContainerFlowInit() {
@@ -425,6 +430,9 @@ void ZuriLdGameFlowControl::OnContainerFlowInit() {
 }
 
 void ZuriLdGameFlowControl::OnResetEntireLevel() {
+    // A second answer to the same restart (a mini-game's flow reloads too) would queue a second load.
+    if ((GameLauncher::InLoadingState && !holdsLoadingFlag_) || LoadingManager::LoadingScreenRequested)
+        return;
     PlayerInputActive(false);
     LoadingManager::ReloadScene();
 }

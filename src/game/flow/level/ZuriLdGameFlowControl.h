@@ -28,7 +28,6 @@ public:
     static constexpr float ResetPlayerButtonHoldTime = 0.5f;
     static constexpr int KILL_TASK = 0;
     static constexpr int LEVEL_COMPLETE_TASK = 1;
-    static constexpr const char* ROLLER_FOLDER = "Assets/Scenes/_Mini Games";
     static constexpr const char* ROLLER_1 = "Roller Coaster 1";
     static constexpr const char* ROLLER_2 = "Roller Coaster 2";
     static constexpr const char* SCENE_EXTENSION = ".scene";
@@ -50,6 +49,9 @@ public:
     // The editor's actions; found at start when not set.
     engine::Ref<LdInputManager> ldInput;
     float resetDelay = 1.5f;
+    // Whether a kill respawns the players; a mini-game ends its round on a death instead, and a
+    // respawn would bring the characters back (and hold the loading flag) under its score panel.
+    bool respawnAfterKill = true;
 
     engine::Ref<ZuriInputManager> gameInput;
     // The cat's meow ability, found at start; every meow is skipped without one.
