@@ -1,9 +1,6 @@
 #include "game/hub/minigames/snake/MiniGameFlowSnakeCat.h"
 
 #include "Drumel.Common/GameEvent.h"
-#include "Drumel.Common/GameLauncher.h"
-#include "Drumel.Common/LoadingManager.h"
-#include "Drumel.Common/MiniGameEvent.h"
 #include "DrumelRunTime/Blip.h"
 #include "DrumelRunTime/Flicker.h"
 #include "DrumelRunTime/GameUtil.h"
@@ -14,29 +11,31 @@
 #include "engine/math/Vector2.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/characters/presentation/ScreenShake.h"
+#include "game/hub/minigames/frame/MiniGameEvent.h"
+#include "game/hub/minigames/frame/MiniGameScoreManager.h"
 #include "game/hub/minigames/snake/SnakeCat.h"
-#include "game/services/SlowMotion.h"
 #include "game/services/VeskSFXUtil.h"
 #include "game/services/VeskVibration.h"
 #include "game/services/ZuriSoundManager.h"
-#include "game/ui/menus/InGameUIManager.h"
 #include "game/ui/touch/TouchControllerHandler.h"
 #include "tween/TweenExt.h"
 
 #include <algorithm>
 #include <vector>
 
+MiniGameFlowSnakeCat::MiniGameFlowSnakeCat() {
+    rules.useDirectionalJump = false;
+    rules.controlScheme = TouchControllerScheme::KittyOnly;
+    rules.panelDelay = 1;
+}
+
 const engine::ListenerTable& MiniGameFlowSnakeCat::Listeners() const {
-    static const engine::ListenerTable table{
-        engine::On<&MiniGameFlowSnakeCat::OnMiniGameGameOver>("OnMiniGameGameOver",
-                                                              {GameEvent::MiniGameGameOver}),
-        engine::On<&MiniGameFlowSnakeCat::OnResetEntireLevel>("OnResetEntireLevel",
-                                                              {GameEvent::ResetEntireLevel}),
+    static const engine::ListenerTable table = WithFrame({
         engine::On<&MiniGameFlowSnakeCat::OnSnakeCatStartMovement>("OnSnakeCatStartMovement",
                                                                    {MiniGameEvent::SnakeCatStartMovement}),
         engine::On<&MiniGameFlowSnakeCat::OnSnakeCatEatToast>("OnSnakeCatEatToast",
                                                               {MiniGameEvent::SnakeCatEatToast}),
-    };
+    });
     return table;
 }
 
@@ -44,36 +43,35 @@ engine::Vector3 MiniGameFlowSnakeCat::C2V(engine::Vector2Int cell) const {
     return {static_cast<float>(cell.x) * gridWidth, static_cast<float>(cell.y) * gridWidth, 0};
 }
 
-void MiniGameFlowSnakeCat::Start() {
-    StartScene().Forget();
-}
-
-engine::Task<void> MiniGameFlowSnakeCat::StartScene() {
-    SlowMotion::InA11ySlowMotion = false;
-    SlowMotion::AllowInputA11ySlowMotion = false;
-    GameUtil::Dispatch(this, GameEvent::SlowMotionToggle);
-    co_await GameUtil::WaitForNextFrame(this);
+engine::Task<void> MiniGameFlowSnakeCat::Prepare() {
     input_ = ZuriInputManager::GetInstance();
     ZuriSoundManager::StopBGM();
     if (SnakeCat* snake = snakeCat.Get())
         snake->Init();
     SpawnToast();
-    co_await GameUtil::WaitForNextFrame(this);
-    GameUtil::Dispatch(this, GameEvent::SetTouchControlScheme,
-                       static_cast<int>(TouchControllerScheme::KittyOnly));
+    keptOutOfPlay_ = playerManager;
+    playerManager = {};
+    co_return;
+}
+
+void MiniGameFlowSnakeCat::OnReady() {
+    playerManager = keptOutOfPlay_;
 }
 
 void MiniGameFlowSnakeCat::Update() {
-    if (gameState != 0 || isGameOver)
+    if (gameState != 0 || isGameOver || !isReady())
         return;
     const ZuriInputManager* input = input_.Get();
     if (!input || !(input->IsMoveUp() || input->IsMoveDown() || input->IsMoveLeft() || input->IsMoveRight()))
         return;
+    StartRound();
+}
+
+void MiniGameFlowSnakeCat::OnRoundStart() {
     if (SnakeCat* snake = snakeCat.Get())
         snake->Begin();
     gameState = 1;
     ZuriSoundManager::PlayInGameBGM(bgmKey);
-    GameUtil::Dispatch(this, GameEvent::MiniGameStart);
 }
 
 std::optional<engine::Vector2Int> MiniGameFlowSnakeCat::GetUnemptyCell() const {
@@ -146,11 +144,10 @@ void MiniGameFlowSnakeCat::OnSnakeCatEatToast() {
     ScreenShake::LightShake();
 }
 
-void MiniGameFlowSnakeCat::OnMiniGameGameOver() {
+void MiniGameFlowSnakeCat::OnRoundOver() {
     if (isGameOver)
         return;
     isGameOver = true;
-    InGameUIManager::ListenToInput = false;
     ZuriSoundManager::StopBGM();
     if (SnakeCat* snake = snakeCat.Get())
         snake->PlayGameOver();
@@ -158,18 +155,9 @@ void MiniGameFlowSnakeCat::OnMiniGameGameOver() {
     if (Flicker* flicker = endingFlicker.Get())
         flicker->Blink();
     VeskSFXUtil::PlaySFX(this, dieSFX);
-    ShowPanelLater().Forget();
 }
 
-engine::Task<void> MiniGameFlowSnakeCat::ShowPanelLater() {
-    co_await GameUtil::TaskDelay(this, 1.0f);
-    if (engine::GameObject* panel = scorePanel.Get())
-        panel->SetActive(true);
+void MiniGameFlowSnakeCat::AddPoint() {
+    if (MiniGameScoreManager* scores = scoreManager.Get())
+        scores->AddScore(1);
 }
-
-void MiniGameFlowSnakeCat::OnResetEntireLevel() {
-    if (!GameLauncher::InLoadingState)
-        LoadingManager::ReloadScene();
-}
-
-void MiniGameFlowSnakeCat::AddPoint() {}

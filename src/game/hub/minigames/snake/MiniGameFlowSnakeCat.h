@@ -6,9 +6,9 @@
 #include "engine/async/Task.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
-#include "engine/events/EventListener.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/VectorInt.h"
+#include "game/hub/minigames/frame/MiniGameFlow.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +16,6 @@
 
 class Blip;
 class Flicker;
-class MiniGameScoreManager;
 class SnakeCat;
 class ZuriInputManager;
 namespace engine {
@@ -24,13 +23,13 @@ class GameObject;
 class Transform;
 } // namespace engine
 
-class MiniGameFlowSnakeCat : public engine::EventListener {
+class MiniGameFlowSnakeCat : public MiniGameFlow {
 public:
     static constexpr const char* FullName = "MiniGameFlowSnakeCat";
     static constexpr const char* kNoEmptyCell = "No empty cells available.";
 
-    engine::Ref<MiniGameScoreManager> scoreManager;
-    engine::Ref<engine::GameObject> scorePanel;
+    MiniGameFlowSnakeCat();
+
     engine::Ref<SnakeCat> snakeCat;
     engine::Ref<Blip> blip;
     engine::Ref<Flicker> endingFlicker;
@@ -56,20 +55,22 @@ public:
     // A cell's local position in the grid's space.
     engine::Vector3 C2V(engine::Vector2Int cell) const;
 
-    void Start() override;
     void Update() override;
 
 protected:
     const engine::ListenerTable& Listeners() const override;
+    engine::Task<void> Prepare() override;
+    void OnReady() override;
+    void OnRoundStart() override;
+    void OnRoundOver() override;
 
 private:
-    engine::Task<void> StartScene();
-    engine::Task<void> ShowPanelLater();
-    void OnMiniGameGameOver();
-    void OnResetEntireLevel();
     void OnSnakeCatStartMovement();
     void OnSnakeCatEatToast();
     void AddPoint();
+
+    // The snake game draws the cat as the snake: the characters stay out of play.
+    engine::Ref<ZuriPlayerManager> keptOutOfPlay_;
 
     engine::Ref<ZuriInputManager> input_;
 };

@@ -1,7 +1,6 @@
 #include "game/hub/minigames/snake/SnakeCat.h"
 
 #include "Drumel.Common/GameEvent.h"
-#include "Drumel.Common/MiniGameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -14,6 +13,7 @@
 #include "engine/spline/SplinePositioner.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/characters/presentation/KittySkinChanger.h"
+#include "game/hub/minigames/frame/MiniGameEvent.h"
 #include "game/hub/minigames/snake/MiniGameFlowSnakeCat.h"
 #include "tween/TweenExt.h"
 

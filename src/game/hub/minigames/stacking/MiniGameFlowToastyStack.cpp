@@ -1,8 +1,6 @@
 #include "game/hub/minigames/stacking/MiniGameFlowToastyStack.h"
 
 #include "Drumel.Common/GameEvent.h"
-#include "Drumel.Common/GameLauncher.h"
-#include "Drumel.Common/LoadingManager.h"
 #include "DrumelRunTime/Blip.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
@@ -13,19 +11,19 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/ui/Text.h"
+#include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/characters/ZuriPlayerManager.h"
 #include "game/characters/presentation/ScreenShake.h"
+#include "game/hub/minigames/frame/MiniGameScoreManager.h"
 #include "game/hub/minigames/stacking/FallingToast.h"
 #include "game/services/GameProgress.h"
 #include "game/services/PlayerSkinData.h"
 #include "game/services/PlayerSkinManager.h"
-#include "game/services/SlowMotion.h"
 #include "game/services/ToastSkinSettings.h"
 #include "game/services/VeskSFXUtil.h"
 #include "game/services/VeskVibration.h"
 #include "game/services/ZuriSoundManager.h"
-#include "game/ui/menus/InGameUIManager.h"
 #include "game/ui/touch/TouchControllerHandler.h"
 #include "tween/TweenExt.h"
 
@@ -33,38 +31,32 @@
 
 #include <span>
 
+MiniGameFlowToastyStack::MiniGameFlowToastyStack() {
+    rules.useDirectionalJump = false;
+    rules.controlScheme = TouchControllerScheme::KittyOnly;
+    rules.panelDelay = 0.5f;
+}
+
 const engine::ListenerTable& MiniGameFlowToastyStack::Listeners() const {
-    static const engine::ListenerTable table{
-        engine::On<&MiniGameFlowToastyStack::OnMiniGameStart>("OnMiniGameStart", {GameEvent::MiniGameStart}),
-        engine::On<&MiniGameFlowToastyStack::OnMiniGameGameOver>("OnMiniGameGameOver",
-                                                                 {GameEvent::MiniGameGameOver}),
+    static const engine::ListenerTable table = WithFrame({
         engine::On<&MiniGameFlowToastyStack::OnKillPlayer>("OnKillPlayer", {GameEvent::KillPlayer}),
-        engine::On<&MiniGameFlowToastyStack::OnResetEntireLevel>("OnResetEntireLevel",
-                                                                 {GameEvent::ResetEntireLevel}),
-    };
+    });
     return table;
 }
 
-void MiniGameFlowToastyStack::Start() {
-    StartScene().Forget();
-}
-
-engine::Task<void> MiniGameFlowToastyStack::StartScene() {
-    SlowMotion::InA11ySlowMotion = false;
-    SlowMotion::AllowInputA11ySlowMotion = false;
-    GameUtil::Dispatch(this, GameEvent::SlowMotionToggle);
-    co_await GameUtil::WaitForNextFrame(this);
+engine::Task<void> MiniGameFlowToastyStack::Prepare() {
     PrepareModels();
     co_await GameUtil::WaitForNextFrame(this);
-    if (ZuriPlayerManager* players = playerManager.Get()) {
-        players->ExitPlayMode();
-        players->EnterPlayMode(false);
-    }
+}
+
+void MiniGameFlowToastyStack::OnReady() {
+    if (engine::Transform* back = backRoot.Get())
+        if (ZuriPlayerManager* players = playerManager.Get())
+            if (PlayerZuri* cat = players->playerZuri())
+                back->SetParent(cat->transform(), false);
     topLocalPosY = 0;
     currentTime = totalTimer + 1;
     ShowTime();
-    GameUtil::Dispatch(this, GameEvent::SetTouchControlScheme,
-                       static_cast<int>(TouchControllerScheme::KittyOnly));
 }
 
 void MiniGameFlowToastyStack::PrepareModels() {
@@ -102,15 +94,15 @@ void MiniGameFlowToastyStack::ShowTime() {
 
 void MiniGameFlowToastyStack::Update() {
     const float now = engine::Time::time();
-    if (!isGameStarted && !isGameOvered) {
+    if (!isGameStarted()) {
         const ZuriInputManager* input = inputManager.Get();
         if (!input)
             input = ZuriInputManager::GetInstance();
-        if (input && (input->IsMoveLeft() || input->IsMoveRight()))
-            GameUtil::Dispatch(this, GameEvent::MiniGameStart);
+        if (isReady() && input && (input->IsMoveLeft() || input->IsMoveRight()))
+            StartRound();
         return;
     }
-    if (!isGameStarted || isGameOvered)
+    if (isGameOvered())
         return;
     CheckCatchBox();
     if (spawnTime < now)
@@ -249,10 +241,7 @@ void MiniGameFlowToastyStack::SpawnDeadly() {
     });
 }
 
-void MiniGameFlowToastyStack::OnMiniGameStart() {
-    if (isGameStarted)
-        return;
-    isGameStarted = true;
+void MiniGameFlowToastyStack::OnRoundStart() {
     ZuriSoundManager::PlayInGameBGM(bgmKey);
     deadlyTime = engine::Time::time() + deadlySpawnStartDelay;
     Countdown().Forget();
@@ -263,41 +252,27 @@ engine::Task<void> MiniGameFlowToastyStack::Countdown() {
         co_await GameUtil::TaskDelay(this, 1.0f);
         currentTime -= 1;
         ShowTime();
-        if (currentTime - 1 < 1 && !isGameOvered) {
+        if (currentTime - 1 < 1 && !isGameOvered()) {
             VeskSFXUtil::PlaySFX(this, endingSFX);
-            GameUtil::Dispatch(this, GameEvent::MiniGameGameOver);
+            EndRound();
         }
     }
 }
 
 void MiniGameFlowToastyStack::OnKillPlayer() {
-    if (!isGameOvered)
-        GameUtil::Dispatch(this, GameEvent::MiniGameGameOver);
-}
-
-void MiniGameFlowToastyStack::OnMiniGameGameOver() {
-    if (isGameOvered)
-        return;
-    isGameOvered = true;
-    InGameUIManager::ListenToInput = false;
-    ShowPanelLater().Forget();
-}
-
-engine::Task<void> MiniGameFlowToastyStack::ShowPanelLater() {
-    co_await GameUtil::TaskDelay(this, 0.5f);
-    if (engine::GameObject* panel = scorePanel.Get())
-        panel->SetActive(true);
+    EndRound();
 }
 
 void MiniGameFlowToastyStack::Test() {
     GameUtil::Dispatch(this, GameEvent::KillPlayer);
 }
 
-void MiniGameFlowToastyStack::OnResetEntireLevel() {
-    if (!GameLauncher::InLoadingState)
-        LoadingManager::ReloadScene();
+void MiniGameFlowToastyStack::AddPoint() {
+    if (MiniGameScoreManager* scores = scoreManager.Get())
+        scores->AddScore(1);
 }
 
-void MiniGameFlowToastyStack::AddPoint() {}
-
-void MiniGameFlowToastyStack::TakePoint() {}
+void MiniGameFlowToastyStack::TakePoint() {
+    if (MiniGameScoreManager* scores = scoreManager.Get())
+        scores->MinusScore();
+}

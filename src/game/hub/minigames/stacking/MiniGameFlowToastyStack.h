@@ -7,9 +7,9 @@
 #include "engine/async/Task.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
-#include "engine/events/EventListener.h"
 #include "engine/math/Vector2.h"
 #include "engine/tween/AnimationCurve.h"
+#include "game/hub/minigames/frame/MiniGameFlow.h"
 
 #include <array>
 #include <memory>
@@ -18,9 +18,7 @@
 
 class Blip;
 class FallingToast;
-class MiniGameScoreManager;
 class ZuriInputManager;
-class ZuriPlayerManager;
 namespace engine {
 namespace phys2d {
 class BoxCollider2D;
@@ -33,15 +31,16 @@ class Text;
 }
 } // namespace engine
 
-class MiniGameFlowToastyStack : public engine::EventListener {
+class MiniGameFlowToastyStack : public MiniGameFlow {
 public:
     static constexpr const char* FullName = "MiniGameFlowToastyStack";
     static constexpr size_t kMaxColliders = 10;
 
-    engine::Ref<ZuriPlayerManager> playerManager;
-    engine::Ref<MiniGameScoreManager> scoreManager;
-    engine::Ref<engine::GameObject> scorePanel;
+    MiniGameFlowToastyStack();
+
     engine::Ref<ZuriInputManager> inputManager;
+    // Carries the catch box and the stack; put on the cat's back once the cat is in play.
+    engine::Ref<engine::Transform> backRoot;
 
     std::string bgmKey = "W02";
     std::string collectTag = "Collect";
@@ -83,8 +82,6 @@ public:
     std::vector<std::shared_ptr<engine::Template>> stackModelSources;
     std::array<engine::phys2d::Collider2D*, kMaxColliders> colliders{};
 
-    bool isGameStarted = false;
-    bool isGameOvered = false;
     int stackIndex = 0;
     float spawnTime = 0;
     float deadlyTime = 0;
@@ -104,20 +101,17 @@ public:
     // The catch box's frame: the catches, pushes aside and losses of what overlaps it now.
     void CheckCatchBox();
 
-    void Start() override;
     void Update() override;
 
 protected:
     const engine::ListenerTable& Listeners() const override;
+    engine::Task<void> Prepare() override;
+    void OnReady() override;
+    void OnRoundStart() override;
 
 private:
-    engine::Task<void> StartScene();
     engine::Task<void> Countdown();
-    engine::Task<void> ShowPanelLater();
-    void OnMiniGameStart();
-    void OnMiniGameGameOver();
     void OnKillPlayer();
-    void OnResetEntireLevel();
     void FitCatchBox();
     void AddPoint();
     void TakePoint();

@@ -4,7 +4,6 @@
 
 #include "game/hub/minigames/snake/SnakeCat.h"
 #include "Drumel.Common/GameEvent.h"
-#include "Drumel.Common/MiniGameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -15,6 +14,7 @@
 #include "engine/spline/SplineMesh.h"
 #include "engine/spline/SplinePositioner.h"
 #include "game/characters/presentation/KittySkinChanger.h"
+#include "game/hub/minigames/frame/MiniGameEvent.h"
 #include "game/hub/minigames/snake/MiniGameFlowSnakeCat.h"
 #include "support/EngineTest.h"
 

@@ -177,7 +177,7 @@ TEST_F(ToastyStackTest, ADeathEndsTheRoundAndTheCountdownRunsOnWithoutASecondEnd
     StepSeconds(5);
     flow->Test();
     ASSERT_EQ(gameOvers.size(), 1u);
-    EXPECT_TRUE(flow->isGameOvered);
+    EXPECT_TRUE(flow->isGameOvered());
     GameUtil::Dispatch(flow, GameEvent::KillPlayer);
     StepSeconds(57);
     EXPECT_EQ(flow->timerText->text, "0");
