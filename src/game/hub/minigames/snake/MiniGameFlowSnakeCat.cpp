@@ -9,7 +9,10 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector2.h"
+#include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/ZuriPlayerManager.h"
 #include "game/characters/presentation/ScreenShake.h"
 #include "game/hub/minigames/frame/MiniGameEvent.h"
 #include "game/hub/minigames/frame/MiniGameScoreManager.h"
@@ -50,6 +53,12 @@ engine::Task<void> MiniGameFlowSnakeCat::Prepare() {
         snake->Init();
     SpawnToast();
     keptOutOfPlay_ = playerManager;
+    if (ZuriPlayerManager* players = playerManager.Get()) {
+        if (PlayerZuri* cat = players->playerZuri())
+            cat->gameObject()->SetActive(false);
+        if (PlayerToast* toast = players->playerToast())
+            toast->gameObject()->SetActive(false);
+    }
     playerManager = {};
     co_return;
 }

@@ -277,14 +277,14 @@ void SnakeCat::RebuildNow() {
     }
     if (mesh)
         mesh->Rebuild();
-    if (engine::SplinePositioner* head = headPositioner.Get()) {
-        head->percent = clip.from;
-        head->Rebuild();
-    }
-    if (engine::SplinePositioner* butt = buttPositioner.Get()) {
-        butt->percent = clip.to;
-        butt->Rebuild();
-    }
+    // The models are drawn flat in the grid's plane: they take the path's place, not its turn.
+    for (auto [positioner, at] :
+         {std::pair{headPositioner.Get(), clip.from}, {buttPositioner.Get(), clip.to}})
+        if (positioner) {
+            positioner->percent = at;
+            positioner->Rebuild();
+            positioner->transform()->SetRotation(engine::Quaternion::identity());
+        }
 }
 
 void SnakeCat::BlinkSkin() {

@@ -11,6 +11,7 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/ui/Text.h"
+#include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/characters/ZuriPlayerManager.h"
@@ -50,10 +51,14 @@ engine::Task<void> MiniGameFlowToastyStack::Prepare() {
 }
 
 void MiniGameFlowToastyStack::OnReady() {
-    if (engine::Transform* back = backRoot.Get())
-        if (ZuriPlayerManager* players = playerManager.Get())
-            if (PlayerZuri* cat = players->playerZuri())
+    if (ZuriPlayerManager* players = playerManager.Get()) {
+        if (PlayerZuri* cat = players->playerZuri())
+            if (engine::Transform* back = backRoot.Get())
                 back->SetParent(cat->transform(), false);
+        // The game is the cat's alone: the toast would only stand in the hazards' way.
+        if (PlayerToast* toast = players->playerToast())
+            toast->gameObject()->SetActive(false);
+    }
     topLocalPosY = 0;
     currentTime = totalTimer + 1;
     ShowTime();

@@ -1,8 +1,8 @@
 #pragma once
 // The snake game's level "Zuri Snake", built through the level model's records: one room the size of
 // the view, the grid laid over it by the scene's flow. The cat and the toast the level must hold
-// stand on a ledge outside the room; the snake game never puts them in play. Setting
-// ZURI_WRITE_LEVELS=1 while running the snake tests writes it again.
+// stand on a ledge in the room's corner, where the view starts; the snake game hides them and never
+// puts them in play. Setting ZURI_WRITE_LEVELS=1 while running the snake tests writes it again.
 
 #include "src/game/flow/level/LevelFiles.h"
 
@@ -18,11 +18,12 @@ inline LevelData Build() {
     level.name = "Zuri Snake";
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W02";
-    level.AddUnit(Record(101, UnitType::CameraBounds, GridRect({0, 0}, {31, 24})));
-    level.AddUnit(level_test::Wall(102, GridRect({-12, -4}, {-4, -3})));
-    level.AddUnit(Record(103, UnitType::PlayerCheckPoint, GridRect({-9, -2}, {-8, -1})));
-    level.AddUnit(Record(104, UnitType::PlayerKitty, GridRect(-10, -2)));
-    level.AddUnit(Record(105, UnitType::PlayerToast, GridRect(-6, -2)));
+    level.AddUnit(Record(101, UnitType::CameraBounds, GridRect({0, 0}, {31, 17})));
+    // A blueprint wall: hidden in play.
+    level.AddUnit(Record(102, UnitType::Wall, GridRect({0, 0}, {5, 0})));
+    level.AddUnit(Record(103, UnitType::PlayerCheckPoint, GridRect({2, 1}, {3, 2})));
+    level.AddUnit(Record(104, UnitType::PlayerKitty, GridRect(1, 1)));
+    level.AddUnit(Record(105, UnitType::PlayerToast, GridRect(4, 1)));
     level.allUnitsbounds = level.GetAllUnitsBound();
     return level;
 }

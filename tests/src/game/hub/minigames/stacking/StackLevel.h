@@ -22,9 +22,9 @@ inline LevelData Build() {
     level.versionNumber = VersionNumber(1, 0, 0);
     level.themeKey = "W02";
     level.AddUnit(Wall(101, GridRect({0, 0}, {31, 2})));
-    level.AddUnit(Wall(102, GridRect({0, 3}, {1, 24})));
-    level.AddUnit(Wall(103, GridRect({30, 3}, {31, 24})));
-    level.AddUnit(Record(104, UnitType::CameraBounds, GridRect({0, 0}, {31, 24})));
+    level.AddUnit(Wall(102, GridRect({0, 3}, {1, 17})));
+    level.AddUnit(Wall(103, GridRect({30, 3}, {31, 17})));
+    level.AddUnit(Record(104, UnitType::CameraBounds, GridRect({0, 0}, {31, 17})));
     level.AddUnit(Record(105, UnitType::PlayerCheckPoint, GridRect({15, 3}, {16, 4})));
     level.AddUnit(Record(106, UnitType::PlayerKitty, GridRect(15, 3)));
     level.AddUnit(Record(107, UnitType::PlayerToast, GridRect(3, 3)));
