@@ -202,7 +202,16 @@ MiniGameFlow* Build(LevelScene::Context&, const SnakeCatSettings& settings,
         const SnakeCat* cat = tracked.Get();
         if (!cat || cat->coordinates.empty())
             return std::nullopt;
-        return fmt::format("\"SnakeCat\" head {} {}", cat->Head().x, cat->Head().y);
+        return fmt::format("\"SnakeCat\" head {} {} length {}", cat->Head().x, cat->Head().y,
+                           cat->snakeLength);
+    });
+    // The toast's cell, so that a scripted round can be read.
+    const engine::Ref<MiniGameFlowSnakeCat> placing = flow;
+    engine::PlayTrace::AddWatch("minigame", flowObject, [placing]() -> std::optional<std::string> {
+        const MiniGameFlowSnakeCat* game = placing.Get();
+        if (!game || !game->currentToast)
+            return std::nullopt;
+        return fmt::format("\"SnakeCat\" toast {} {}", game->toastCoordinates.x, game->toastCoordinates.y);
     });
     snakeObject->SetActive(true);
     flowObject->SetActive(true);
