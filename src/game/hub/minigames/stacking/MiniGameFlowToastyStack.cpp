@@ -5,6 +5,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -212,6 +213,8 @@ void MiniGameFlowToastyStack::SpawnToast() {
         return;
     engine::GameObject* object = engine::Instantiate(*fallingToast, fallingRoot.Get());
     const float x = engine::Random::Range(spawnPos.x - spawnRange, spawnPos.x + spawnRange);
+    engine::PlayTrace::Write("minigame",
+                             fmt::format("\"ToastyStack\" toast {}", engine::PlayTrace::Number(x)));
     object->transform()->SetPosition({x, spawnPos.y, 0});
     FallingToast* toast = object->GetComponent<FallingToast>();
     if (!toast)
@@ -237,6 +240,8 @@ void MiniGameFlowToastyStack::SpawnDeadly() {
     if (!deadlyPrefabs[pick])
         return;
     engine::GameObject* hazard = engine::Instantiate(*deadlyPrefabs[pick], deadlyRoot.Get());
+    engine::PlayTrace::Write("minigame", fmt::format("\"ToastyStack\" hazard {}",
+                                                     engine::PlayTrace::Quote(deadlyPrefabs[pick]->name)));
     hazard->SetActive(true);
     engine::Tween& fall = TweenExt::TweenLocalPosByY(hazard->transform(), deadlyMoveOffsetY, deadlyMoveTime);
     const engine::Ref<engine::GameObject> gone = hazard;

@@ -2,6 +2,7 @@
 
 #include "DrumelRunTime/Blip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -15,6 +16,9 @@
 #include "game/hub/minigames/stacking/MiniGameFlowToastyStack.h"
 #include "game/ui/settings/MenuBuilder.h"
 
+#include <fmt/format.h>
+
+#include <optional>
 #include <string>
 
 using engine::Color;
@@ -121,6 +125,14 @@ MiniGameFlow* Build(LevelScene::Context& context, const ToastyStackSettings& set
         MenuBuilder::Place(timer->gameObject(), {1, 1}, {-130, -70}, {200, 80});
         flow->timerText = timer;
     }
+    // The stack's height, each time it changes.
+    const engine::Ref<MiniGameFlowToastyStack> stacking = flow;
+    engine::PlayTrace::AddWatch("minigame", flowObject, [stacking]() -> std::optional<std::string> {
+        const MiniGameFlowToastyStack* game = stacking.Get();
+        if (!game)
+            return std::nullopt;
+        return fmt::format("\"ToastyStack\" stack {}", game->stackIndex);
+    });
     flowObject->SetActive(true);
     return flow;
 }
