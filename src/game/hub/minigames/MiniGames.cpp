@@ -2,6 +2,7 @@
 
 #include "game/hub/minigames/frame/MiniGameScene.h"
 #include "game/hub/minigames/snake/SnakeCatScene.h"
+#include "game/hub/minigames/squash/MiniGameFlowZuriSquash.h"
 #include "game/hub/minigames/stacking/ToastyStackScene.h"
 
 namespace MiniGames {
@@ -9,6 +10,7 @@ namespace MiniGames {
 void Register() {
     MiniGameScene::RegisterFrame();
     // The games, one line each.
+    MiniGameFlowZuriSquash::Register();
     SnakeCatScene::Register();
     ToastyStackScene::Register();
 }

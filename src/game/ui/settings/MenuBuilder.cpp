@@ -59,7 +59,12 @@ Text* Label(GameObject* parent, const char* name, Vector2 position, Vector2 size
 
 Text* Term(Text* text, const char* term) {
     text->text = term;
-    text->gameObject()->AddComponent<TermLabel>()->term = term;
+    // An active label reads its term as it is added: it must have it by then.
+    GameObject* object = text->gameObject();
+    const bool active = object->activeSelf();
+    object->SetActive(false);
+    object->AddComponent<TermLabel>()->term = term;
+    object->SetActive(active);
     return text;
 }
 

@@ -22,6 +22,8 @@
 
 #include "Vesk.LD.Runtime/model/LdDataHelper.h"
 
+#include <fmt/format.h>
+
 using namespace MenuBuilder;
 
 namespace MiniGameScene {
@@ -77,7 +79,7 @@ FrameSettings FrameSettings::Read(const MiniGameFields& fields) {
     std::string why;
     if (!LdDataHelper::IsSafeName(settings.miniGameKey, &why))
         fields.Fail("miniGameKey", why);
-    settings.title = fields.Text("title", settings.title);
+    settings.title = fields.Text("title", fmt::format(fmt::runtime(kTitleTermFormat), settings.miniGameKey));
     settings.scoreBlinkScale = fields.Positive("scoreBlinkScale", settings.scoreBlinkScale);
     settings.tickSFX = fields.Text("tickSFX", settings.tickSFX);
     return settings;
@@ -96,13 +98,13 @@ Frame BuildFrame(LevelScene::Context& context, const FrameSettings& settings, bo
     scores->scoreBlinkScale = settings.scoreBlinkScale;
     scores->tickSFX = settings.tickSFX;
     Text* scoreLabel = Label(canvas, "Mini Game Score", {0, 0}, {320, 90}, TextAnchor::MiddleCenter, 64);
-    Place(scoreLabel->gameObject(), {0.5f, 1}, {0, -70}, {320, 90});
+    Place(scoreLabel->gameObject(), {0.5f, 1}, {0, -140}, {320, 90});
     scoreLabel->text = std::to_string(0);
     scores->scoreLabel = scoreLabel;
     frame.scoreManager = scores;
 
     GameObject* title = Node(canvas, "Mini Game Title");
-    Place(title, {0.5f, 0.5f}, {0, 180}, {1000, 120});
+    Place(title, {0.5f, 0.5f}, {0, -20}, {1000, 120});
     title->AddComponent<engine::ui::CanvasGroup>();
     Text* titleText = Label(title, "Text", {0, 0}, {1000, 120}, TextAnchor::MiddleCenter, 72);
     if (!settings.title.empty())

@@ -25,11 +25,14 @@ class MiniGameTouchHandler;
 
 namespace MiniGameScene {
 
+// The title's term of a game without a "title" field.
+inline constexpr const char* kTitleTermFormat = "instructions/mini games title {}";
+
 // The frame's fields of every game's entry.
 struct FrameSettings {
     // The game's key in the score file.
     std::string miniGameKey;
-    // The title's localisation term.
+    // The title's localisation term; by default "instructions/mini games title <miniGameKey>".
     std::string title;
     float scoreBlinkScale = 1.3f;
     std::string tickSFX = "Play_sfx_dialog_tick";

@@ -1,13 +1,16 @@
 #include "game/hub/minigames/frame/MiniGameScoreFile.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
-#include "engine/save/FileOperations.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/save/SaveReadError.h"
 #include "game/services/VeskSave.h"
 
 #include <fmt/format.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -48,19 +51,25 @@ std::shared_ptr<engine::save::SaveFile> MiniGameScoreFile::Open() {
                                FILE_PATH, error.why());
             return InMemory();
         }
+        // Moved, not copied: a file over the reader's limit cannot be read to be copied either.
+        const std::filesystem::path data = engine::Application::dataPath();
+        std::string refused = "it is gone";
+        bool moved = false;
         try {
-            engine::save::CopyFile(FILE_PATH, DAMAGED_PATH);
-        } catch (const std::exception& copy) {
+            moved = engine::save::RenameFileDurably(data / FILE_PATH, data / DAMAGED_PATH);
+        } catch (const std::exception& rename) {
+            refused = rename.what();
+        }
+        if (!moved) {
             engine::Log::Error(
                 "The mini-game scores \"{}\" cannot be read ({}) nor kept aside ({}); the best "
                 "scores are kept in memory for this run",
-                FILE_PATH, error.why(), copy.what());
+                FILE_PATH, error.why(), refused);
             return InMemory();
         }
         engine::Log::Error("The mini-game scores \"{}\" cannot be read ({}); kept as \"{}\", the best scores "
                            "start from 0",
                            FILE_PATH, error.why(), DAMAGED_PATH);
-        VeskSave::DeleteFile(FILE_PATH);
         try {
             return VeskSave::GetCache(FILE_PATH, false);
         } catch (const std::exception& again) {
