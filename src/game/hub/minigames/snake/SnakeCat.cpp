@@ -102,6 +102,10 @@ void SnakeCat::Init() {
     const size_t n = coordinates.size();
     tailDirection = n > 1 ? UnitStep(coordinates[n - 2], coordinates[n - 1]) : engine::Vector2();
     splinePoints = SplinePointsFor(coordinates, GridWidth());
+    // The body runs straight between most of its points: sampled once there, the mesh it is rebuilt
+    // into every frame of a slide stays light.
+    if (engine::Spline* spline = splineComputer.Get())
+        spline->SetSampleMode(engine::Spline::SampleMode::Optimized);
     ApplySpline();
     FaceHead();
     tweenSnakeLength = static_cast<float>(snakeLength);
