@@ -2,8 +2,10 @@
 
 #include "game/characters/presentation/SkinModels.h"
 #include "game/flow/dialog/DialogContentCheck.h"
+#include "game/flow/level/LevelSceneTable.h"
 #include "game/hub/RollerAwards.h"
 #include "game/hub/WorldBaseGameFlow.h"
+#include "game/hub/minigames/frame/MiniGameScene.h"
 #include "game/services/PlayerSkinManager.h"
 #include "game/services/PlayerSkinSettings.h"
 #include "game/services/PlayerSkinVendorSettings.h"
@@ -34,15 +36,38 @@ bool SkinExists(const std::string& key) {
     return PlayerSkinManager::GetSettings(key) != nullptr;
 }
 
+struct CabinetGame {
+    const char* scene;
+    const char* key;
+};
+
+// The games in the order they become available.
+constexpr CabinetGame kCabinetGames[] = {
+    {"Zuri Squash", "ZuriSquash"},  {"Flappy Zuri", "FlappyZuri"}, {"Zuri Snake", "SnakeCat"},
+    {"Toast Stack", "ToastyStack"}, {"Ring Threat", "Vesk"},
+};
+
 } // namespace
 
 const std::vector<std::string>& MiniGameScenes() {
-    static const std::vector<std::string> scenes{
-        "Assets/Scenes/_Mini Games/Zuri Squash.scene", "Assets/Scenes/_Mini Games/Flappy Zuri.scene",
-        "Assets/Scenes/_Mini Games/Zuri Snake.scene",  "Assets/Scenes/_Mini Games/Toast Stack.scene",
-        "Assets/Scenes/_Mini Games/Ring Threat.scene",
-    };
+    static const std::vector<std::string> scenes = [] {
+        std::vector<std::string> paths;
+        for (const CabinetGame& game : kCabinetGames)
+            paths.push_back(
+                fmt::format("Assets/Scenes/{}/{}.scene", LevelSceneTable::kMiniGameFolder, game.scene));
+        return paths;
+    }();
     return scenes;
+}
+
+const std::vector<std::string>& MiniGameTitles() {
+    static const std::vector<std::string> titles = [] {
+        std::vector<std::string> terms;
+        for (const CabinetGame& game : kCabinetGames)
+            terms.push_back(fmt::format(fmt::runtime(MiniGameScene::kTitleTermFormat), game.key));
+        return terms;
+    }();
+    return titles;
 }
 
 void CheckSkins(engine::ContentReport& report) {
@@ -151,16 +176,19 @@ void CheckDialogs(const std::filesystem::path& terms, engine::ContentReport& rep
             text("dialogs/" + skin->unlockDialogKey);
 }
 
-void CheckCabinet(engine::ContentReport& report) {
+void CheckCabinet(engine::ContentReport& report, const SceneLookup& registered) {
     const auto& scenes = MiniGameScenes();
     if (scenes.size() < 5)
         report.AddProblem("Mini Games", "cabinet",
                           fmt::format("the cabinet lists {} games, fewer than 5", scenes.size()));
-    // The check runs without the program's scene table: every game is listed until the games exist.
+    std::set<std::string> levels;
+    if (!registered)
+        for (const auto& source : LevelSceneTable::ScanFolder(LevelSceneTable::ContentRoot()).scenes)
+            levels.insert(LevelSceneTable::ScenePath(source));
     for (const std::string& path : scenes)
-        report.AddNote(fmt::format("placeholder: cabinet game \"{}\" (no scene yet; Enter takes the loading "
-                                   "sequence's fallback)",
-                                   path));
+        if (registered ? !registered(path) : levels.count(path) == 0)
+            report.AddProblem("Mini Games", "cabinet",
+                              fmt::format("the cabinet's game \"{}\" is not registered", path));
 }
 
 void CheckAll(engine::ContentReport& report) {

@@ -120,6 +120,10 @@ WBMiniGamesFlow* BuildCabinet(GameObject* canvas) {
         GameObject* slot = Node(pictures, "Picture");
         Place(slot, {0.5f, 0.5f}, {offsets[i], 0}, i == 1 ? Vector2{240, 240} : Vector2{180, 180});
         cabinet->miniGamesImages[i] = slot->AddComponent<Image>();
+        Text* title = Label(slot, "Title", {0, 0}, i == 1 ? Vector2{230, 230} : Vector2{170, 170},
+                            TextAnchor::MiddleCenter, i == 1 ? 30 : 22);
+        title->color = kPanel;
+        cabinet->miniGamesLabels[i] = title;
     }
     cabinet->imageRootTF = pictures->GetComponent<RectTransform>();
     cabinet->imageAnchorC = {0, -10};
@@ -142,6 +146,7 @@ WBMiniGamesFlow* BuildCabinet(GameObject* canvas) {
                                       Color(0.5f, 0.85f, 0.45f, 1), Color(0.95f, 0.8f, 0.4f, 1),
                                       Color(0.8f, 0.5f, 0.9f, 1)};
     cabinet->miniGamesScenes = HubContentCheck::MiniGameScenes();
+    cabinet->miniGamesTitles = HubContentCheck::MiniGameTitles();
     for (size_t i = 0; i < cabinet->miniGamesScenes.size(); ++i)
         cabinet->miniGamesSprites.push_back(kPictures[i % std::size(kPictures)]);
     window->SetActive(false);

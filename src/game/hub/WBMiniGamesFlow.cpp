@@ -15,9 +15,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 
@@ -43,14 +45,25 @@ int WBMiniGamesFlow::CheckUnlcok() const {
     return std::min(offered, listed);
 }
 
+int WBMiniGamesFlow::Wrap(int index) const {
+    if (index < 0)
+        return maxIndex - 1;
+    if (index >= maxIndex)
+        return 0;
+    return index;
+}
+
 engine::Color WBMiniGamesFlow::GetSprite(int index) const {
     if (maxIndex <= 0)
         return engine::Color(0, 0, 0, 0);
-    if (index < 0)
-        index = maxIndex - 1;
-    else if (index >= maxIndex)
-        index = 0;
-    return miniGamesSprites[static_cast<size_t>(index)];
+    return miniGamesSprites[static_cast<size_t>(Wrap(index))];
+}
+
+std::string WBMiniGamesFlow::GetTitle(int index) const {
+    if (maxIndex <= 0)
+        return {};
+    const auto at = static_cast<size_t>(Wrap(index));
+    return at < miniGamesTitles.size() ? miniGamesTitles[at] : std::string();
 }
 
 void WBMiniGamesFlow::OnDestroy() {
@@ -73,9 +86,14 @@ engine::Task<void> WBMiniGamesFlow::DelayedInputOff(engine::CancellationToken to
 
 void WBMiniGamesFlow::FillSlots() {
     const std::array<int, 3> at{currentIndex - 1, currentIndex, currentIndex + 1};
-    for (size_t i = 0; i < miniGamesImages.size(); ++i)
+    for (size_t i = 0; i < miniGamesImages.size(); ++i) {
         if (engine::ui::Image* image = miniGamesImages[i].Get())
             image->color = GetSprite(at[i]);
+        if (engine::ui::Text* label = miniGamesLabels[i].Get()) {
+            const std::string term = GetTitle(at[i]);
+            label->text = term.empty() ? std::string() : engine::Localization::TranslateOrTerm(term);
+        }
+    }
 }
 
 void WBMiniGamesFlow::Show() {

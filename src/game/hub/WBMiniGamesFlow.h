@@ -21,6 +21,7 @@ namespace engine::ui {
 class CanvasGroup;
 class Image;
 class RectTransform;
+class Text;
 } // namespace engine::ui
 
 class WBMiniGamesFlow : public engine::EventListener {
@@ -28,6 +29,9 @@ public:
     engine::Ref<engine::ui::RectTransform> mainWindowsTF;
     engine::Ref<engine::ui::CanvasGroup> blackBG;
     std::array<engine::Ref<engine::ui::Image>, 3> miniGamesImages;
+    // The game's title written on each picture (its term), in the pictures' order; none leaves them blank.
+    std::array<engine::Ref<engine::ui::Text>, 3> miniGamesLabels;
+    std::vector<std::string> miniGamesTitles;
     engine::Ref<engine::ui::RectTransform> imageRootTF;
     engine::Vector2 imageAnchorC, imageAnchorL, imageAnchorR;
     engine::Ref<FakeButton> leftButton, rightButton, enterButton;
@@ -52,6 +56,8 @@ public:
     void Enter();
     // The picture at a carousel index; below 0 the last, at or past the end the first.
     engine::Color GetSprite(int index) const;
+    // The title's term at a carousel index, wrapped as the pictures are; empty without one.
+    std::string GetTitle(int index) const;
     // The games on offer by the worlds opened, no more than both lists hold.
     int CheckUnlcok() const;
 
@@ -62,6 +68,8 @@ private:
     engine::Task<void> DelayedInputOff(engine::CancellationToken token);
     void FillSlots();
     void Step(int by, engine::Vector2 from, FakeButton* button);
+    // Below 0 the last, at or past the offer the first.
+    int Wrap(int index) const;
 
     TweenID showTween, alphaTween, imagePosTween;
     std::shared_ptr<engine::CancellationTokenSource> inputOffDelay_;

@@ -4,6 +4,7 @@
 #include "game/hub/HubContentCheck.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/Resources.h"
+#include "game/hub/minigames/MiniGames.h"
 #include "game/services/PlayerSkinSettings.h"
 #include "support/EngineTest.h"
 
@@ -46,10 +47,24 @@ protected:
 
 TEST_F(HubContentCheckTest, TheShippedHubContentPasses) {
     engine::ContentReport report;
+    MiniGames::Register();
     HubContentCheck::CheckAll(report);
     for (const auto& problem : report.problems())
         ADD_FAILURE() << problem.file << ": " << problem.item << ": " << problem.reason;
-    EXPECT_EQ(report.notes().size(), HubContentCheck::MiniGameScenes().size());
+    EXPECT_TRUE(report.notes().empty());
+}
+
+TEST_F(HubContentCheckTest, TheCabinetNamesEachGameThatIsNotRegistered) {
+    const auto& scenes = HubContentCheck::MiniGameScenes();
+    ASSERT_EQ(scenes.size(), 5u);
+    engine::ContentReport report;
+    HubContentCheck::CheckCabinet(report, [&](const std::string& path) { return path != scenes[2]; });
+    ASSERT_EQ(report.problems().size(), 1u);
+    EXPECT_EQ(report.problems()[0].reason,
+              "the cabinet's game \"Assets/Scenes/_Mini Games/Zuri Snake.scene\" is not registered");
+    engine::ContentReport none;
+    HubContentCheck::CheckCabinet(none, [](const std::string&) { return true; });
+    EXPECT_TRUE(none.problems().empty());
 }
 
 TEST_F(HubContentCheckTest, DamagedVendorCodesAreNamed) {

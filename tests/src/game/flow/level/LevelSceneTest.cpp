@@ -22,6 +22,7 @@
 #include "game/gadgets/exits/ExitPortal.h"
 #include "game/gadgets/exits/ExitSign.h"
 #include "game/hub/WorldBaseGameFlow.h"
+#include "game/hub/minigames/MiniGames.h"
 #include "game/services/GameProgress.h"
 #include "game/story/StoryComponents.h"
 
@@ -224,6 +225,58 @@ TEST_F(LevelSceneTest, TheTableNamesLevelsByFolderOrSettingsAndLeavesOutWhatCann
               (std::vector<std::string>{(temp_ / "B/L3/scene.json").string() + ": shade: unknown member"}));
 }
 
+TEST_F(LevelSceneTest, AScenesFolderIsItsSettingsOrLevelsAndOnePathHoldsOneScene) {
+    const fs::path plain = AddLevel("A", "L1");
+    const fs::path games = AddLevel("A", "L2", R"({"scene": "Court", "sceneFolder": "_Mini Games"})");
+    AddLevel("B", "L1", R"({"scene": "Court", "sceneFolder": "_Mini Games"})");
+    AddLevel("B", "L2", R"({"scene": "Level A-L1", "sceneFolder": "Elsewhere"})");
+    AddLevel("B", "L3", R"({"scene": "Up", "sceneFolder": ".."})");
+    const LevelSceneTable::Scan scan = LevelSceneTable::ScanFolder(temp_);
+    ASSERT_EQ(scan.scenes.size(), 2u);
+    EXPECT_EQ(LevelSceneTable::ScenePath(scan.scenes[0]), "Assets/Scenes/Levels/Level A-L1.scene");
+    EXPECT_EQ(LevelSceneTable::ScenePath(scan.scenes[1]), "Assets/Scenes/_Mini Games/Court.scene");
+    ASSERT_EQ(scan.errors.size(), 3u);
+    EXPECT_NE(scan.errors[2].find("B/L3/scene.json: sceneFolder: not a folder name"), std::string::npos)
+        << scan.errors[2];
+
+    engine::ContentReport report;
+    LevelSceneTable::CheckFolder(temp_, report);
+    std::vector<std::string> reasons;
+    for (const auto& problem : report.problems())
+        if (problem.item == "scene" || problem.item == "sceneFolder")
+            reasons.push_back(fs::path(problem.file).lexically_relative(temp_).generic_string() + ": " +
+                              problem.reason);
+    ASSERT_EQ(reasons.size(), 3u);
+    EXPECT_EQ(reasons[0],
+              "B/L1/scene.json: the scene path \"Assets/Scenes/_Mini Games/Court.scene\" is taken by " +
+                  games.string());
+    EXPECT_EQ(reasons[1], "B/L2/scene.json: the scene name \"Level A-L1\" is taken by " + plain.string());
+    EXPECT_EQ(reasons[2].rfind("B/L3/scene.json: not a folder name", 0), 0u) << reasons[2];
+}
+
+TEST_F(LevelSceneTest, AComponentThatRefusesItsFieldsLeavesItsSceneOutNamingFileAndField) {
+    LevelScene::RegisterComponent(
+        "Test Checked", [](LevelScene::Context&, const engine::save::Json&) {},
+        [](const engine::save::Json& fields) -> std::optional<std::string> {
+            if (fields.value("speed", 1.0) > 0)
+                return std::nullopt;
+            return std::string("speed: expected a number above 0");
+        });
+    AddLevel("A", "L1", R"({"components": [{"type": "Test Checked", "speed": 2}]})");
+    AddLevel("A", "L2",
+             R"({"components": [{"type": "Test Checked"}, {"type": "Test Checked", "speed": 0}]})");
+    const LevelSceneTable::Scan scan = LevelSceneTable::ScanFolder(temp_);
+    ASSERT_EQ(scan.scenes.size(), 1u);
+    EXPECT_EQ(scan.scenes[0].name, "Level A-L1");
+    ASSERT_EQ(scan.errors.size(), 1u);
+    EXPECT_EQ(scan.errors[0],
+              (temp_ / "A/L2/scene.json").string() + ": components[1].speed: expected a number above 0");
+    engine::ContentReport report;
+    LevelSceneTable::CheckFolder(temp_, report);
+    ASSERT_FALSE(report.problems().empty());
+    EXPECT_EQ(report.problems()[0].item, "components[1].speed");
+}
+
 TEST_F(LevelSceneTest, AMissingOrDamagedLevelFileIsRefusedWithItsReason) {
     const fs::path good = AddLevel("A", "L1");
     std::string error;
@@ -289,6 +342,7 @@ TEST_F(LevelSceneTest, TheContentCheckPassesTheCheckoutAndNamesWhatIsBrokenInACo
     BossScenes::Register();
     BossStoveFlow::Register();
     BossGravityFlow::Register();
+    MiniGames::Register();
     engine::ContentReport report;
     LevelSceneTable::CheckFolder(kRoot / "content/levels", report);
     EXPECT_TRUE(report.problems().empty()) << (report.Lines().empty() ? "" : report.Lines()[0]);

@@ -10,6 +10,7 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/ZuriInputManager.h"
 #include "game/hub/minigames/frame/MiniGameCheckStart.h"
@@ -29,6 +30,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,35 @@ TEST_F(MiniGameFrameTest, RestartAndExitDoNothingWhileALoadIsUnderWay) {
     EXPECT_EQ(LoadingManager::LoadingScenePath, "Assets/Scenes/Tests/Game.scene");
 }
 
+TEST_F(MiniGameFrameTest, ThePadsLeftStickPressesTheMovesOncePerPush) {
+    ZuriInputManager* manager = input();
+    struct Case {
+        const char* axis;
+        float value;
+        bool (ZuriInputManager::*move)() const;
+    };
+    const Case cases[] = {
+        {"lefty", -1, &ZuriInputManager::IsMoveUp},      {"lefty", 1, &ZuriInputManager::IsMoveDown},
+        {"leftx", -1, &ZuriInputManager::IsMoveLeft},    {"leftx", 1, &ZuriInputManager::IsMoveRight},
+        {"leftx", 0.4f, &ZuriInputManager::IsMoveRight},
+    };
+    for (const Case& c : cases) {
+        const int64_t at = engine::Time::frameCount() + 2;
+        // Pushed, held, let go, pushed again.
+        ASSERT_TRUE(Script(fmt::format(
+            "{} pad add 1 Pad\n{} pad axis 1 {} {}\n{} pad axis 1 {} 0\n{} pad axis 1 {} {}\n"
+            "{} pad axis 1 {} 0\n",
+            at, at + 1, c.axis, c.value, at + 10, c.axis, at + 14, c.axis, c.value, at + 20, c.axis)));
+        int presses = 0;
+        for (int frame = 0; frame < 24; ++frame) {
+            StepFrames(1);
+            presses += (manager->*c.move)() ? 1 : 0;
+        }
+        // Past the press threshold (half way) only.
+        EXPECT_EQ(presses, std::fabs(c.value) > 0.5f ? 2 : 0) << c.axis << " " << c.value;
+    }
+}
+
 class MiniGameTouchTest : public engine::testing::EngineTest {
 protected:
     void Build(bool debug) {
@@ -223,6 +254,41 @@ TEST_F(MiniGameTouchTest, DebugModeShowsTheLayerOnADesktop) {
     Build(true);
     EXPECT_TRUE(built_.handler->layerShown());
     EXPECT_EQ(built_.handler->currentControlScheme, TouchControllerScheme::Roller);
+}
+
+TEST_F(PhoneMiniGameTouchTest, TheOnScreenStickPressesTheMovesOncePerPush) {
+    ZuriInputManager::ActiveControllerType = ButtonPromptType::Touch;
+    auto* manager = GameObject::Create("Input")->AddComponent<ZuriInputManager>();
+    Build(false);
+    GameUtil::Dispatch(handler_, GameEvent::SetTouchControlScheme, int(TouchControllerScheme::KittyOnly));
+    StepFrames(1);
+    engine::Vector2 corners[4];
+    built_.handler->joystickGO->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
+    const engine::Vector2 stick{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    struct Case {
+        engine::Vector2 push;
+        bool (ZuriInputManager::*move)() const;
+    };
+    const Case cases[] = {{{0, 500}, &ZuriInputManager::IsMoveUp},
+                          {{0, -500}, &ZuriInputManager::IsMoveDown},
+                          {{-500, 0}, &ZuriInputManager::IsMoveLeft},
+                          {{500, 0}, &ZuriInputManager::IsMoveRight}};
+    for (const Case& c : cases) {
+        int presses = 0;
+        for (int push = 0; push < 2; ++push) {
+            SetTouches({{1, stick}});
+            StepFrames(1);
+            presses += (manager->*c.move)() ? 1 : 0;
+            for (int frame = 0; frame < 4; ++frame) {
+                SetTouches({{1, stick + c.push}});
+                StepFrames(1);
+                presses += (manager->*c.move)() ? 1 : 0;
+            }
+            SetTouches({});
+            StepFrames(2);
+        }
+        EXPECT_EQ(presses, 2) << c.push.x << " " << c.push.y;
+    }
 }
 
 TEST_F(PhoneMiniGameTouchTest, APhoneShowsTheLayerByItsOwnRule) {
