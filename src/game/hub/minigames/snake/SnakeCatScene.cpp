@@ -196,14 +196,19 @@ MiniGameFlow* Build(LevelScene::Context&, const SnakeCatSettings& settings,
         flow->endingFlicker = flicker;
     }
 
-    // The head's cell, each time it changes.
+    // The head's cell and the body's length, each when it changes.
     const engine::Ref<SnakeCat> tracked = snake;
     engine::PlayTrace::AddWatch("minigame", snakeObject, [tracked]() -> std::optional<std::string> {
         const SnakeCat* cat = tracked.Get();
         if (!cat || cat->coordinates.empty())
             return std::nullopt;
-        return fmt::format("\"SnakeCat\" head {} {} length {}", cat->Head().x, cat->Head().y,
-                           cat->snakeLength);
+        return fmt::format("\"SnakeCat\" head {} {}", cat->Head().x, cat->Head().y);
+    });
+    engine::PlayTrace::AddWatch("minigame", snakeObject, [tracked]() -> std::optional<std::string> {
+        const SnakeCat* cat = tracked.Get();
+        if (!cat || cat->coordinates.empty())
+            return std::nullopt;
+        return fmt::format("\"SnakeCat\" length {}", cat->snakeLength);
     });
     // The toast's cell, so that a scripted round can be read.
     const engine::Ref<MiniGameFlowSnakeCat> placing = flow;
