@@ -1,6 +1,7 @@
 #pragma once
 // The toast-stacking game's level "Toast Stack", built through the level model's records: a floor
-// across one room with a wall at each end, the cat in the middle and the toast in the left corner,
+// across one room with a wall at each end, the cat right of the middle (clear of the phone's buttons)
+// and the toast in the left corner,
 // out of the hazards' way. Setting ZURI_WRITE_LEVELS=1 while running the stacking tests writes it
 // again.
 
@@ -25,8 +26,8 @@ inline LevelData Build() {
     level.AddUnit(Wall(102, GridRect({0, 3}, {1, 17})));
     level.AddUnit(Wall(103, GridRect({30, 3}, {31, 17})));
     level.AddUnit(Record(104, UnitType::CameraBounds, GridRect({0, 0}, {31, 17})));
-    level.AddUnit(Record(105, UnitType::PlayerCheckPoint, GridRect({15, 3}, {16, 4})));
-    level.AddUnit(Record(106, UnitType::PlayerKitty, GridRect(15, 3)));
+    level.AddUnit(Record(105, UnitType::PlayerCheckPoint, GridRect({19, 3}, {20, 4})));
+    level.AddUnit(Record(106, UnitType::PlayerKitty, GridRect(19, 3)));
     level.AddUnit(Record(107, UnitType::PlayerToast, GridRect(3, 3)));
     level.allUnitsbounds = level.GetAllUnitsBound();
     return level;
