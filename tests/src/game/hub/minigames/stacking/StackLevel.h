@@ -1,9 +1,8 @@
 #pragma once
 // The toast-stacking game's level "Toast Stack", built through the level model's records: a floor
-// across one room with a wall at each end, the cat right of the middle (clear of the phone's buttons)
-// and the toast in the left corner,
-// out of the hazards' way. Setting ZURI_WRITE_LEVELS=1 while running the stacking tests writes it
-// again.
+// across one room with a wall at each end, the cat right of the middle (clear of a phone's buttons)
+// and the toast in the left corner, out of the hazards' way. Setting ZURI_WRITE_LEVELS=1 while
+// running the stacking tests writes it again.
 
 #include "src/game/flow/level/LevelFiles.h"
 
