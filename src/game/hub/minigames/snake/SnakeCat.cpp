@@ -181,6 +181,8 @@ void SnakeCat::Move() {
     moveDirection = inputDirection;
     const Cell next = Head() + Cell{static_cast<int>(moveDirection.x), static_cast<int>(moveDirection.y)};
     if (!CanMoveTo(next)) {
+        // Stopped here, so the end is sent once even where no flow answers it.
+        nextMoveTime = -1;
         GameUtil::Dispatch(this, GameEvent::MiniGameGameOver);
         return;
     }
