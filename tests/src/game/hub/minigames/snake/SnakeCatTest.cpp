@@ -6,6 +6,7 @@
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/events/BusObserver.h"
 #include "engine/render/Material.h"
@@ -292,6 +293,37 @@ TEST_F(SnakeCatTest, TheBodyIsRebuiltOnceAFrameWithASlideAndASwallow) {
     // The head and tail models sit at the clip's ends.
     EXPECT_DOUBLE_EQ(snake->headPositioner->percent, renderer->clipFrom);
     EXPECT_DOUBLE_EQ(snake->buttPositioner->percent, renderer->clipTo);
+}
+
+TEST_F(SnakeCatTest, TheHeadOnTheToastSwallowsItAndPlacesTheNextOffTheSnake) {
+    flow->toastPrefab =
+        std::make_shared<engine::Template>(engine::Template{"Toast", [](engine::GameObject&) {}});
+    flow->toastSpawnNode = engine::GameObject::Create("Grid")->transform();
+    snake->headStartPos = {1, 1};
+    snake->buttStartPos = {0, 1};
+    snake->Init();
+    flow->toastCoordinates = {2, 1};
+    flow->currentToast = engine::Instantiate(*flow->toastPrefab, flow->toastSpawnNode.Get());
+    const engine::Ref<engine::GameObject> eaten = flow->currentToast;
+    int eats = 0;
+    const int listener = engine::BusObserver::Add([&](engine::EventKey event, const engine::EventArgs&) {
+        eats += event == engine::EventKey(MiniGameEvent::SnakeCatEatToast);
+    });
+    snake->Begin();
+    Moves(1);
+    engine::BusObserver::Remove(listener);
+    EXPECT_EQ(eats, 1);
+    EXPECT_TRUE(snake->addLength);
+    EXPECT_EQ(snake->coordinates.size(), 2u);
+    // The next toast lies on none of the snake's cells, the one its tail has left included.
+    ASSERT_TRUE(flow->currentToast);
+    EXPECT_NE(flow->currentToast.Get(), eaten.Get());
+    for (const Cell& cell : snake->coordinates)
+        EXPECT_NE(flow->toastCoordinates, cell);
+    EXPECT_EQ(flow->currentToast->transform()->localPosition(), flow->C2V(flow->toastCoordinates));
+    // The eaten one shrinks away within 0.3 s.
+    StepSeconds(0.35);
+    EXPECT_FALSE(eaten);
 }
 
 TEST_F(SnakeCatTest, AFullGridEndsTheRound) {
