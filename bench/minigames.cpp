@@ -1,163 +1,185 @@
-// The mini-games' frames, one case per game.
+// One frame of a mini-game round as the program plays it headless, no picture asked for: the game's
+// shipped scene built from its level file and its scene data, the pair in play, the round started,
+// then frames with the game's objects kept moving. Reported per game as BM_MiniGameFrame/<game>, with
+// the heap allocations per frame (a steady round allocates nothing).
 
+#include "game/hub/minigames/MiniGames.h"
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Transform.h"
+#include "engine/platformer/CharacterFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/spline/SplineMesh.h"
+#include "game/characters/ZuriCharacterClasses.h"
+#include "game/flow/level/LevelSceneTable.h"
+#include "game/gadgets/GadgetTemplates.h"
+#include "game/hub/minigames/snake/MiniGameFlowSnakeCat.h"
+#include "game/hub/minigames/snake/SnakeCat.h"
+#include "game/hub/minigames/squash/MgSquashBall.h"
 
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 ZURI_COUNTING_ALLOCATOR()
 
-// ---- Snake and toast stacking ---------------------------------------------------------------------
-
-#include "Drumel.Common/GameEvent.h"
-#include "DrumelRunTime/GameUtil.h"
-#include "engine/physics2d/BoxCollider2D.h"
-#include "engine/render/SplineMeshRenderer.h"
-#include "engine/spline/Spline.h"
-#include "engine/spline/SplineMesh.h"
-#include "engine/spline/SplinePositioner.h"
-#include "game/hub/minigames/MiniGames.h"
-#include "game/hub/minigames/snake/SnakeCat.h"
-#include "game/hub/minigames/snake/SnakeCatScene.h"
-#include "game/hub/minigames/stacking/MiniGameFlowToastyStack.h"
-#include "game/hub/minigames/stacking/ToastyStackScene.h"
-
 namespace {
 
-struct GameEngine {
-    GameEngine() {
+// A game's shipped scene, loaded and played up to its round's start.
+struct MiniGameRun {
+    explicit MiniGameRun(const std::string& folder) {
+        setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         dataDir =
-            std::filesystem::temp_directory_path() / ("zuri-bench-minigames-" + std::to_string(getpid()));
+            std::filesystem::temp_directory_path() / ("zuri-bench-minigame-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::EngineConfig config;
         config.dataDir = dataDir;
         config.headless = true;
+        engine::StaticReset::RunAll();
         engine = std::make_unique<engine::Engine>(config);
+        engine::audio::SoundEngine::Get().KeepLog(false);
+        GadgetTemplates::Install();
+        ZuriCharacterClasses::Register();
+        engine::platformer::CharacterFile::RegisterAll();
         MiniGames::Register();
+        engine::RenderSystem::Get().UseHeadless(config.windowWidth, config.windowHeight);
+        std::string error;
+        std::vector<std::string> warnings;
+        auto source = LevelSceneTable::ReadSource(LevelSceneTable::ContentRoot() / "MiniGames" / folder /
+                                                      LevelSceneTable::kLevelFile,
+                                                  error, warnings);
+        if (!source) {
+            engine::Log::Error("{}", error);
+            return;
+        }
+        LevelSceneTable::Register(*source);
+        engine::SceneManager::LoadScene(source->name, engine::LoadSceneMode::Single);
+        for (int frame = 0; frame < 60; ++frame)
+            engine->Step();
+        if (engine::GameObject* any = engine::GameObject::Find("Mini Game Frame"))
+            GameUtil::Dispatch(any, GameEvent::MiniGameStart);
+        engine->Step();
+        ready = true;
     }
-    ~GameEngine() {
+    ~MiniGameRun() {
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Engine> engine;
+    bool ready = false;
 };
 
-// The snake on a 64-cell grid going round a square, its body sliding after every move and a toast
-// swallowed every 20 frames, so slides and swallows meet in one frame. Reports the body's rebuilds
-// per frame (budget: at most 1 in any frame) and the heap allocations per frame.
-void BM_MiniGameFrameSnake(benchmark::State& state) {
-    GameEngine run;
-    engine::GameObject* root = engine::GameObject::Create("Snake Cat");
-    auto* snake = root->AddComponent<SnakeCat>();
-    snake->gridSize = 64;
-    snake->headStartPos = {12, 10};
-    snake->buttStartPos = {2, 10};
-    snake->moveInterval = 0.1f;
-    auto* spline = engine::GameObject::Create("Spline", root->transform())->AddComponent<engine::Spline>();
-    snake->splineComputer = spline;
-    engine::GameObject* body = engine::GameObject::Create("Body", root->transform());
-    auto* mesh = body->AddComponent<engine::SplineMesh>();
-    mesh->spline = spline;
-    auto* renderer = body->AddComponent<engine::SplineMeshRenderer>();
-    renderer->mesh = mesh;
-    snake->bodyMesh = mesh;
-    snake->meshRenderer = renderer;
-    for (auto slot : {&snake->headPositioner, &snake->buttPositioner}) {
-        auto* positioner =
-            engine::GameObject::Create("End", root->transform())->AddComponent<engine::SplinePositioner>();
-        positioner->spline = spline;
-        *slot = positioner;
+// A game's case: its scene folder below "levels/MiniGames" and what keeps its round running (called
+// before every frame with the frame's number).
+struct MiniGameCase {
+    const char* folder;
+    std::function<void(MiniGameRun&, int64_t frame)> drive;
+};
+
+void BM_MiniGameFrame(benchmark::State& state, const MiniGameCase& game) {
+    MiniGameRun run(game.folder);
+    if (!run.ready) {
+        state.SkipWithError("the scene cannot be read");
+        return;
     }
-    snake->Init();
-    snake->Begin();
+    int64_t allocations = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.drive(run, frames);
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+// The games' cases, one per game.
+const MiniGameCase kSquash{"Zuri Squash", [](MiniGameRun&, int64_t frame) {
+                               // Back to its start before it reaches the floor, so the round runs on.
+                               if (frame % 64 != 0)
+                                   return;
+                               if (auto* ball = engine::GameObject::FindObjectOfType<MgSquashBall>()) {
+                                   ball->transform()->SetPosition({45, 53, 0});
+                                   ball->moveDirection = engine::Vector3(1, -1, 0).normalized();
+                                   ball->isMoving = true;
+                               }
+                           }};
+
+BENCHMARK_CAPTURE(BM_MiniGameFrame, squash, kSquash)->Unit(benchmark::kMicrosecond);
+
+// ---- Snake and toast stacking ---------------------------------------------------------------------
+
+// The snake round going round a square of the grid, its body sliding after every move, with a toast
+// swallowed every 20 frames so that slides and swallows meet in one frame. Also reports the body's
+// rebuilds per frame and the most in any one frame (budget: 1).
+void BM_MiniGameFrameSnake(benchmark::State& state) {
+    MiniGameRun run("Zuri Snake");
+    SnakeCat* snake = engine::GameObject::FindObjectOfType<SnakeCat>();
+    engine::SplineMesh* mesh = snake ? snake->bodyMesh.Get() : nullptr;
+    if (!run.ready || !mesh) {
+        state.SkipWithError("the scene cannot be read");
+        return;
+    }
     const SnakeCat::Presses turns[] = {{true, false, false, false},
                                        {false, false, true, false},
                                        {false, true, false, false},
                                        {false, false, false, true}};
-    int64_t frames = 0, allocations = 0, worst = 0, turn = 0;
-    const int64_t startRebuilds = mesh->rebuildCount();
+    int64_t frames = 0, allocations = 0, worst = 0;
+    const int64_t first = mesh->rebuildCount();
     for (auto _ : state) {
-        if (frames % 24 == 0)
-            snake->Steer(turns[turn++ % 4]);
+        // Two moves a side.
+        if (frames % 66 == 0)
+            snake->Steer(turns[(frames / 66) % 4]);
         if (frames % 20 == 0)
             snake->PlaySwallow();
         const int64_t rebuilds = mesh->rebuildCount();
-        const int64_t before = zuri::testing::Allocations();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         run.engine->Step();
-        allocations += zuri::testing::Allocations() - before;
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
         worst = std::max(worst, mesh->rebuildCount() - rebuilds);
         ++frames;
     }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
     state.counters["rebuilds_per_frame"] =
-        frames ? double(mesh->rebuildCount() - startRebuilds) / double(frames) : 0.0;
+        frames ? double(mesh->rebuildCount() - first) / double(frames) : 0.0;
     state.counters["max_rebuilds_in_a_frame"] = double(worst);
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["round_over"] = snake->brain && snake->brain->IsGameOver() ? 1 : 0;
 }
-
-// The stacking round under way: a toast falls every second and a hazard every 5 to 10 s, each frame
-// the catch box's overlap into the fixed ten-entry array. Budget: no allocation per frame from the
-// catch test (the reported figure includes the toasts and hazards made in the frames they spawn).
-void BM_MiniGameFrameToastStack(benchmark::State& state) {
-    GameEngine run;
-    auto* flow = engine::GameObject::Create("Stack Flow")->AddComponent<MiniGameFlowToastyStack>();
-    flow->totalTimer = 3600;
-    flow->fallingToast = engine::Template::Load(ToastyStackSettings::kFallingToastTemplate);
-    flow->deadlyPrefabs = {engine::Template::Load(ToastyStackSettings::kPanTemplate),
-                           engine::Template::Load(ToastyStackSettings::kKnifeTemplate)};
-    flow->spawnPos = {0, 10};
-    flow->spawnRange = 3;
-    flow->groundPos = {0, 0};
-    flow->deadlyRoot = engine::GameObject::Create("Deadly Root")->transform();
-    flow->fallingRoot = engine::GameObject::Create("Falling Root")->transform();
-    engine::GameObject* back = engine::GameObject::Create("Back");
-    back->transform()->SetPosition({0, 1, 0});
-    auto* box = back->AddComponent<engine::phys2d::BoxCollider2D>();
-    box->SetSize({1.2f, 0.3f});
-    flow->boxCollider2D = box;
-    flow->stackRoot = engine::GameObject::Create("Stack Root", back->transform())->transform();
-    for (int frame = 0; frame < 4; ++frame)
-        run.engine->Step();
-    GameUtil::Dispatch(flow, GameEvent::MiniGameStart);
-    // A minute in, so the stack and the falling toasts are there.
-    for (int frame = 0; frame < 64 * 60; ++frame)
-        run.engine->Step();
-    int64_t frames = 0, allocations = 0;
-    for (auto _ : state) {
-        const int64_t before = zuri::testing::Allocations();
-        run.engine->Step();
-        allocations += zuri::testing::Allocations() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
-    state.counters["stack"] = double(flow->stackIndex);
-}
-
-} // namespace
-
 BENCHMARK(BM_MiniGameFrameSnake)
     ->Name("BM_MiniGameFrame/snake")
-    ->Iterations(4000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MiniGameFrameToastStack)
-    ->Name("BM_MiniGameFrame/toast_stack")
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
 
-// ---- end of snake and toast stacking ----------------------------------------------------------------
+// The stacking round with the cat standing: a toast every second, a hazard every 5 to 10 s and the
+// catch box's overlap into its fixed ten entries each frame.
+const MiniGameCase kToastStack{"Toast Stack", [](MiniGameRun&, int64_t) {}};
+BENCHMARK_CAPTURE(BM_MiniGameFrame, toast_stack, kToastStack)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+// ---- end of snake and toast stacking --------------------------------------------------------------
+
+} // namespace
 
 BENCHMARK_MAIN();

@@ -32,7 +32,8 @@ void SplineMesh::Rebuild() {
     const int around = std::max(sides, 3);
     // The seam repeats its first vertex so u runs 0..1 without wrapping back.
     const int ringSize = around + 1;
-    for (double percent : path->SamplePercents()) {
+    path->SamplePercents(percents_);
+    for (double percent : percents_) {
         const SplineSample sample = path->Evaluate(percent);
         const Vector3 centre = sample.position + sample.rotation * offset;
         const float radius = width * sample.size * SizeFactor(percent) * 0.5f;

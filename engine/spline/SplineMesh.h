@@ -68,6 +68,8 @@ private:
     std::vector<Vector2> uvs_;
     std::vector<Color> colors_;
     std::vector<uint32_t> triangles_;
+    // The spline's sample percents, kept between rebuilds.
+    std::vector<double> percents_;
     int rings_ = 0;
     int64_t rebuilds_ = 0;
 };

@@ -24,6 +24,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 using namespace MenuBuilder;
 
 namespace MiniGameScene {
@@ -130,6 +132,22 @@ void Attach(MiniGameFlow& flow, const Frame& frame, LevelScene::Context& context
         level->respawnAfterKill = false;
     if (LevelContainerFlow* container = context.containerFlow.Get())
         container->entersPlayers = false;
+}
+
+namespace {
+std::vector<std::string>& TypeList() {
+    static std::vector<std::string> types;
+    return types;
+}
+} // namespace
+
+const std::vector<std::string>& Types() {
+    return TypeList();
+}
+
+void RememberType(const std::string& type) {
+    if (std::find(TypeList().begin(), TypeList().end(), type) == TypeList().end())
+        TypeList().push_back(type);
 }
 
 void RegisterFrame() {}

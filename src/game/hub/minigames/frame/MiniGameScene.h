@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class MiniGameCheckStart;
 class MiniGameFlow;
@@ -70,10 +71,15 @@ std::optional<std::string> Check(Settings (*read)(const MiniGameFields&), const 
     }
 }
 
+// The game flows' component types registered so far, in registration order.
+const std::vector<std::string>& Types();
+void RememberType(const std::string& type);
+
 // Registers a game's flow component. `withCheckStart`: the round starts at the start check's press.
 template <class Settings>
 void Register(std::string type, bool withCheckStart, Settings (*read)(const MiniGameFields&),
               std::function<MiniGameFlow*(LevelScene::Context&, const Settings&, const Frame&)> build) {
+    RememberType(type);
     LevelScene::RegisterComponent(
         type,
         [type, withCheckStart, read, build](LevelScene::Context& context, const engine::save::Json& fields) {

@@ -27,6 +27,10 @@ bool MiniGameScoreManager::SaveHighScore(const std::string& miniGameKey, int val
     return MiniGameScoreFile::Write(miniGameKey, value);
 }
 
+void MiniGameScoreManager::WriteTrace(std::string_view text) const {
+    engine::PlayTrace::Write("minigame", fmt::format("{} {}", engine::PlayTrace::Quote(miniGameKey), text));
+}
+
 void MiniGameScoreManager::Start() {
     bestScore_ = ReadHighScore(miniGameKey);
     HideScore();
@@ -39,8 +43,7 @@ void MiniGameScoreManager::SetScore(int score) {
     score_ = score;
     UpdateScore(score_);
     if (changed)
-        engine::PlayTrace::Write("minigame",
-                                 fmt::format("{} score {}", engine::PlayTrace::Quote(miniGameKey), score_));
+        WriteTrace(fmt::format("score {}", score_));
 }
 
 void MiniGameScoreManager::AddScore(int score) {
@@ -84,7 +87,7 @@ void MiniGameScoreManager::BlinkScore() {
 
 void MiniGameScoreManager::OnMiniGameStart() {
     ShowScore();
-    engine::PlayTrace::Write("minigame", fmt::format("{} start", engine::PlayTrace::Quote(miniGameKey)));
+    WriteTrace("start");
 }
 
 void MiniGameScoreManager::OnMiniGameGameOver() {
@@ -93,7 +96,5 @@ void MiniGameScoreManager::OnMiniGameGameOver() {
         bestScore_ = score_;
         SaveHighScore(miniGameKey, score_);
     }
-    engine::PlayTrace::Write(
-        "minigame",
-        fmt::format("{} over {} best {}", engine::PlayTrace::Quote(miniGameKey), score_, bestScore_));
+    WriteTrace(fmt::format("over {} best {}", score_, bestScore_));
 }

@@ -9,6 +9,7 @@
 #include "tween/TweenID.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine::ui {
 class Text;
@@ -38,6 +39,9 @@ public:
     void UpdateScore(int score);
     // The label jumps to `scoreBlinkScale` and goes back to 1 in 0.2 s; a new blink replaces a running one.
     void BlinkScore();
+
+    // A trace line of this game: `minigame "KEY" TEXT` (a game's own kinds, "obstacles N" and the like).
+    void WriteTrace(std::string_view text) const;
 
     static int ReadHighScore(const std::string& miniGameKey);
     // True when the file on disk holds the value.
