@@ -266,6 +266,15 @@ TEST_F(SnakeCatTest, OnlyTubeAndTubeHeadChangersTouchTheSkin) {
     EXPECT_NEAR(v, 1, 1e-5f);
     EXPECT_NEAR(h, 0.5f, 1e-4f);
     EXPECT_NEAR(s, 0.5f, 1e-4f);
+
+    // A blink shows the flash on the body and the head for 0.1 s, then the skin's own again.
+    snake->flashMat = std::make_shared<engine::Material>();
+    snake->BlinkSkin();
+    EXPECT_EQ(renderer->sharedMaterial(), snake->flashMat);
+    EXPECT_EQ(headRenderer->sharedMaterial(), snake->flashMat);
+    StepSeconds(0.12);
+    EXPECT_EQ(renderer->sharedMaterial(), snake->orgMeshMat);
+    EXPECT_EQ(headRenderer->sharedMaterial(), headMat);
 }
 
 TEST_F(SnakeCatTest, TheBodyIsRebuiltOnceAFrameWithASlideAndASwallow) {
