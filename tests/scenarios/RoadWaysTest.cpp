@@ -76,6 +76,17 @@ const std::string kTube = "scene \"Level W01-B01\"\ninput 40 key down D\ninput 2
 
 const std::string kSkip = Presses(4700, 4) + "input 4800 key down A\n";
 
+// A mini-game's pause menu restarts its scene once.
+const std::string kMiniGamePause = "scene \"Zuri Squash\"\n" + PauseEntry(1) +
+                                   "input 300 key down D\nexpect * scene loaded \"Zuri Loading Screen\"\n"
+                                   "expect * scene loaded \"Zuri Squash\"\n";
+// A squash round without a hit, then Return on the panel's Restart.
+const std::string kMiniGameRestart =
+    "scene \"Zuri Squash\"\ninput 40 key down Space\ninput 41 key up Space\n"
+    "input 230 key down Return\ninput 231 key up Return\ninput 400 key down D\n"
+    "expect 208 menu score 0 0\nexpect 231 scene loaded \"Zuri Loading Screen\"\n"
+    "expect * scene loaded \"Zuri Squash\"\n";
+
 // clang-format off
 const WayOut kWaysOut[] = {
     {"ExitPortal", R"(scene "Level W01-L03"
@@ -123,6 +134,10 @@ expect 778 scene loaded "Level Cube Arena"
      "tests/scenarios/story/w03_l01_kidnap.scenario"},
     // The pause menu's skip leaves the boss for the hub, which greets the player with three entries.
     {"PauseSkip", kSkip.c_str(), "World Base", "cat", 4800, 4860, "tests/scenarios/bosses/stove_skip.scenario"},
+    // A mini-game's score panel: Restart plays the scene again, Exit goes back to the hub.
+    {"MiniGamePanelRestart", kMiniGameRestart.c_str(), "Zuri Squash", "cat", 400, 460},
+    {"MiniGamePanelExit", "", "World Base", "cat", 1320, 1340, "tests/scenarios/minigames/squash.scenario"},
+    {"MiniGamePauseRestart", kMiniGamePause.c_str(), "Zuri Squash", "cat", 300, 360},
 };
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriPlayerManager.h"
 #include "game/flow/level/LevelSceneTable.h"
@@ -19,6 +20,7 @@
 #include "game/hub/minigames/squash/MgSquashBall.h"
 #include "game/hub/minigames/squash/MiniGameFlowZuriSquash.h"
 #include "support/LevelPlay.h"
+#include "support/UiDriver.h"
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,40 @@ TEST_F(SquashSceneTest, ADeathBringsNoRespawnAndThePauseRestartReloadsOnce) {
     GameUtil::Dispatch(flow, GameEvent::ResetEntireLevel);
     EXPECT_EQ(CountLogs("Open the loading screen"), 1);
     EXPECT_EQ(LoadingManager::LoadingScenePath, "Assets/Scenes/_Mini Games/Zuri Squash.scene");
+}
+
+TEST_F(SquashSceneTest, ThePanelsButtonsAnswerAClickOrATap) {
+    struct Case {
+        const char* button;
+        bool tap;
+        const char* loads;
+    };
+    for (const Case& c : {Case{"Exit", true, "World Base"},
+                          Case{"Restart", false, "Assets/Scenes/_Mini Games/Zuri Squash.scene"},
+                          Case{"Exit", false, "World Base"}}) {
+        SCOPED_TRACE(c.button);
+        TearDown();
+        SetUp();
+        Open();
+        ClearLogs();
+        GameUtil::Dispatch(flow, GameEvent::MiniGameStart);
+        GameUtil::Dispatch(flow, GameEvent::MiniGameGameOver);
+        StepSeconds(1.2);
+        ASSERT_EQ(flow->roundState(), MiniGameFlow::RoundState::Panel);
+        engine::GameObject* button = nullptr;
+        for (auto* rect : engine::GameObject::FindObjectsOfType<engine::ui::RectTransform>())
+            if (rect->gameObject()->name == c.button)
+                button = rect->gameObject();
+        ASSERT_TRUE(button);
+        engine::testing::UiDriver ui([this] { StepFrames(1); });
+        if (c.tap)
+            ui.Tap(*button->GetComponent<engine::ui::RectTransform>());
+        else
+            ui.Click(*button->GetComponent<engine::ui::RectTransform>());
+        StepFrames(1);
+        EXPECT_EQ(LoadingManager::LoadingScenePath, c.loads);
+        EXPECT_EQ(CountLogs("Open the loading screen"), 1);
+    }
 }
 
 TEST_F(SquashSceneTest, RefusedSceneDataLeavesTheSceneOutNamingFileAndField) {
