@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/spline/SplineMesh.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
 #include "game/characters/ZuriCharacterClasses.h"
@@ -24,12 +25,15 @@
 #include "game/hub/minigames/frame/MiniGameScoreManager.h"
 #include "game/hub/minigames/rings/MiniGameFlowVesk.h"
 #include "game/hub/minigames/scrolling/MiniGameFlowWallKick.h"
+#include "game/hub/minigames/snake/MiniGameFlowSnakeCat.h"
+#include "game/hub/minigames/snake/SnakeCat.h"
 #include "game/hub/minigames/squash/MgSquashBall.h"
 
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -220,6 +224,57 @@ BENCHMARK_CAPTURE(BM_MiniGameFrame, wall_kick, ScrollingCase{"Wall Kick"})
     ->Iterations(1000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MiniGameFrame, rings, RingCase{"Ring Threat"})->Unit(benchmark::kMicrosecond);
+// ---- Snake and toast stacking ---------------------------------------------------------------------
+
+// The snake round going round a square of the grid, its body sliding after every move, with a toast
+// swallowed every 20 frames so that slides and swallows meet in one frame. Also reports the body's
+// rebuilds per frame and the most in any one frame (budget: 1).
+void BM_MiniGameFrameSnake(benchmark::State& state) {
+    MiniGameRun run("Zuri Snake");
+    SnakeCat* snake = engine::GameObject::FindObjectOfType<SnakeCat>();
+    engine::SplineMesh* mesh = snake ? snake->bodyMesh.Get() : nullptr;
+    if (!run.ready || !mesh) {
+        state.SkipWithError("the scene cannot be read");
+        return;
+    }
+    const SnakeCat::Presses turns[] = {{true, false, false, false},
+                                       {false, false, true, false},
+                                       {false, true, false, false},
+                                       {false, false, false, true}};
+    int64_t frames = 0, allocations = 0, worst = 0;
+    const int64_t first = mesh->rebuildCount();
+    for (auto _ : state) {
+        // Two moves a side.
+        if (frames % 66 == 0)
+            snake->Steer(turns[(frames / 66) % 4]);
+        if (frames % 20 == 0)
+            snake->PlaySwallow();
+        const int64_t rebuilds = mesh->rebuildCount();
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        worst = std::max(worst, mesh->rebuildCount() - rebuilds);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["rebuilds_per_frame"] =
+        frames ? double(mesh->rebuildCount() - first) / double(frames) : 0.0;
+    state.counters["max_rebuilds_in_a_frame"] = double(worst);
+    state.counters["round_over"] = snake->brain && snake->brain->IsGameOver() ? 1 : 0;
+}
+BENCHMARK(BM_MiniGameFrameSnake)
+    ->Name("BM_MiniGameFrame/snake")
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The stacking round with the cat standing: a toast every second, a hazard every 5 to 10 s and the
+// catch box's overlap into its fixed ten entries each frame.
+const MiniGameCase kToastStack{"Toast Stack", [](MiniGameRun&, int64_t) {}};
+BENCHMARK_CAPTURE(BM_MiniGameFrame, toast_stack, kToastStack)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+// ---- end of snake and toast stacking --------------------------------------------------------------
 
 } // namespace
 

@@ -64,7 +64,7 @@ void SplineMeshRenderer::DrawWorld(RenderContext& context) {
             const SplineSample sample = path->Evaluate(from + (to - from) * i / (count - 1));
             const Vector2 side = Side(sample);
             const Vector2 centre = Vector2(sample.position.x, sample.position.y) + side * offset.x;
-            const float half = width * sample.size / 2;
+            const float half = width * sample.size * source->SizeFactor(sample.percent) / 2;
             left_[static_cast<size_t>(i)] = centre + side * half;
             right_[static_cast<size_t>(i)] = centre - side * half;
         }
@@ -74,22 +74,28 @@ void SplineMeshRenderer::DrawWorld(RenderContext& context) {
     strip(source->width, tint);
     if (coreColor.a > 0)
         strip(source->width * coreWidth, coreColor);
+    const Color band = Color(tint.r * 0.8f, tint.g * 0.8f, tint.b * 0.8f, tint.a);
+    shapes.SetColor(band);
+    const auto cross = [&](double at) {
+        const SplineSample sample = path->Evaluate(at);
+        const Vector2 side = Side(sample);
+        const Vector2 centre = Vector2(sample.position.x, sample.position.y) + side * offset.x;
+        const float half = source->width * sample.size * source->SizeFactor(at) / 2;
+        shapes.Line(centre + side * half, centre - side * half, 0.06f);
+    };
+    // The joins between the repeated segments, evenly over the drawn range.
+    for (int join = 1; join < source->repeatCount; ++join)
+        cross(from + (to - from) * join / source->repeatCount);
     // The pattern's bands at whole repeats of the spline, shifted by the scroll.
     if (repeat <= 0)
         return;
     const float scroll = TextureOffset();
-    const Color band = Color(tint.r * 0.8f, tint.g * 0.8f, tint.b * 0.8f, tint.a);
-    shapes.SetColor(band);
     const double step = 1.0 / repeat;
     const double phase = std::fmod(static_cast<double>(scroll) * step, step);
     for (double at = (phase < 0 ? phase + step : phase); at <= 1; at += step) {
         if (at < from || at > to)
             continue;
-        const SplineSample sample = path->Evaluate(at);
-        const Vector2 side = Side(sample);
-        const Vector2 centre = Vector2(sample.position.x, sample.position.y) + side * offset.x;
-        const float half = source->width * sample.size / 2;
-        shapes.Line(centre + side * half, centre - side * half, 0.06f);
+        cross(at);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a spline mesh seen from the camera: a strip of the mesh's width along its spline between two
-// clip fractions, with a darker core and `repeat` cross bands that scroll with the material's float
+// Draws a spline mesh seen from the camera: a strip of the mesh's width (and its size key) along its
+// spline between two clip fractions, with a darker core, a line at each join of the mesh's repeated
+// segment, and `repeat` cross bands that scroll with the material's float
 // texture property, so that a tube's pattern moves while something travels in it. A clip range that
 // is empty, or a spline without length, draws nothing.
 

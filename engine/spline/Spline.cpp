@@ -39,15 +39,19 @@ void Spline::Rebuild() {
 }
 
 std::vector<double> Spline::SamplePercents() const {
-    EnsureTable();
     std::vector<double> percents;
+    SamplePercents(percents);
+    return percents;
+}
+
+void Spline::SamplePercents(std::vector<double>& percents) const {
+    EnsureTable();
+    percents.clear();
     if (table_.empty())
-        return percents;
-    percents.reserve(table_.size());
+        return;
     const double total = table_.back().length;
     for (const TableEntry& entry : table_)
         percents.push_back(total > 0 ? entry.length / total : 0);
-    return percents;
 }
 
 void Spline::SetType(Type value) {

@@ -55,6 +55,8 @@ public:
     void Rebuild();
     // The percent of every sample of the length table, from 0 to 1.
     std::vector<double> SamplePercents() const;
+    // The same into the caller's vector, which keeps its storage.
+    void SamplePercents(std::vector<double>& percents) const;
     Type type() const { return type_; }
     void SetType(Type value);
     bool closed() const { return closed_; }

@@ -8,7 +8,15 @@
 
 namespace engine {
 
+float SplineMesh::SizeFactor(double percent) const {
+    if (!(sizeKey.end > sizeKey.start) || percent < sizeKey.start || percent > sizeKey.end)
+        return 1;
+    const float blend = std::clamp(sizeKey.blend, 0.0f, 1.0f);
+    return 1 + (sizeKey.size - 1) * blend;
+}
+
 void SplineMesh::Rebuild() {
+    ++rebuilds_;
     vertices_.clear();
     normals_.clear();
     uvs_.clear();
@@ -24,16 +32,18 @@ void SplineMesh::Rebuild() {
     const int around = std::max(sides, 3);
     // The seam repeats its first vertex so u runs 0..1 without wrapping back.
     const int ringSize = around + 1;
-    for (double percent : path->SamplePercents()) {
+    path->SamplePercents(percents_);
+    for (double percent : percents_) {
         const SplineSample sample = path->Evaluate(percent);
         const Vector3 centre = sample.position + sample.rotation * offset;
-        const float radius = width * sample.size * 0.5f;
+        const float radius = width * sample.size * SizeFactor(percent) * 0.5f;
         for (int k = 0; k < ringSize; ++k) {
             const float angle = 2 * Mathf::PI * float(k) / float(around);
             const Vector3 out = sample.rotation * Vector3(std::cos(angle), std::sin(angle), 0);
             vertices_.push_back(centre + out * radius);
             normals_.push_back(out);
-            uvs_.push_back({float(k) / float(around), float(percent) * length});
+            uvs_.push_back(
+                {float(k) / float(around) * textureScale.x, float(percent) * length * textureScale.y});
             colors_.push_back(sample.color);
         }
         ++rings_;

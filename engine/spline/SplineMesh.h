@@ -24,11 +24,34 @@ public:
     float width = 1;
     int sides = 8;
 
+    // How many times the extruded segment repeats along the drawn length (the body's one channel);
+    // the drawing marks the joins between repeats.
+    int repeatCount = 1;
+    // Multiplies every uv, so a segment's texture can be stretched over the repeats.
+    Vector2 textureScale{1, 1};
+
+    // One size key over a range of percents: samples inside it are `size` times as wide, blended in
+    // by `blend` (0 leaves the path's sizes, 1 applies the key whole). An empty or inverted range
+    // changes nothing.
+    struct SizeKey {
+        double start = 0;
+        double end = 0;
+        float size = 1;
+        float blend = 0;
+    };
+    SizeKey sizeKey;
+
     const Vector3& GetOffset() const { return offset; }
     void SetOffset(Vector3 value) { offset = value; }
+    void SetRepeatCount(int count) { repeatCount = count; }
+    void SetTextureScale(Vector2 scale) { textureScale = scale; }
+    // The size key's factor at a percent of the spline.
+    float SizeFactor(double percent) const;
 
     // Empties the mesh when the spline has no length.
     void Rebuild();
+    // Rebuilds since the component was made, so callers can hold a rebuild budget per frame.
+    int64_t rebuildCount() const { return rebuilds_; }
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
     const std::vector<Vector3>& normals() const { return normals_; }
@@ -45,7 +68,10 @@ private:
     std::vector<Vector2> uvs_;
     std::vector<Color> colors_;
     std::vector<uint32_t> triangles_;
+    // The spline's sample percents, kept between rebuilds.
+    std::vector<double> percents_;
     int rings_ = 0;
+    int64_t rebuilds_ = 0;
 };
 
 } // namespace engine

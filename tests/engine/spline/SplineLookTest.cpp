@@ -131,4 +131,32 @@ TEST_F(SplineLook, MeshExtrudesRingsAroundTheOffsetPath) {
     EXPECT_EQ(mesh->ringCount(), 0);
 }
 
+TEST_F(SplineLook, TheSizeKeyTextureScaleAndRebuildsReachTheMesh) {
+    Spline* spline = Make(FlatPath({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}));
+    spline->SetSampleMode(Spline::SampleMode::Optimized);
+    auto* mesh = GameObject::Create("body")->AddComponent<SplineMesh>();
+    mesh->spline = spline;
+    mesh->sides = 4;
+    mesh->width = 1;
+    mesh->SetTextureScale({3, 0.5f});
+    // The key covers the middle ring only; half blended, a size of 3 widens it twice.
+    mesh->sizeKey = {0.4, 0.6, 3, 0.5f};
+    mesh->Rebuild();
+    ASSERT_EQ(mesh->ringCount(), 3);
+    const auto radius = [&](int ring) {
+        const Vector3 v = mesh->vertices()[size_t(ring * 5)];
+        return std::hypot(v.y, v.z);
+    };
+    EXPECT_NEAR(radius(0), 0.5f, 1e-4f);
+    EXPECT_NEAR(radius(1), 1.0f, 1e-4f);
+    EXPECT_NEAR(radius(2), 0.5f, 1e-4f);
+    EXPECT_NEAR(mesh->uvs()[1].x, 0.25f * 3, 1e-5f);
+    EXPECT_NEAR(mesh->uvs()[size_t(2 * 5)].y, 8 * 0.5f, 1e-3f);
+    // An empty or inverted range and a blend of 0 change nothing.
+    for (SplineMesh::SizeKey key : {SplineMesh::SizeKey{0.6, 0.4, 3, 1}, SplineMesh::SizeKey{0.4, 0.6, 3, 0}})
+        EXPECT_FLOAT_EQ((mesh->sizeKey = key, mesh->SizeFactor(0.5)), 1);
+    mesh->Rebuild();
+    EXPECT_EQ(mesh->rebuildCount(), 2);
+}
+
 } // namespace

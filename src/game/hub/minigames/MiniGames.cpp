@@ -3,7 +3,9 @@
 #include "game/hub/minigames/frame/MiniGameScene.h"
 #include "game/hub/minigames/rings/RingScenes.h"
 #include "game/hub/minigames/scrolling/ScrollingScenes.h"
+#include "game/hub/minigames/snake/SnakeCatScene.h"
 #include "game/hub/minigames/squash/MiniGameFlowZuriSquash.h"
+#include "game/hub/minigames/stacking/ToastyStackScene.h"
 
 namespace MiniGames {
 
@@ -13,6 +15,8 @@ void Register() {
     MiniGameFlowZuriSquash::Register();
     ScrollingScenes::Register();
     RingScenes::Register();
+    SnakeCatScene::Register();
+    ToastyStackScene::Register();
 }
 
 } // namespace MiniGames

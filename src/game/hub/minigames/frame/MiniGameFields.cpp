@@ -123,6 +123,25 @@ std::string MiniGameFields::Template(const char* name, std::string fallback) con
     return path;
 }
 
+std::vector<std::string> MiniGameFields::Templates(const char* name,
+                                                   std::vector<std::string> fallback) const {
+    if (!Has(name))
+        return fallback;
+    const engine::save::Json& value = At(name);
+    if (!value.is_array() || value.empty())
+        Fail(name, "expected a non-empty array of template paths");
+    std::vector<std::string> paths;
+    for (const engine::save::Json& item : value) {
+        if (!item.is_string())
+            Fail(name, "expected a non-empty array of template paths");
+        std::string path = item.get<std::string>();
+        if (!engine::Template::Load(path))
+            Fail(name, fmt::format("no template \"{}\"", path));
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 MiniGameFields MiniGameFields::Child(const char* name) const {
     if (!Has(name))
         return MiniGameFields(engine::save::Json::object(), prefix_ + name + ".");

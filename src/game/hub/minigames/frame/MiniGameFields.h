@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class MiniGameFields {
 public:
@@ -44,6 +45,8 @@ public:
     engine::Vector3 Vector(const char* name, engine::Vector3 fallback) const;
     // A registered template's resource path.
     std::string Template(const char* name, std::string fallback) const;
+    // A non-empty array of registered templates' resource paths.
+    std::vector<std::string> Templates(const char* name, std::vector<std::string> fallback) const;
     // The nested object's fields (an empty object when left out).
     MiniGameFields Child(const char* name) const;
 
