@@ -7,6 +7,7 @@
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzerGui.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -237,6 +238,13 @@ void BuildCanvas(LdEditorScene& editor) {
     editor.analyzer = analyzer;
 }
 
+// The browse screen: the library's controller, which reads the levels when the scene starts.
+void BuildLibrary(LdEditorScene& editor) {
+    auto* creator = GameObject::Create("Level Creator")->AddComponent<LevelCreator>();
+    creator->ldTool = editor.tool;
+    editor.tool->creator = creator;
+}
+
 } // namespace
 
 namespace LevelDesignScene {
@@ -247,6 +255,7 @@ void Build(engine::Scene& scene) {
     BuildRuntime(editor);
     BuildGameHooks(editor);
     BuildCanvas(editor);
+    BuildLibrary(editor);
 }
 
 } // namespace LevelDesignScene
