@@ -356,8 +356,10 @@ void LdToolUpdateLoop::UpdateCameraNavigation() {
         step = {-1, 0};
     else if (Fresh(LdInputManager::CURSOR_RIGHT, editor->CursorMoveRight()))
         step = {1, 0};
-    camera->PanAndZoom(editor->HorizontalAxis(), editor->VerticalAxis(), editor->ZoomAxis(), step,
-                       engine::Time::deltaTime());
+    // S is both the pan down and, with Ctrl, the save: a Ctrl chord is a command and does not pan.
+    const bool chord = editor->UIModifierButton();
+    camera->PanAndZoom(chord ? 0.0f : editor->HorizontalAxis(), chord ? 0.0f : editor->VerticalAxis(),
+                       editor->ZoomAxis(), step, engine::Time::deltaTime());
 }
 
 bool LdToolUpdateLoop::isTwoFingerDrag() const {
