@@ -11,6 +11,8 @@
 #include "game/ui/settings/MenuBuilder.h"
 
 #include "engine/core/ContentCheck.h"
+#include "engine/core/PlayTrace.h"
+#include "engine/events/BusObserver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -21,6 +23,17 @@
 
 #include <algorithm>
 #include <set>
+
+namespace {
+
+// Dialogs are where optional texts travel on the bus, so the trace learns to read them here.
+const bool kFormatter = (engine::BusObserver::RegisterFormatter<std::optional<std::string>>(
+                             [](const std::optional<std::string>& text) {
+                                 return text ? engine::PlayTrace::Quote(*text) : std::string("none");
+                             }),
+                         true);
+
+} // namespace
 
 const std::vector<LdDialogManager::KeyKind>& LdDialogManager::SystemKeys() {
     static const std::vector<KeyKind> keys{
@@ -35,6 +48,7 @@ const std::vector<LdDialogManager::KeyKind>& LdDialogManager::SystemKeys() {
 }
 
 void LdDialogManager::Awake() {
+    (void)kFormatter;
     if (dialogStyleDict.empty())
         dialogStyleDict = LdDialogStyle::LoadRegistry(LdDialogStyle::ShippedFolder());
 }
