@@ -29,14 +29,6 @@ namespace {
 
 const bool kReset = engine::StaticReset::Register([] { LevelCreator::editOnStart.reset(); });
 
-engine::Task<void> CurtainShow() {
-    co_return;
-}
-
-engine::Task<void> CurtainHide() {
-    co_return;
-}
-
 // What a flow changed, put back on every way out that did not finish it: the loading flag cleared,
 // the curtain hidden, the game mode back to where the flow began.
 struct FlowScope {
@@ -49,7 +41,7 @@ struct FlowScope {
         GameLauncher::InLoadingState = false;
         if (modeRestored)
             GameLauncher::GameMode = before;
-        CurtainHide().Forget();
+        LdCurtain::Hide().Forget();
     }
 };
 
@@ -57,7 +49,7 @@ struct FlowScope {
 engine::Task<void> Enter(GameMode mode) {
     GameLauncher::GameMode = mode;
     GameLauncher::InLoadingState = true;
-    engine::Task<void> show = CurtainShow();
+    engine::Task<void> show = LdCurtain::Show();
     co_await show;
 }
 
@@ -175,7 +167,7 @@ engine::Task<void> LevelCreator::OnCreateLevel() {
         co_await enter;
         engine::Task<void> create = ldTool->CreateLevelAsync();
         co_await create;
-        engine::Task<void> hide = CurtainHide();
+        engine::Task<void> hide = LdCurtain::Hide();
         co_await hide;
         engine::Dispatch(this, LDEvent::SetLdToolVisible, true);
         GameLauncher::InLoadingState = false;
@@ -201,7 +193,7 @@ engine::Task<void> LevelCreator::OnLoadLevel(std::string levelName) {
         co_await enter;
         engine::Task<void> load = ldTool->LoadLevelAsync(level, std::nullopt);
         co_await load;
-        engine::Task<void> hide = CurtainHide();
+        engine::Task<void> hide = LdCurtain::Hide();
         co_await hide;
         engine::Dispatch(this, LDEvent::SetLdToolVisible, true);
         GameLauncher::InLoadingState = false;
@@ -231,7 +223,7 @@ engine::Task<void> LevelCreator::OnExitEditLevel(bool shouldSave) {
                 scope.done = true;
                 if (LdToolUpdateLoop* loop = ldTool->updateLoop.Get())
                     loop->Resume();
-                engine::Task<void> back = CurtainHide();
+                engine::Task<void> back = LdCurtain::Hide();
                 co_await back;
                 engine::Dispatch(this, LDEvent::SetLdToolVisible, true);
                 co_return;
@@ -243,7 +235,7 @@ engine::Task<void> LevelCreator::OnExitEditLevel(bool shouldSave) {
         co_await exit;
         GameLauncher::InLoadingState = false;
         scope.done = true;
-        engine::Task<void> hide = CurtainHide();
+        engine::Task<void> hide = LdCurtain::Hide();
         co_await hide;
     } catch (const engine::OperationCanceled&) {
         throw;
