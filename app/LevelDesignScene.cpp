@@ -153,6 +153,8 @@ void BuildRuntime(LdEditorScene& editor) {
     tool->dataControl = data;
     tool->commander = commander;
     tool->updateLoop = loop;
+    loop->cursor = pointer;
+    loop->worldGrid = world;
     tool->ldCameraManager = camera;
     tool->input = input;
     tool->setMovementXFlipped = [](bool flipped) { VeInputManager::SetMovementXFlipped(flipped); };
