@@ -45,6 +45,25 @@ struct FlowScope {
     }
 };
 
+// A save interrupted by a crash leaves its temporary beside the file it was writing; the old file is
+// whole, so the temporary is only clutter, and it goes when the library is read again.
+void RemoveStaleWrites(const std::string& folder) {
+    if (folder.empty() || LdDataManager::FullToShortPath(folder).empty() ||
+        LdDataManager::IsShortPathInResFolder(LdDataManager::FullToShortPath(folder)))
+        return;
+    const std::filesystem::path root(folder);
+    engine::save::RemoveStaleTemporaries(root /
+                                         (std::string(LdDataManager::FOLDER_HEAD) + LdDataManager::ZFD));
+    std::error_code code;
+    for (std::filesystem::directory_iterator it(root, code), end; !code && it != end; it.increment(code)) {
+        std::error_code kind;
+        if (!it->is_directory(kind) || it->is_symlink(kind))
+            continue;
+        engine::save::RemoveStaleTemporaries(it->path() / "main.zlv");
+        engine::save::RemoveStaleTemporaries(it->path() / "thumbnail.png");
+    }
+}
+
 // "Enter": the mode, the loading flag, and the curtain over the screen.
 engine::Task<void> Enter(GameMode mode) {
     GameLauncher::GameMode = mode;
@@ -122,6 +141,7 @@ void LevelCreator::Start() {
     LdDataManager::ReadInitData();
     if (editOnStart && !editOnStart->folder.empty())
         LdDataManager::ReadFolder(LdDataManager::ShortToFullPath(editOnStart->folder));
+    RemoveStaleWrites(LdDataManager::ReadingFolderPath);
     GameLauncher::GameMode = GameMode::LdBrowse;
     lastWriter_ = ISaveFileProvider::AddLastWriter([self = engine::Ref<LevelCreator>(this)] {
         if (LevelCreator* creator = self.Get())
