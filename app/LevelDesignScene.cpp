@@ -7,6 +7,7 @@
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzerGui.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -247,6 +248,7 @@ void Build(engine::Scene& scene) {
     BuildRuntime(editor);
     BuildGameHooks(editor);
     BuildCanvas(editor);
+    BuildLdScreens(editor);
 }
 
 } // namespace LevelDesignScene
