@@ -11,7 +11,9 @@
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
+#include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -144,6 +146,8 @@ void BuildRuntime(LdEditorScene& editor) {
     auto* input = GameObject::Create("Ld Input")->AddComponent<LdInputManager>();
     LdCameraManager* camera =
         BuildLdCamera(root->transform(), editor.cameras.Get(), editor.pixelCamera.Get());
+    // A level opens a fifth of the way out: a room and its neighbours in view.
+    camera->SetZoomByLerp(0.2f);
     LdToolUpdateLoop* loop = BuildLdToolLoop(root->transform(), tool, camera, input);
 
     tool->layerManager = layers;
@@ -279,6 +283,10 @@ void Build(engine::Scene& scene) {
     BuildRuntime(editor);
     BuildGameHooks(editor);
     BuildCanvas(editor);
+    LevelListPanel* list = BuildLevelListPanel(editor.canvas.Get());
+    LdScreensOptions screens;
+    screens.listPanel = list;
+    BuildLdScreens(editor, screens);
     BuildOverlays(editor);
     BuildLibrary(editor);
     BuildLdCurtain(editor.canvas.Get());

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/editor/ui/LdToolCatalogueCheck.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
@@ -143,6 +144,8 @@ int CheckContent() {
     DialogCharacterSettings::RegisterChecks();
     DialogContentCheck::Register();
     KeyBindingDataStore::RegisterChecks();
+    GadgetTemplates::Install();
+    LdToolCatalogueCheck::Register();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());

@@ -9,6 +9,7 @@
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
@@ -133,7 +134,10 @@ void CamOutline(LdToolControl& control, bool on) {
         camera->SetOutlineEnable(on);
 }
 
-void UiEnterLevelEditMode(LdToolControl& /*control*/) {}
+void UiEnterLevelEditMode(LdToolControl& control) {
+    if (LdUiManager* screen = control.uiManager.Get())
+        screen->EnterLevelEditMode();
+}
 
 } // namespace
 
