@@ -133,6 +133,8 @@ void BuildRuntime(LdEditorScene& editor) {
     auto* gridRenderer = gridObject->AddComponent<WorldGridRenderer>();
     gridRenderer->baseGrid = lines;
     gridRenderer->followTarget = editor.cameraAgent;
+    // Wide enough to fill the view fully zoomed out.
+    gridRenderer->gridSize = {200, 120};
     auto* pointer = GameObject::Create("Cursor", root->transform())->AddComponent<LdCursor>();
     auto* theme = GameObject::Create("Tile Theme", root->transform())->AddComponent<TileThemeControl>();
     auto* tiles = GameObject::Create("Tile Themes", root->transform())->AddComponent<TileThemeManager>();

@@ -215,8 +215,8 @@ void LdToolControl::CameraLookAtAllUnitsCenter() {
 }
 
 float LdToolControl::FrameSizeFor(float width, float height) {
-    // An empty level is a 0 x 0 box: the height side with the margin alone, never 0 / 0.
-    if (!(height > 0.0f) || width / height < kFrameAspect)
+    // A box without height is wider than 16:9 (a 0 x 0 one too): the ratio is never taken of 0 / 0.
+    if (height > 0.0f && width / height < kFrameAspect)
         return (height + kFrameMargin) * 0.5f;
     return (width + kFrameMargin) / kFrameAspect * 0.5f;
 }

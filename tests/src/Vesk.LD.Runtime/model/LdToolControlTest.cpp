@@ -185,7 +185,8 @@ TEST_F(LdToolControlTest, FramingFitsSixteenByNineWithTheMarginAndAnEmptyLevelIs
     struct Case {
         float width, height, size;
     };
-    for (const Case& c : {Case{40, 10, 14.0625f}, Case{10, 40, 25}, Case{0, 0, 5}, Case{16, 9, 7.3125f}}) {
+    for (const Case& c : {Case{40, 10, 14.0625f}, Case{10, 40, 25}, Case{0, 0, 2.8125f}, Case{8, 0, 5.0625f},
+                          Case{16, 9, 7.3125f}}) {
         EXPECT_NEAR(LdToolControl::FrameSizeFor(c.width, c.height), c.size, 1e-3f)
             << c.width << " x " << c.height;
     }
@@ -200,6 +201,18 @@ TEST_F(LdToolControlTest, FramingFitsSixteenByNineWithTheMarginAndAnEmptyLevelIs
     EXPECT_NEAR(session()->ldCameraManager->GetLdCamOrthSize(), 14.0625f, 1e-3f);
     EXPECT_EQ(CameraManager::CamAgentPos().x, bounds.center.x);
     EXPECT_EQ(CameraManager::CamAgentPos().y, bounds.center.y);
+
+    // A level of nothing but its level-data unit frames the origin at the size of a 0 x 0 box.
+    Dispatch(nullptr, LDEvent::ExitEditLevel, false);
+    StepFrames(1);
+    ASSERT_TRUE(Settle());
+    session()->editFlowControl = GameObject::Create("Recording Flow")->AddComponent<RecordingFlow>();
+    ASSERT_TRUE(CreateLevel());
+    session()->MoveCameraForScreenshot();
+    EXPECT_TRUE(std::isfinite(session()->ldCameraManager->GetLdCamOrthSize()));
+    EXPECT_NEAR(session()->ldCameraManager->GetLdCamOrthSize(), 2.8125f, 1e-3f);
+    EXPECT_EQ(CameraManager::CamAgentPos().x, 0.0f);
+    EXPECT_EQ(CameraManager::CamAgentPos().y, 0.0f);
 }
 
 TEST_F(LdToolControlTest, SaveWritesTheLevelTheThumbnailAndTheHeadWithoutTheGridAndPutsTheCameraBack) {
