@@ -30,6 +30,7 @@
 #include "Vesk.LD.Runtime/model/WorldGridRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -211,6 +212,11 @@ void BuildGameHooks(LdEditorScene& editor) {
     players->abilityManager = playersObject->AddComponent<ZuriAbilitySettingManager>();
     players->input = input;
     flow->playerManager = players;
+    // Scripted runs follow the players of a play-test.
+    if (PlayerZuri* cat = players->playerZuri())
+        engine::PlayTrace::TrackPosition("cat", cat->gameObject());
+    if (PlayerToast* toast = players->playerToast())
+        engine::PlayTrace::TrackPosition("toast", toast->gameObject());
     auto* rooms = GameObject::Create("Camera Bounds Manager")->AddComponent<CameraBoundsManager>();
     rooms->zuriPlayerManager = players;
     flow->boundsManager = rooms;
