@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
 #include "engine/audio/AudioMixer.h"
@@ -141,6 +142,7 @@ int CheckContent() {
     DialogCharacterSettings::RegisterChecks();
     DialogContentCheck::Register();
     KeyBindingDataStore::RegisterChecks();
+    LdDialogManager::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());

@@ -154,31 +154,29 @@ const engine::ListenerTable& LdDialogManager::Listeners() const {
 }
 
 void LdDialogManager::CheckStyles(const std::filesystem::path& folder, engine::ContentReport& report) {
-    const std::string shown = "content/" + std::string(LdDialogStyle::kFolder);
     std::set<std::string> read;
     std::map<std::string, std::string> firstFile;
+    const auto& keys = SystemKeys();
     for (const LdDialogStyleFile& file : LdDialogStyle::ReadFolder(folder)) {
         read.insert(file.name);
-        const std::string path = shown + "/" + file.name;
+        const std::string path = (folder / file.name).string();
         auto [at, fresh] = firstFile.emplace(file.style.key, file.name);
         if (!fresh)
-            report.AddProblem(path, file.style.key, fmt::format("the key of \"{}\" again", at->second));
-        const auto& keys = SystemKeys();
+            report.AddProblem(path, file.style.key, fmt::format("\"{}\" has this key too", at->second));
         auto known =
             std::find_if(keys.begin(), keys.end(), [&](const KeyKind& k) { return file.style.key == k.key; });
         if (known != keys.end() && known->haveInput != file.style.haveInput)
             report.AddProblem(path, file.style.key,
-                              known->haveInput ? "is a text dialog: haveInput must be true"
-                                               : "is a confirm dialog: haveInput must be false");
+                              known->haveInput ? "a text dialog: haveInput must be true"
+                                               : "a confirm dialog: haveInput must be false");
     }
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json" && !read.count(it->path().filename().string()))
-            report.AddProblem(shown + "/" + it->path().filename().string(), "-",
-                              "not a dialog style (see the warning)");
-    for (const KeyKind& known : SystemKeys())
+            report.AddProblem(it->path().string(), "-", "not a readable dialog style");
+    for (const KeyKind& known : keys)
         if (!firstFile.count(known.key))
-            report.AddProblem(shown, known.key, "no style file has this key");
+            report.AddProblem(folder.string(), known.key, "no style file has this key");
 }
 
 void LdDialogManager::RegisterChecks() {
