@@ -8,6 +8,7 @@
 
 #include "engine/core/ContentCheck.h"
 #include "support/EngineTest.h"
+#include "support/FuzzCorpus.h"
 
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,16 @@ TEST_F(LdDialogStyleTest, AFileIsReadOrLeftOutWithOneWarningNamingIt) {
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->haveInput);
     EXPECT_EQ(bare->mainTitle, "");
+}
+
+TEST_F(LdDialogStyleTest, TheFuzzCorpusIsReadOrRefusedWithOneWarning) {
+    const auto files = engine::testing::ReadFuzzCorpus("dialog_style");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        ClearLogs();
+        EXPECT_EQ(LdDialogStyle::Parse(file.bytes, file.name).has_value(), !file.damaged) << file.name;
+        EXPECT_EQ(CountLogs("\"" + file.name + "\"", LogLevel::Warning), file.damaged ? 1 : 0) << file.name;
+    }
 }
 
 TEST_F(LdDialogStyleTest, AFolderKeepsTheLaterFileOfAKeyAndLeavesTheBadOnesOut) {
