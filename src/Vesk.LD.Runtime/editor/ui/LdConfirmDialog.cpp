@@ -15,8 +15,8 @@ void LdConfirmDialog::Awake() {
 }
 
 void LdConfirmDialog::OnEnable() {
-    submitGate_.Arm();
-    cancelGate_.Arm();
+    if (const LdInputManager* input = inputManager.Get(); input && input->player)
+        gate_.Open(*input->player);
     GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, true);
     if (engine::GameObject* button = submmitButtonGO.Get())
         engine::ui::EventSystem::Get().SetSelectedGameObject(button);
@@ -31,17 +31,14 @@ void LdConfirmDialog::Update() {
     if (!input || !input->player)
         return;
     const engine::input::InputPlayer& player = *input->player;
-    const bool submitDown = input->SubmitButtonDown();
-    const bool submit =
-        submitGate_.Track(submitDown, player.GetButtonUp(LdInputManager::SUBMIT)) && submitDown;
-    const bool cancelUp = player.GetButtonUp(LdInputManager::CANCEL);
-    const bool cancelCounted = cancelGate_.Track(input->CancelButtonDown(), cancelUp);
+    gate_.Refresh(player);
+    const bool cancelCounts = gate_.Passes(LdInputManager::CANCEL);
     // A long press closes nothing on its way: the cancel that closes is the one released early.
-    if (submit)
+    if (gate_.Passes(LdInputManager::SUBMIT) && input->SubmitButtonDown())
         OnSubmit();
-    else if (cancelCounted && cancelUp)
+    else if (cancelCounts && player.GetButtonUp(LdInputManager::CANCEL))
         OnClose();
-    else if (cancelCounted && input->CancelButtonLongPress())
+    else if (cancelCounts && input->CancelButtonLongPress())
         OnDeny();
 }
 

@@ -10,10 +10,10 @@
 // becoming inactive sends it false. Without an input manager it answers only to its buttons.
 
 #include "Vesk.LD.Runtime/editor/LdDialogStyle.h"
-#include "Vesk.LD.Runtime/editor/ui/LdPressGate.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/input/PressGate.h"
 
 #include <optional>
 #include <string>
@@ -54,6 +54,5 @@ public:
 private:
     void Deactivate();
 
-    LdPressGate submitGate_;
-    LdPressGate cancelGate_;
+    engine::input::PressGate gate_;
 };

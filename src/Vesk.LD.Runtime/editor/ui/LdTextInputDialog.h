@@ -8,11 +8,11 @@
 // starts typing in the field; becoming inactive sends it false and forgets `oldText`.
 
 #include "Vesk.LD.Runtime/editor/LdDialogStyle.h"
-#include "Vesk.LD.Runtime/editor/ui/LdPressGate.h"
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/input/PressGate.h"
 
 #include <optional>
 #include <string>
@@ -55,6 +55,5 @@ public:
 private:
     engine::Task<void> FocusRoutine();
 
-    LdPressGate submitGate_;
-    LdPressGate cancelGate_;
+    engine::input::PressGate gate_;
 };
