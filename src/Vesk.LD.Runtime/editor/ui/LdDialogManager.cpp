@@ -218,7 +218,7 @@ engine::ui::Button* DialogButton(GameObject* panel, const char* name, Vector2 at
     GameObject* object = GameObject::Create(name, panel->transform());
     MenuBuilder::Place(object, {0.5f, 0.5f}, at, size);
     object->AddComponent<engine::ui::Image>()->color = MenuBuilder::kRow;
-    *label = MenuBuilder::Label(object, "Label", {0, 0}, size - Vector2(10, 6), TextAnchor::MiddleCenter, 20);
+    *label = MenuBuilder::Label(object, "Label", {0, 0}, size - Vector2(10, 6), TextAnchor::MiddleCenter, 18);
     return object->AddComponent<engine::ui::Button>();
 }
 
@@ -235,14 +235,14 @@ LdConfirmDialog* BuildConfirm(GameObject* canvas, LdInputManager* input) {
     GameObject* root = ModalRoot(canvas, "Ld Confirm Dialog");
     auto* dialog = root->AddComponent<LdConfirmDialog>();
     dialog->inputManager = input;
-    GameObject* panel = Panel(root, {640, 260});
-    dialog->title = MenuBuilder::Label(panel, "Title", {0, 50}, {600, 120}, TextAnchor::MiddleCenter, 24);
+    GameObject* panel = Panel(root, {720, 260});
+    dialog->title = MenuBuilder::Label(panel, "Title", {0, 50}, {680, 120}, TextAnchor::MiddleCenter, 24);
     engine::ui::Text* label = nullptr;
-    engine::ui::Button* submit = DialogButton(panel, "Submit", {-200, -80}, {180, 52}, &label);
+    engine::ui::Button* submit = DialogButton(panel, "Submit", {-235, -80}, {215, 56}, &label);
     dialog->submitLabel = label;
-    engine::ui::Button* deny = DialogButton(panel, "Cancel", {0, -80}, {180, 52}, &label);
+    engine::ui::Button* deny = DialogButton(panel, "Cancel", {0, -80}, {215, 56}, &label);
     dialog->cancelLabel = label;
-    engine::ui::Button* close = DialogButton(panel, "Close", {200, -80}, {180, 52}, &label);
+    engine::ui::Button* close = DialogButton(panel, "Close", {235, -80}, {215, 56}, &label);
     dialog->blankLabel = label;
     dialog->submmitButtonGO = submit->gameObject();
     dialog->cancelButtonGO = deny->gameObject();
