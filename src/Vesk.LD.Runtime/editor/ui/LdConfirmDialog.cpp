@@ -22,10 +22,6 @@ void LdConfirmDialog::OnEnable() {
         engine::ui::EventSystem::Get().SetSelectedGameObject(button);
 }
 
-void LdConfirmDialog::OnDisable() {
-    GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, false);
-}
-
 void LdConfirmDialog::Update() {
     LdInputManager* input = inputManager.Get();
     if (!input || !input->player)
@@ -69,5 +65,9 @@ void LdConfirmDialog::OnClose() {
 }
 
 void LdConfirmDialog::Deactivate() {
+    if (!gameObject()->activeSelf())
+        return;
     gameObject()->SetActive(false);
+    // Sent by the dialog's own closing only: a scene taken down with the dialog open tells nobody.
+    GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, false);
 }

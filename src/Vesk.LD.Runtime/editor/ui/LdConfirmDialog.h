@@ -7,7 +7,7 @@
 // opened it neither closes it nor, held, denies it.
 //
 // Becoming active sends `LDEvent.TextInputDialogEnable` true and selects the submit button;
-// becoming inactive sends it false. Without an input manager it answers only to its buttons.
+// closing sends it false. Without an input manager it answers only to its buttons.
 
 #include "Vesk.LD.Runtime/editor/LdDialogStyle.h"
 
@@ -39,7 +39,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
     void SetKey(const std::string& key) { dialogKey = key; }

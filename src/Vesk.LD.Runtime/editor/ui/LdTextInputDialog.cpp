@@ -24,7 +24,6 @@ void LdTextInputDialog::OnEnable() {
 }
 
 void LdTextInputDialog::OnDisable() {
-    GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, false);
     oldText.reset();
 }
 
@@ -75,11 +74,17 @@ void LdTextInputDialog::OnSubmit() {
     // Read before closing: closing forgets the old text.
     const std::optional<std::string> old = oldText;
     GameUtil::Dispatch(this, LDEvent::TextInputSubmit, dialogKey, old, fieldText());
-    gameObject()->SetActive(false);
-    oldText.reset();
+    Deactivate();
 }
 
 void LdTextInputDialog::OnCancel() {
+    Deactivate();
+}
+
+void LdTextInputDialog::Deactivate() {
+    if (!gameObject()->activeSelf())
+        return;
     gameObject()->SetActive(false);
-    oldText.reset();
+    // Sent by the dialog's own closing only: a scene taken down with the dialog open tells nobody.
+    GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, false);
 }

@@ -5,7 +5,7 @@
 // that began after the dialog became active count.
 //
 // Becoming active empties the field, sends `LDEvent.TextInputDialogEnable` true and, a frame later,
-// starts typing in the field; becoming inactive sends it false and forgets `oldText`.
+// starts typing in the field; closing sends it false, and becoming inactive forgets `oldText`.
 
 #include "Vesk.LD.Runtime/editor/LdDialogStyle.h"
 
@@ -54,6 +54,7 @@ public:
 
 private:
     engine::Task<void> FocusRoutine();
+    void Deactivate();
 
     engine::input::PressGate gate_;
 };
