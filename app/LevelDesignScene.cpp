@@ -9,6 +9,7 @@
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzerGui.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/menu/LdActionMenus.h"
 #include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
@@ -270,6 +271,8 @@ void BuildCanvas(LdEditorScene& editor) {
 // Dialogs and the info panel over the screen, the curtain over everything.
 void BuildOverlays(LdEditorScene& editor) {
     GameObject* canvas = editor.canvas.Get();
+    // The action menus below the dialogs, so that a question covers an open menu.
+    BuildLdActionMenus(canvas);
     BuildLdDialogs(canvas, editor.input.Get());
     editor.tool->ldInfoPanel = BuildLdInfoPanel(canvas);
 }

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolCatalogueCheck.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "app/CommandLine.h"
@@ -146,6 +147,7 @@ int CheckContent() {
     KeyBindingDataStore::RegisterChecks();
     GadgetTemplates::Install();
     LdToolCatalogueCheck::Register();
+    LdDialogManager::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());

@@ -814,6 +814,19 @@ TEST_F(Program, TheContentCheckNamesEachMapNodeWhoseSceneNoTableHoldsInACopy) {
     EXPECT_EQ(refused, 2u) << broken.out;
 }
 
+TEST_F(Program, TheContentCheckRefusesTwoDialogStyleFilesWithOneKeyInACopy) {
+    const fs::path copy = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+    const fs::path folder = copy / "settings/DialogStyle";
+    std::ofstream(folder / "Save again.json") << R"({"key": "Ld Level Save", "mainTitle": "Save?"})";
+    RunResult broken = Run({"--check-content"}, {{"ZURI_CONTENT_DIR", copy.string()}});
+    EXPECT_EQ(broken.exitCode, 1) << broken.err;
+    EXPECT_NE(broken.out.find((folder / "Save again.json").string() +
+                              ": Ld Level Save: \"Ld Level Save.json\" has this key too"),
+              std::string::npos)
+        << broken.out;
+}
+
 TEST_F(Program, ALevelByNameAndByFileGivesTheSameTrace) {
     const fs::path byName = dir_ / "by-name.trace";
     const fs::path byFile = dir_ / "by-file.trace";
