@@ -247,6 +247,7 @@ void Build(engine::Scene& scene) {
     BuildRuntime(editor);
     BuildGameHooks(editor);
     BuildCanvas(editor);
+    BuildLdToolLoop(editor);
 }
 
 } // namespace LevelDesignScene

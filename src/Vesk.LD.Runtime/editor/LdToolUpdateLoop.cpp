@@ -1,14 +1,17 @@
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 
+#include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/LdEditorScene.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
@@ -17,6 +20,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/LdInputManager.h"
 
@@ -434,4 +439,27 @@ LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool
     loop->ldCameraManager = camera;
     loop->input = input;
     return loop;
+}
+
+void BuildLdToolLoop(LdEditorScene& editor) {
+    engine::GameObject* root = editor.root.Get();
+    engine::Transform* parent = root ? root->transform() : nullptr;
+    LdToolControl* session = editor.tool.Get();
+    LdCameraManager* camera = BuildLdCamera(parent, editor.cameras.Get(), editor.pixelCamera.Get());
+    LdToolUpdateLoop* loop = editor.updateLoop.Get();
+    if (!loop) {
+        loop = BuildLdToolLoop(parent, session, camera, editor.input.Get());
+        editor.updateLoop = loop;
+    }
+    loop->tool = session;
+    loop->ldCameraManager = camera;
+    loop->input = editor.input;
+    loop->worldGrid = editor.worldGrid;
+    loop->layerManager = editor.layers;
+    loop->cursor = editor.cursor;
+    loop->commander = editor.commander;
+    if (session) {
+        session->updateLoop = loop;
+        session->ldCameraManager = camera;
+    }
 }

@@ -30,6 +30,7 @@ class LdCameraManager;
 class LdCursor;
 class LdEditCommandManager;
 class LdInputManager;
+struct LdEditorScene;
 class LdToolControl;
 class Unit;
 class WorldGrid;
@@ -162,3 +163,7 @@ private:
 // editor camera and the editor input. Dormant until the session's `Enter`.
 LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool, LdCameraManager* camera,
                                   LdInputManager* input);
+// The "Level Design" scene's part: the editor camera over the scene's camera agent, and the scene's
+// tool loop (made when it has none) wired to the session, that camera, the input, grid and cursor;
+// the session is given both.
+void BuildLdToolLoop(LdEditorScene& editor);
