@@ -62,6 +62,12 @@ void LdToolUpdateLoop::Awake() {
 
 void LdToolUpdateLoop::Start() {
     if (const LdToolControl* session = tool.Get()) {
+        if (!ldCameraManager)
+            ldCameraManager = session->ldCameraManager;
+        if (!input)
+            input = session->input;
+        if (!cursor)
+            cursor = session->cursor;
         if (!layerManager)
             layerManager = session->layerManager;
         if (!worldGrid)

@@ -4,7 +4,12 @@
 
 #include "src/Vesk.LD.Runtime/editor/EditorRig.h"
 
+#include "Drumel.Common/GameEvent.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/GameStats.h"
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "engine/core/PlayTrace.h"
+#include "engine/render/Outline.h"
 #include "engine/render/VirtualCamera.h"
 
 #include <string>
@@ -153,6 +158,28 @@ TEST_F(LdCameraManagerTest, ASavedViewComesBackBitForBit) {
     view->RestoreLastCamParmas();
     EXPECT_EQ(view->ldCam->body.screenY, bodyY);
     EXPECT_EQ(view->GetLdCamOrthSize(), saved.OrthSize);
+}
+
+TEST_F(LdCameraManagerTest, TheGameMirrorActsOnlyOnAChangeAndOutlinesFollowTheSwitch) {
+    view->pixelCam = GameObject::Create("Pixel Camera")->AddComponent<PixelCamera>();
+    GameStats::IsMirrorX = false;
+    GameUtil::Dispatch(nullptr, GameEvent::SetGameMirror, true);
+    EXPECT_TRUE(GameStats::IsMirrorX);
+    EXPECT_TRUE(PixelCamera::isMirror);
+    PixelCamera::isMirror = false;
+    GameUtil::Dispatch(nullptr, GameEvent::SetGameMirror, true);
+    EXPECT_FALSE(PixelCamera::isMirror) << "the same value again changes nothing";
+    GameUtil::Dispatch(nullptr, GameEvent::SetGameMirror, false);
+    EXPECT_FALSE(GameStats::IsMirrorX);
+    view->SetMirror(true);
+    EXPECT_TRUE(PixelCamera::isMirror);
+    view->SetMirror(false);
+
+    auto* outline = mainCamera->gameObject()->AddComponent<Outline>();
+    view->SetOutlineEnable(false);
+    EXPECT_FALSE(outline->enabled());
+    view->SetOutlineEnable(true);
+    EXPECT_TRUE(outline->enabled());
 }
 
 TEST_F(LdCameraManagerTest, TheTraceWritesTheViewWhenItChanged) {
