@@ -2,6 +2,7 @@
 
 #include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameEvent.h"
+#include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
@@ -164,7 +165,9 @@ void LdCameraManager::OnSetGameMirror(bool mirror) {
 std::optional<std::string> LdCameraManager::TraceText() const {
     const engine::VirtualCamera* camera = ldCam.Get();
     const engine::Camera* eye = mainCam.Get();
-    if (!camera || !eye || engine::VirtualCamera::Live() != camera)
+    // A play-test moves the agent with the rooms every frame: that is the game's camera, not a
+    // navigation of the editor's.
+    if (!camera || !eye || engine::VirtualCamera::Live() != camera || GameLauncher::inVeskPlayMode())
         return std::nullopt;
     const Vector3 centre = eye->transform()->position();
     return engine::PlayTrace::Vector(Vector2(centre.x, centre.y)) + " " +

@@ -94,7 +94,7 @@ public:
     void OnSetGameMirror(bool mirror);
 
     // "editor camera (X,Y) SIZE": the view's centre and size at the end of each frame it changed,
-    // while the editor camera is the live one.
+    // while the editor camera is the live one and no play-test runs.
     std::optional<std::string> TraceText() const;
 
     // Navigation speeds of the tool loop.

@@ -5,6 +5,7 @@
 #include "src/Vesk.LD.Runtime/editor/EditorRig.h"
 
 #include "Drumel.Common/GameEvent.h"
+#include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
@@ -188,6 +189,13 @@ TEST_F(LdCameraManagerTest, TheTraceWritesTheViewWhenItChanged) {
     view->PanAndZoom(0, 0, 0, {1, 0}, 1.0f / 64);
     StepFrames(2);
     view->SetZoomByLerp(1);
+    StepFrames(1);
+    // A play-test's camera is the game's.
+    GameLauncher::GameMode = GameMode::LdPlayLevel;
+    CameraManager::HardLookAt({5, 5, 0});
+    StepFrames(1);
+    GameLauncher::GameMode = GameMode::LdEditLevel;
+    CameraManager::HardLookAt({1, 0, 0});
     StepFrames(1);
     PlayTrace::Close();
     std::vector<std::string> camera;
