@@ -451,7 +451,10 @@ void BuildLdToolLoop(LdEditorScene& editor) {
     engine::GameObject* root = editor.root.Get();
     engine::Transform* parent = root ? root->transform() : nullptr;
     LdToolControl* session = editor.tool.Get();
-    LdCameraManager* camera = BuildLdCamera(parent, editor.cameras.Get(), editor.pixelCamera.Get());
+    // A scene whose session already holds an editor camera keeps that one: one view per scene.
+    LdCameraManager* camera = session ? session->ldCameraManager.Get() : nullptr;
+    if (!camera)
+        camera = BuildLdCamera(parent, editor.cameras.Get(), editor.pixelCamera.Get());
     LdToolUpdateLoop* loop = editor.updateLoop.Get();
     if (!loop) {
         loop = BuildLdToolLoop(parent, session, camera, editor.input.Get());

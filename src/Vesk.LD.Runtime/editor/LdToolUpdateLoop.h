@@ -163,7 +163,7 @@ private:
 // editor camera and the editor input. Dormant until the session's `Enter`.
 LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool, LdCameraManager* camera,
                                   LdInputManager* input);
-// The "Level Design" scene's part: the editor camera over the scene's camera agent, and the scene's
-// tool loop (made when it has none) wired to the session, that camera, the input, grid and cursor;
-// the session is given both.
+// The "Level Design" scene's part: the editor camera over the scene's camera agent (unless the
+// session holds one), and the scene's tool loop (made when it has none) wired to the session, that
+// camera, the input, grid and cursor; the session is given both.
 void BuildLdToolLoop(LdEditorScene& editor);
