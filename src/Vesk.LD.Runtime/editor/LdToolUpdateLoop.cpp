@@ -1,17 +1,15 @@
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 
-#include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
-#include "Vesk.LD.Runtime/editor/LdEditorScene.h"
+#include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
-#include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
@@ -20,8 +18,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/VirtualCamera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/LdInputManager.h"
 
@@ -329,8 +325,9 @@ void LdToolUpdateLoop::ProcessKeyboardShortcut() {
         } else if (Fresh(LdInputManager::EXIT, editor->ExitButtonDown())) {
             GameUtil::Dispatch(this, LDEvent::TryExitEditLevel);
         } else if (Fresh(LdInputManager::INFO, editor->InfoButtonDown())) {
-            if (toggleInfoPanel)
-                toggleInfoPanel();
+            if (const LdToolControl* session = tool.Get())
+                if (LdInfoPanel* panel = session->ldInfoPanel.Get())
+                    panel->Toggle();
         }
         SelectToolTab(editor->GetNumInput());
         break;
@@ -445,30 +442,4 @@ LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool
     loop->ldCameraManager = camera;
     loop->input = input;
     return loop;
-}
-
-void BuildLdToolLoop(LdEditorScene& editor) {
-    engine::GameObject* root = editor.root.Get();
-    engine::Transform* parent = root ? root->transform() : nullptr;
-    LdToolControl* session = editor.tool.Get();
-    // A scene whose session already holds an editor camera keeps that one: one view per scene.
-    LdCameraManager* camera = session ? session->ldCameraManager.Get() : nullptr;
-    if (!camera)
-        camera = BuildLdCamera(parent, editor.cameras.Get(), editor.pixelCamera.Get());
-    LdToolUpdateLoop* loop = editor.updateLoop.Get();
-    if (!loop) {
-        loop = BuildLdToolLoop(parent, session, camera, editor.input.Get());
-        editor.updateLoop = loop;
-    }
-    loop->tool = session;
-    loop->ldCameraManager = camera;
-    loop->input = editor.input;
-    loop->worldGrid = editor.worldGrid;
-    loop->layerManager = editor.layers;
-    loop->cursor = editor.cursor;
-    loop->commander = editor.commander;
-    if (session) {
-        session->updateLoop = loop;
-        session->ldCameraManager = camera;
-    }
 }

@@ -20,7 +20,6 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +29,6 @@ class LdCameraManager;
 class LdCursor;
 class LdEditCommandManager;
 class LdInputManager;
-struct LdEditorScene;
 class LdToolControl;
 class Unit;
 class WorldGrid;
@@ -61,8 +59,6 @@ public:
     engine::Ref<LdEditCommandManager> commander;
     // Panels over which presses are not the editor's.
     std::vector<engine::Ref<engine::ui::RectTransform>> ignoreRects;
-    // The info panel's toggle, set in the scene; none: the shortcut does nothing.
-    std::function<void()> toggleInfoPanel;
 
     ToolType activedTool = ToolType::None;
     ToolType lastTool = ToolType::None;
@@ -163,7 +159,3 @@ private:
 // editor camera and the editor input. Dormant until the session's `Enter`.
 LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool, LdCameraManager* camera,
                                   LdInputManager* input);
-// The "Level Design" scene's part: the editor camera over the scene's camera agent (unless the
-// session holds one), and the scene's tool loop (made when it has none) wired to the session, that
-// camera, the input, grid and cursor; the session is given both.
-void BuildLdToolLoop(LdEditorScene& editor);

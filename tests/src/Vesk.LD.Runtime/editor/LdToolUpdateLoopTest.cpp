@@ -9,6 +9,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
@@ -67,7 +68,6 @@ protected:
         earlyProbe = GameObject::Create("Flow Before")->AddComponent<PlayEndProbe>();
         loop = BuildLdToolLoop(nullptr, nullptr, view, input);
         loop->worldGrid = grid;
-        loop->toggleInfoPanel = [this] { ++infoToggles; };
         earlyProbe->input = input;
         observer = BusObserver::Add([this](EventKey event, const EventArgs& args) {
             if (event.type != &EnumInfoOf(LDEvent::SaveLevel))
@@ -110,7 +110,6 @@ protected:
     WorldGrid* grid = nullptr;
     PlayEndProbe* earlyProbe = nullptr;
     LdToolUpdateLoop* loop = nullptr;
-    int infoToggles = 0;
     int observer = 0;
     std::vector<std::string> events;
 };
@@ -220,8 +219,21 @@ TEST_F(LdToolUpdateLoopTest, TheIdleShortcutsDispatchTheirEvents) {
             name += std::string(key) + "+";
         EXPECT_EQ(Press(c.keys), c.expected) << name;
     }
+}
+
+TEST_F(LdToolUpdateLoopTest, TheInfoKeyTogglesTheSessionsInfoPanel) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<ui::Canvas>();
+    auto* session = GameObject::Create("Ld Tool")->AddComponent<LdToolControl>();
+    session->ldInfoPanel = BuildLdInfoPanel(canvas);
+    EXPECT_EQ(Press({"I"}), Lines{}) << "without a session nothing shows";
+    EXPECT_FALSE(session->ldInfoPanel->gameObject()->activeSelf());
+    loop->tool = session;
     EXPECT_EQ(Press({"I"}), Lines{});
-    EXPECT_EQ(infoToggles, 1);
+    EXPECT_TRUE(session->ldInfoPanel->gameObject()->activeSelf());
+    Press({"I"});
+    StepSeconds(0.5);
+    EXPECT_FALSE(session->ldInfoPanel->gameObject()->activeSelf());
 }
 
 TEST_F(LdToolUpdateLoopTest, SAlonePansDownWithoutSavingAndTheSaveChordDoesNotPan) {
