@@ -2,12 +2,18 @@
 
 #include "Drumel.Common/CameraManager.h"
 #include "DrumelRunTime/AdaptOrthoSize.h"
+#include "Vesk.LD.Runtime/editor/LdCameraManager.h"
+#include "Vesk.LD.Runtime/editor/LdCurtain.h"
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/LdEditorScene.h"
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzerGui.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
+#include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -41,6 +47,7 @@
 #include "game/flow/editor/LdCameraBoundsControl.h"
 #include "game/flow/editor/LdEditQuickActionControl.h"
 #include "game/flow/editor/LdPlayLevelHelper.h"
+#include "game/flow/level/PixelCameraControl.h"
 #include "game/flow/level/ZuriLdDecorator.h"
 #include "game/flow/level/ZuriLdEditFlowControl.h"
 #include "game/flow/level/ZuriLdGameFlowControl.h"
@@ -99,6 +106,11 @@ void BuildCameras(LdEditorScene& editor) {
     auto* pixel = pixelObject->AddComponent<PixelCamera>();
     pixel->sourceCamera = camera;
     editor.pixelCamera = pixel;
+    // The level is drawn at the game's pixel height, as a play-test shows it.
+    GameObject* outliner = GameObject::Create("Outliner", pixelObject->transform());
+    auto* pixelControl = pixelObject->AddComponent<PixelCameraControl>();
+    pixelControl->outlinerGO = outliner;
+    pixelControl->pixelCamera = pixel;
 }
 
 void BuildRuntime(LdEditorScene& editor) {
@@ -116,6 +128,8 @@ void BuildRuntime(LdEditorScene& editor) {
     auto* world = gridObject->AddComponent<WorldGrid>();
     auto lines = GameObject::Create("Base Grid", gridObject->transform())->AddComponent<WorldGridLines>();
     lines->SetSharedMaterial(std::make_shared<engine::Material>());
+    // Faint, so that the units stand out from the cells.
+    lines->color = engine::Color(1, 1, 1, 0.12f);
     auto* gridRenderer = gridObject->AddComponent<WorldGridRenderer>();
     gridRenderer->baseGrid = lines;
     gridRenderer->followTarget = editor.cameraAgent;
@@ -127,10 +141,14 @@ void BuildRuntime(LdEditorScene& editor) {
     auto* data = GameObject::Create("Data Control", root->transform())->AddComponent<LdDataControl>();
     auto* commander =
         GameObject::Create("Commander", root->transform())->AddComponent<LdEditCommandManager>();
-    auto* loop = GameObject::Create("Tool Update Loop", root->transform())->AddComponent<LdToolUpdateLoop>();
     GameObject::Create("Shape Rect", root->transform())->AddComponent<ShapeRect>();
     GameObject::Create("Shape Line", root->transform())->AddComponent<ShapeLine>();
     auto* input = GameObject::Create("Ld Input")->AddComponent<LdInputManager>();
+    LdCameraManager* camera =
+        BuildLdCamera(root->transform(), editor.cameras.Get(), editor.pixelCamera.Get());
+    // A level opens a fifth of the way out: a room and its neighbours in view.
+    camera->SetZoomByLerp(0.2f);
+    LdToolUpdateLoop* loop = BuildLdToolLoop(root->transform(), tool, camera, input);
 
     tool->layerManager = layers;
     tool->worldGrid = world;
@@ -139,6 +157,9 @@ void BuildRuntime(LdEditorScene& editor) {
     tool->dataControl = data;
     tool->commander = commander;
     tool->updateLoop = loop;
+    loop->cursor = pointer;
+    loop->worldGrid = world;
+    tool->ldCameraManager = camera;
     tool->input = input;
     tool->setMovementXFlipped = [](bool flipped) { VeInputManager::SetMovementXFlipped(flipped); };
     tool->quickCommitDown = [input = engine::Ref<LdInputManager>(input)] {
@@ -238,6 +259,20 @@ void BuildCanvas(LdEditorScene& editor) {
     editor.analyzer = analyzer;
 }
 
+// Dialogs and the info panel over the screen, the curtain over everything.
+void BuildOverlays(LdEditorScene& editor) {
+    GameObject* canvas = editor.canvas.Get();
+    BuildLdDialogs(canvas, editor.input.Get());
+    editor.tool->ldInfoPanel = BuildLdInfoPanel(canvas);
+}
+
+// The browse screen: the library's controller, which reads the levels when the scene starts.
+void BuildLibrary(LdEditorScene& editor) {
+    auto* creator = GameObject::Create("Level Creator")->AddComponent<LevelCreator>();
+    creator->ldTool = editor.tool;
+    editor.tool->creator = creator;
+}
+
 } // namespace
 
 namespace LevelDesignScene {
@@ -248,7 +283,13 @@ void Build(engine::Scene& scene) {
     BuildRuntime(editor);
     BuildGameHooks(editor);
     BuildCanvas(editor);
-    BuildLdScreens(editor);
+    LevelListPanel* list = BuildLevelListPanel(editor.canvas.Get());
+    LdScreensOptions screens;
+    screens.listPanel = list;
+    BuildLdScreens(editor, screens);
+    BuildOverlays(editor);
+    BuildLibrary(editor);
+    BuildLdCurtain(editor.canvas.Get());
 }
 
 } // namespace LevelDesignScene

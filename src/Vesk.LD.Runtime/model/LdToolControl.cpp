@@ -4,9 +4,12 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GitUtil.h"
 #include "DrumelRunTime/TimeUtil.h"
+#include "Vesk.LD.Runtime/editor/LdCameraManager.h"
+#include "Vesk.LD.Runtime/editor/LdCurtain.h"
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
@@ -73,15 +76,18 @@ namespace {
 
 void LoopEnter(LdToolControl& control) {
     if (LdToolUpdateLoop* loop = control.updateLoop.Get())
-        loop->Resume();
+        loop->Enter();
 }
 
 void LoopExit(LdToolControl& control) {
     if (LdToolUpdateLoop* loop = control.updateLoop.Get())
-        loop->Pause();
+        loop->Exit();
 }
 
-void LoopClearUp(LdToolControl& /*control*/) {}
+void LoopClearUp(LdToolControl& control) {
+    if (LdToolUpdateLoop* loop = control.updateLoop.Get())
+        loop->ClearUp();
+}
 
 void LoopPause(LdToolControl& control) {
     if (LdToolUpdateLoop* loop = control.updateLoop.Get())
@@ -98,20 +104,39 @@ bool LoopRunning(const LdToolControl& control) {
     return loop && loop->isToolUpdating;
 }
 
-void CamResetOffset(LdToolControl& /*control*/) {}
-void CamSetOrthSize(LdToolControl& /*control*/, float /*size*/) {}
-void CamSave(LdToolControl& /*control*/) {}
-void CamRestore(LdToolControl& /*control*/) {}
-void CamMirror(LdToolControl& /*control*/, bool /*mirrored*/) {}
-void CamOutline(LdToolControl& /*control*/, bool /*on*/) {}
-void UiEnterLevelEditMode(LdToolControl& /*control*/) {}
-
-engine::Task<void> CurtainShow() {
-    co_return;
+void CamResetOffset(LdToolControl& control) {
+    if (LdCameraManager* camera = control.ldCameraManager.Get())
+        camera->ResetLdCamOffset();
 }
 
-engine::Task<void> CurtainHide() {
-    co_return;
+void CamSetOrthSize(LdToolControl& control, float size) {
+    if (LdCameraManager* camera = control.ldCameraManager.Get())
+        camera->SetLdCamOrthSize(size);
+}
+
+void CamSave(LdToolControl& control) {
+    if (LdCameraManager* camera = control.ldCameraManager.Get())
+        camera->SaveLastCamParmas();
+}
+
+void CamRestore(LdToolControl& control) {
+    if (LdCameraManager* camera = control.ldCameraManager.Get())
+        camera->RestoreLastCamParmas();
+}
+
+void CamMirror(LdToolControl& control, bool mirrored) {
+    if (LdCameraManager* camera = control.ldCameraManager.Get())
+        camera->SetMirror(mirrored);
+}
+
+void CamOutline(LdToolControl& control, bool on) {
+    if (LdCameraManager* camera = control.ldCameraManager.Get())
+        camera->SetOutlineEnable(on);
+}
+
+void UiEnterLevelEditMode(LdToolControl& control) {
+    if (LdUiManager* screen = control.uiManager.Get())
+        screen->EnterLevelEditMode();
 }
 
 } // namespace
@@ -372,19 +397,19 @@ engine::Task<void> LdToolControl::OnPlayLevel(int playMode) {
                 tool->ExitPlayModeProcess();
                 GameLauncher::GameMode = GameMode::LdEditLevel;
             }
-            CurtainHide().Forget();
+            LdCurtain::Hide().Forget();
         }
     } scope{this};
     try {
         GameLauncher::GameMode = GameMode::LdPlayLevel;
         GameLauncher::InLoadingState = true;
         engine::Dispatch(this, LDEvent::SetLdToolVisible, false);
-        engine::Task<void> show = CurtainShow();
+        engine::Task<void> show = LdCurtain::Show();
         co_await show;
         engine::Task<void> play = PlayLevel(playMode);
         co_await play;
         GameLauncher::InLoadingState = false;
-        engine::Task<void> hide = CurtainHide();
+        engine::Task<void> hide = LdCurtain::Hide();
         co_await hide;
         scope.done = true;
     } catch (const engine::OperationCanceled&) {
