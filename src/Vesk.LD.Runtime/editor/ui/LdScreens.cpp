@@ -42,12 +42,15 @@ namespace {
 const Color kBarColor(0.12f, 0.13f, 0.18f, 0.94f);
 const Color kButtonColor(0.26f, 0.28f, 0.36f, 1);
 const Color kLabelColor(0.94f, 0.95f, 0.97f, 1);
+const Color kCaptionColor(0.7f, 0.72f, 0.78f, 1);
 const Color kFlagColor(0.95f, 0.35f, 0.3f, 1);
 const Color kHighlightColor(0.95f, 0.7f, 0.2f, 1);
 
 constexpr float kSideBarWidth = 72;
-constexpr float kSideButton = 56;
-constexpr float kSidePitch = 60;
+constexpr float kSideButton = 48;
+constexpr float kSidePitch = 52;
+// Below the level name and the modifier label, above the tool bar's tab strip.
+constexpr float kSideBarTop = -88;
 constexpr float kBarHeight = 420;
 constexpr float kRowPitch = 75;
 constexpr float kRowLabelWidth = 110;
@@ -86,6 +89,18 @@ Text* AddLabel(GameObject* parent, const std::string& text, float fontSize) {
     return label;
 }
 
+// A small title along the top of a switch, whose own label shows the state.
+void AddCaption(GameObject* button, const char* text) {
+    GameObject* object = GameObject::Create("Caption", button->transform());
+    Place(object, {0.5f, 1}, {0.5f, 1}, {0, -1}, {kSideButton + 4, 13});
+    auto* caption = object->AddComponent<Text>();
+    caption->text = text;
+    caption->fontSize = 9;
+    caption->alignment = engine::TextAnchor::MiddleCenter;
+    caption->color = kCaptionColor;
+    caption->raycastTarget = false;
+}
+
 Image* AddFill(GameObject* object, Color color, bool raycast) {
     auto* image = object->AddComponent<Image>();
     image->color = color;
@@ -118,7 +133,7 @@ std::function<void()> Bound(T* target, void (T::*method)()) {
 GameObject* SideButton(GameObject* bar, int slot, const std::string& name, const std::string& label,
                        std::function<void()> onClick) {
     GameObject* button = BuildLdButton(bar, name, label, std::move(onClick));
-    Place(button, {0.5f, 1}, {0.5f, 1}, {0, -8 - slot * kSidePitch}, {kSideButton, kSideButton});
+    Place(button, {0.5f, 1}, {0.5f, 1}, {0, -6 - slot * kSidePitch}, {kSideButton + 8, kSideButton});
     return button;
 }
 
@@ -131,7 +146,7 @@ LdToolUiButton* ToolButton(GameObject* button) {
 
 LdToolSideBarUi* BuildSideBar(GameObject* canvas, LdScreens& screens, LdEditCommandManager* history) {
     GameObject* bar = Node(canvas, "Side Bar");
-    Place(bar, {0, 0.5f}, {1, 0.5f}, {0, 0}, {kSideBarWidth, 8 + 9 * kSidePitch});
+    Place(bar, {0, 1}, {1, 1}, {0, kSideBarTop}, {kSideBarWidth, 8 + 9 * kSidePitch});
     AddFill(bar, kBarColor, true);
     auto* sideBar = bar->AddComponent<LdToolSideBarUi>();
     auto* undo = bar->AddComponent<LdUndoUiManager>();
@@ -153,12 +168,14 @@ LdToolSideBarUi* BuildSideBar(GameObject* canvas, LdScreens& screens, LdEditComm
                                   {ToolType::GroupSelect, ToolButton(select)}};
 
     GameObject* theme = SideButton(bar, 7, "Theme", "0", {});
+    AddCaption(theme, "Theme");
     auto* themeSwitch = theme->AddComponent<ThemeSwitchButton>();
     themeSwitch->indexLabel = theme->transform()->Find("Label")->GetComponent<Text>();
     theme->GetComponent<engine::ui::Button>()->onClick.Add(
         Bound<LdSwitchButton>(themeSwitch, &LdSwitchButton::OnClicked));
     screens.themeSwitch = themeSwitch;
     GameObject* rooms = SideButton(bar, 8, "Camera Bounds", "", {});
+    AddCaption(rooms, "Rooms");
     auto* roomsSwitch = rooms->AddComponent<CameraBoundsSwitchButton>();
     roomsSwitch->mainLabel = rooms->transform()->Find("Label")->GetComponent<Text>();
     rooms->GetComponent<engine::ui::Button>()->onClick.Add(
@@ -236,10 +253,12 @@ LdToolBarUi* BuildToolBar(GameObject* canvas, LdScreens& screens, LdUiManager* m
     GameObject* play = BuildLdButton(barObject, "Play", "Play", Bound(manager, &LdUiManager::PlayLevel));
     Place(play, {1, 1}, {0.5f, 0.5f}, {-60, -50}, {96, 64});
     bar->playButton = play->transform();
-    GameObject* expand1 = BuildLdButton(barObject, "Expand", "More", Bound(bar, &LdToolBarUi::ToggleExpand));
+    GameObject* expand1 =
+        BuildLdButton(barObject, "Expand", LdToolBarUi::kExpandText, Bound(bar, &LdToolBarUi::ToggleExpand));
     Place(expand1, {1, 1}, {0.5f, 0.5f}, {-150, -50}, {64, 40});
-    GameObject* expand2 = BuildLdButton(strip, "Expand", "...", Bound(bar, &LdToolBarUi::ToggleExpand));
-    Place(expand2, {0, 0}, {0, 0}, {5 * kTabWidth, 0}, {48, kTabHeight});
+    GameObject* expand2 =
+        BuildLdButton(strip, "Expand", LdToolBarUi::kExpandText, Bound(bar, &LdToolBarUi::ToggleExpand));
+    Place(expand2, {0, 0}, {0, 0}, {5 * kTabWidth, 0}, {56, kTabHeight});
     bar->expandBarButton1 = expand1->GetComponent<Image>();
     bar->expandBarButton2 = expand2->GetComponent<Image>();
 

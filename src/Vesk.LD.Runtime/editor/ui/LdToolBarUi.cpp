@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tween/TweenExt.h"
 
 const engine::ListenerTable& LdToolBarUi::Listeners() const {
@@ -90,11 +91,16 @@ void LdToolBarUi::SetExpand(bool state) {
 }
 
 void LdToolBarUi::SetExpandFaces(const std::shared_ptr<engine::Sprite>& sprite) {
-    if (!sprite)
-        return;
-    for (engine::ui::Image* face : {expandBarButton1.Get(), expandBarButton2.Get()})
-        if (face)
+    for (engine::ui::Image* face : {expandBarButton1.Get(), expandBarButton2.Get()}) {
+        if (!face)
+            continue;
+        if (sprite) {
             face->sprite = sprite;
+        } else if (engine::ui::Text* label = face->GetComponentInChildren<engine::ui::Text>()) {
+            // Without the sprites the face's label says which way the button goes.
+            label->text = isExpanded ? kCollapseText : kExpandText;
+        }
+    }
 }
 
 void LdToolBarUi::OnToolViewExpand(bool state) {

@@ -33,6 +33,8 @@ public:
     static constexpr float kTabOvershoot = 4;
     static constexpr float kMaskAlpha = 0.84f;
     static constexpr float kMaskTime = 0.1f;
+    static constexpr const char* kExpandText = "More";
+    static constexpr const char* kCollapseText = "Less";
 
     engine::Ref<engine::Transform> playButton;
     engine::Ref<engine::Transform> tabUiTF;
@@ -43,7 +45,7 @@ public:
     engine::Ref<engine::ui::Image> exitMask;
     std::vector<engine::Ref<LdUnitToolRowEntry>> toolRowEntries;
     std::vector<engine::Ref<engine::GameObject>> showOnExpand;
-    // Without sprites the faces are left as they are.
+    // Without sprites the faces' labels read "More" and "Less".
     std::shared_ptr<engine::Sprite> expandUpSp;
     std::shared_ptr<engine::Sprite> expandDownSp;
     engine::Ref<engine::ui::RectTransform> thisRectTF;

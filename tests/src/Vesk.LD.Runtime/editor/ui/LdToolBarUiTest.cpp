@@ -184,8 +184,10 @@ TEST_F(LdToolBarUiTest, ExpandingAlwaysShowsQuickAndCollapsingKeepsIt) {
         EXPECT_EQ(Shown(row), Group(UnitSettings::ToolCatalogueList()[i].title));
     }
 
+    EXPECT_EQ(bar().expandBarButton1->GetComponentInChildren<ui::Text>()->text, LdToolBarUi::kCollapseText);
     Click("Tool Bar/Tabs/Expand");
     EXPECT_FALSE(bar().isExpanded);
+    EXPECT_EQ(bar().expandBarButton2->GetComponentInChildren<ui::Text>()->text, LdToolBarUi::kExpandText);
     EXPECT_EQ(bar().selectedTab, LdToolTabUi::TAB_RECENT);
     StepSeconds(0.3);
     EXPECT_FLOAT_EQ(BarY(), LdToolBarUi::kOneRowY);
