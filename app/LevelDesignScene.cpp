@@ -150,8 +150,9 @@ void BuildRuntime(LdEditorScene& editor) {
     auto* input = GameObject::Create("Ld Input")->AddComponent<LdInputManager>();
     LdCameraManager* camera =
         BuildLdCamera(root->transform(), editor.cameras.Get(), editor.pixelCamera.Get());
-    // A level opens a fifth of the way out: a room and its neighbours in view.
-    camera->SetZoomByLerp(0.2f);
+    // Fully zoomed in a room fills the view; fully out, its neighbours come in.
+    camera->ldOrthZoomRange = {8.0f, 40.0f};
+    camera->SetZoomByLerp(0.0f);
     LdToolUpdateLoop* loop = BuildLdToolLoop(root->transform(), tool, camera, input);
 
     tool->layerManager = layers;
