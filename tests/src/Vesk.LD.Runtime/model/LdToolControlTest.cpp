@@ -7,6 +7,7 @@
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
+#include "DrumelRunTime/GitUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
 #include "Vesk.LD.Runtime/editor/LdCurtain.h"
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 using namespace engine;
 
@@ -560,6 +562,31 @@ TEST_F(LdToolControlTest, OneTransitionAtATime) {
     Dispatch(nullptr, LDEvent::PlayLevel);
     StepSeconds(1);
     EXPECT_EQ(decorator->processed, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LdToolControlTest, TheQuickCommitRunsOnlyOnTheBrowseScreenAndShowsItsMessageWhateverGitSays) {
+    OpenEditor();
+    GitUtil::SetGitPath(std::string("/nonexistent/git"));
+    bool pressed = false;
+    session()->quickCommitDown = [&pressed] { return std::exchange(pressed, false); };
+    const std::string message = LdToolControl::CommitMessage("Main", "01-01 12:00");
+    EXPECT_EQ(message.rfind("Save Main, 01-01 12:00, build ", 0), 0u) << message;
+    for (GameMode mode : {GameMode::LdEditLevel, GameMode::LdPlayLevel, GameMode::LdBrowse}) {
+        GameLauncher::GameMode = mode;
+        pressed = true;
+        StepFrames(1);
+    }
+    GitUtil::SetGitPath(std::nullopt);
+    std::vector<std::string> commits;
+    for (const std::string& line : TraceOf("notice"))
+        if (line.find("Save Main") != std::string::npos)
+            commits.push_back(line);
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0], "notice " + PlayTrace::Quote(message));
 }
 
 } // namespace
