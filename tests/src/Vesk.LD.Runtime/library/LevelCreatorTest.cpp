@@ -11,6 +11,7 @@
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
+#include "Vesk.LD.Runtime/model/LdEditFlowControl.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
@@ -24,6 +25,7 @@
 #include <fstream>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace engine;
 
@@ -92,6 +94,34 @@ TEST_F(LevelCreatorTest, AMissingOrDamagedLevelChangesNothing) {
         EXPECT_FALSE(GameLauncher::InLoadingState);
         EXPECT_TRUE(TraceOf("curtain").empty()) << name;
         EXPECT_EQ(session()->LoadedLevelData, nullptr);
+    }
+}
+
+// Breaks the last step of opening a level.
+class BrokenFlow : public LdEditFlowControl {
+public:
+    void PostLoadLevelProcess() override { throw std::runtime_error("the hook broke"); }
+};
+
+TEST_F(LevelCreatorTest, AnOpenThatFailsPartWayLeavesTheBrowseScreenAsItWas) {
+    CopyShippedLevel("W01/L01", "Room");
+    OpenEditor();
+    session()->editFlowControl = GameObject::Create("Broken Flow")->AddComponent<BrokenFlow>();
+    for (const std::string& name : {std::string(), std::string("Room")}) {
+        ExpectError("the hook broke");
+        if (name.empty())
+            Dispatch(nullptr, LDEvent::CreateLevel);
+        else
+            Dispatch(nullptr, LDEvent::LoadLevel, name);
+        StepFrames(1);
+        ASSERT_TRUE(Settle());
+        StepSeconds(0.5);
+        EXPECT_EQ(GameLauncher::GameMode, GameMode::LdBrowse) << name;
+        EXPECT_FALSE(GameLauncher::InLoadingState);
+        EXPECT_EQ(session()->LoadedLevelData, nullptr);
+        EXPECT_FALSE(session()->layerManager->HaveUnits());
+        EXPECT_EQ(TraceOf("curtain").back(), "curtain hide");
+        EXPECT_EQ(CountLogs("the hook broke", LogLevel::Error), name.empty() ? 1 : 2);
     }
 }
 
