@@ -141,6 +141,10 @@ void UiEnterLevelEditMode(LdToolControl& control) {
 
 } // namespace
 
+bool LdToolControl::inEditorScene() const {
+    return commander.Get() != nullptr;
+}
+
 // ---- Open and create
 
 engine::Task<void> LdToolControl::LoadLevelData(std::shared_ptr<LevelData> level) {
@@ -376,7 +380,7 @@ engine::Task<void> LdToolControl::SaveOrSnapshot(std::optional<std::string> snap
 // ---- Play-test
 
 engine::Task<void> LdToolControl::OnPlayLevel(int playMode) {
-    if (GameLauncher::GameMode != GameMode::LdEditLevel || transition_)
+    if (!inEditorScene() || GameLauncher::GameMode != GameMode::LdEditLevel || transition_)
         co_return;
     transition_ = true;
     // A start that fails part-way goes back to editing instead of leaving the editor frozen.
@@ -451,7 +455,7 @@ engine::Task<void> LdToolControl::PlayLevel(int playMode) {
 }
 
 void LdToolControl::OnExitPlayLevel() {
-    if (GameLauncher::GameMode != GameMode::LdPlayLevel || transition_)
+    if (!inEditorScene() || GameLauncher::GameMode != GameMode::LdPlayLevel || transition_)
         return;
     engine::Dispatch(this, LDEvent::SetLdToolVisible, true);
     LoopResume(*this);
@@ -493,19 +497,21 @@ void LdToolControl::SetAllUnitsPlayMode(bool state) {
 
 void LdToolControl::TryExitEditLevel() {
     const LdEditCommandManager* history = commander.Get();
-    if (history && history->isEdited())
+    if (!history)
+        return;
+    if (history->isEdited())
         engine::Dispatch(this, LDEvent::ShowGeneralDialog, std::string(SAVE_CONFIRM_DIALOG));
     else
         engine::Dispatch(this, LDEvent::ExitEditLevel, false);
 }
 
 void LdToolControl::OnConfirmDialogSubmit(std::string key) {
-    if (key == SAVE_CONFIRM_DIALOG)
+    if (inEditorScene() && key == SAVE_CONFIRM_DIALOG)
         engine::Dispatch(this, LDEvent::ExitEditLevel, true);
 }
 
 void LdToolControl::OnConfirmDialogDeny(std::string key) {
-    if (key == SAVE_CONFIRM_DIALOG)
+    if (inEditorScene() && key == SAVE_CONFIRM_DIALOG)
         engine::Dispatch(this, LDEvent::ExitEditLevel, false);
 }
 
@@ -534,7 +540,7 @@ engine::Task<void> LdToolControl::ExitLevelEditor() {
 // ---- Pause rules
 
 void LdToolControl::OnTextInputDialogEnable(bool state) {
-    if (GameLauncher::GameMode != GameMode::LdEditLevel)
+    if (!inEditorScene() || GameLauncher::GameMode != GameMode::LdEditLevel)
         return;
     if (state) {
         LoopPause(*this);
@@ -545,7 +551,7 @@ void LdToolControl::OnTextInputDialogEnable(bool state) {
 }
 
 void LdToolControl::OnToolViewExpand(bool state) {
-    if (GameLauncher::GameMode != GameMode::LdEditLevel)
+    if (!inEditorScene() || GameLauncher::GameMode != GameMode::LdEditLevel)
         return;
     if (state) {
         LoopPause(*this);
