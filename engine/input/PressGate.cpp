@@ -10,9 +10,15 @@ namespace engine::input {
 void PressGate::Open(const InputPlayer& player) {
     heldBack_.clear();
     openFrame_ = Time::frameCount();
-    for (const InputAction& action : player.catalog().actions())
-        if (action.kind == ActionKind::Button && player.GetButton(action.name))
+    for (const InputAction& action : player.catalog().actions()) {
+        if (action.kind != ActionKind::Button)
+            continue;
+        // A press released in this very frame began before too: its release is held back as well.
+        if (player.GetButton(action.name))
             heldBack_.push_back({action.name, -1});
+        else if (player.GetButtonUp(action.name))
+            heldBack_.push_back({action.name, openFrame_});
+    }
 }
 
 void PressGate::Refresh(const InputPlayer& player) {

@@ -19,7 +19,7 @@ class InputPlayer;
 
 class PressGate {
 public:
-    // Holds back every button action of the player's catalogue held in this frame.
+    // Holds back every button action of the player's catalogue held or released in this frame.
     void Open(const InputPlayer& player);
     // Lets go of held-back presses once they have ended: a release is still held back in its own
     // frame, a press that began again after an unseen release passes at once. Nothing in the frame

@@ -2,6 +2,7 @@
 
 #include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameEvent.h"
+#include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
@@ -69,12 +70,28 @@ void LdCameraManager::ApplyFraming() {
     }
 }
 
-void LdCameraManager::SetLdCamScreenOffsetBy(Vector3 screenPoint) {
+const engine::Camera* LdCameraManager::ScreenCamera() const {
     const engine::Camera* camera = mainCam.Get();
-    if (!camera || camera->pixelWidth() <= 0 || camera->pixelHeight() <= 0)
+    if (camera && camera->targetTexture)
+        if (const PixelCamera* pixel = pixelCam.Get(); pixel && pixel->pixelCamera)
+            return pixel->pixelCamera.Get();
+    return camera;
+}
+
+Vector3 LdCameraManager::WorldUnderScreenPoint(Vector3 screenPoint) const {
+    const engine::Camera* camera = mainCam.Get();
+    const PixelCamera* pixel = pixelCam.Get();
+    if (camera && camera->targetTexture && pixel && pixel->pixelCamera)
+        return pixel->GetScreenClickPosition(screenPoint);
+    return WorldGrid::ScreenPointToWorldPos(screenPoint);
+}
+
+void LdCameraManager::SetLdCamScreenOffsetBy(Vector3 screenPoint) {
+    const engine::Camera* screen = ScreenCamera();
+    if (!screen || screen->pixelWidth() <= 0 || screen->pixelHeight() <= 0)
         return;
-    framing_ = {screenPoint.x / float(camera->pixelWidth()),
-                1.0f - screenPoint.y / float(camera->pixelHeight())};
+    framing_ = {screenPoint.x / float(screen->pixelWidth()),
+                1.0f - screenPoint.y / float(screen->pixelHeight())};
     ApplyFraming();
 }
 
@@ -82,7 +99,7 @@ void LdCameraManager::SetLdCamOffsetBy(Vector3 screenPoint) {
     engine::VirtualCamera* camera = ldCam.Get();
     if (!camera)
         return;
-    const Vector3 world = WorldGrid::ScreenPointToWorldPos(screenPoint);
+    const Vector3 world = WorldUnderScreenPoint(screenPoint);
     const engine::Transform* target = camera->follow.Get();
     const Vector3 followed = target ? target->position() : Vector3::zero();
     // The depth stays: only the framed point in the plane moves.
@@ -93,10 +110,10 @@ void LdCameraManager::SetLdCamOffsetBy(Vector3 screenPoint) {
 }
 
 void LdCameraManager::ResetLdCamOffsetToCenter() {
-    const engine::Camera* camera = mainCam.Get();
-    if (!camera)
+    const engine::Camera* screen = ScreenCamera();
+    if (!screen)
         return;
-    SetLdCamOffsetBy({float(camera->pixelWidth() / 2), float(camera->pixelHeight() / 2), 0.0f});
+    SetLdCamOffsetBy({float(screen->pixelWidth() / 2), float(screen->pixelHeight() / 2), 0.0f});
 }
 
 void LdCameraManager::ResetLdCamOffset() {
@@ -164,7 +181,9 @@ void LdCameraManager::OnSetGameMirror(bool mirror) {
 std::optional<std::string> LdCameraManager::TraceText() const {
     const engine::VirtualCamera* camera = ldCam.Get();
     const engine::Camera* eye = mainCam.Get();
-    if (!camera || !eye || engine::VirtualCamera::Live() != camera)
+    // A play-test moves the agent with the rooms every frame: that is the game's camera, not a
+    // navigation of the editor's.
+    if (!camera || !eye || engine::VirtualCamera::Live() != camera || GameLauncher::inVeskPlayMode())
         return std::nullopt;
     const Vector3 centre = eye->transform()->position();
     return engine::PlayTrace::Vector(Vector2(centre.x, centre.y)) + " " +

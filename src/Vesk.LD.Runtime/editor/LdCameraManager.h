@@ -70,7 +70,11 @@ public:
     // The framing point (X from the left, Y from the top), as the camera frames its target.
     engine::Vector2 FramingPoint() const { return framing_; }
     engine::Vector3 TrackOffset() const;
-    // Frames the followed point at the screen point (bottom-left pixels of the main camera).
+    // Screen points are pixels of the screen from the bottom left. When the main camera draws into
+    // the pixel camera's texture, which that camera shows over the whole screen, they are measured
+    // against the screen and the world under them is found through the pixel camera.
+    engine::Vector3 WorldUnderScreenPoint(engine::Vector3 screenPoint) const;
+    // Frames the followed point at the screen point.
     void SetLdCamScreenOffsetBy(engine::Vector3 screenPoint);
     // Pins the world point under the screen point there: that point becomes the framed one.
     void SetLdCamOffsetBy(engine::Vector3 screenPoint);
@@ -94,7 +98,7 @@ public:
     void OnSetGameMirror(bool mirror);
 
     // "editor camera (X,Y) SIZE": the view's centre and size at the end of each frame it changed,
-    // while the editor camera is the live one.
+    // while the editor camera is the live one and no play-test runs.
     std::optional<std::string> TraceText() const;
 
     // Navigation speeds of the tool loop.
@@ -106,6 +110,8 @@ protected:
     const engine::ListenerTable& Listeners() const override;
 
 private:
+    // The camera whose pixels are the screen's: the main camera, or the pixel camera that shows it.
+    const engine::Camera* ScreenCamera() const;
     void ApplyFraming();
     engine::Vector2 framing_{0.5f, 0.5f};
 };

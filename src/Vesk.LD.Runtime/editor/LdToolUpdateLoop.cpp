@@ -4,6 +4,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
@@ -57,6 +58,12 @@ void LdToolUpdateLoop::Awake() {
 
 void LdToolUpdateLoop::Start() {
     if (const LdToolControl* session = tool.Get()) {
+        if (!ldCameraManager)
+            ldCameraManager = session->ldCameraManager;
+        if (!input)
+            input = session->input;
+        if (!cursor)
+            cursor = session->cursor;
         if (!layerManager)
             layerManager = session->layerManager;
         if (!worldGrid)
@@ -318,8 +325,9 @@ void LdToolUpdateLoop::ProcessKeyboardShortcut() {
         } else if (Fresh(LdInputManager::EXIT, editor->ExitButtonDown())) {
             GameUtil::Dispatch(this, LDEvent::TryExitEditLevel);
         } else if (Fresh(LdInputManager::INFO, editor->InfoButtonDown())) {
-            if (toggleInfoPanel)
-                toggleInfoPanel();
+            if (const LdToolControl* session = tool.Get())
+                if (LdInfoPanel* panel = session->ldInfoPanel.Get())
+                    panel->Toggle();
         }
         SelectToolTab(editor->GetNumInput());
         break;

@@ -20,7 +20,6 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,8 +59,6 @@ public:
     engine::Ref<LdEditCommandManager> commander;
     // Panels over which presses are not the editor's.
     std::vector<engine::Ref<engine::ui::RectTransform>> ignoreRects;
-    // The info panel's toggle, set in the scene; none: the shortcut does nothing.
-    std::function<void()> toggleInfoPanel;
 
     ToolType activedTool = ToolType::None;
     ToolType lastTool = ToolType::None;

@@ -95,6 +95,16 @@ TEST_F(PressGateTest, APressAfterAnUnseenReleasePassesAtOnce) {
     EXPECT_TRUE(gate.Passes("Enter Play Mirror"));
     gate.Clear();
     EXPECT_TRUE(gate.empty());
+
+    // A release in the opening frame ends a press from before: held back in that frame only.
+    script->Key(Next(), "F7", true);
+    StepFrames(1);
+    script->Key(Next(), "F7", false);
+    StepFrames(1);
+    gate.Open(player());
+    EXPECT_FALSE(gate.Passes("Enter Play Mirror"));
+    Frame();
+    EXPECT_TRUE(gate.Passes("Enter Play Mirror"));
 }
 
 } // namespace

@@ -4,7 +4,13 @@
 
 #include "src/Vesk.LD.Runtime/editor/EditorRig.h"
 
+#include "Drumel.Common/GameEvent.h"
+#include "Drumel.Common/GameLauncher.h"
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/model/GameStats.h"
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "engine/core/PlayTrace.h"
+#include "engine/render/Outline.h"
 #include "engine/render/VirtualCamera.h"
 
 #include <string>
@@ -107,6 +113,44 @@ TEST_F(LdCameraManagerTest, TheFramingPointCountsFromTheTopAndPinsTheGrabbedPoin
     EXPECT_EQ(agent->position(), Vector3::zero());
 }
 
+TEST_F(LdCameraManagerTest, ThroughThePixelCameraScreenPointsStillPinTheirWorldPoints) {
+    // The main camera draws into the pixel camera's small texture, shown over the whole screen.
+    GameObject* pixelObject = GameObject::Create("Pixel Camera");
+    auto* screen = pixelObject->AddComponent<Camera>();
+    screen->depth = 1;
+    auto* pixel = pixelObject->AddComponent<PixelCamera>();
+    pixel->sourceCamera = mainCamera;
+    pixel->SetPixelRes(324);
+    view->pixelCam = pixel;
+    ASSERT_TRUE(mainCamera->targetTexture);
+    ASSERT_LT(mainCamera->pixelWidth(), screen->pixelWidth());
+    StepFrames(1);
+    const float width = float(screen->pixelWidth());
+    const float height = float(screen->pixelHeight());
+
+    view->SetLdCamScreenOffsetBy({width / 4, height / 4, 0});
+    EXPECT_FLOAT_EQ(view->FramingPoint().x, 0.25f);
+    EXPECT_FLOAT_EQ(view->FramingPoint().y, 0.75f);
+    view->ResetLdCamOffset();
+    StepFrames(1);
+    const Vector3 grab{width * 0.3f, height * 0.6f, 0};
+    const Vector3 grabbed = view->WorldUnderScreenPoint(grab);
+    view->SetLdCamOffsetBy(grab);
+    const Vector3 pointer{width * 0.8f, height * 0.2f, 0};
+    view->SetLdCamScreenOffsetBy(pointer);
+    StepFrames(1);
+    EXPECT_NEAR(view->WorldUnderScreenPoint(pointer).x, grabbed.x, 1e-3f);
+    EXPECT_NEAR(view->WorldUnderScreenPoint(pointer).y, grabbed.y, 1e-3f);
+
+    // The zoom keeps the screen's centre.
+    const Vector3 mid{float(screen->pixelWidth() / 2), float(screen->pixelHeight() / 2), 0};
+    const Vector3 centre = view->WorldUnderScreenPoint(mid);
+    view->PanAndZoom(0, 0, 1, {0, 0}, 0.5f);
+    StepFrames(1);
+    EXPECT_NEAR(view->WorldUnderScreenPoint(mid).x, centre.x, 1e-3f);
+    EXPECT_NEAR(view->WorldUnderScreenPoint(mid).y, centre.y, 1e-3f);
+}
+
 TEST_F(LdCameraManagerTest, TheZoomAxisZoomsAboutTheScreenCentre) {
     // A framing left off-centre by a drag is re-centred first, so the centre stays put.
     view->SetLdCamOffsetBy({Width() * 0.2f, Height() * 0.8f, 0});
@@ -155,12 +199,41 @@ TEST_F(LdCameraManagerTest, ASavedViewComesBackBitForBit) {
     EXPECT_EQ(view->GetLdCamOrthSize(), saved.OrthSize);
 }
 
+TEST_F(LdCameraManagerTest, TheGameMirrorActsOnlyOnAChangeAndOutlinesFollowTheSwitch) {
+    view->pixelCam = GameObject::Create("Pixel Camera")->AddComponent<PixelCamera>();
+    GameStats::IsMirrorX = false;
+    GameUtil::Dispatch(nullptr, GameEvent::SetGameMirror, true);
+    EXPECT_TRUE(GameStats::IsMirrorX);
+    EXPECT_TRUE(PixelCamera::isMirror);
+    PixelCamera::isMirror = false;
+    GameUtil::Dispatch(nullptr, GameEvent::SetGameMirror, true);
+    EXPECT_FALSE(PixelCamera::isMirror) << "the same value again changes nothing";
+    GameUtil::Dispatch(nullptr, GameEvent::SetGameMirror, false);
+    EXPECT_FALSE(GameStats::IsMirrorX);
+    view->SetMirror(true);
+    EXPECT_TRUE(PixelCamera::isMirror);
+    view->SetMirror(false);
+
+    auto* outline = mainCamera->gameObject()->AddComponent<Outline>();
+    view->SetOutlineEnable(false);
+    EXPECT_FALSE(outline->enabled());
+    view->SetOutlineEnable(true);
+    EXPECT_TRUE(outline->enabled());
+}
+
 TEST_F(LdCameraManagerTest, TheTraceWritesTheViewWhenItChanged) {
     PlayTrace::OpenMemory();
     StepFrames(1);
     view->PanAndZoom(0, 0, 0, {1, 0}, 1.0f / 64);
     StepFrames(2);
     view->SetZoomByLerp(1);
+    StepFrames(1);
+    // A play-test's camera is the game's.
+    GameLauncher::GameMode = GameMode::LdPlayLevel;
+    CameraManager::HardLookAt({5, 5, 0});
+    StepFrames(1);
+    GameLauncher::GameMode = GameMode::LdEditLevel;
+    CameraManager::HardLookAt({1, 0, 0});
     StepFrames(1);
     PlayTrace::Close();
     std::vector<std::string> camera;

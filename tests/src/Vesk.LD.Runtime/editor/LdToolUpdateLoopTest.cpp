@@ -9,7 +9,10 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/PlayTrace.h"
@@ -19,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/level/ZuriLdGameFlowControl.h"
 #include "game/services/LdInputManager.h"
 
 #include <memory>
@@ -64,7 +68,6 @@ protected:
         earlyProbe = GameObject::Create("Flow Before")->AddComponent<PlayEndProbe>();
         loop = BuildLdToolLoop(nullptr, nullptr, view, input);
         loop->worldGrid = grid;
-        loop->toggleInfoPanel = [this] { ++infoToggles; };
         earlyProbe->input = input;
         observer = BusObserver::Add([this](EventKey event, const EventArgs& args) {
             if (event.type != &EnumInfoOf(LDEvent::SaveLevel))
@@ -107,7 +110,6 @@ protected:
     WorldGrid* grid = nullptr;
     PlayEndProbe* earlyProbe = nullptr;
     LdToolUpdateLoop* loop = nullptr;
-    int infoToggles = 0;
     int observer = 0;
     std::vector<std::string> events;
 };
@@ -217,8 +219,21 @@ TEST_F(LdToolUpdateLoopTest, TheIdleShortcutsDispatchTheirEvents) {
             name += std::string(key) + "+";
         EXPECT_EQ(Press(c.keys), c.expected) << name;
     }
+}
+
+TEST_F(LdToolUpdateLoopTest, TheInfoKeyTogglesTheSessionsInfoPanel) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<ui::Canvas>();
+    auto* session = GameObject::Create("Ld Tool")->AddComponent<LdToolControl>();
+    session->ldInfoPanel = BuildLdInfoPanel(canvas);
+    EXPECT_EQ(Press({"I"}), Lines{}) << "without a session nothing shows";
+    EXPECT_FALSE(session->ldInfoPanel->gameObject()->activeSelf());
+    loop->tool = session;
     EXPECT_EQ(Press({"I"}), Lines{});
-    EXPECT_EQ(infoToggles, 1);
+    EXPECT_TRUE(session->ldInfoPanel->gameObject()->activeSelf());
+    Press({"I"});
+    StepSeconds(0.5);
+    EXPECT_FALSE(session->ldInfoPanel->gameObject()->activeSelf());
 }
 
 TEST_F(LdToolUpdateLoopTest, SAlonePansDownWithoutSavingAndTheSaveChordDoesNotPan) {
@@ -355,6 +370,54 @@ TEST_F(LdToolUpdateLoopTest, TheKeyThatEndsAPlayTestDoesNotActOnTheResumedLoop) 
     EXPECT_EQ(Press({"S"}), (Lines{"SaveLevel"}));
     Keys({"Left Ctrl"}, false);
     StepFrames(1);
+}
+
+TEST_F(LdToolUpdateLoopTest, TheGamesFlowEndsThePlayTestAndTheEditorDoesNotHearTheKeyAgain) {
+    // The session and the game's flow of the editor scene: the flow hears "UI Start" or "Enter Play"
+    // in a play-test and ends it, the session resumes the loop; before and after the loop's step.
+    GameObject* root = GameObject::Create("Ld Tool");
+    auto* session = root->AddComponent<LdToolControl>();
+    auto* layers = GameObject::Create("Layers", root->transform())->AddComponent<LayerGridManager>();
+    session->layerManager = layers;
+    layers->tool = session;
+    session->updateLoop = loop;
+    for (bool flowFirst : {false, true}) {
+        ZuriLdGameFlowControl* flow = nullptr;
+        LdToolUpdateLoop* running = loop;
+        if (flowFirst) {
+            // A loop made after the flow, so that the flow's step comes first.
+            loop->Exit();
+            flow = GameObject::Create("Level Flow")->AddComponent<ZuriLdGameFlowControl>();
+            running = BuildLdToolLoop(nullptr, session, view, input);
+            running->worldGrid = grid;
+            session->updateLoop = running;
+            StepFrames(1);
+            running->Enter();
+        } else {
+            flow = GameObject::Create("Level Flow")->AddComponent<ZuriLdGameFlowControl>();
+        }
+        flow->tool = session;
+        flow->ldInput = input;
+        StepFrames(1);
+        for (const char* key : {"Escape", "F5"}) {
+            GameLauncher::GameMode = GameMode::LdPlayLevel;
+            running->Pause();
+            events.clear();
+            Keys({key}, true);
+            StepFrames(1);
+            EXPECT_EQ(GameLauncher::GameMode, GameMode::LdEditLevel) << key << flowFirst;
+            EXPECT_TRUE(running->isToolUpdating) << key << flowFirst;
+            StepSeconds(1.25);
+            Keys({key}, false);
+            StepFrames(1);
+            Lines editing;
+            for (const std::string& line : events)
+                if (line == "TryExitEditLevel" || line == "PlayLevel")
+                    editing.push_back(line);
+            EXPECT_EQ(editing, Lines{}) << key << flowFirst;
+        }
+        engine::DestroyImmediate(flow->gameObject());
+    }
 }
 
 TEST_F(LdToolUpdateLoopTest, PressesOverListedPanelsAreDroppedAndTheirReleasesKept) {
