@@ -3,6 +3,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdSwitchButton.h"
+#include "Vesk.LD.Runtime/editor/menu/LdQuickActionMenu.h"
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUndoUiManager.h"
@@ -53,6 +54,7 @@ const engine::ListenerTable& LdUiManager::Listeners() const {
         engine::On<&LdUiManager::OnDragLevelCellEnd>("OnDragLevelCellEnd", {LDEvent::DragLevelCellEnd}),
         engine::On<&LdUiManager::OnLevelFolderSelect>("OnLevelFolderSelect", {LDEvent::LevelFolderSelect}),
         engine::On<&LdUiManager::OnSelectUnitType>("OnSelectUnitType", {LDEvent::SelectUnitType}),
+        engine::On<&LdUiManager::OnShowLdQuickAction>("OnShowLdQuickAction", {LDEvent::ShowLdQuickAction}),
     };
     return table;
 }
@@ -66,6 +68,9 @@ void LdUiManager::Awake() {
 }
 
 void LdUiManager::Start() {
+    // The scene builds the menu after the screens.
+    if (!quickActionMenu)
+        quickActionMenu = engine::GameObject::FindObjectOfType<LdQuickActionMenu>(true);
     ResetToolBarPos();
 }
 
@@ -328,6 +333,16 @@ void LdUiManager::OnHideSelectUnitMenu() {
 
 void LdUiManager::OnSelectUnitType() {
     IsSelectingUnit = true;
+}
+
+void LdUiManager::OnShowLdQuickAction(bool state) {
+    LdQuickActionMenu* menu = quickActionMenu.Get();
+    if (!menu)
+        return;
+    if (state)
+        menu->Enter();
+    else
+        menu->Exit();
 }
 
 // ---- Buttons of the play-test

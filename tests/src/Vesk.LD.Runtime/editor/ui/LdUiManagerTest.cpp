@@ -6,6 +6,8 @@
 #include "LdScreensFixture.h"
 
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/editor/menu/LdActionMenus.h"
+#include "Vesk.LD.Runtime/editor/menu/LdQuickActionMenu.h"
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolModifierLabel.h"
@@ -384,6 +386,23 @@ TEST_F(LdUiManagerTest, ThePlayButtonsAskForAPlayTestAndTheNameLabelShowsTheSess
     EXPECT_EQ(manager().playLevelNameLabel->text, "");
     EXPECT_EQ(TakeLdEvents({"PlayLevel", "ExitPlayLevel"}),
               (std::vector<std::string>{"PlayLevel", "PlayLevel 1", "ExitPlayLevel"}));
+}
+
+TEST_F(LdUiManagerTest, TheQuickActionMenuOpensFromTheSideBarAndClosesOnItsEvent) {
+    LdQuickActionMenu* menu = BuildLdActionMenus(screens.canvas.Get()).quick;
+    ASSERT_NE(menu, nullptr);
+    manager().quickActionMenu = menu;
+    Send(LDEvent::SetLdToolVisible, true);
+    StepSeconds(0.3);
+    Click("Side Bar/Quick");
+    EXPECT_TRUE(menu->isMenuActived());
+    EXPECT_TRUE(menu->hasInit);
+    Send(LDEvent::ShowLdQuickAction, false);
+    EXPECT_FALSE(menu->isMenuActived());
+    // Without a menu in the scene the event changes nothing.
+    manager().quickActionMenu = nullptr;
+    Send(LDEvent::ShowLdQuickAction, true);
+    EXPECT_FALSE(menu->isMenuActived());
 }
 
 } // namespace
