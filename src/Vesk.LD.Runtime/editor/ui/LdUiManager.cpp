@@ -265,16 +265,23 @@ bool LdUiManager::EditMenuActive() const {
     return menu && menu->gameObject()->activeSelf();
 }
 
-void LdUiManager::OnEnterEditUnit(Unit* unit) {
+UnitEditMenu* LdUiManager::OpenEditMenu() {
     UnitEditMenu* menu = editMenu.Get();
     if (!menu) {
         SetLdToolVisible(true);
-        return;
+        return nullptr;
     }
     if (EditMenuActive())
         OnExitEditUnit();
-    selectUnit = unit;
     menu->ShowAtMousePos();
+    return menu;
+}
+
+void LdUiManager::OnEnterEditUnit(Unit* unit) {
+    UnitEditMenu* menu = OpenEditMenu();
+    if (!menu)
+        return;
+    selectUnit = unit;
     menu->UpdateByUnit(unit);
     menu->ScaleUpEditMenu(true);
     SetLdToolVisible(false);
@@ -283,28 +290,18 @@ void LdUiManager::OnEnterEditUnit(Unit* unit) {
 void LdUiManager::OnShowSelectUnitMenu(std::vector<engine::Ref<Unit>> units) {
     if (units.empty())
         return;
-    UnitEditMenu* menu = editMenu.Get();
-    if (!menu) {
-        SetLdToolVisible(true);
+    UnitEditMenu* menu = OpenEditMenu();
+    if (!menu)
         return;
-    }
-    if (EditMenuActive())
-        OnExitEditUnit();
-    menu->ShowAtMousePos();
     menu->ShowSelectUnitMenu(units);
     menu->ScaleUpEditMenu(false);
     SetLdToolVisible(false);
 }
 
 void LdUiManager::OnEnterEditGroup() {
-    UnitEditMenu* menu = editMenu.Get();
-    if (!menu) {
-        SetLdToolVisible(true);
+    UnitEditMenu* menu = OpenEditMenu();
+    if (!menu)
         return;
-    }
-    if (EditMenuActive())
-        OnExitEditUnit();
-    menu->ShowAtMousePos();
     menu->ShowGroupMenu();
     menu->ScaleUpEditMenu(false);
     SetLdToolVisible(false);

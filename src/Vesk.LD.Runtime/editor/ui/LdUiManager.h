@@ -118,5 +118,7 @@ protected:
 
 private:
     bool EditMenuActive() const;
+    // The menu at the pointer, the one open closed first; none (with the tools shown) without a menu.
+    UnitEditMenu* OpenEditMenu();
     void SlideSideBar(float x);
 };
