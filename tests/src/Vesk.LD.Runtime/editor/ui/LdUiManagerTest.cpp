@@ -9,6 +9,8 @@
 #include "Vesk.LD.Runtime/editor/menu/LdActionMenus.h"
 #include "Vesk.LD.Runtime/editor/menu/LdQuickActionMenu.h"
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
+#include "Vesk.LD.Runtime/editor/ui/LdBigEditButton.h"
+#include "Vesk.LD.Runtime/editor/ui/LdPlayButton.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolModifierLabel.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolSideBarUi.h"
@@ -25,9 +27,11 @@
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/services/LogConsole.h"
 #include "engine/tween/Easing.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 
 using namespace engine;
+using engine::testing::UiDriver;
 
 namespace {
 
@@ -403,6 +407,40 @@ TEST_F(LdUiManagerTest, TheQuickActionMenuOpensFromTheSideBarAndClosesOnItsEvent
     manager().quickActionMenu = nullptr;
     Send(LDEvent::ShowLdQuickAction, true);
     EXPECT_FALSE(menu->isMenuActived());
+}
+
+TEST_F(LdUiManagerTest, TheColouredButtonsShowTheirState) {
+    GameObject* editObject = UiDriver::MakeImage("Edit", screens.canvas.Get(), {640, 360}, {60, 60});
+    auto* edit = editObject->AddComponent<LdBigEditButton>();
+    edit->mainImage = editObject->GetComponent<ui::Image>();
+    GameObject* copyObject = GameObject::Create("Edit Copy", screens.canvas->transform());
+    auto* copy = copyObject->AddComponent<LdBigEditButton>();
+    copy->mainImage = copyObject->AddComponent<ui::Image>();
+    StepFrames(1);
+    EXPECT_EQ(edit->mainImage->color, edit->offColor);
+    // A click asks for the other state; every copy hears it.
+    edit->OnClickButton();
+    EXPECT_TRUE(edit->state);
+    EXPECT_TRUE(copy->state);
+    EXPECT_EQ(copy->mainImage->color, copy->onColor);
+    edit->OnClickButton();
+    EXPECT_FALSE(copy->state);
+
+    GameObject* playObject = GameObject::Create("Play Face", screens.canvas->transform());
+    auto* play = playObject->AddComponent<LdPlayButton>();
+    play->mainImage = playObject->AddComponent<ui::Image>();
+    play->SetState(true);
+    EXPECT_EQ(play->mainImage->color, play->onColor);
+    EXPECT_FLOAT_EQ(playObject->transform()->localScale().x, 1.1f);
+    StepFrames(4);
+    EXPECT_FLOAT_EQ(playObject->transform()->localScale().x, 1.1f) << "the pop waits 0.1 s";
+    StepSeconds(0.8);
+    EXPECT_FLOAT_EQ(playObject->transform()->localScale().x, 1);
+    play->SetState(true);
+    StepFrames(10);
+    play->SetState(false);
+    EXPECT_EQ(play->mainImage->color, play->offColor);
+    EXPECT_FLOAT_EQ(playObject->transform()->localScale().x, 1) << "off jumps the pop to its end";
 }
 
 } // namespace
