@@ -24,6 +24,7 @@
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/TileThemeManager.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/services/LogConsole.h"
 #include "engine/tween/Easing.h"
@@ -119,11 +120,21 @@ TEST_F(LdUiManagerTest, UnitMenusReplaceEachOtherAndOnlyTheUnitMenuForgetsItsUni
     Send(LDEvent::SetLdToolVisible, true);
     StepSeconds(0.3);
 
+    PlayTrace::OpenMemory();
+    auto closes = [] {
+        const std::vector<std::string> lines = PlayTrace::Lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find(" editor menu close") != std::string::npos;
+        });
+    };
     Send(LDEvent::EnterEditUnit, first);
     EXPECT_TRUE(menu->gameObject()->activeSelf());
     EXPECT_EQ(manager().selectUnit.Get(), first);
-    // Opening another while one is open closes the first, so the menu holds the second alone.
+    EXPECT_EQ(closes(), 0);
+    // Opening another while one is open closes the first (its exit runs), so the menu holds the
+    // second alone.
     Send(LDEvent::EnterEditUnit, second);
+    EXPECT_EQ(closes(), 1);
     EXPECT_TRUE(menu->gameObject()->activeSelf());
     EXPECT_EQ(manager().selectUnit.Get(), second);
     EXPECT_EQ(menu->selectUnit.Get(), second);
@@ -149,6 +160,7 @@ TEST_F(LdUiManagerTest, UnitMenusReplaceEachOtherAndOnlyTheUnitMenuForgetsItsUni
     EXPECT_TRUE(menu->gameObject()->activeSelf());
     Send(LDEvent::ExitEditGroup);
     EXPECT_FALSE(menu->gameObject()->activeSelf());
+    PlayTrace::Close();
 }
 
 TEST_F(LdUiManagerTest, TheBrowseScreenComesBackWithThePanelLastShown) {
