@@ -10,12 +10,14 @@
 #include "Vesk.LD.Runtime/editor/menu/LdQuickActionMenu.h"
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/editor/ui/LdBigEditButton.h"
+#include "Vesk.LD.Runtime/editor/ui/LdFixUnitToolView.h"
 #include "Vesk.LD.Runtime/editor/ui/LdPlayButton.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolModifierLabel.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolSideBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolUiButton.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUndoUiManager.h"
+#include "Vesk.LD.Runtime/editor/ui/LdUnitUiButton.h"
 #include "Vesk.LD.Runtime/editor/ui/ThemeSwitchButton.h"
 #include "Vesk.LD.Runtime/library/browse/LevelCartridgePanel.h"
 #include "Vesk.LD.Runtime/library/browse/LevelFolderPanel.h"
@@ -236,9 +238,14 @@ TEST_F(LdUiManagerTest, TheSideBarLightsTheChosenToolAndAnyUnitTypeClearsIt) {
     TakeLdEvents();
 
     Send(LDEvent::SetLdToolVisible, true);
-    StepSeconds(0.3);
+    StepSeconds(0.7);
+    LdFixUnitToolView& palette = *screens.fixedPalette;
+    Send(LDEvent::SelectUnitType, palette.buttonList.front()->type);
+    ASSERT_TRUE(palette.buttonList.front()->IsSelected());
+    TakeLdEvents();
     Click("Side Bar/Eraser");
     EXPECT_EQ(LastNotice(), LdToolSideBarUi::kEraserNotice);
+    EXPECT_FALSE(palette.buttonList.front()->IsSelected()) << "the palettes drop their highlight";
     EXPECT_TRUE(eraser.IsSelected());
     EXPECT_FALSE(select.IsSelected());
     EXPECT_TRUE(LdUiManager::IsSelectingUnit);
@@ -246,9 +253,8 @@ TEST_F(LdUiManagerTest, TheSideBarLightsTheChosenToolAndAnyUnitTypeClearsIt) {
     EXPECT_EQ(LastNotice(), LdToolSideBarUi::kSelectCursorNotice);
     EXPECT_FALSE(eraser.IsSelected());
     EXPECT_TRUE(select.IsSelected());
-    EXPECT_EQ(TakeLdEvents(),
-              (std::vector<std::string>{"SetLdToolVisible true", "SwitchTool 2", "SelectSideBarTool 2",
-                                        "SwitchTool 13", "SelectSideBarTool 13"}));
+    EXPECT_EQ(TakeLdEvents(), (std::vector<std::string>{"SwitchTool 2", "SelectSideBarTool 2",
+                                                        "SwitchTool 13", "SelectSideBarTool 13"}));
 
     // A tool no entry carries lights nothing and tells no palette.
     Send(LDEvent::SwitchTool, ToolType::UnitMove);
