@@ -367,6 +367,13 @@ TEST_F(LdToolBarUiTest, ANewThemeReachesTheActivePalettesAndTheHiddenOnesKeepThe
                                     [sprite] { return sprite; });
         return sprite;
     };
+    // The icons go again with the test, so that later tests see the shipped state (no atlas).
+    struct DropIcons {
+        ~DropIcons() {
+            Resources::UnregisterFolder(UnitSettings::kIconAtlasPath);
+            UnitSettings::InitSingleton();
+        }
+    } dropIcons;
     const auto plain = icon("Wall_0");
     const auto themed = icon("Wall_" + std::to_string(number));
     UnitSettings::InitSingleton();
