@@ -365,8 +365,6 @@ LdScreens BuildLdScreens(LdEditorScene& editor, const LdScreensOptions& options)
     manager->cartPanel = screens.cartPanel;
     manager->themeSwitchButton = screens.themeSwitch;
     manager->camBoundsSwitchButton = screens.camBoundsSwitch;
-    // The panel the browse screen starts with, now that the manager knows its panels.
-    manager->ShowListPanel();
     screens.uiManager = manager;
     if (tool)
         tool->uiManager = manager;
