@@ -240,6 +240,8 @@ LdToolBarUi* BuildToolBar(GameObject* canvas, LdScreens& screens, LdUiManager* m
     Place(fixedObject, {0, 1}, {0, 0.5f}, {20, -50}, {1100, 52});
     auto* fixed = fixedObject->AddComponent<LdFixUnitToolView>();
     fixed->contentNode = fixedObject->transform();
+    // Clear of the expand and play buttons at the row's right end.
+    fixed->buttonsPerLine = 20;
 
     auto* bar = barObject->AddComponent<LdToolBarUi>();
     bar->thisRectTF = barRect;
