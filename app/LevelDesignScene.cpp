@@ -9,9 +9,12 @@
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzerGui.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/menu/LdActionMenus.h"
 #include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
+#include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -28,6 +31,7 @@
 #include "Vesk.LD.Runtime/model/WorldGridRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -131,6 +135,8 @@ void BuildRuntime(LdEditorScene& editor) {
     auto* gridRenderer = gridObject->AddComponent<WorldGridRenderer>();
     gridRenderer->baseGrid = lines;
     gridRenderer->followTarget = editor.cameraAgent;
+    // Wide enough to fill the view fully zoomed out.
+    gridRenderer->gridSize = {200, 120};
     auto* pointer = GameObject::Create("Cursor", root->transform())->AddComponent<LdCursor>();
     auto* theme = GameObject::Create("Tile Theme", root->transform())->AddComponent<TileThemeControl>();
     auto* tiles = GameObject::Create("Tile Themes", root->transform())->AddComponent<TileThemeManager>();
@@ -144,6 +150,9 @@ void BuildRuntime(LdEditorScene& editor) {
     auto* input = GameObject::Create("Ld Input")->AddComponent<LdInputManager>();
     LdCameraManager* camera =
         BuildLdCamera(root->transform(), editor.cameras.Get(), editor.pixelCamera.Get());
+    // Fully zoomed in a room fills the view; fully out, its neighbours come in.
+    camera->ldOrthZoomRange = {8.0f, 40.0f};
+    camera->SetZoomByLerp(0.0f);
     LdToolUpdateLoop* loop = BuildLdToolLoop(root->transform(), tool, camera, input);
 
     tool->layerManager = layers;
@@ -205,6 +214,11 @@ void BuildGameHooks(LdEditorScene& editor) {
     players->abilityManager = playersObject->AddComponent<ZuriAbilitySettingManager>();
     players->input = input;
     flow->playerManager = players;
+    // Scripted runs follow the players of a play-test.
+    if (PlayerZuri* cat = players->playerZuri())
+        engine::PlayTrace::TrackPosition("cat", cat->gameObject());
+    if (PlayerToast* toast = players->playerToast())
+        engine::PlayTrace::TrackPosition("toast", toast->gameObject());
     auto* rooms = GameObject::Create("Camera Bounds Manager")->AddComponent<CameraBoundsManager>();
     rooms->zuriPlayerManager = players;
     flow->boundsManager = rooms;
@@ -258,6 +272,8 @@ void BuildCanvas(LdEditorScene& editor) {
 // Dialogs and the info panel over the screen, the curtain over everything.
 void BuildOverlays(LdEditorScene& editor) {
     GameObject* canvas = editor.canvas.Get();
+    // The action menus below the dialogs, so that a question covers an open menu.
+    BuildLdActionMenus(canvas);
     BuildLdDialogs(canvas, editor.input.Get());
     editor.tool->ldInfoPanel = BuildLdInfoPanel(canvas);
 }
@@ -279,6 +295,10 @@ void Build(engine::Scene& scene) {
     BuildRuntime(editor);
     BuildGameHooks(editor);
     BuildCanvas(editor);
+    LevelListPanel* list = BuildLevelListPanel(editor.canvas.Get());
+    LdScreensOptions screens;
+    screens.listPanel = list;
+    BuildLdScreens(editor, screens);
     BuildOverlays(editor);
     BuildLibrary(editor);
     BuildLdCurtain(editor.canvas.Get());

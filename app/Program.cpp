@@ -1,6 +1,8 @@
 #include "app/Program.h"
 
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
+#include "Vesk.LD.Runtime/editor/ui/LdToolCatalogueCheck.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
@@ -143,6 +145,9 @@ int CheckContent() {
     DialogCharacterSettings::RegisterChecks();
     DialogContentCheck::Register();
     KeyBindingDataStore::RegisterChecks();
+    GadgetTemplates::Install();
+    LdToolCatalogueCheck::Register();
+    LdDialogManager::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());
@@ -295,13 +300,6 @@ int Program::Run(const std::vector<std::string>& args) {
     int exitCode = 0;
     {
         engine::Engine engine(config);
-        std::string clock = config.fixedStepNs > 0
-                                ? fmt::format("fixed clock {:g} s", double(config.fixedStepNs) / 1e9)
-                                : std::string("real clock");
-        engine::Log::Info("Zuri {}: {}, {}, {}, seed {}, data folder \"{}\"", ZURI_VERSION,
-                          config.headless ? "headless" : "windowed",
-                          config.platform == engine::Platform::Phone ? "phone" : "desktop", clock,
-                          config.seed, config.dataDir.string());
         // The level to edit is checked as the editor would open it, before anything is written.
         if (line.edit) {
             std::optional<LevelCreator::EditOnStart> target =
@@ -314,6 +312,13 @@ int Program::Run(const std::vector<std::string>& args) {
             }
             LevelCreator::editOnStart = std::move(target);
         }
+        std::string clock = config.fixedStepNs > 0
+                                ? fmt::format("fixed clock {:g} s", double(config.fixedStepNs) / 1e9)
+                                : std::string("real clock");
+        engine::Log::Info("Zuri {}: {}, {}, {}, seed {}, data folder \"{}\"", ZURI_VERSION,
+                          config.headless ? "headless" : "windowed",
+                          config.platform == engine::Platform::Phone ? "phone" : "desktop", clock,
+                          config.seed, config.dataDir.string());
         // Nothing in the program reads the sound engine's record of calls.
         engine::audio::SoundEngine::Get().KeepLog(false);
         if (line.mute)

@@ -45,6 +45,25 @@ struct FlowScope {
     }
 };
 
+// A save interrupted by a crash leaves its temporary beside the file it was writing; the old file is
+// whole, so the temporary is only clutter, and it goes when the library is read again.
+void RemoveStaleWrites(const std::string& folder) {
+    if (folder.empty() || LdDataManager::FullToShortPath(folder).empty() ||
+        LdDataManager::IsShortPathInResFolder(LdDataManager::FullToShortPath(folder)))
+        return;
+    const std::filesystem::path root(folder);
+    engine::save::RemoveStaleTemporaries(root /
+                                         (std::string(LdDataManager::FOLDER_HEAD) + LdDataManager::ZFD));
+    std::error_code code;
+    for (std::filesystem::directory_iterator it(root, code), end; !code && it != end; it.increment(code)) {
+        std::error_code kind;
+        if (!it->is_directory(kind) || it->is_symlink(kind))
+            continue;
+        engine::save::RemoveStaleTemporaries(it->path() / "main.zlv");
+        engine::save::RemoveStaleTemporaries(it->path() / "thumbnail.png");
+    }
+}
+
 // "Enter": the mode, the loading flag, and the curtain over the screen.
 engine::Task<void> Enter(GameMode mode) {
     GameLauncher::GameMode = mode;
@@ -122,6 +141,7 @@ void LevelCreator::Start() {
     LdDataManager::ReadInitData();
     if (editOnStart && !editOnStart->folder.empty())
         LdDataManager::ReadFolder(LdDataManager::ShortToFullPath(editOnStart->folder));
+    RemoveStaleWrites(LdDataManager::ReadingFolderPath);
     GameLauncher::GameMode = GameMode::LdBrowse;
     lastWriter_ = ISaveFileProvider::AddLastWriter([self = engine::Ref<LevelCreator>(this)] {
         if (LevelCreator* creator = self.Get())
@@ -161,22 +181,8 @@ engine::Task<void> LevelCreator::OnCreateLevel() {
     LdToolControl* tool = ldTool.Get();
     if (!tool || GameLauncher::InLoadingState)
         co_return;
-    FlowScope scope{GameLauncher::GameMode};
-    try {
-        engine::Task<void> enter = Enter(GameMode::LdEditLevel);
-        co_await enter;
-        engine::Task<void> create = ldTool->CreateLevelAsync();
-        co_await create;
-        engine::Task<void> hide = LdCurtain::Hide();
-        co_await hide;
-        engine::Dispatch(this, LDEvent::SetLdToolVisible, true);
-        GameLauncher::InLoadingState = false;
-        scope.done = true;
-    } catch (const engine::OperationCanceled&) {
-        throw;
-    } catch (const std::exception& error) {
-        engine::Log::Error("LevelCreator: the new level could not be opened: {}", error.what());
-    }
+    engine::Task<void> open = OpenFlow(nullptr, "the new level");
+    co_await open;
 }
 
 engine::Task<void> LevelCreator::OnLoadLevel(std::string levelName) {
@@ -187,12 +193,23 @@ engine::Task<void> LevelCreator::OnLoadLevel(std::string levelName) {
     std::shared_ptr<LevelData> level = LdDataManager::GetLevelData(levelName);
     if (!level)
         co_return;
+    engine::Task<void> open = OpenFlow(std::move(level), "the level \"" + levelName + "\"");
+    co_await open;
+}
+
+engine::Task<void> LevelCreator::OpenFlow(std::shared_ptr<LevelData> level, std::string what) {
     FlowScope scope{GameLauncher::GameMode};
+    bool failed = false;
     try {
         engine::Task<void> enter = Enter(GameMode::LdEditLevel);
         co_await enter;
-        engine::Task<void> load = ldTool->LoadLevelAsync(level, std::nullopt);
-        co_await load;
+        if (level) {
+            engine::Task<void> load = ldTool->LoadLevelAsync(level, std::nullopt);
+            co_await load;
+        } else {
+            engine::Task<void> create = ldTool->CreateLevelAsync();
+            co_await create;
+        }
         engine::Task<void> hide = LdCurtain::Hide();
         co_await hide;
         engine::Dispatch(this, LDEvent::SetLdToolVisible, true);
@@ -201,8 +218,15 @@ engine::Task<void> LevelCreator::OnLoadLevel(std::string levelName) {
     } catch (const engine::OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
-        engine::Log::Error("LevelCreator: the level \"{}\" could not be opened: {}", levelName, error.what());
+        engine::Log::Error("LevelCreator: {} could not be opened: {}", what, error.what());
+        failed = true;
     }
+    if (!failed)
+        co_return;
+    // The half-open session goes, behind the curtain still, and the browse screen stands as before.
+    engine::Task<void> undo = ldTool->ExitLevelEditor();
+    co_await undo;
+    engine::Dispatch(this, LDEvent::DiskDataLoaded);
 }
 
 engine::Task<void> LevelCreator::OnExitEditLevel(bool shouldSave) {

@@ -10,10 +10,12 @@
 #include "engine/core/Object.h"
 #include "engine/events/EventListener.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class LdToolControl;
+struct LevelData;
 
 class LevelCreator : public engine::EventListener {
 public:
@@ -44,6 +46,8 @@ protected:
 
 private:
     engine::Task<void> StartUp();
+    // Opens the level, or a new one without a level; `what` names it in the one error of a failure.
+    engine::Task<void> OpenFlow(std::shared_ptr<LevelData> level, std::string what);
     // The editor's preferences, once: at the program's last write or when the scene goes.
     void SavePreferences();
     int lastWriter_ = 0;

@@ -9,6 +9,7 @@
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/LdLevelAnalyzer.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
@@ -133,7 +134,10 @@ void CamOutline(LdToolControl& control, bool on) {
         camera->SetOutlineEnable(on);
 }
 
-void UiEnterLevelEditMode(LdToolControl& /*control*/) {}
+void UiEnterLevelEditMode(LdToolControl& control) {
+    if (LdUiManager* screen = control.uiManager.Get())
+        screen->EnterLevelEditMode();
+}
 
 } // namespace
 
@@ -211,8 +215,8 @@ void LdToolControl::CameraLookAtAllUnitsCenter() {
 }
 
 float LdToolControl::FrameSizeFor(float width, float height) {
-    // An empty level is a 0 x 0 box: the height side with the margin alone, never 0 / 0.
-    if (!(height > 0.0f) || width / height < kFrameAspect)
+    // A box without height is wider than 16:9 (a 0 x 0 one too): the ratio is never taken of 0 / 0.
+    if (height > 0.0f && width / height < kFrameAspect)
         return (height + kFrameMargin) * 0.5f;
     return (width + kFrameMargin) / kFrameAspect * 0.5f;
 }

@@ -15,15 +15,11 @@ void LdConfirmDialog::Awake() {
 }
 
 void LdConfirmDialog::OnEnable() {
-    submitGate_.Arm();
-    cancelGate_.Arm();
+    if (const LdInputManager* input = inputManager.Get(); input && input->player)
+        gate_.Open(*input->player);
     GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, true);
     if (engine::GameObject* button = submmitButtonGO.Get())
         engine::ui::EventSystem::Get().SetSelectedGameObject(button);
-}
-
-void LdConfirmDialog::OnDisable() {
-    GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, false);
 }
 
 void LdConfirmDialog::Update() {
@@ -31,17 +27,14 @@ void LdConfirmDialog::Update() {
     if (!input || !input->player)
         return;
     const engine::input::InputPlayer& player = *input->player;
-    const bool submitDown = input->SubmitButtonDown();
-    const bool submit =
-        submitGate_.Track(submitDown, player.GetButtonUp(LdInputManager::SUBMIT)) && submitDown;
-    const bool cancelUp = player.GetButtonUp(LdInputManager::CANCEL);
-    const bool cancelCounted = cancelGate_.Track(input->CancelButtonDown(), cancelUp);
+    gate_.Refresh(player);
+    const bool cancelCounts = gate_.Passes(LdInputManager::CANCEL);
     // A long press closes nothing on its way: the cancel that closes is the one released early.
-    if (submit)
+    if (gate_.Passes(LdInputManager::SUBMIT) && input->SubmitButtonDown())
         OnSubmit();
-    else if (cancelCounted && cancelUp)
+    else if (cancelCounts && player.GetButtonUp(LdInputManager::CANCEL))
         OnClose();
-    else if (cancelCounted && input->CancelButtonLongPress())
+    else if (cancelCounts && input->CancelButtonLongPress())
         OnDeny();
 }
 
@@ -72,5 +65,9 @@ void LdConfirmDialog::OnClose() {
 }
 
 void LdConfirmDialog::Deactivate() {
+    if (!gameObject()->activeSelf())
+        return;
     gameObject()->SetActive(false);
+    // Sent by the dialog's own closing only: a scene taken down with the dialog open tells nobody.
+    GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, false);
 }

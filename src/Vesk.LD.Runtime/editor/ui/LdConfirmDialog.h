@@ -7,13 +7,13 @@
 // opened it neither closes it nor, held, denies it.
 //
 // Becoming active sends `LDEvent.TextInputDialogEnable` true and selects the submit button;
-// becoming inactive sends it false. Without an input manager it answers only to its buttons.
+// closing sends it false. Without an input manager it answers only to its buttons.
 
 #include "Vesk.LD.Runtime/editor/LdDialogStyle.h"
-#include "Vesk.LD.Runtime/editor/ui/LdPressGate.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/input/PressGate.h"
 
 #include <optional>
 #include <string>
@@ -39,7 +39,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
     void SetKey(const std::string& key) { dialogKey = key; }
@@ -54,6 +53,5 @@ public:
 private:
     void Deactivate();
 
-    LdPressGate submitGate_;
-    LdPressGate cancelGate_;
+    engine::input::PressGate gate_;
 };

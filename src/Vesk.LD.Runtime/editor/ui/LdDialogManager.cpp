@@ -154,31 +154,29 @@ const engine::ListenerTable& LdDialogManager::Listeners() const {
 }
 
 void LdDialogManager::CheckStyles(const std::filesystem::path& folder, engine::ContentReport& report) {
-    const std::string shown = "content/" + std::string(LdDialogStyle::kFolder);
     std::set<std::string> read;
     std::map<std::string, std::string> firstFile;
+    const auto& keys = SystemKeys();
     for (const LdDialogStyleFile& file : LdDialogStyle::ReadFolder(folder)) {
         read.insert(file.name);
-        const std::string path = shown + "/" + file.name;
+        const std::string path = (folder / file.name).string();
         auto [at, fresh] = firstFile.emplace(file.style.key, file.name);
         if (!fresh)
-            report.AddProblem(path, file.style.key, fmt::format("the key of \"{}\" again", at->second));
-        const auto& keys = SystemKeys();
+            report.AddProblem(path, file.style.key, fmt::format("\"{}\" has this key too", at->second));
         auto known =
             std::find_if(keys.begin(), keys.end(), [&](const KeyKind& k) { return file.style.key == k.key; });
         if (known != keys.end() && known->haveInput != file.style.haveInput)
             report.AddProblem(path, file.style.key,
-                              known->haveInput ? "is a text dialog: haveInput must be true"
-                                               : "is a confirm dialog: haveInput must be false");
+                              known->haveInput ? "a text dialog: haveInput must be true"
+                                               : "a confirm dialog: haveInput must be false");
     }
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json" && !read.count(it->path().filename().string()))
-            report.AddProblem(shown + "/" + it->path().filename().string(), "-",
-                              "not a dialog style (see the warning)");
-    for (const KeyKind& known : SystemKeys())
+            report.AddProblem(it->path().string(), "-", "not a readable dialog style");
+    for (const KeyKind& known : keys)
         if (!firstFile.count(known.key))
-            report.AddProblem(shown, known.key, "no style file has this key");
+            report.AddProblem(folder.string(), known.key, "no style file has this key");
 }
 
 void LdDialogManager::RegisterChecks() {
@@ -220,7 +218,7 @@ engine::ui::Button* DialogButton(GameObject* panel, const char* name, Vector2 at
     GameObject* object = GameObject::Create(name, panel->transform());
     MenuBuilder::Place(object, {0.5f, 0.5f}, at, size);
     object->AddComponent<engine::ui::Image>()->color = MenuBuilder::kRow;
-    *label = MenuBuilder::Label(object, "Label", {0, 0}, size - Vector2(10, 6), TextAnchor::MiddleCenter, 20);
+    *label = MenuBuilder::Label(object, "Label", {0, 0}, size - Vector2(10, 6), TextAnchor::MiddleCenter, 18);
     return object->AddComponent<engine::ui::Button>();
 }
 
@@ -237,14 +235,14 @@ LdConfirmDialog* BuildConfirm(GameObject* canvas, LdInputManager* input) {
     GameObject* root = ModalRoot(canvas, "Ld Confirm Dialog");
     auto* dialog = root->AddComponent<LdConfirmDialog>();
     dialog->inputManager = input;
-    GameObject* panel = Panel(root, {640, 260});
-    dialog->title = MenuBuilder::Label(panel, "Title", {0, 50}, {600, 120}, TextAnchor::MiddleCenter, 24);
+    GameObject* panel = Panel(root, {720, 260});
+    dialog->title = MenuBuilder::Label(panel, "Title", {0, 50}, {680, 120}, TextAnchor::MiddleCenter, 24);
     engine::ui::Text* label = nullptr;
-    engine::ui::Button* submit = DialogButton(panel, "Submit", {-200, -80}, {180, 52}, &label);
+    engine::ui::Button* submit = DialogButton(panel, "Submit", {-235, -80}, {215, 56}, &label);
     dialog->submitLabel = label;
-    engine::ui::Button* deny = DialogButton(panel, "Cancel", {0, -80}, {180, 52}, &label);
+    engine::ui::Button* deny = DialogButton(panel, "Cancel", {0, -80}, {215, 56}, &label);
     dialog->cancelLabel = label;
-    engine::ui::Button* close = DialogButton(panel, "Close", {200, -80}, {180, 52}, &label);
+    engine::ui::Button* close = DialogButton(panel, "Close", {235, -80}, {215, 56}, &label);
     dialog->blankLabel = label;
     dialog->submmitButtonGO = submit->gameObject();
     dialog->cancelButtonGO = deny->gameObject();

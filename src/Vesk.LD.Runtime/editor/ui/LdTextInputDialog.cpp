@@ -15,8 +15,8 @@ void LdTextInputDialog::Awake() {
 }
 
 void LdTextInputDialog::OnEnable() {
-    submitGate_.Arm();
-    cancelGate_.Arm();
+    if (const LdInputManager* input = inputManager.Get(); input && input->player)
+        gate_.Open(*input->player);
     if (engine::ui::InputField* field = inputField.Get())
         field->SetTextWithoutNotify("");
     GameUtil::Run(FocusRoutine());
@@ -24,7 +24,6 @@ void LdTextInputDialog::OnEnable() {
 }
 
 void LdTextInputDialog::OnDisable() {
-    GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, false);
     oldText.reset();
 }
 
@@ -41,16 +40,10 @@ void LdTextInputDialog::Update() {
     LdInputManager* input = inputManager.Get();
     if (!input || !input->player)
         return;
-    const engine::input::InputPlayer& player = *input->player;
-    const bool submitDown = input->SubmitButtonDown();
-    const bool cancelDown = input->CancelButtonDown();
-    const bool submit =
-        submitGate_.Track(submitDown, player.GetButtonUp(LdInputManager::SUBMIT)) && submitDown;
-    const bool cancel =
-        cancelGate_.Track(cancelDown, player.GetButtonUp(LdInputManager::CANCEL)) && cancelDown;
-    if (submit)
+    gate_.Refresh(*input->player);
+    if (gate_.Passes(LdInputManager::SUBMIT) && input->SubmitButtonDown())
         OnSubmit();
-    else if (cancel)
+    else if (gate_.Passes(LdInputManager::CANCEL) && input->CancelButtonDown())
         OnCancel();
 }
 
@@ -81,11 +74,17 @@ void LdTextInputDialog::OnSubmit() {
     // Read before closing: closing forgets the old text.
     const std::optional<std::string> old = oldText;
     GameUtil::Dispatch(this, LDEvent::TextInputSubmit, dialogKey, old, fieldText());
-    gameObject()->SetActive(false);
-    oldText.reset();
+    Deactivate();
 }
 
 void LdTextInputDialog::OnCancel() {
+    Deactivate();
+}
+
+void LdTextInputDialog::Deactivate() {
+    if (!gameObject()->activeSelf())
+        return;
     gameObject()->SetActive(false);
-    oldText.reset();
+    // Sent by the dialog's own closing only: a scene taken down with the dialog open tells nobody.
+    GameUtil::Dispatch(this, LDEvent::TextInputDialogEnable, false);
 }

@@ -5,14 +5,14 @@
 // that began after the dialog became active count.
 //
 // Becoming active empties the field, sends `LDEvent.TextInputDialogEnable` true and, a frame later,
-// starts typing in the field; becoming inactive sends it false and forgets `oldText`.
+// starts typing in the field; closing sends it false, and becoming inactive forgets `oldText`.
 
 #include "Vesk.LD.Runtime/editor/LdDialogStyle.h"
-#include "Vesk.LD.Runtime/editor/ui/LdPressGate.h"
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/input/PressGate.h"
 
 #include <optional>
 #include <string>
@@ -54,7 +54,7 @@ public:
 
 private:
     engine::Task<void> FocusRoutine();
+    void Deactivate();
 
-    LdPressGate submitGate_;
-    LdPressGate cancelGate_;
+    engine::input::PressGate gate_;
 };

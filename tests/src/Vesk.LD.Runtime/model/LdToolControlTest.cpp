@@ -7,6 +7,7 @@
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
+#include "DrumelRunTime/GitUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
 #include "Vesk.LD.Runtime/editor/LdCurtain.h"
 #include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 using namespace engine;
 
@@ -185,7 +187,8 @@ TEST_F(LdToolControlTest, FramingFitsSixteenByNineWithTheMarginAndAnEmptyLevelIs
     struct Case {
         float width, height, size;
     };
-    for (const Case& c : {Case{40, 10, 14.0625f}, Case{10, 40, 25}, Case{0, 0, 5}, Case{16, 9, 7.3125f}}) {
+    for (const Case& c : {Case{40, 10, 14.0625f}, Case{10, 40, 25}, Case{0, 0, 2.8125f}, Case{8, 0, 5.0625f},
+                          Case{16, 9, 7.3125f}}) {
         EXPECT_NEAR(LdToolControl::FrameSizeFor(c.width, c.height), c.size, 1e-3f)
             << c.width << " x " << c.height;
     }
@@ -200,6 +203,18 @@ TEST_F(LdToolControlTest, FramingFitsSixteenByNineWithTheMarginAndAnEmptyLevelIs
     EXPECT_NEAR(session()->ldCameraManager->GetLdCamOrthSize(), 14.0625f, 1e-3f);
     EXPECT_EQ(CameraManager::CamAgentPos().x, bounds.center.x);
     EXPECT_EQ(CameraManager::CamAgentPos().y, bounds.center.y);
+
+    // A level of nothing but its level-data unit frames the origin at the size of a 0 x 0 box.
+    Dispatch(nullptr, LDEvent::ExitEditLevel, false);
+    StepFrames(1);
+    ASSERT_TRUE(Settle());
+    session()->editFlowControl = GameObject::Create("Recording Flow")->AddComponent<RecordingFlow>();
+    ASSERT_TRUE(CreateLevel());
+    session()->MoveCameraForScreenshot();
+    EXPECT_TRUE(std::isfinite(session()->ldCameraManager->GetLdCamOrthSize()));
+    EXPECT_NEAR(session()->ldCameraManager->GetLdCamOrthSize(), 2.8125f, 1e-3f);
+    EXPECT_EQ(CameraManager::CamAgentPos().x, 0.0f);
+    EXPECT_EQ(CameraManager::CamAgentPos().y, 0.0f);
 }
 
 TEST_F(LdToolControlTest, SaveWritesTheLevelTheThumbnailAndTheHeadWithoutTheGridAndPutsTheCameraBack) {
@@ -547,6 +562,31 @@ TEST_F(LdToolControlTest, OneTransitionAtATime) {
     Dispatch(nullptr, LDEvent::PlayLevel);
     StepSeconds(1);
     EXPECT_EQ(decorator->processed, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LdToolControlTest, TheQuickCommitRunsOnlyOnTheBrowseScreenAndShowsItsMessageWhateverGitSays) {
+    OpenEditor();
+    GitUtil::SetGitPath(std::string("/nonexistent/git"));
+    bool pressed = false;
+    session()->quickCommitDown = [&pressed] { return std::exchange(pressed, false); };
+    const std::string message = LdToolControl::CommitMessage("Main", "01-01 12:00");
+    EXPECT_EQ(message.rfind("Save Main, 01-01 12:00, build ", 0), 0u) << message;
+    for (GameMode mode : {GameMode::LdEditLevel, GameMode::LdPlayLevel, GameMode::LdBrowse}) {
+        GameLauncher::GameMode = mode;
+        pressed = true;
+        StepFrames(1);
+    }
+    GitUtil::SetGitPath(std::nullopt);
+    std::vector<std::string> commits;
+    for (const std::string& line : TraceOf("notice"))
+        if (line.find("Save Main") != std::string::npos)
+            commits.push_back(line);
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0], "notice " + PlayTrace::Quote(message));
 }
 
 } // namespace

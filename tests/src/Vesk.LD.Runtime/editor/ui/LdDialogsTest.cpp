@@ -199,6 +199,9 @@ TEST_F(LdDialogsTest, AKeyOpensItsDialogWithTheStyleOrTheGivenTexts) {
         confirm()->OnClose();
         text()->OnCancel();
         EXPECT_FALSE(ConfirmOpen() || TextOpen());
+        // Closing tells once, and closing a closed dialog tells nothing.
+        EXPECT_EQ(std::count(events_.begin(), events_.end(), "LDEvent.TextInputDialogEnable false"),
+                  open != "none" ? 1 : 0);
         EXPECT_TRUE(Answers().empty());
     }
 }
