@@ -142,7 +142,7 @@ void UiEnterLevelEditMode(LdToolControl& control) {
 } // namespace
 
 bool LdToolControl::inEditorScene() const {
-    return commander.Get() != nullptr;
+    return updateLoop.Get() != nullptr || commander.Get() != nullptr;
 }
 
 // ---- Open and create
@@ -496,10 +496,10 @@ void LdToolControl::SetAllUnitsPlayMode(bool state) {
 // ---- Leaving
 
 void LdToolControl::TryExitEditLevel() {
-    const LdEditCommandManager* history = commander.Get();
-    if (!history)
+    if (!inEditorScene())
         return;
-    if (history->isEdited())
+    const LdEditCommandManager* history = commander.Get();
+    if (history && history->isEdited())
         engine::Dispatch(this, LDEvent::ShowGeneralDialog, std::string(SAVE_CONFIRM_DIALOG));
     else
         engine::Dispatch(this, LDEvent::ExitEditLevel, false);
