@@ -57,6 +57,16 @@ std::vector<engine::Ref<Unit>> AllUnits(const LayerGridManager* layers) {
     return units;
 }
 
+// "editor open "NAME" UNITS": the level as the editor shows it, once it stands.
+void TraceOpen(const LayerGridManager* layers, const std::string& shown) {
+    if (!engine::PlayTrace::IsOpen())
+        return;
+    int units = 0;
+    if (layers)
+        layers->ProcessAllUnits([&units](Unit&) { ++units; });
+    engine::PlayTrace::Write("editor", fmt::format("open {} {}", engine::PlayTrace::Quote(shown), units));
+}
+
 void SetActiveAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
     for (const auto& ref : objects)
         if (engine::GameObject* object = ref.Get())
@@ -173,10 +183,7 @@ engine::Task<void> LdToolControl::LoadLevelAsync(std::shared_ptr<LevelData> leve
     const std::string shown = title && !title->empty() ? *title : (level ? level->name : std::string());
     ShowTitleName = shown;
     TextNotification::Show("Load: " + shown);
-    int units = 0;
-    for (const auto& ref : AllUnits(layerManager.Get()))
-        units += ref.Get() ? 1 : 0;
-    engine::PlayTrace::Write("editor", fmt::format("open {} {}", engine::PlayTrace::Quote(shown), units));
+    TraceOpen(layerManager.Get(), shown);
     co_await engine::Delay(100, destroyToken());
 }
 
@@ -191,7 +198,7 @@ engine::Task<void> LdToolControl::CreateLevelAsync() {
     PostLoadLevelProcess();
     TextNotification::Show("Create: " + level->name);
     ShowTitleName = level->name;
-    engine::PlayTrace::Write("editor", fmt::format("open {} 0", engine::PlayTrace::Quote(level->name)));
+    TraceOpen(layerManager.Get(), level->name);
     co_await engine::Delay(100, destroyToken());
 }
 
