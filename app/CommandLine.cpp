@@ -66,6 +66,8 @@ std::string CommandLine::HelpText() {
            "  --data-dir DIR         keep saves and levels in DIR (also ZURI_DATA_DIR)\n"
            "  --scene NAME           start in the scene NAME\n"
            "  --level PATH           start in the level file PATH (not with --scene)\n"
+           "  --edit NAME            open the level NAME (or FOLDER/NAME below Levels) in the level\n"
+           "                         editor (not with --scene or --level)\n"
            "  --trace FILE           write one line per happening of the run to FILE\n"
            "  --check-content        check the shipped content, print one line per problem and exit\n"
            "  --seed N               seed the random generator (0..18446744073709551615)\n"
@@ -143,6 +145,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (v.empty())
                 return bad(v, "expected a level file");
             line.level = v;
+        } else if (flag == "--edit") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return bad(v, "expected a level name");
+            line.edit = v;
         } else if (flag == "--trace") {
             if (!value(v))
                 return std::nullopt;

@@ -21,6 +21,8 @@ struct CommandLine {
     std::optional<std::string> scene;
     // A level file played as the first scene (read only), with the "scene.json" beside it if any.
     std::optional<std::string> level;
+    // A level of the editor's library opened for editing in "Level Design" ("NAME" or "FOLDER/NAME").
+    std::optional<std::string> edit;
     // Where the play trace is written.
     std::optional<std::string> trace;
     // Check the shipped content and exit.

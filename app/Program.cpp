@@ -1,6 +1,9 @@
 #include "app/Program.h"
 
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
+#include "Vesk.LD.Runtime/editor/ui/LdToolCatalogueCheck.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
 #include "engine/audio/AudioMixer.h"
@@ -19,6 +22,7 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "engine/text/ShownName.h"
 #include "game/bosses/BossScenes.h"
 #include "game/bosses/gravity/BossGravityFlow.h"
 #include "game/bosses/stove/BossStoveFlow.h"
@@ -142,6 +146,9 @@ int CheckContent() {
     DialogCharacterSettings::RegisterChecks();
     DialogContentCheck::Register();
     KeyBindingDataStore::RegisterChecks();
+    GadgetTemplates::Install();
+    LdToolCatalogueCheck::Register();
+    LdDialogManager::RegisterChecks();
     const engine::ContentReport report = engine::ContentCheck::RunAll();
     for (const std::string& text : report.Lines())
         std::printf("%s\n", text.c_str());
@@ -188,6 +195,13 @@ int Program::Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zuri: --level and --scene name two first scenes; give one\n");
         return 2;
     }
+    if (line.edit && (line.scene || line.level)) {
+        std::fprintf(stderr, "zuri: --edit opens the level editor; not with --%s\n",
+                     line.scene ? "scene" : "level");
+        return 2;
+    }
+    if (line.edit)
+        line.scene = GameLauncher::LEVEL_DESIGN;
     // A level that cannot be played stops the run before anything is written.
     if (line.level) {
         std::vector<std::string> warnings;
@@ -288,6 +302,18 @@ int Program::Run(const std::vector<std::string>& args) {
     int exitCode = 0;
     {
         engine::Engine engine(config);
+        // The level to edit is checked as the editor would open it, before anything is written.
+        if (line.edit) {
+            std::optional<LevelCreator::EditOnStart> target =
+                LevelCreator::ResolveEditTarget(*line.edit, error);
+            if (!target) {
+                std::fprintf(stderr, "zuri: --edit %s: %s\n", engine::ShownName(*line.edit).c_str(),
+                             error.c_str());
+                engine::PlayTrace::Close();
+                return 2;
+            }
+            LevelCreator::editOnStart = std::move(target);
+        }
         std::string clock = config.fixedStepNs > 0
                                 ? fmt::format("fixed clock {:g} s", double(config.fixedStepNs) / 1e9)
                                 : std::string("real clock");

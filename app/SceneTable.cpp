@@ -4,6 +4,7 @@
 #include "Drumel.Common/LoadingManager.h"
 #include "app/ButtonPromptCheck.h"
 #include "app/EngineCheck.h"
+#include "app/LevelDesignScene.h"
 #include "app/MenuKitCheck.h"
 #include "engine/core/Log.h"
 #include "game/flow/dialog/DialogLayerPart.h"
@@ -37,6 +38,7 @@ const std::vector<Definition>& All() {
         {MenuKitCheck::kSceneName, "Developer", &MenuKitCheck::Build},
         {ButtonPromptCheck::kSceneName, "Developer", &ButtonPromptCheck::Build},
         {PfSliceTwo00VideoTransition::kSceneName, "Story", &PfSliceTwo00VideoTransition::BuildScene},
+        {GameLauncher::LEVEL_DESIGN, "Editor", &LevelDesignScene::Build},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/core/RemovalPrefetch.h"
 #include "engine/core/Scene.h"
@@ -76,6 +77,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     previous_ = gCurrent;
     gCurrent = this;
     clock_ = config_.fixedStepNs > 0 ? Clock::Fixed(config_.fixedStepNs) : Clock::Real();
+    // Runs on a fixed step repeat exactly, dates included.
+    LocalTime::Fix(config_.fixedStepNs > 0 ? std::optional(std::chrono::system_clock::time_point(
+                                                 std::chrono::seconds(LocalTime::kFixedSeconds)))
+                                           : std::nullopt);
     Random::InitState(config_.seed);
     Log::SetStampSource([this] {
         return std::pair<int64_t, double>{time_.frameCount, double(clock_->now()) / double(kNanosPerSecond)};

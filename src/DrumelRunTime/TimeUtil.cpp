@@ -1,10 +1,12 @@
 #include "DrumelRunTime/TimeUtil.h"
 
+#include "engine/core/LocalTime.h"
+
 #include <algorithm>
 #include <limits>
 
 int32_t TimeUtil::GetTimestamp() {
-    return GetTimestamp(std::chrono::system_clock::now());
+    return GetTimestamp(engine::LocalTime::Now());
 }
 
 int32_t TimeUtil::GetTimestamp(std::chrono::system_clock::time_point date) {
@@ -15,17 +17,16 @@ int32_t TimeUtil::GetTimestamp(std::chrono::system_clock::time_point date) {
 }
 
 std::tm TimeUtil::TimeStampToDate(int64_t seconds) {
-    const std::time_t time = std::time_t(seconds);
-    std::tm local{};
-    localtime_r(&time, &local);
-    return local;
+    return engine::LocalTime::ToLocal(seconds);
 }
 
 std::string TimeUtil::GetTodayString() {
-    const std::tm today = TimeStampToDate(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-    char text[32];
-    std::strftime(text, sizeof text, "%Y_%m_%d", &today);
-    return text;
+    return GetLocalTimeString("%Y_%m_%d");
+}
+
+std::string TimeUtil::GetLocalTimeString(const char* format) {
+    const std::tm now = engine::LocalTime::NowLocal();
+    char text[64];
+    const size_t length = std::strftime(text, sizeof text, format, &now);
+    return std::string(text, length);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Unix timestamps and local date strings (level and map records take their creation time from here).
+// Unix timestamps and local date strings (level and map records take their creation time from here),
+// all read from the engine's one source of local time, which headless runs fix.
 
 #include <chrono>
 #include <cstdint>
@@ -17,4 +18,6 @@ public:
     static std::tm TimeStampToDate(int64_t seconds);
     // Today's local date as "yyyy_MM_dd".
     static std::string GetTodayString();
+    // The local time now in a strftime format ("%m-%d %H:%M").
+    static std::string GetLocalTimeString(const char* format);
 };

@@ -98,12 +98,7 @@ const std::string& Toast::currentStr() const {
 }
 
 void Toast::Test() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const std::tm local =
-        TimeUtil::TimeStampToDate(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-    char text[16];
-    std::strftime(text, sizeof text, "%I:%M:%S", &local);
-    Show(text);
+    Show(TimeUtil::GetLocalTimeString("%I:%M:%S"));
 }
 
 void Toast::PlacePanel(engine::Vector3 at) {

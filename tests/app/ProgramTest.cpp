@@ -814,6 +814,19 @@ TEST_F(Program, TheContentCheckNamesEachMapNodeWhoseSceneNoTableHoldsInACopy) {
     EXPECT_EQ(refused, 2u) << broken.out;
 }
 
+TEST_F(Program, TheContentCheckRefusesTwoDialogStyleFilesWithOneKeyInACopy) {
+    const fs::path copy = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+    const fs::path folder = copy / "settings/DialogStyle";
+    std::ofstream(folder / "Save again.json") << R"({"key": "Ld Level Save", "mainTitle": "Save?"})";
+    RunResult broken = Run({"--check-content"}, {{"ZURI_CONTENT_DIR", copy.string()}});
+    EXPECT_EQ(broken.exitCode, 1) << broken.err;
+    EXPECT_NE(broken.out.find((folder / "Save again.json").string() +
+                              ": Ld Level Save: \"Ld Level Save.json\" has this key too"),
+              std::string::npos)
+        << broken.out;
+}
+
 TEST_F(Program, ALevelByNameAndByFileGivesTheSameTrace) {
     const fs::path byName = dir_ / "by-name.trace";
     const fs::path byFile = dir_ / "by-file.trace";
@@ -852,4 +865,73 @@ TEST_F(Program, ALevelGivenByFileIsReadOnce) {
         }
     close(watcher);
     EXPECT_EQ(opens, 1);
+}
+
+namespace {
+
+// Every file below the folder with its bytes, to tell that a refused run wrote nothing.
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = ReadAll(entry.path());
+    return files;
+}
+
+} // namespace
+
+TEST_F(Program, EditOpensALevelOfTheLibraryAndRefusesUnsafeMissingOrDamagedOnesWithOneMessage) {
+    const fs::path shipped = fs::path(ZURI_SOURCE_DIR) / "content/levels/W01/L01/main.zlv";
+    const fs::path main = fs::path(DataDir()) / "Levels" / "Main";
+    fs::create_directories(main / "Room");
+    fs::copy_file(shipped, main / "Room" / "main.zlv");
+    fs::create_directories(main / "Broken");
+    const std::string bytes = ReadAll(shipped);
+    std::ofstream(main / "Broken" / "main.zlv", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const auto before = FilesBelow(DataDir());
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const std::vector<Case> refused = {
+        {{"--edit", ".."}, "refused"},
+        {{"--edit", "a/../b"}, "refused"},
+        {{"--edit", "/etc/passwd"}, "refused"},
+        {{"--edit", std::string("Ro\x01om")}, "refused"},
+        {{"--edit", "Missing"}, "no level \"Missing\""},
+        {{"--edit", "Elsewhere/Room"}, "no level folder \"Elsewhere\""},
+        {{"--edit", "Res/W01/L01"}, "shipped levels"},
+        {{"--edit", "Broken"}, "Broken"},
+        {{"--edit", "Room", "--scene", "Main Menu"}, "not with --scene"},
+        {{"--edit", "Room", "--level", shipped.string()}, "not with --level"},
+    };
+    for (const Case& c : refused) {
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", DataDir()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult result = Run(args);
+        EXPECT_EQ(result.exitCode, 2) << c.args[1];
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(FilesBelow(DataDir()), before) << c.args[1];
+    }
+
+    for (const std::string& name : {std::string("Room"), std::string("Main/Room")}) {
+        const fs::path trace = dir_ / "edit.txt";
+        RunResult opened = Run({"--headless", "--frames", "90", "--data-dir", DataDir(), "--edit", name,
+                                "--trace", trace.string()});
+        EXPECT_EQ(opened.exitCode, 0) << opened.err;
+        const std::string lines = ReadAll(trace);
+        EXPECT_NE(lines.find("mode LdEditLevel"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("editor open \"Room\""), std::string::npos) << lines;
+    }
+
+    // The folder of FOLDER/NAME becomes the opened one, and the editor's preferences keep it through
+    // the save layer's last write at quit.
+    fs::create_directories(fs::path(DataDir()) / "Levels" / "Deep" / "Room");
+    fs::copy_file(shipped, fs::path(DataDir()) / "Levels" / "Deep" / "Room" / "main.zlv");
+    RunResult deep = Run({"--headless", "--frames", "60", "--data-dir", DataDir(), "--edit", "Deep/Room"});
+    EXPECT_EQ(deep.exitCode, 0) << deep.err;
+    const std::string preferences = ReadAll(fs::path(DataDir()) / "Save V2" / "ZuriMaker Raw.es3");
+    EXPECT_NE(preferences.find((fs::path(DataDir()) / "Levels" / "Deep").string() + "\""), std::string::npos)
+        << preferences;
 }

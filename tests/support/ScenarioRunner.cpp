@@ -329,6 +329,9 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
                 if (words.empty())
                     throw LineError{"args takes at least one word"};
                 run.args.insert(run.args.end(), words.begin(), words.end());
+                // The editor's flag names its own first scene.
+                if (std::find(words.begin(), words.end(), "--edit") != words.end())
+                    startNamed = true;
             } else if (directive == "input") {
                 if (rest.empty())
                     throw LineError{"input takes a line of an input script"};

@@ -8,4 +8,6 @@ class LdSwitchButton : public engine::Behaviour {
 public:
     virtual void OnClicked() {}
     virtual void UpdateVisual() {}
+    // A level was opened: the button shows the level's state.
+    void UpdateByLevelData() { UpdateVisual(); }
 };

@@ -1,13 +1,161 @@
 #pragma once
-// The level editor's per-frame tool loop, so far only its switch: `isToolUpdating` tells whether it
-// runs its tools; screens that take the input over pause it and resume it when they close.
+// The level editor's per-frame input machine: it reads the cursor buttons, keeps the active tool and
+// the gesture under way (one `ToolType` serves as both), navigates the editor camera and turns the
+// keyboard shortcuts into editor events. Dormant until `Enter`, again after `Exit`; between them
+// `isToolUpdating` is the switch that pauses it.
+//
+// Each time it becomes active (`Enter`, `Resume`, the quick actions closing) it acts only on presses
+// begun afterwards: the key that handed the editor back (Escape or F5 ending a play-test, read earlier
+// in the same frame by the game's flow) is held back until released.
+//
+// Frame: 1 `PullInput` (also while paused); 2 stop while paused or loading; 3 two-finger pan and
+// pinch; 4 the active tool's step; 5 the keyboard shortcuts, with pan and zoom.
 
-#include "engine/core/Component.h"
+#include "Vesk.LD.Runtime/model/LdEnums.h"
+#include "Vesk.LD.Runtime/model/UnitLayer.h"
+#include "Vesk.LD.Runtime/model/UnitType.h"
+#include "engine/core/Object.h"
+#include "engine/events/EventListener.h"
+#include "engine/input/PressGate.h"
+#include "engine/math/Vector3.h"
 
-class LdToolUpdateLoop : public engine::Behaviour {
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LayerGridManager;
+class LdCameraManager;
+class LdCursor;
+class LdEditCommandManager;
+class LdInputManager;
+class LdToolControl;
+class Unit;
+class WorldGrid;
+
+namespace engine {
+class Transform;
+namespace ui {
+class RectTransform;
+}
+} // namespace engine
+
+class LdToolUpdateLoop : public engine::EventListener {
 public:
-    bool isToolUpdating = false;
+    static constexpr const char* FullName = "LdToolUpdateLoop";
 
+    enum class HoverState { None = 0, Hover = 1, ResizePreview = 2, MovePreview = 3 };
+
+    // Grab distance, in world units, of the selected unit's edges.
+    static constexpr float resizeCursorTH = 0.4f;
+
+    // The scene's session; the references below it left unset are copied from it at start.
+    engine::Ref<LdToolControl> tool;
+    engine::Ref<LdCameraManager> ldCameraManager;
+    engine::Ref<LdInputManager> input;
+    engine::Ref<LdCursor> cursor;
+    engine::Ref<WorldGrid> worldGrid;
+    engine::Ref<LayerGridManager> layerManager;
+    engine::Ref<LdEditCommandManager> commander;
+    // Panels over which presses are not the editor's.
+    std::vector<engine::Ref<engine::ui::RectTransform>> ignoreRects;
+
+    ToolType activedTool = ToolType::None;
+    ToolType lastTool = ToolType::None;
+    ToolType operatingState = ToolType::None;
+    ToolType lastOperatingState = ToolType::None;
+    UnitType selectUnitType = UnitType::Wall;
+    UnitLayerMask selectLayerMask = UnitLayerMask::All;
+    bool isToolUpdating = false;
+    int64_t enterCloneFrameCount = -1;
+    int64_t ignoreCursorUpFrame = -1;
+
+    // This frame's buttons, as `PullInput` took them.
+    bool mainCursorDown = false;
+    bool mainCursorUp = false;
+    bool mainCursorHold = false;
+    bool subCursorDown = false;
+    bool subCursorUp = false;
+    bool subCursorHold = false;
+
+    engine::Ref<Unit> hoverUnit;
+    HoverState hoverState = HoverState::Hover;
+    HoverState justHoverState = HoverState::None;
+    bool waitForSingleSelect = false;
+    bool waitForMove = false;
+    engine::Ref<Unit> selectUnit;
+    // The unit lifted in front of every layer, and the parent it came from.
+    engine::Ref<Unit> popUpUnit;
+    engine::Ref<engine::Transform> orgParent;
+
+    // Two-finger navigation: the first two touches, their midpoint, the distance and size it began at.
+    engine::Vector3 touchPos1;
+    engine::Vector3 touchPos2;
+    engine::Vector3 touchDragPos;
+    float zoomStartDist = 0.0f;
+    float startLdCamOrthSize = 0.0f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Opens the editor's map and the grid and cursor, selects the default unit type and runs.
+    void Enter();
+    // Closes the map, leaves the tool, hides the grid and cursor and goes dormant.
+    void Exit();
+    // Before a save, a snapshot or a play-test: hover, tool and edit menu left.
+    void ClearUp();
     void Pause() { isToolUpdating = false; }
-    void Resume() { isToolUpdating = true; }
+    void Resume() { SetUpdating(true); }
+
+    void PullInput();
+    void SwitchToTool(ToolType newTool);
+    void OnSelectUnitType(UnitType type);
+    void SetUnitEditMode(bool on);
+    // The loop stands still while the quick-action menu shows.
+    void OnShowLdQuickAction(bool shown) { SetUpdating(!shown); }
+    void ProcessKeyboardShortcut();
+    // The first digit pressed picks a tool tab: 1 to n the catalogue's tabs, 0 (and n + 1) the one after.
+    void SelectToolTab(int digit);
+
+    // The pan and zoom of the axes and cursor keys, in every operating state.
+    void UpdateCameraNavigation();
+    // Two touches pan and pinch.
+    void UpdateTouchControl();
+    void EnterTouchMoveOperation();
+    // Dragging the level: the world point under the pointer stays under it.
+    void EnterCanvasMoveOperation();
+    void UpdateCanvasMoveOperation();
+
+    void ExitEditOperation();
+    void ExitUnitSelectMenu();
+    void ExitGroupEditOperation();
+    void ClearPopUpUnit();
+    bool IsCursorOverUIs() const;
+
+    bool inNormalMode() const { return operatingState == activedTool; }
+    bool notInMode() const { return operatingState == ToolType::None; }
+    bool cursorHovering() const { return !mainCursorHold && !subCursorHold; }
+    bool isTwoFingerDrag() const;
+
+    // "editor tool ACTIVE OPERATING", once entered.
+    std::optional<std::string> TraceText() const;
+
+protected:
+    const engine::ListenerTable& Listeners() const override;
+
+private:
+    void ExitTool(ToolType tool);
+    void EnterTool(ToolType tool);
+    void SetUpdating(bool on);
+    // The value, unless the action's press is one held back since the loop became active.
+    bool Fresh(const char* action, bool value) const;
+
+    engine::input::PressGate gate_;
+    bool entered_ = false;
 };
+
+// The editor's tool loop on an object "Tool Update Loop" under `parent`, wired to the session, the
+// editor camera and the editor input. Dormant until the session's `Enter`.
+LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool, LdCameraManager* camera,
+                                  LdInputManager* input);

@@ -2,6 +2,8 @@
 
 #include "engine/core/StaticReset.h"
 
+#include <vector>
+
 namespace {
 
 std::shared_ptr<ISaveFileProvider>& Slot() {
@@ -9,7 +11,22 @@ std::shared_ptr<ISaveFileProvider>& Slot() {
     return provider;
 }
 
-const bool kReset = engine::StaticReset::Register([] { Slot().reset(); });
+struct LastWriter {
+    int id;
+    std::function<void()> write;
+};
+
+std::vector<LastWriter>& LastWriters() {
+    static std::vector<LastWriter> writers;
+    return writers;
+}
+
+int gNextWriter = 1;
+
+const bool kReset = engine::StaticReset::Register([] {
+    Slot().reset();
+    LastWriters().clear();
+});
 
 } // namespace
 
@@ -20,4 +37,22 @@ void ISaveFileProvider::Register(std::shared_ptr<ISaveFileProvider> provider) {
 
 ISaveFileProvider* ISaveFileProvider::Registered() {
     return Slot().get();
+}
+
+int ISaveFileProvider::AddLastWriter(std::function<void()> writer) {
+    (void)kReset;
+    const int id = gNextWriter++;
+    LastWriters().push_back({id, std::move(writer)});
+    return id;
+}
+
+void ISaveFileProvider::RemoveLastWriter(int id) {
+    std::erase_if(LastWriters(), [id](const LastWriter& writer) { return writer.id == id; });
+}
+
+void ISaveFileProvider::RunLastWriters() {
+    // A copy: a writer may remove itself.
+    const std::vector<LastWriter> writers = LastWriters();
+    for (const LastWriter& writer : writers)
+        writer.write();
 }

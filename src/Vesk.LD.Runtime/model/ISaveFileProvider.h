@@ -5,6 +5,7 @@
 
 #include "engine/save/SaveFile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,4 +24,10 @@ public:
     // None registered: the model opens files of its own.
     static void Register(std::shared_ptr<ISaveFileProvider> provider);
     static ISaveFileProvider* Registered();
+
+    // Writers whose last values belong in the layer's write at quit (the editor's preferences): the
+    // layer runs them, in registration order, just before it writes its files for the last time.
+    static int AddLastWriter(std::function<void()> writer);
+    static void RemoveLastWriter(int id);
+    static void RunLastWriters();
 };

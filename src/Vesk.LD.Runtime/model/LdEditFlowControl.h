@@ -1,5 +1,7 @@
 #pragma once
-// The edit flow's base: hooks the level load calls before the editor exists. The game overrides them.
+// The edit flow's base: nine hooks, empty here, that the level load, the play-test and the unit
+// loading call at fixed points; the game overrides them to put its players, check points and
+// cameras in place.
 
 #include "Vesk.LD.Runtime/model/UnitData.h"
 #include "engine/core/Component.h"
@@ -27,10 +29,10 @@ public:
     virtual void OnPlayLevelPostProcess(LayerGridManager& /*layers*/) {}
     virtual void PlayerEnterPlayMode() {}
     virtual void PlayerExitPlayMode() {}
+    // Called when a loaded level has no records.
+    virtual void OnCreateLevel() {}
     // After a level was loaded for editing.
     virtual void PostLoadLevelProcess() {}
     // Receives the records of the Player catalogue instead of a unit being made for them.
     virtual void UpdateByUnitData(UnitData /*record*/) {}
-    // Called when a loaded level has no records.
-    virtual void OnCreateLevel() {}
 };

@@ -118,8 +118,20 @@ std::string ReadText(const nlohmann::json& object, const char* key, const std::s
     return value.get<std::string>();
 }
 
-ToolOrderEntry ReadOrderEntry(const nlohmann::json& item, const std::string& where) {
-    return ToolOrderEntry{ReadName<UnitType>(Member(item, "type", where), where)};
+// The kind an entry of the editor's lists names; a name the catalogue does not know leaves only that
+// entry out, with one error naming it, since the rest of the catalogue is still sound.
+std::optional<UnitType> ReadEditorKind(const nlohmann::json& item, const std::string& where,
+                                       const std::string& label, UnitSettings& asset) {
+    const nlohmann::json& value = Member(item, "type", where);
+    if (value.is_string())
+        if (!EnumInfoOf(UnitType{}).ValueOf(value.get<std::string>())) {
+            asset.leftOutEntries.push_back(fmt::format("{} \"{}\"", where, value.get<std::string>()));
+            engine::Log::Error(
+                "The unit catalogue \"{}\": {}: unknown UnitType \"{}\"; the entry is left out", label, where,
+                value.get<std::string>());
+            return std::nullopt;
+        }
+    return ReadName<UnitType>(value, where);
 }
 
 } // namespace
@@ -164,7 +176,10 @@ std::shared_ptr<UnitSettings> UnitSettings::Parse(std::string_view json, const s
         });
         ForEachEntry(doc, "toolList", [&](const nlohmann::json& item, const std::string& where) {
             LdUnitType2ToolEntry entry;
-            entry.type = ReadName<UnitType>(Member(item, "type", where), where);
+            const std::optional<UnitType> kind = ReadEditorKind(item, where, label, *asset);
+            if (!kind)
+                return;
+            entry.type = *kind;
             if (item.contains("toolType"))
                 entry.toolType = ReadName<ToolType>(item.at("toolType"), where);
             if (item.contains("isDraggable")) {
@@ -175,14 +190,17 @@ std::shared_ptr<UnitSettings> UnitSettings::Parse(std::string_view json, const s
             asset->toolList.push_back(entry);
         });
         ForEachEntry(doc, "toolOrderList", [&](const nlohmann::json& item, const std::string& where) {
-            asset->toolOrderList.push_back(ReadOrderEntry(item, where));
+            if (const std::optional<UnitType> kind = ReadEditorKind(item, where, label, *asset))
+                asset->toolOrderList.push_back(ToolOrderEntry{*kind});
         });
         ForEachEntry(doc, "toolCatalogueList", [&](const nlohmann::json& item, const std::string& where) {
             ToolCatalogueEntry page;
             page.title = ReadText(item, "title", where);
             if (item.contains("data"))
                 ForEachEntry(item, "data", [&](const nlohmann::json& order, const std::string& at) {
-                    page.data.push_back(ReadOrderEntry(order, where + "." + at));
+                    if (const std::optional<UnitType> kind =
+                            ReadEditorKind(order, where + "." + at, label, *asset))
+                        page.data.push_back(ToolOrderEntry{*kind});
                 });
             asset->toolCatalogueList.push_back(std::move(page));
         });
@@ -211,9 +229,13 @@ void UnitSettings::AddTemplateRegistrar(TemplateRegistrar registrar) {
         registrars.push_back(registrar);
 }
 
-void UnitSettings::InitSingleton() {
+void UnitSettings::RegisterTemplates() {
     for (TemplateRegistrar registrar : Registrars())
         registrar();
+}
+
+void UnitSettings::InitSingleton() {
+    RegisterTemplates();
     const std::shared_ptr<UnitSettings> asset = ReadFromDisk();
     if (!asset)
         return;

@@ -69,6 +69,9 @@ struct UnitSettings {
     std::vector<UnitLayer> unitLayerOrderList;
     std::vector<LdUnitLayer2Mask> unitCollisionList;
     std::vector<LdQuickActionEntry> quickActionList;
+    // The entries of the editor's lists the reading left out for naming an unknown kind ("toolList[3]
+    // \"Gadget\""), for the content check.
+    std::vector<std::string> leftOutEntries;
 
     // The asset from its resource path; none when it is missing or damaged (with one log line).
     static std::shared_ptr<UnitSettings> ReadFromDisk();
@@ -84,6 +87,8 @@ struct UnitSettings {
     // installs its registrar here; each registrar is kept once and survives engine resets.
     using TemplateRegistrar = void (*)();
     static void AddTemplateRegistrar(TemplateRegistrar registrar);
+    // Runs every registrar, as InitSingleton does first; needs no running engine.
+    static void RegisterTemplates();
 
     static UnitLayer GetLayer(UnitType type);
     static UnitLayerMask GetCollision(UnitType type);

@@ -237,6 +237,7 @@ void VeskSave::OnApplicationPause(bool paused) {
 void VeskSave::OnApplicationQuit() {
     if (gShutDown)
         return;
+    ISaveFileProvider::RunLastWriters();
     SaveAllCache();
     cacheDict.clear();
     settingsDict.clear();

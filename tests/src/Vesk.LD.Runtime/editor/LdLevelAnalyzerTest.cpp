@@ -158,4 +158,47 @@ TEST_F(LdLevelAnalyzerTest, TheRatioCheckWantsAWallAtEveryCornerOfBothOuterFrami
     EXPECT_EQ(Notice(), LdLevelAnalyzer::kAllValid);
 }
 
+TEST_F(LdLevelAnalyzerTest, APanelWithoutItsPartsMakesThemAndFillsColumnsTopDown) {
+    // As the editor scene builds it: the panel component alone on the analyser canvas.
+    GameObject* bare = GameObject::Create("Extra Canvas");
+    auto* own = bare->AddComponent<LdLevelAnalyzerGui>();
+    analyzer->gui = own;
+    analyzer->extraCanvas = bare;
+    bare->SetActive(false);
+    const std::vector<UnitType> kinds{UnitType::Button,     UnitType::PosGate, UnitType::Deadly,
+                                      UnitType::Crate,      UnitType::Toaster, UnitType::KeyOrb,
+                                      UnitType::Collectible};
+    int x = 0;
+    for (UnitType kind : kinds) {
+        Place(kind, GridRect(x, 0));
+        x += 3;
+    }
+    analyzer->EnableAnalyzer();
+    ASSERT_TRUE(own->panel);
+    ASSERT_TRUE(own->cellNode);
+    EXPECT_FLOAT_EQ(own->panel->sizeDelta.x, 2 * LdLevelAnalyzerGui::kColumnWidth);
+    ASSERT_EQ(own->cellNode->childCount(), 7);
+    struct Slot {
+        int index;
+        int column;
+        int row;
+    } slots[] = {{0, 0, 0}, {4, 0, 4}, {5, 1, 0}, {6, 1, 1}};
+    const Vector2 origin = own->cellNode->GetChild(0)->GetComponent<ui::RectTransform>()->anchoredPosition;
+    for (const Slot& slot : slots) {
+        SCOPED_TRACE(slot.index);
+        const auto* rect = own->cellNode->GetChild(slot.index)->GetComponent<ui::RectTransform>();
+        EXPECT_FLOAT_EQ(rect->anchoredPosition.x - origin.x, slot.column * LdLevelAnalyzerGui::kColumnWidth);
+        EXPECT_FLOAT_EQ(rect->anchoredPosition.y - origin.y, -slot.row * LdLevelAnalyzerGui::kRowPitch);
+    }
+    // No icon atlas ships: the type's name on its colour.
+    const auto* first = own->cellNode->GetChild(0)->GetComponent<LdLevelAnalyzerUnitCell>();
+    EXPECT_EQ(first->unitType(), UnitType::Button);
+    EXPECT_EQ(first->nameLabel->text, "Button");
+    // A refresh replaces the cells and starts the columns again.
+    analyzer->Analyzer();
+    EXPECT_EQ(own->cellNode->childCount(), 7);
+    EXPECT_FLOAT_EQ(own->cellNode->GetChild(0)->GetComponent<ui::RectTransform>()->anchoredPosition.x,
+                    origin.x);
+}
+
 } // namespace

@@ -290,3 +290,34 @@ TEST_F(CatalogueTest, QuickEditsRaiseTheirEventsAroundTheChange) {
     UnitUtil::ScaleUnit(*unit, {2, 2});
     EXPECT_EQ(recorder->seen[1], "set GridRect (0, 0) to (1, 1), width 2, height 2");
 }
+
+namespace {
+
+TEST_F(CatalogueTest, EditorEntriesNamingAnUnknownKindAreLeftOutAlone) {
+    ExpectError("toolList[1]: unknown UnitType \"Gadget\"; the entry is left out");
+    ExpectError("toolOrderList[0]: unknown UnitType \"Gadget\"; the entry is left out");
+    ExpectError("toolCatalogueList[0].data[1]: unknown UnitType \"Gizmo\"; the entry is left out");
+    UseCatalogue(R"({
+      "prefabList": [{"type": "Wall", "layer": "Wall"}, {"type": "Crate", "layer": "Base"}],
+      "toolList": [{"type": "Wall", "toolType": "UnitPaint"}, {"type": "Gadget", "toolType": "UnitPlace"},
+                   {"type": "Crate", "toolType": "UnitPlace", "isDraggable": true}],
+      "toolOrderList": [{"type": "Gadget"}, {"type": "Crate"}],
+      "toolCatalogueList": [{"title": "Main", "data": [{"type": "Wall"}, {"type": "Gizmo"}, {"type": "Crate"}]}]
+    })");
+    // The rest of the catalogue stands.
+    EXPECT_EQ(UnitSettings::GetLayer(UnitType::Crate), UnitLayer::Base);
+    EXPECT_EQ(UnitSettings::GetToolType(UnitType::Wall), ToolType::UnitPaint);
+    EXPECT_TRUE(UnitSettings::IsToolDraggable(UnitType::Crate));
+    ASSERT_EQ(UnitSettings::ToolOrderList().size(), 1u);
+    EXPECT_EQ(UnitSettings::ToolOrderList()[0].type, UnitType::Crate);
+    ASSERT_EQ(UnitSettings::ToolCatalogueList().size(), 1u);
+    const auto& group = UnitSettings::ToolCatalogueList()[0].data;
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[0].type, UnitType::Wall);
+    EXPECT_EQ(group[1].type, UnitType::Crate);
+    EXPECT_EQ(UnitSettings::ReadFromDisk()->leftOutEntries,
+              (std::vector<std::string>{"toolList[1] \"Gadget\"", "toolOrderList[0] \"Gadget\"",
+                                        "toolCatalogueList[0].data[1] \"Gizmo\""}));
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// The level editor's scene "Level Design" as the program builds it, headless, with a level of 5,000
+// units (walls in rows with a room and a check point each, and the players) in its library: one idle
+// frame of the editor with the level open (no picture asked for; with its heap allocations), a save
+// with its 576 x 324 thumbnail (the frames from the save's request to the camera put back), the
+// play-test's start behind the curtain and its end, and opening the level from the browse screen up to
+// the edit state. The argument is the level's unit count.
+
+#include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/LevelData.h"
+#include "app/LevelDesignScene.h"
+#include "engine/audio/SoundEngine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StaticReset.h"
+#include "engine/events/EventBus.h"
+#include "engine/input/InputMapping.h"
+#include "engine/platformer/CharacterFile.h"
+#include "engine/render/RenderSystem.h"
+#include "game/characters/ZuriCharacterClasses.h"
+#include "game/gadgets/GadgetTemplates.h"
+
+#include "support/CountingAllocator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+ZURI_COUNTING_ALLOCATOR()
+
+namespace {
+
+UnitData Record(int32_t uid, UnitType type, GridRect rect) {
+    UnitData record;
+    record.uid = uid;
+    record.type = type;
+    record.gridRect = rect;
+    return record;
+}
+
+LevelData BigLevel(size_t units) {
+    LevelData level;
+    level.uid = 1;
+    level.timestamp = 1767225600;
+    level.name = "Big";
+    level.versionNumber = VersionNumber(1, 0, 0);
+    level.themeKey = "W01";
+    int32_t uid = 100;
+    level.AddUnit(Record(++uid, UnitType::PlayerKitty, GridRect(46, 45)));
+    level.AddUnit(Record(++uid, UnitType::PlayerToast, GridRect(54, 45)));
+    for (int row = 0; level.unitDataList.size() < units; ++row) {
+        const int y = 40 + row * 30;
+        level.AddUnit(Record(++uid, UnitType::CameraBounds, GridRect({0, y}, {400, y + 29})));
+        level.AddUnit(Record(++uid, UnitType::PlayerCheckPoint, GridRect({4, y + 5}, {5, y + 6})));
+        for (int x = 0; x < 400 && level.unitDataList.size() < units; x += 4)
+            level.AddUnit(Record(++uid, UnitType::Wall, GridRect({x, y}, {x + 3, y + 3})));
+    }
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+struct EditorRun {
+    explicit EditorRun(size_t units) {
+        setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        dataDir = std::filesystem::temp_directory_path() / ("zuri-bench-editor-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir / "Levels" / "Main" / "Big");
+        std::ofstream(dataDir / "Levels" / "Main" / "Big" / "main.zlv", std::ios::binary)
+            << BigLevel(units).WriteFile();
+        engine::EngineConfig config;
+        config.dataDir = dataDir;
+        config.headless = true;
+        engine::StaticReset::RunAll();
+        engine = std::make_unique<engine::Engine>(config);
+        engine::audio::SoundEngine::Get().KeepLog(false);
+        std::string error;
+        engine::input::InputMapping::LoadCatalog(error);
+        GadgetTemplates::Install();
+        ZuriCharacterClasses::Register();
+        engine::platformer::CharacterFile::RegisterAll();
+        engine::RenderSystem::Get().UseHeadless(config.windowWidth, config.windowHeight);
+        engine::SceneManager::Register(GameLauncher::LEVEL_DESIGN, "Editor", &LevelDesignScene::Build);
+        engine::SceneManager::LoadScene(GameLauncher::LEVEL_DESIGN, engine::LoadSceneMode::Single);
+        StepFrames(3);
+    }
+    ~EditorRun() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    void StepFrames(int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine->Step();
+    }
+    LdToolControl* tool() const { return engine::GameObject::FindObjectOfType<LdToolControl>(); }
+    // Steps until the condition holds; false after 20,000 frames.
+    bool StepUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 20000; ++i) {
+            if (done())
+                return true;
+            engine->Step();
+        }
+        return false;
+    }
+    bool Settled() const {
+        const LdToolControl* session = tool();
+        return session && !session->inTransition() && !GameLauncher::InLoadingState;
+    }
+    bool Open() {
+        engine::Dispatch(nullptr, LDEvent::LoadLevel, std::string("Big"));
+        engine->Step();
+        return StepUntil([this] { return Settled(); }) && GameLauncher::GameMode == GameMode::LdEditLevel;
+    }
+    bool Leave() {
+        engine::Dispatch(nullptr, LDEvent::ExitEditLevel, false);
+        engine->Step();
+        return StepUntil([this] { return Settled(); }) && GameLauncher::GameMode == GameMode::LdBrowse;
+    }
+    bool Play() {
+        engine::Dispatch(nullptr, LDEvent::PlayLevel);
+        return StepUntil([this] { return Settled(); }) && GameLauncher::GameMode == GameMode::LdPlayLevel;
+    }
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+void BM_EditorIdleFrame(benchmark::State& state) {
+    EditorRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    run.StepFrames(60);
+    int64_t allocations = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_SaveLevelWithThumbnail(benchmark::State& state) {
+    EditorRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int64_t start = engine::Time::frameCount();
+        engine::Dispatch(nullptr, LDEvent::SaveLevel);
+        if (!run.StepUntil([&run] { return run.Settled(); }) || !run.tool()->lastSaveSucceeded()) {
+            state.SkipWithError("the save did not end");
+            break;
+        }
+        frames += engine::Time::frameCount() - start;
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+}
+
+void BM_EnterPlay(benchmark::State& state) {
+    EditorRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    for (auto _ : state) {
+        if (!run.Play()) {
+            state.SkipWithError("the play-test did not start");
+            break;
+        }
+        state.PauseTiming();
+        engine::Dispatch(nullptr, LDEvent::ExitPlayLevel);
+        run.StepFrames(2);
+        state.ResumeTiming();
+    }
+}
+
+void BM_ExitPlay(benchmark::State& state) {
+    EditorRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!run.Play()) {
+            state.SkipWithError("the play-test did not start");
+            break;
+        }
+        state.ResumeTiming();
+        engine::Dispatch(nullptr, LDEvent::ExitPlayLevel);
+        run.engine->Step();
+    }
+}
+
+// From the browse screen's request up to the edit state, curtain included.
+void BM_OpenLevel(benchmark::State& state) {
+    EditorRun run(size_t(state.range(0)));
+    for (auto _ : state) {
+        if (!run.Open()) {
+            state.SkipWithError("the level did not open");
+            break;
+        }
+        state.PauseTiming();
+        run.Leave();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_EditorIdleFrame)->Arg(5000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLevelWithThumbnail)->Arg(5000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterPlay)->Arg(5000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExitPlay)->Arg(5000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLevel)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

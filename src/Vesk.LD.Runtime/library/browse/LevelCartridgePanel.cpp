@@ -1,0 +1,5 @@
+#include "Vesk.LD.Runtime/library/browse/LevelCartridgePanel.h"
+
+engine::Task<> LevelCartridgePanel::UpdatePanelAsync() {
+    co_return;
+}
