@@ -70,28 +70,11 @@ void LdCameraManager::ApplyFraming() {
     }
 }
 
-const engine::Camera* LdCameraManager::ScreenCamera() const {
-    const engine::Camera* camera = mainCam.Get();
-    if (camera && camera->targetTexture)
-        if (const PixelCamera* pixel = pixelCam.Get(); pixel && pixel->pixelCamera)
-            return pixel->pixelCamera.Get();
-    return camera;
-}
-
-Vector3 LdCameraManager::WorldUnderScreenPoint(Vector3 screenPoint) const {
-    const engine::Camera* camera = mainCam.Get();
-    const PixelCamera* pixel = pixelCam.Get();
-    if (camera && camera->targetTexture && pixel && pixel->pixelCamera)
-        return pixel->GetScreenClickPosition(screenPoint);
-    return WorldGrid::ScreenPointToWorldPos(screenPoint);
-}
-
 void LdCameraManager::SetLdCamScreenOffsetBy(Vector3 screenPoint) {
-    const engine::Camera* screen = ScreenCamera();
-    if (!screen || screen->pixelWidth() <= 0 || screen->pixelHeight() <= 0)
+    const engine::Vector2Int screen = WorldGrid::ScreenPixelSize();
+    if (screen.x <= 0 || screen.y <= 0)
         return;
-    framing_ = {screenPoint.x / float(screen->pixelWidth()),
-                1.0f - screenPoint.y / float(screen->pixelHeight())};
+    framing_ = {screenPoint.x / float(screen.x), 1.0f - screenPoint.y / float(screen.y)};
     ApplyFraming();
 }
 
@@ -99,7 +82,7 @@ void LdCameraManager::SetLdCamOffsetBy(Vector3 screenPoint) {
     engine::VirtualCamera* camera = ldCam.Get();
     if (!camera)
         return;
-    const Vector3 world = WorldUnderScreenPoint(screenPoint);
+    const Vector3 world = WorldGrid::ScreenPointToWorldPos(screenPoint);
     const engine::Transform* target = camera->follow.Get();
     const Vector3 followed = target ? target->position() : Vector3::zero();
     // The depth stays: only the framed point in the plane moves.
@@ -110,10 +93,8 @@ void LdCameraManager::SetLdCamOffsetBy(Vector3 screenPoint) {
 }
 
 void LdCameraManager::ResetLdCamOffsetToCenter() {
-    const engine::Camera* screen = ScreenCamera();
-    if (!screen)
-        return;
-    SetLdCamOffsetBy({float(screen->pixelWidth() / 2), float(screen->pixelHeight() / 2), 0.0f});
+    const engine::Vector2Int screen = WorldGrid::ScreenPixelSize();
+    SetLdCamOffsetBy({float(screen.x / 2), float(screen.y / 2), 0.0f});
 }
 
 void LdCameraManager::ResetLdCamOffset() {

@@ -70,11 +70,8 @@ public:
     // The framing point (X from the left, Y from the top), as the camera frames its target.
     engine::Vector2 FramingPoint() const { return framing_; }
     engine::Vector3 TrackOffset() const;
-    // Screen points are pixels of the screen from the bottom left. When the main camera draws into
-    // the pixel camera's texture, which that camera shows over the whole screen, they are measured
-    // against the screen and the world under them is found through the pixel camera.
-    engine::Vector3 WorldUnderScreenPoint(engine::Vector3 screenPoint) const;
-    // Frames the followed point at the screen point.
+    // Frames the followed point at the screen point (the screen's pixels from the bottom left, as
+    // the world grid measures them).
     void SetLdCamScreenOffsetBy(engine::Vector3 screenPoint);
     // Pins the world point under the screen point there: that point becomes the framed one.
     void SetLdCamOffsetBy(engine::Vector3 screenPoint);
@@ -110,8 +107,6 @@ protected:
     const engine::ListenerTable& Listeners() const override;
 
 private:
-    // The camera whose pixels are the screen's: the main camera, or the pixel camera that shows it.
-    const engine::Camera* ScreenCamera() const;
     void ApplyFraming();
     engine::Vector2 framing_{0.5f, 0.5f};
 };

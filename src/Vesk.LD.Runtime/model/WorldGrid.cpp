@@ -1,5 +1,7 @@
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -26,7 +28,12 @@ engine::Ref<engine::Camera> WorldGrid::mainCamera;
 
 namespace {
 
+// The pixel camera that shows the main camera's texture over the screen, found again when the main
+// camera changes.
+engine::Ref<PixelCamera> showingPixelCamera;
+
 const bool kResetRegistered = engine::StaticReset::Register([] {
+    showingPixelCamera = nullptr;
     WorldGrid::CurrentPos = {};
     WorldGrid::CursorMoved = false;
     WorldGrid::CursorScreenPos = {};
@@ -73,19 +80,44 @@ engine::Camera* WorldGrid::EnsureCamera() {
     return mainCamera.Get();
 }
 
+PixelCamera* WorldGrid::ShowingPixelCamera() {
+    const engine::Camera* camera = EnsureCamera();
+    if (!camera || !camera->targetTexture)
+        return nullptr;
+    PixelCamera* pixel = showingPixelCamera.Get();
+    if (!pixel || pixel->sourceCamera.Get() != camera) {
+        pixel = nullptr;
+        for (PixelCamera* candidate : engine::GameObject::FindObjectsOfType<PixelCamera>())
+            if (candidate->sourceCamera.Get() == camera && candidate->pixelCamera) {
+                pixel = candidate;
+                break;
+            }
+        showingPixelCamera = pixel;
+    }
+    return pixel && pixel->pixelCamera ? pixel : nullptr;
+}
+
+engine::Vector2Int WorldGrid::ScreenPixelSize() {
+    const engine::Camera* camera = EnsureCamera();
+    if (const PixelCamera* pixel = ShowingPixelCamera())
+        camera = pixel->pixelCamera.Get();
+    return camera ? engine::Vector2Int(camera->pixelWidth(), camera->pixelHeight()) : engine::Vector2Int();
+}
+
 Vector3 WorldGrid::ScreenPointToWorldPos(const Vector3& screenPos) {
     engine::Camera* camera = EnsureCamera();
     if (!camera)
         return Vector3::zero();
+    if (const PixelCamera* pixel = ShowingPixelCamera())
+        return pixel->GetScreenClickPosition(screenPos);
     return GetGridPlaneInsertion(camera->ScreenPointToRay(screenPos));
 }
 
 Vector3 WorldGrid::ScreenMidPointToWorldPos() {
-    engine::Camera* camera = EnsureCamera();
-    if (!camera)
+    const engine::Vector2Int size = ScreenPixelSize();
+    if (size.x <= 0 || size.y <= 0)
         return Vector3::zero();
-    return ScreenPointToWorldPos(
-        {static_cast<float>(camera->pixelWidth() / 2), static_cast<float>(camera->pixelHeight() / 2), 0.0f});
+    return ScreenPointToWorldPos({static_cast<float>(size.x / 2), static_cast<float>(size.y / 2), 0.0f});
 }
 
 void WorldGrid::UpdateScreenToWorldRatio() {
@@ -94,7 +126,10 @@ void WorldGrid::UpdateScreenToWorldRatio() {
         return;
     const Vector3 a = GetWorldPosByGridPos({0, 0});
     const Vector3 b = GetWorldPosByGridPos({1, 0});
-    const float screen = camera->WorldToScreenPoint(b).x - camera->WorldToScreenPoint(a).x;
+    float screen = camera->WorldToScreenPoint(b).x - camera->WorldToScreenPoint(a).x;
+    // Pixels of the texture the pixel camera stretches over the screen count as screen pixels.
+    if (ShowingPixelCamera() && camera->pixelWidth() > 0)
+        screen *= float(ScreenPixelSize().x) / float(camera->pixelWidth());
     // A camera that shows no width gives no ratio; the last one stays.
     if (screen != 0.0f && std::isfinite(screen))
         ScreenToWorldRatio = (b.x - a.x) / screen;

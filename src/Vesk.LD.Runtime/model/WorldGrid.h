@@ -11,6 +11,8 @@
 #include "engine/math/VectorInt.h"
 #include "engine/render/Ray.h"
 
+class PixelCamera;
+
 namespace engine {
 class Camera;
 }
@@ -47,8 +49,13 @@ public:
     static engine::Vector2 GetWorldVector(const engine::Vector2& v) { return v * CellSize; }
     // The zero vector when the ray runs along the plane or meets it at a distance <= 0.
     static engine::Vector3 GetGridPlaneInsertion(const engine::Ray& ray);
+    // Screen points are the screen's pixels from the bottom left. A main camera that draws into the
+    // pixel camera's texture is reached through the pixel camera, which shows that texture over the
+    // whole screen.
     static engine::Vector3 ScreenPointToWorldPos(const engine::Vector3& screenPos);
     static engine::Vector3 ScreenMidPointToWorldPos();
+    // The screen's size in pixels as the main camera's picture is shown; zero without a camera.
+    static engine::Vector2Int ScreenPixelSize();
     static void UpdateScreenToWorldRatio();
     static void ResetCursorMoved() { LastCursorPos = LastCursorPos - engine::Vector2Int(1, 1); }
 
@@ -65,6 +72,8 @@ public:
 private:
     // Takes the scene's main camera when none is held; none without a camera.
     static engine::Camera* EnsureCamera();
+    // The pixel camera showing the main camera's texture, when it draws into one.
+    static PixelCamera* ShowingPixelCamera();
     // Sizes the 3D box collider on this object (made on first use) that bounds the level.
     void ApplyBoundsCollider(const engine::Vector3& size, const engine::Vector3& center);
 };

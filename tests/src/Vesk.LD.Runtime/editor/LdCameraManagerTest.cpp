@@ -134,21 +134,21 @@ TEST_F(LdCameraManagerTest, ThroughThePixelCameraScreenPointsStillPinTheirWorldP
     view->ResetLdCamOffset();
     StepFrames(1);
     const Vector3 grab{width * 0.3f, height * 0.6f, 0};
-    const Vector3 grabbed = view->WorldUnderScreenPoint(grab);
+    const Vector3 grabbed = WorldGrid::ScreenPointToWorldPos(grab);
     view->SetLdCamOffsetBy(grab);
     const Vector3 pointer{width * 0.8f, height * 0.2f, 0};
     view->SetLdCamScreenOffsetBy(pointer);
     StepFrames(1);
-    EXPECT_NEAR(view->WorldUnderScreenPoint(pointer).x, grabbed.x, 1e-3f);
-    EXPECT_NEAR(view->WorldUnderScreenPoint(pointer).y, grabbed.y, 1e-3f);
+    EXPECT_NEAR(WorldGrid::ScreenPointToWorldPos(pointer).x, grabbed.x, 1e-3f);
+    EXPECT_NEAR(WorldGrid::ScreenPointToWorldPos(pointer).y, grabbed.y, 1e-3f);
 
     // The zoom keeps the screen's centre.
     const Vector3 mid{float(screen->pixelWidth() / 2), float(screen->pixelHeight() / 2), 0};
-    const Vector3 centre = view->WorldUnderScreenPoint(mid);
+    const Vector3 centre = WorldGrid::ScreenPointToWorldPos(mid);
     view->PanAndZoom(0, 0, 1, {0, 0}, 0.5f);
     StepFrames(1);
-    EXPECT_NEAR(view->WorldUnderScreenPoint(mid).x, centre.x, 1e-3f);
-    EXPECT_NEAR(view->WorldUnderScreenPoint(mid).y, centre.y, 1e-3f);
+    EXPECT_NEAR(WorldGrid::ScreenPointToWorldPos(mid).x, centre.x, 1e-3f);
+    EXPECT_NEAR(WorldGrid::ScreenPointToWorldPos(mid).y, centre.y, 1e-3f);
 }
 
 TEST_F(LdCameraManagerTest, TheZoomAxisZoomsAboutTheScreenCentre) {

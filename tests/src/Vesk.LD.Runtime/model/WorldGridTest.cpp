@@ -1,4 +1,5 @@
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
+#include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/WorldGridRenderer.h"
 #include "engine/physics3d/BoxCollider.h"
 #include "support/EngineTest.h"
@@ -77,6 +78,42 @@ TEST_F(WorldGridTest, CursorThroughTheMainCamera) {
     EXPECT_NEAR(WorldGrid::ScreenToWorldRatio, camera->WorldUnitsPerPixel(10), 1e-4f);
     const Vector3 middle = WorldGrid::ScreenMidPointToWorldPos();
     EXPECT_NEAR(middle.x, 0.0f, 0.05f);
+}
+
+TEST_F(WorldGridTest, ThroughThePixelCameraScreenPointsAreTheScreensPixels) {
+    // The main camera draws into the pixel camera's small texture, which is shown over the screen.
+    auto* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    cameraObject->transform()->SetPosition({3, 2, -10});
+    auto* pixelObject = engine::GameObject::Create("Pixel Camera");
+    auto* screen = pixelObject->AddComponent<engine::Camera>();
+    screen->depth = 1;
+    auto* pixel = pixelObject->AddComponent<PixelCamera>();
+    pixel->sourceCamera = camera;
+    pixel->SetPixelRes(324);
+    ASSERT_TRUE(camera->targetTexture);
+    ASSERT_LT(camera->pixelWidth(), screen->pixelWidth());
+    auto* world = engine::GameObject::Create("World Grid")->AddComponent<WorldGrid>();
+    StepFrames(1);
+
+    EXPECT_EQ(WorldGrid::ScreenPixelSize(), Vector2Int(screen->pixelWidth(), screen->pixelHeight()));
+    const Vector3 target(5.3f, 3.6f, 0);
+    const Vector3 viewport = camera->WorldToViewportPoint(target);
+    SetMouse({viewport.x * float(screen->pixelWidth()), viewport.y * float(screen->pixelHeight())});
+    StepFrames(1);
+    world->ManualUpdate();
+    EXPECT_EQ(WorldGrid::CurrentPos, Vector2Int(5, 3));
+    EXPECT_NEAR(WorldGrid::CursorWorldPosRaw.x, 5.3f, 1e-3f);
+    EXPECT_NEAR(WorldGrid::CursorWorldPosRaw.y, 3.6f, 1e-3f);
+    const Vector3 middle = WorldGrid::ScreenMidPointToWorldPos();
+    EXPECT_NEAR(middle.x, 3.0f, 0.05f);
+    EXPECT_NEAR(middle.y, 2.0f, 0.05f);
+    WorldGrid::UpdateScreenToWorldRatio();
+    EXPECT_NEAR(WorldGrid::ScreenToWorldRatio,
+                camera->WorldUnitsPerPixel(10) * float(camera->pixelWidth()) / float(screen->pixelWidth()),
+                1e-4f);
 }
 
 TEST_F(WorldGridTest, LevelBoundsAndTheirCollider) {
