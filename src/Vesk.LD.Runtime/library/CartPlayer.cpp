@@ -78,10 +78,8 @@ engine::Task<void> CartPlayer::LevelFlow(std::string levelName) {
         co_await engine::Delay(100, destroyToken());
         engine::Task<void> play = tool->PlayLevel(0);
         co_await play;
-        GameLauncher::InLoadingState = false;
-        scope.done = true;
-        engine::Task<void> hide = LdCurtain::Hide();
-        co_await hide;
+        engine::Task<void> finish = FinishFlow(scope);
+        co_await finish;
     } catch (const engine::OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
@@ -107,10 +105,8 @@ engine::Task<void> CartPlayer::OnExitPlayLevel() {
         if (LdUiManager* ui = uiManager.Get())
             ui->SetLastPanel(true);
         GameLauncher::GameMode = GameMode::LdBrowse;
-        GameLauncher::InLoadingState = false;
-        scope.done = true;
-        engine::Task<void> hide = LdCurtain::Hide();
-        co_await hide;
+        engine::Task<void> finish = FinishFlow(scope);
+        co_await finish;
     } catch (const engine::OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {

@@ -28,3 +28,11 @@ inline engine::Task<void> EnterFlow(GameMode mode) {
     engine::Task<void> show = LdCurtain::Show();
     co_await show;
 }
+
+// A flow's end: the screen takes input again and the guard stands down as the curtain goes.
+inline engine::Task<void> FinishFlow(FlowScope& scope) {
+    GameLauncher::InLoadingState = false;
+    scope.done = true;
+    engine::Task<void> hide = LdCurtain::Hide();
+    co_await hide;
+}
