@@ -1,4 +1,5 @@
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/LdFlowScope.h"
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/editor/LdCurtain.h"
@@ -29,22 +30,6 @@ namespace {
 
 const bool kReset = engine::StaticReset::Register([] { LevelCreator::editOnStart.reset(); });
 
-// What a flow changed, put back on every way out that did not finish it: the loading flag cleared,
-// the curtain hidden, the game mode back to where the flow began.
-struct FlowScope {
-    GameMode before;
-    bool done = false;
-    bool modeRestored = true;
-    ~FlowScope() {
-        if (done)
-            return;
-        GameLauncher::InLoadingState = false;
-        if (modeRestored)
-            GameLauncher::GameMode = before;
-        LdCurtain::Hide().Forget();
-    }
-};
-
 // A save interrupted by a crash leaves its temporary beside the file it was writing; the old file is
 // whole, so the temporary is only clutter, and it goes when the library is read again.
 void RemoveStaleWrites(const std::string& folder) {
@@ -62,14 +47,6 @@ void RemoveStaleWrites(const std::string& folder) {
         engine::save::RemoveStaleTemporaries(it->path() / "main.zlv");
         engine::save::RemoveStaleTemporaries(it->path() / "thumbnail.png");
     }
-}
-
-// "Enter": the mode, the loading flag, and the curtain over the screen.
-engine::Task<void> Enter(GameMode mode) {
-    GameLauncher::GameMode = mode;
-    GameLauncher::InLoadingState = true;
-    engine::Task<void> show = LdCurtain::Show();
-    co_await show;
 }
 
 } // namespace
@@ -201,7 +178,7 @@ engine::Task<void> LevelCreator::OpenFlow(std::shared_ptr<LevelData> level, std:
     FlowScope scope{GameLauncher::GameMode};
     bool failed = false;
     try {
-        engine::Task<void> enter = Enter(GameMode::LdEditLevel);
+        engine::Task<void> enter = EnterFlow(GameMode::LdEditLevel);
         co_await enter;
         if (level) {
             engine::Task<void> load = ldTool->LoadLevelAsync(level, std::nullopt);
@@ -235,7 +212,7 @@ engine::Task<void> LevelCreator::OnExitEditLevel(bool shouldSave) {
         co_return;
     FlowScope scope{GameLauncher::GameMode};
     try {
-        engine::Task<void> enter = Enter(GameMode::LdBrowse);
+        engine::Task<void> enter = EnterFlow(GameMode::LdBrowse);
         co_await enter;
         if (shouldSave) {
             engine::Task<void> save = ldTool->OnSaveLevel();

@@ -601,6 +601,15 @@ bool LdDataManager::SaveLevelData(const LevelData& level) {
                            LEVEL_DATA, level);
 }
 
+bool LdDataManager::SaveLevelDataByPath(const LevelData& level, const std::string& levelFolderPath) {
+    if (!LdDataHelper::CheckName("Saving a level", level.name))
+        return false;
+    const auto folder = ResolveShort("Saving a level", levelFolderPath, true);
+    if (!folder)
+        return false;
+    return WriteRecordFile("Saving a level", fmt::format(LEVEL_DATA_PATH2, *folder), LEVEL_DATA, level);
+}
+
 bool LdDataManager::IsThumbnailExist(const std::string& levelName) {
     return LdDataHelper::IsSafeName(levelName) &&
            IsFile(fmt::format(LEVEL_THUMB_PATH, ReadingFolderPath, levelName));

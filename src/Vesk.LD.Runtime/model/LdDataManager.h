@@ -110,6 +110,9 @@ struct LdDataManager {
     static std::string GetLevelFilePath(const std::string& fullPath, const std::string& levelName);
     // False, with one error, when refused or not written (the old file is then as it was).
     static bool SaveLevelData(const LevelData& level);
+    // The same checks and write for the level folder itself (a short path below the levels root or a
+    // full path inside it), so a level below a sub-folder is written where it lies.
+    static bool SaveLevelDataByPath(const LevelData& level, const std::string& levelFolderPath);
     static bool IsThumbnailExist(const std::string& levelName);
     static std::shared_ptr<engine::Texture2D> GetLevelThumbnail(const std::string& folderPath,
                                                                 const std::string& levelName);
