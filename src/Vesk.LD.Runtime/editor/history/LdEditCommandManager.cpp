@@ -399,10 +399,15 @@ void LdEditCommandManager::ExcuteGridRectChanged(int32_t uid, const GridRect& re
     layers->RemoveUnit(unit);
     // The children's objects hang under the unit's node: they are let go while it changes, so that
     // they stay on their cells.
+    const std::vector<engine::Ref<Unit>> children = unit->GetChildren();
     engine::Transform* aside = unit->transform()->parent();
-    unit->SetChildrenToParent(aside);
+    for (const auto& child : children)
+        if (Unit* held = child.Get())
+            held->transform()->SetParent(aside, true);
     unit->SetAndUpdate_GridRect(rect);
-    unit->SetChildrenToParent(unit->parentNode());
+    for (const auto& child : children)
+        if (Unit* held = child.Get())
+            held->transform()->SetParent(unit->parentNode(), true);
     layers->SetUnit(unit);
     WorldGrid::ResetCursorMoved();
 }

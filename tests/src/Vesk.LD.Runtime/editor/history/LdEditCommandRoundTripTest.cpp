@@ -251,4 +251,23 @@ TEST_F(LdEditCommandRoundTripTest, TheHistoryKeepsItsOwnCopiesAndSkipsUnitsThatA
     ASSERT_NE(UnitOf(60), nullptr);
 }
 
+TEST_F(LdEditCommandRoundTripTest, UndoingAResizeLeavesTheChildrenOnTheirCells) {
+    LinkedLevel();
+    Unit* parent = UnitOf(10);
+    parent->childable = UnitOf(1)->childable = true;
+    UnitOf(1)->SetParent(parent);
+    const engine::Vector3 childAt = UnitOf(1)->transform()->position();
+    const GridRect from = parent->gridRect();
+    const GridRect to({-3, 4}, {0, 6});
+    history->ExcuteGridRectChanged(10, to);
+    history->RecordGridRectChange(10, from, to);
+    EXPECT_EQ(UnitOf(1)->transform()->position(), childAt);
+    history->Undo();
+    EXPECT_EQ(UnitOf(1)->transform()->position(), childAt);
+    EXPECT_EQ(UnitOf(1)->parentUnit.Get(), parent);
+    EXPECT_EQ(UnitOf(1)->transform()->parent(), parent->parentNode());
+    history->Redo();
+    EXPECT_EQ(UnitOf(1)->transform()->position(), childAt);
+}
+
 } // namespace
