@@ -924,4 +924,14 @@ TEST_F(Program, EditOpensALevelOfTheLibraryAndRefusesUnsafeMissingOrDamagedOnesW
         EXPECT_NE(lines.find("mode LdEditLevel"), std::string::npos) << lines;
         EXPECT_NE(lines.find("editor open \"Room\""), std::string::npos) << lines;
     }
+
+    // The folder of FOLDER/NAME becomes the opened one, and the editor's preferences keep it through
+    // the save layer's last write at quit.
+    fs::create_directories(fs::path(DataDir()) / "Levels" / "Deep" / "Room");
+    fs::copy_file(shipped, fs::path(DataDir()) / "Levels" / "Deep" / "Room" / "main.zlv");
+    RunResult deep = Run({"--headless", "--frames", "60", "--data-dir", DataDir(), "--edit", "Deep/Room"});
+    EXPECT_EQ(deep.exitCode, 0) << deep.err;
+    const std::string preferences = ReadAll(fs::path(DataDir()) / "Save V2" / "ZuriMaker Raw.es3");
+    EXPECT_NE(preferences.find((fs::path(DataDir()) / "Levels" / "Deep").string() + "\""), std::string::npos)
+        << preferences;
 }

@@ -57,6 +57,16 @@ std::vector<engine::Ref<Unit>> AllUnits(const LayerGridManager* layers) {
     return units;
 }
 
+// "editor open "NAME" UNITS": the level as the editor shows it, once it stands.
+void TraceOpen(const LayerGridManager* layers, const std::string& shown) {
+    if (!engine::PlayTrace::IsOpen())
+        return;
+    int units = 0;
+    if (layers)
+        layers->ProcessAllUnits([&units](Unit&) { ++units; });
+    engine::PlayTrace::Write("editor", fmt::format("open {} {}", engine::PlayTrace::Quote(shown), units));
+}
+
 void SetActiveAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
     for (const auto& ref : objects)
         if (engine::GameObject* object = ref.Get())
@@ -141,6 +151,10 @@ void UiEnterLevelEditMode(LdToolControl& control) {
 
 } // namespace
 
+bool LdToolControl::inEditorScene() const {
+    return updateLoop.Get() != nullptr || commander.Get() != nullptr;
+}
+
 // ---- Open and create
 
 engine::Task<void> LdToolControl::LoadLevelData(std::shared_ptr<LevelData> level) {
@@ -169,10 +183,7 @@ engine::Task<void> LdToolControl::LoadLevelAsync(std::shared_ptr<LevelData> leve
     const std::string shown = title && !title->empty() ? *title : (level ? level->name : std::string());
     ShowTitleName = shown;
     TextNotification::Show("Load: " + shown);
-    int units = 0;
-    for (const auto& ref : AllUnits(layerManager.Get()))
-        units += ref.Get() ? 1 : 0;
-    engine::PlayTrace::Write("editor", fmt::format("open {} {}", engine::PlayTrace::Quote(shown), units));
+    TraceOpen(layerManager.Get(), shown);
     co_await engine::Delay(100, destroyToken());
 }
 
@@ -187,7 +198,7 @@ engine::Task<void> LdToolControl::CreateLevelAsync() {
     PostLoadLevelProcess();
     TextNotification::Show("Create: " + level->name);
     ShowTitleName = level->name;
-    engine::PlayTrace::Write("editor", fmt::format("open {} 0", engine::PlayTrace::Quote(level->name)));
+    TraceOpen(layerManager.Get(), level->name);
     co_await engine::Delay(100, destroyToken());
 }
 
@@ -376,7 +387,7 @@ engine::Task<void> LdToolControl::SaveOrSnapshot(std::optional<std::string> snap
 // ---- Play-test
 
 engine::Task<void> LdToolControl::OnPlayLevel(int playMode) {
-    if (GameLauncher::GameMode != GameMode::LdEditLevel || transition_)
+    if (!inEditorScene() || GameLauncher::GameMode != GameMode::LdEditLevel || transition_)
         co_return;
     transition_ = true;
     // A start that fails part-way goes back to editing instead of leaving the editor frozen.
@@ -451,7 +462,7 @@ engine::Task<void> LdToolControl::PlayLevel(int playMode) {
 }
 
 void LdToolControl::OnExitPlayLevel() {
-    if (GameLauncher::GameMode != GameMode::LdPlayLevel || transition_)
+    if (!inEditorScene() || GameLauncher::GameMode != GameMode::LdPlayLevel || transition_)
         return;
     engine::Dispatch(this, LDEvent::SetLdToolVisible, true);
     LoopResume(*this);
@@ -492,6 +503,8 @@ void LdToolControl::SetAllUnitsPlayMode(bool state) {
 // ---- Leaving
 
 void LdToolControl::TryExitEditLevel() {
+    if (!inEditorScene())
+        return;
     const LdEditCommandManager* history = commander.Get();
     if (history && history->isEdited())
         engine::Dispatch(this, LDEvent::ShowGeneralDialog, std::string(SAVE_CONFIRM_DIALOG));
@@ -500,12 +513,12 @@ void LdToolControl::TryExitEditLevel() {
 }
 
 void LdToolControl::OnConfirmDialogSubmit(std::string key) {
-    if (key == SAVE_CONFIRM_DIALOG)
+    if (inEditorScene() && key == SAVE_CONFIRM_DIALOG)
         engine::Dispatch(this, LDEvent::ExitEditLevel, true);
 }
 
 void LdToolControl::OnConfirmDialogDeny(std::string key) {
-    if (key == SAVE_CONFIRM_DIALOG)
+    if (inEditorScene() && key == SAVE_CONFIRM_DIALOG)
         engine::Dispatch(this, LDEvent::ExitEditLevel, false);
 }
 
@@ -534,7 +547,7 @@ engine::Task<void> LdToolControl::ExitLevelEditor() {
 // ---- Pause rules
 
 void LdToolControl::OnTextInputDialogEnable(bool state) {
-    if (GameLauncher::GameMode != GameMode::LdEditLevel)
+    if (!inEditorScene() || GameLauncher::GameMode != GameMode::LdEditLevel)
         return;
     if (state) {
         LoopPause(*this);
@@ -545,7 +558,7 @@ void LdToolControl::OnTextInputDialogEnable(bool state) {
 }
 
 void LdToolControl::OnToolViewExpand(bool state) {
-    if (GameLauncher::GameMode != GameMode::LdEditLevel)
+    if (!inEditorScene() || GameLauncher::GameMode != GameMode::LdEditLevel)
         return;
     if (state) {
         LoopPause(*this);

@@ -109,6 +109,9 @@ public:
     std::string ShowTitleName;
     // True once the level file was written during this session (false at load); the library reads it.
     bool IsLevelDirty = false;
+    // The editor scene's session, which has a tool loop or a history; the level scenes of the game
+    // carry the class for their model only, and its event handlers leave them alone.
+    bool inEditorScene() const;
     // A save, snapshot or play start is suspended.
     bool inTransition() const { return transition_; }
     // The last save wrote the level file.

@@ -127,7 +127,9 @@ LdGeneralActionMenu* BuildGeneral(GameObject* canvas) {
     menu->bgGo = bg;
     menu->shadowGo = shadow;
     menu->layoutGroupCom = layout;
-    menu->Hide();
+    // Hidden from the start, which is no closing of a shown menu.
+    for (GameObject* part : {content, bg, shadow})
+        part->SetActive(false);
     return menu;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 
@@ -23,6 +24,7 @@ void UnitEditMenu::ShowSelectUnitMenu(const std::vector<engine::Ref<Unit>>& /*un
 void UnitEditMenu::ScaleUpEditMenu(bool /*delayDrawRefLine*/) {}
 
 void UnitEditMenu::Exit(bool clearSelected) {
+    engine::PlayTrace::Write("editor", "menu close");
     if (clearSelected)
         selectUnit = nullptr;
 }

@@ -19,6 +19,7 @@ public:
     void ShowGroupMenu();
     void ShowSelectUnitMenu(const std::vector<engine::Ref<Unit>>& units);
     void ScaleUpEditMenu(bool delayDrawRefLine);
-    // Forgets the menu's unit when asked; hiding the menu object is the caller's.
+    // Forgets the menu's unit when asked; hiding the menu object is the caller's. Traced as
+    // "editor menu close".
     void Exit(bool clearSelected);
 };

@@ -72,24 +72,20 @@ void LdDialogManager::OnShowGeneralDialog(std::string key, std::optional<std::st
     // A dialog asked for over an open one must not take the open one's button as where to return.
     if (!textOpen && !confirmOpen)
         lastEventSelectedGO = engine::ui::EventSystem::Get().currentSelectedGameObject();
-    if (style.haveInput) {
-        if (!text)
-            return;
-        text->gameObject()->SetActive(true);
-        text->SetStyle(style);
-        text->SetKey(key);
+    // Activated first: its enable step empties the field that the style and the default text fill.
+    auto open = [&](auto* dialog) {
+        dialog->gameObject()->SetActive(true);
+        dialog->SetStyle(style);
+        dialog->SetKey(key);
+        if (title)
+            dialog->SetTitle(title);
+    };
+    if (style.haveInput && text) {
+        open(text);
         if (defaultText)
             text->SetDefaultText(*defaultText);
-        if (title)
-            text->SetTitle(title);
-    } else {
-        if (!confirm)
-            return;
-        confirm->gameObject()->SetActive(true);
-        confirm->SetStyle(style);
-        confirm->SetKey(key);
-        if (title)
-            confirm->SetTitle(title);
+    } else if (!style.haveInput && confirm) {
+        open(confirm);
     }
 }
 

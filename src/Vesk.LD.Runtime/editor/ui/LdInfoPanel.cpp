@@ -9,6 +9,7 @@
 #include "version/Version.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -44,12 +45,14 @@ void LdInfoPanel::Toggle() {
 }
 
 void LdInfoPanel::Show() {
+    engine::PlayTrace::Write("menu", "info open");
     gameObject()->SetActive(true);
     if (const engine::ui::RectTransform* panel = panelRect.Get())
         SlideTo(GameUtil::GetHeight(panel) / 2, false);
 }
 
 void LdInfoPanel::Hide() {
+    engine::PlayTrace::Write("menu", "info close");
     if (const engine::ui::RectTransform* panel = panelRect.Get())
         SlideTo(-GameUtil::GetHeight(panel) / 2, true);
     else
@@ -78,12 +81,12 @@ LdInfoPanel* BuildLdInfoPanel(engine::GameObject* canvas) {
     using engine::GameObject;
     GameObject* root = GameObject::Create("Ld Info Panel", canvas->transform());
     root->SetActive(false);
-    engine::ui::RectTransform* panel = MenuBuilder::Place(root, {0.5f, 0}, {0, 180}, {900, 360});
+    engine::ui::RectTransform* panel = MenuBuilder::Place(root, {0.5f, 0}, {0, 100}, {900, 200});
     GameObject* window = GameObject::Create("Window", root->transform());
-    engine::ui::RectTransform* windowRect = MenuBuilder::Place(window, {0.5f, 0}, {0, -180}, {900, 360});
+    engine::ui::RectTransform* windowRect = MenuBuilder::Place(window, {0.5f, 0}, {0, -100}, {900, 200});
     window->AddComponent<engine::ui::Image>()->color = MenuBuilder::kPanel;
     engine::ui::Text* label =
-        MenuBuilder::Label(window, "Text", {0, 0}, {860, 320}, engine::TextAnchor::UpperLeft, 20);
+        MenuBuilder::Label(window, "Text", {0, 0}, {860, 170}, engine::TextAnchor::UpperLeft, 20);
     auto* info = root->AddComponent<LdInfoPanel>();
     info->mainLabel = label;
     info->panelRect = panel;

@@ -4,7 +4,7 @@
 // the build's extra version named `versionKey` and every line break followed by "<nobr>" removed
 // together with the tag. Show slides the window up into the panel, Hide slides it out below and
 // deactivates the panel when the slide ends; both take 0.2 s on one handle, so the last one asked
-// for wins.
+// for wins. Trace lines "menu info open|close".
 
 #include "tween/TweenID.h"
 

@@ -240,6 +240,8 @@ LdToolBarUi* BuildToolBar(GameObject* canvas, LdScreens& screens, LdUiManager* m
     Place(fixedObject, {0, 1}, {0, 0.5f}, {20, -50}, {1100, 52});
     auto* fixed = fixedObject->AddComponent<LdFixUnitToolView>();
     fixed->contentNode = fixedObject->transform();
+    // Clear of the expand and play buttons at the row's right end.
+    fixed->buttonsPerLine = 20;
 
     auto* bar = barObject->AddComponent<LdToolBarUi>();
     bar->thisRectTF = barRect;
@@ -365,8 +367,6 @@ LdScreens BuildLdScreens(LdEditorScene& editor, const LdScreensOptions& options)
     manager->cartPanel = screens.cartPanel;
     manager->themeSwitchButton = screens.themeSwitch;
     manager->camBoundsSwitchButton = screens.camBoundsSwitch;
-    // The panel the browse screen starts with, now that the manager knows its panels.
-    manager->ShowListPanel();
     screens.uiManager = manager;
     if (tool)
         tool->uiManager = manager;

@@ -124,6 +124,18 @@ void LdToolBarUi::SlideTo(float y) {
                          posTween);
 }
 
+void LdToolBarUi::ScalePlayButton(float to, float time, engine::Easing ease) {
+    if (engine::Transform* play = playButton.Get())
+        TweenExt::setTweenId(TweenExt::TweenScale(play, engine::Vector3::one() * to, time).SetEase(ease),
+                             playButtonScaleTween);
+}
+
+void LdToolBarUi::ScaleTabs(float to, float time, engine::Easing ease, float overshoot) {
+    if (engine::Transform* tabs = tabUiTF.Get())
+        TweenExt::setTweenId(TweenExt::TweenScaleY(tabs, to, time).SetEase(ease).SetOvershoot(overshoot),
+                             tabScaleTween);
+}
+
 void LdToolBarUi::ShowOne() {
     SlideTo(kOneRowY);
     if (engine::Tween* slide = posTween.tween()) {
@@ -133,43 +145,24 @@ void LdToolBarUi::ShowOne() {
                 bar->SetExpandGroupVisual(false);
         });
     }
-    if (engine::Transform* play = playButton.Get())
-        TweenExt::setTweenId(
-            TweenExt::TweenScale(play, engine::Vector3::one(), kPopTime).SetEase(engine::Easing::OutElastic),
-            playButtonScaleTween);
-    if (engine::Transform* tabs = tabUiTF.Get())
-        TweenExt::setTweenId(TweenExt::TweenScaleY(tabs, 1, kPopTime)
-                                 .SetEase(engine::Easing::OutElastic)
-                                 .SetOvershoot(kTabOvershoot),
-                             tabScaleTween);
+    ScalePlayButton(1, kPopTime, engine::Easing::OutElastic);
+    ScaleTabs(1, kPopTime, engine::Easing::OutElastic, kTabOvershoot);
     HideMask();
 }
 
 void LdToolBarUi::ShowFull() {
     if (engine::ui::RectTransform* rect = thisRectTF.Get())
         SlideTo(rect->rect().height);
-    if (engine::Transform* play = playButton.Get())
-        TweenExt::setTweenId(
-            TweenExt::TweenScale(play, engine::Vector3::zero(), kSlideTime).SetEase(engine::Easing::OutCubic),
-            playButtonScaleTween);
-    if (engine::Transform* tabs = tabUiTF.Get())
-        TweenExt::setTweenId(TweenExt::TweenScaleY(tabs, 1, kPopTime)
-                                 .SetEase(engine::Easing::OutElastic)
-                                 .SetOvershoot(kTabOvershoot),
-                             tabScaleTween);
+    ScalePlayButton(0, kSlideTime, engine::Easing::OutCubic);
+    ScaleTabs(1, kPopTime, engine::Easing::OutElastic, kTabOvershoot);
     ShowMask();
     SetExpandGroupVisual(true);
 }
 
 void LdToolBarUi::Hide() {
     SlideTo(0);
-    if (engine::Transform* play = playButton.Get())
-        TweenExt::setTweenId(
-            TweenExt::TweenScale(play, engine::Vector3::zero(), kSlideTime).SetEase(engine::Easing::OutCubic),
-            playButtonScaleTween);
-    if (engine::Transform* tabs = tabUiTF.Get())
-        TweenExt::setTweenId(TweenExt::TweenScaleY(tabs, 0, kSlideTime).SetEase(engine::Easing::OutCubic),
-                             tabScaleTween);
+    ScalePlayButton(0, kSlideTime, engine::Easing::OutCubic);
+    ScaleTabs(0, kSlideTime, engine::Easing::OutCubic);
     HideMask();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/events/EventListener.h"
+#include "engine/tween/Easing.h"
 #include "tween/TweenID.h"
 
 #include <memory>
@@ -82,5 +83,7 @@ protected:
 
 private:
     void SlideTo(float y);
+    void ScalePlayButton(float to, float time, engine::Easing ease);
+    void ScaleTabs(float to, float time, engine::Easing ease, float overshoot = 1);
     void SetExpandFaces(const std::shared_ptr<engine::Sprite>& sprite);
 };

@@ -3,6 +3,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdSwitchButton.h"
+#include "Vesk.LD.Runtime/editor/menu/LdQuickActionMenu.h"
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUndoUiManager.h"
@@ -53,6 +54,7 @@ const engine::ListenerTable& LdUiManager::Listeners() const {
         engine::On<&LdUiManager::OnDragLevelCellEnd>("OnDragLevelCellEnd", {LDEvent::DragLevelCellEnd}),
         engine::On<&LdUiManager::OnLevelFolderSelect>("OnLevelFolderSelect", {LDEvent::LevelFolderSelect}),
         engine::On<&LdUiManager::OnSelectUnitType>("OnSelectUnitType", {LDEvent::SelectUnitType}),
+        engine::On<&LdUiManager::OnShowLdQuickAction>("OnShowLdQuickAction", {LDEvent::ShowLdQuickAction}),
     };
     return table;
 }
@@ -66,6 +68,9 @@ void LdUiManager::Awake() {
 }
 
 void LdUiManager::Start() {
+    // The scene builds the menu after the screens.
+    if (!quickActionMenu)
+        quickActionMenu = engine::GameObject::FindObjectOfType<LdQuickActionMenu>(true);
     ResetToolBarPos();
 }
 
@@ -260,16 +265,23 @@ bool LdUiManager::EditMenuActive() const {
     return menu && menu->gameObject()->activeSelf();
 }
 
-void LdUiManager::OnEnterEditUnit(Unit* unit) {
+UnitEditMenu* LdUiManager::OpenEditMenu() {
     UnitEditMenu* menu = editMenu.Get();
     if (!menu) {
         SetLdToolVisible(true);
-        return;
+        return nullptr;
     }
     if (EditMenuActive())
         OnExitEditUnit();
-    selectUnit = unit;
     menu->ShowAtMousePos();
+    return menu;
+}
+
+void LdUiManager::OnEnterEditUnit(Unit* unit) {
+    UnitEditMenu* menu = OpenEditMenu();
+    if (!menu)
+        return;
+    selectUnit = unit;
     menu->UpdateByUnit(unit);
     menu->ScaleUpEditMenu(true);
     SetLdToolVisible(false);
@@ -278,28 +290,18 @@ void LdUiManager::OnEnterEditUnit(Unit* unit) {
 void LdUiManager::OnShowSelectUnitMenu(std::vector<engine::Ref<Unit>> units) {
     if (units.empty())
         return;
-    UnitEditMenu* menu = editMenu.Get();
-    if (!menu) {
-        SetLdToolVisible(true);
+    UnitEditMenu* menu = OpenEditMenu();
+    if (!menu)
         return;
-    }
-    if (EditMenuActive())
-        OnExitEditUnit();
-    menu->ShowAtMousePos();
     menu->ShowSelectUnitMenu(units);
     menu->ScaleUpEditMenu(false);
     SetLdToolVisible(false);
 }
 
 void LdUiManager::OnEnterEditGroup() {
-    UnitEditMenu* menu = editMenu.Get();
-    if (!menu) {
-        SetLdToolVisible(true);
+    UnitEditMenu* menu = OpenEditMenu();
+    if (!menu)
         return;
-    }
-    if (EditMenuActive())
-        OnExitEditUnit();
-    menu->ShowAtMousePos();
     menu->ShowGroupMenu();
     menu->ScaleUpEditMenu(false);
     SetLdToolVisible(false);
@@ -328,6 +330,16 @@ void LdUiManager::OnHideSelectUnitMenu() {
 
 void LdUiManager::OnSelectUnitType() {
     IsSelectingUnit = true;
+}
+
+void LdUiManager::OnShowLdQuickAction(bool state) {
+    LdQuickActionMenu* menu = quickActionMenu.Get();
+    if (!menu)
+        return;
+    if (state)
+        menu->Enter();
+    else
+        menu->Exit();
 }
 
 // ---- Buttons of the play-test

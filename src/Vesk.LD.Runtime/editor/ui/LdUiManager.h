@@ -24,6 +24,7 @@ class Text;
 } // namespace engine::ui
 
 class LdInputManager;
+class LdQuickActionMenu;
 class LdSwitchButton;
 class LdToolBarUi;
 class LdToolControl;
@@ -52,6 +53,8 @@ public:
     engine::Ref<LevelCartridgePanel> cartPanel;
     // May be none: the unit, group and pick-list menus then only show the tools again.
     engine::Ref<UnitEditMenu> editMenu;
+    // Found in the scene at start when unset.
+    engine::Ref<LdQuickActionMenu> quickActionMenu;
     engine::Ref<LdSwitchButton> themeSwitchButton;
     engine::Ref<LdSwitchButton> camBoundsSwitchButton;
 
@@ -108,11 +111,14 @@ public:
     void OnDragLevelCellEnd();
     void OnLevelFolderSelect(std::string path);
     void OnSelectUnitType();
+    void OnShowLdQuickAction(bool state);
 
 protected:
     const engine::ListenerTable& Listeners() const override;
 
 private:
     bool EditMenuActive() const;
+    // The menu at the pointer, the one open closed first; none (with the tools shown) without a menu.
+    UnitEditMenu* OpenEditMenu();
     void SlideSideBar(float x);
 };

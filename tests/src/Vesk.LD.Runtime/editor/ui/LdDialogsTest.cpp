@@ -268,6 +268,18 @@ TEST_F(LdDialogsTest, TheKeyThatOpenedADialogNeitherClosesNorDeniesItHowEverLong
     EXPECT_EQ(Answers().front(), "LDEvent.TextInputSubmit \"Ld Level Rename\" \"Room 2\" \"Room 2\"");
 }
 
+TEST_F(LdDialogsTest, DialogsBuiltWithoutAnInputManagerTakeTheScenesWhenFirstOpened) {
+    LdDialogManager* other = BuildLdDialogs(canvas_, nullptr);
+    other->dialogStyleDict = manager_->dialogStyleDict;
+    manager_->dialogStyleDict.clear();
+    Ask("Ld Level Save");
+    EXPECT_EQ(other->confirmDialog->inputManager.Get(), input_);
+    StepFrames(1);
+    Answers();
+    Hold("Return", 1);
+    EXPECT_EQ(Answers(), Lines{"LDEvent.ConfirmDialogSubmit \"Ld Level Save\""});
+}
+
 TEST_F(LdDialogsTest, TheConfirmDialogsButtonsSubmitDenyAndClose) {
     struct Case {
         const char* button;

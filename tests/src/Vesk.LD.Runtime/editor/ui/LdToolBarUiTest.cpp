@@ -14,8 +14,11 @@
 #include "Vesk.LD.Runtime/editor/ui/LdUnitToolRowEntry.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUnitUiButton.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/TileThemeManager.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
+#include "engine/core/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
@@ -351,6 +354,48 @@ TEST_F(LdToolBarUiTest, ADragBeginsOnlyForADraggableTypeAndMovesTheBarsAway) {
     // A drag end without its begin sends nothing.
     fixed.OnUnitDragEnd(&Button(fixed, 1));
     EXPECT_TRUE(TakeLdEvents({"DropUnitType"}).empty());
+}
+
+TEST_F(LdToolBarUiTest, ANewThemeReachesTheActivePalettesAndTheHiddenOnesKeepTheirIcons) {
+    // Icons for Wall in theme 0 and in the first palette theme.
+    ASSERT_FALSE(TilesThemeSetting::paletteArray.empty());
+    const int number = TilesThemeSetting::paletteArray.front().number;
+    auto icon = [](const std::string& name) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = name;
+        Resources::Register<Sprite>(std::string(UnitSettings::kIconAtlasPath) + "/" + name,
+                                    [sprite] { return sprite; });
+        return sprite;
+    };
+    // The icons go again with the test, so that later tests see the shipped state (no atlas).
+    struct DropIcons {
+        ~DropIcons() {
+            Resources::UnregisterFolder(UnitSettings::kIconAtlasPath);
+            UnitSettings::InitSingleton();
+        }
+    } dropIcons;
+    const auto plain = icon("Wall_0");
+    const auto themed = icon("Wall_" + std::to_string(number));
+    UnitSettings::InitSingleton();
+    TileThemeManager::LoadThemeKey(TileThemeManager::DefaultTheme);
+
+    Pick(UnitType::Wall);
+    LdFixUnitToolView& fixed = *screens.fixedPalette;
+    fixed.SetData("Test", {{UnitType::Wall}});
+    EXPECT_EQ(Button(fixed, 0).mainImage->sprite, plain);
+    EXPECT_TRUE(Button(fixed, 0).nameLabel->text.empty()) << "an icon needs no name";
+    ASSERT_FALSE(screens.quickPalette->gameObject()->activeSelf());
+    EXPECT_EQ(Button(*screens.quickPalette, 0).mainImage->sprite, plain);
+
+    TileThemeManager::GotoNextTheme();
+    ASSERT_EQ(TileThemeManager::ThemeNumber, number);
+    Send(LDEvent::ThemeChanged);
+    EXPECT_EQ(Button(fixed, 0).mainImage->sprite, themed);
+    EXPECT_EQ(Button(*screens.quickPalette, 0).mainImage->sprite, plain) << "hidden: kept until shown";
+    // Entering a level refreshes what is shown.
+    Send(LDEvent::SelectToolTab, LdToolTabUi::TAB_RECENT);
+    bar().EnterEditMode();
+    EXPECT_EQ(Button(*screens.quickPalette, 0).mainImage->sprite, themed);
 }
 
 } // namespace

@@ -6,12 +6,18 @@
 #include "LdScreensFixture.h"
 
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/editor/menu/LdActionMenus.h"
+#include "Vesk.LD.Runtime/editor/menu/LdQuickActionMenu.h"
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
+#include "Vesk.LD.Runtime/editor/ui/LdBigEditButton.h"
+#include "Vesk.LD.Runtime/editor/ui/LdFixUnitToolView.h"
+#include "Vesk.LD.Runtime/editor/ui/LdPlayButton.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolModifierLabel.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolSideBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolUiButton.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUndoUiManager.h"
+#include "Vesk.LD.Runtime/editor/ui/LdUnitUiButton.h"
 #include "Vesk.LD.Runtime/editor/ui/ThemeSwitchButton.h"
 #include "Vesk.LD.Runtime/library/browse/LevelCartridgePanel.h"
 #include "Vesk.LD.Runtime/library/browse/LevelFolderPanel.h"
@@ -20,12 +26,15 @@
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/TileThemeManager.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/services/LogConsole.h"
 #include "engine/tween/Easing.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 
 using namespace engine;
+using engine::testing::UiDriver;
 
 namespace {
 
@@ -113,11 +122,21 @@ TEST_F(LdUiManagerTest, UnitMenusReplaceEachOtherAndOnlyTheUnitMenuForgetsItsUni
     Send(LDEvent::SetLdToolVisible, true);
     StepSeconds(0.3);
 
+    PlayTrace::OpenMemory();
+    auto closes = [] {
+        const std::vector<std::string> lines = PlayTrace::Lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find(" editor menu close") != std::string::npos;
+        });
+    };
     Send(LDEvent::EnterEditUnit, first);
     EXPECT_TRUE(menu->gameObject()->activeSelf());
     EXPECT_EQ(manager().selectUnit.Get(), first);
-    // Opening another while one is open closes the first, so the menu holds the second alone.
+    EXPECT_EQ(closes(), 0);
+    // Opening another while one is open closes the first (its exit runs), so the menu holds the
+    // second alone.
     Send(LDEvent::EnterEditUnit, second);
+    EXPECT_EQ(closes(), 1);
     EXPECT_TRUE(menu->gameObject()->activeSelf());
     EXPECT_EQ(manager().selectUnit.Get(), second);
     EXPECT_EQ(menu->selectUnit.Get(), second);
@@ -143,6 +162,7 @@ TEST_F(LdUiManagerTest, UnitMenusReplaceEachOtherAndOnlyTheUnitMenuForgetsItsUni
     EXPECT_TRUE(menu->gameObject()->activeSelf());
     Send(LDEvent::ExitEditGroup);
     EXPECT_FALSE(menu->gameObject()->activeSelf());
+    PlayTrace::Close();
 }
 
 TEST_F(LdUiManagerTest, TheBrowseScreenComesBackWithThePanelLastShown) {
@@ -218,9 +238,14 @@ TEST_F(LdUiManagerTest, TheSideBarLightsTheChosenToolAndAnyUnitTypeClearsIt) {
     TakeLdEvents();
 
     Send(LDEvent::SetLdToolVisible, true);
-    StepSeconds(0.3);
+    StepSeconds(0.7);
+    LdFixUnitToolView& palette = *screens.fixedPalette;
+    Send(LDEvent::SelectUnitType, palette.buttonList.front()->type);
+    ASSERT_TRUE(palette.buttonList.front()->IsSelected());
+    TakeLdEvents();
     Click("Side Bar/Eraser");
     EXPECT_EQ(LastNotice(), LdToolSideBarUi::kEraserNotice);
+    EXPECT_FALSE(palette.buttonList.front()->IsSelected()) << "the palettes drop their highlight";
     EXPECT_TRUE(eraser.IsSelected());
     EXPECT_FALSE(select.IsSelected());
     EXPECT_TRUE(LdUiManager::IsSelectingUnit);
@@ -228,9 +253,8 @@ TEST_F(LdUiManagerTest, TheSideBarLightsTheChosenToolAndAnyUnitTypeClearsIt) {
     EXPECT_EQ(LastNotice(), LdToolSideBarUi::kSelectCursorNotice);
     EXPECT_FALSE(eraser.IsSelected());
     EXPECT_TRUE(select.IsSelected());
-    EXPECT_EQ(TakeLdEvents(),
-              (std::vector<std::string>{"SetLdToolVisible true", "SwitchTool 2", "SelectSideBarTool 2",
-                                        "SwitchTool 13", "SelectSideBarTool 13"}));
+    EXPECT_EQ(TakeLdEvents(), (std::vector<std::string>{"SwitchTool 2", "SelectSideBarTool 2",
+                                                        "SwitchTool 13", "SelectSideBarTool 13"}));
 
     // A tool no entry carries lights nothing and tells no palette.
     Send(LDEvent::SwitchTool, ToolType::UnitMove);
@@ -384,6 +408,57 @@ TEST_F(LdUiManagerTest, ThePlayButtonsAskForAPlayTestAndTheNameLabelShowsTheSess
     EXPECT_EQ(manager().playLevelNameLabel->text, "");
     EXPECT_EQ(TakeLdEvents({"PlayLevel", "ExitPlayLevel"}),
               (std::vector<std::string>{"PlayLevel", "PlayLevel 1", "ExitPlayLevel"}));
+}
+
+TEST_F(LdUiManagerTest, TheQuickActionMenuOpensFromTheSideBarAndClosesOnItsEvent) {
+    LdQuickActionMenu* menu = BuildLdActionMenus(screens.canvas.Get()).quick;
+    ASSERT_NE(menu, nullptr);
+    manager().quickActionMenu = menu;
+    Send(LDEvent::SetLdToolVisible, true);
+    StepSeconds(0.3);
+    Click("Side Bar/Quick");
+    EXPECT_TRUE(menu->isMenuActived());
+    EXPECT_TRUE(menu->hasInit);
+    Send(LDEvent::ShowLdQuickAction, false);
+    EXPECT_FALSE(menu->isMenuActived());
+    // Without a menu in the scene the event changes nothing.
+    manager().quickActionMenu = nullptr;
+    Send(LDEvent::ShowLdQuickAction, true);
+    EXPECT_FALSE(menu->isMenuActived());
+}
+
+TEST_F(LdUiManagerTest, TheColouredButtonsShowTheirState) {
+    GameObject* editObject = UiDriver::MakeImage("Edit", screens.canvas.Get(), {640, 360}, {60, 60});
+    auto* edit = editObject->AddComponent<LdBigEditButton>();
+    edit->mainImage = editObject->GetComponent<ui::Image>();
+    GameObject* copyObject = GameObject::Create("Edit Copy", screens.canvas->transform());
+    auto* copy = copyObject->AddComponent<LdBigEditButton>();
+    copy->mainImage = copyObject->AddComponent<ui::Image>();
+    StepFrames(1);
+    EXPECT_EQ(edit->mainImage->color, edit->offColor);
+    // A click asks for the other state; every copy hears it.
+    edit->OnClickButton();
+    EXPECT_TRUE(edit->state);
+    EXPECT_TRUE(copy->state);
+    EXPECT_EQ(copy->mainImage->color, copy->onColor);
+    edit->OnClickButton();
+    EXPECT_FALSE(copy->state);
+
+    GameObject* playObject = GameObject::Create("Play Face", screens.canvas->transform());
+    auto* play = playObject->AddComponent<LdPlayButton>();
+    play->mainImage = playObject->AddComponent<ui::Image>();
+    play->SetState(true);
+    EXPECT_EQ(play->mainImage->color, play->onColor);
+    EXPECT_FLOAT_EQ(playObject->transform()->localScale().x, 1.1f);
+    StepFrames(4);
+    EXPECT_FLOAT_EQ(playObject->transform()->localScale().x, 1.1f) << "the pop waits 0.1 s";
+    StepSeconds(0.8);
+    EXPECT_FLOAT_EQ(playObject->transform()->localScale().x, 1);
+    play->SetState(true);
+    StepFrames(10);
+    play->SetState(false);
+    EXPECT_EQ(play->mainImage->color, play->offColor);
+    EXPECT_FLOAT_EQ(playObject->transform()->localScale().x, 1) << "off jumps the pop to its end";
 }
 
 } // namespace
