@@ -1,7 +1,7 @@
 #include "support/EditorScene.h"
 
 #include "Drumel.Common/GameLauncher.h"
-#include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"

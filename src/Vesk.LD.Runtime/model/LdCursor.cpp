@@ -1,31 +1,250 @@
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 
+#include "Vesk.LD.Runtime/model/WorldGrid.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "tween/TweenExt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 engine::Ref<LdCursor> LdCursor::instance;
 
 namespace {
+
 const bool kReset = engine::StaticReset::Register([] { LdCursor::instance = nullptr; });
+
+float SquaredDistance(engine::Vector3 a, engine::Vector3 b) {
+    const engine::Vector3 d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
 } // namespace
+
+void LdCursor::Awake() {
+    // The newest cursor wins.
+    if (LdCursor* older = instance.Get(); older && older != this)
+        engine::Destroy(older);
+    instance = this;
+}
+
+void LdCursor::Start() {
+    InitMotionData();
+    transformZ = transform()->position().z;
+}
+
+void LdCursor::OnDestroy() {
+    if (instance.Get() == this)
+        instance = nullptr;
+}
+
+void LdCursor::InitMotionData() {
+    colorLastFrame = colorThisFrame;
+    posLastFrame = posThisFrame;
+    sizeLastFrame = sizeThisFrame;
+    motionDrawCount = 0;
+    motionAlphaDelta = motionStartAlpha / static_cast<float>(std::max(motionDelayFrame, 1));
+    motionDataList.assign(static_cast<size_t>(std::max(motionCacheMax, 0)), CursorMotionData{});
+}
+
+// ---- Class-wide operations -----------------------------------------------------------------------
 
 void LdCursor::Select(const GridRect& rect) {
     if (LdCursor* cursor = instance.Get()) {
-        cursor->sizeInCells = rect.size();
-        cursor->worldCentre = rect.GetWorldPos();
+        cursor->SetSize(rect.size());
+        cursor->MoveTo(rect.GetWorldPos());
     }
+}
+
+void LdCursor::MoveUpdate() {
+    if (LdCursor* cursor = instance.Get())
+        cursor->MoveTo(WorldGrid::CursorWorldPos);
+}
+
+void LdCursor::ResetSize() {
+    if (LdCursor* cursor = instance.Get())
+        cursor->SetSize({1, 1});
+}
+
+void LdCursor::ResetBorderColor() {
+    if (LdCursor* cursor = instance.Get())
+        cursor->TweenBorderColor(cursor->borderNormalColor);
 }
 
 void LdCursor::SetBorderValid(bool valid) {
     if (LdCursor* cursor = instance.Get()) {
+        cursor->TweenBorderColor(valid ? cursor->borderValidColor : cursor->borderAlertColor);
         cursor->borderValid = valid;
         cursor->borderValidFrame = engine::Time::frameCount();
     }
 }
 
-void LdCursor::Hide() {
+void LdCursor::SetPickModeBorderColor() {
     if (LdCursor* cursor = instance.Get())
+        cursor->TweenBorderColor(cursor->borderPickModeColor);
+}
+
+void LdCursor::Hide() {
+    if (LdCursor* cursor = instance.Get()) {
+        cursor->TweenBorderColor(engine::Color(0, 0, 0, 0));
         cursor->hiddenFrame = engine::Time::frameCount();
+        SetPlacementVisible(false);
+    }
+}
+
+void LdCursor::SetDash(bool on) {
+    if (LdCursor* cursor = instance.Get())
+        cursor->dashed = on;
+}
+
+void LdCursor::SetPlacementVisible(bool visible) {
+    LdCursor* cursor = instance.Get();
+    if (!cursor)
+        return;
+    cursor->isPlacementVisible = visible;
+    const float offset = visible ? 0.5f : -1.0f, scale = visible ? 1.0f : 0.0f;
+    cursor->TweenTriangleOffsetV(offset);
+    cursor->TweenTriangleOffsetH(offset);
+    cursor->TweenTriangleScaleV(scale);
+    cursor->TweenTriangleScaleH(scale);
+}
+
+void LdCursor::SetPlacement(Alignment alignment) {
+    LdCursor* cursor = instance.Get();
+    if (!cursor)
+        return;
+    const bool vertical = alignment != Alignment::Horizon;
+    const bool horizontal = alignment != Alignment::Vertical;
+    cursor->TweenTriangleOffsetV(vertical ? 0.5f : -1.0f);
+    cursor->TweenTriangleScaleV(vertical ? 1.0f : 0.0f);
+    cursor->TweenTriangleOffsetH(horizontal ? 0.5f : -1.0f);
+    cursor->TweenTriangleScaleH(horizontal ? 1.0f : 0.0f);
+}
+
+// ---- Size, position and triangles -------------------------------------------------------------------
+
+void LdCursor::SetSize(engine::Vector2Int size) {
+    const engine::Vector3 target(static_cast<float>(size.x), static_cast<float>(size.y), 0);
+    if (SquaredDistance(target, sizeThisFrame) < 1e-10f)
+        return;
+    sizeThisFrame = target;
+    sizeInCells = size;
+    if (engine::Transform* node = triangleNode.Get())
+        TweenExt::setTweenId(TweenExt::TweenScale(node, {target.x, target.y, 1}, 0.032f), triangleTween);
+}
+
+void LdCursor::MoveTo(engine::Vector3 point) {
+    const engine::Vector3 target(point.x, point.y, transformZ);
+    if (SquaredDistance(target, posThisFrame) < 1e-10f)
+        return;
+    posThisFrame = target;
+    worldCentre = target;
+    if (engine::Transform* node = triangleNode.Get())
+        node->SetPosition(target);
+}
+
+void LdCursor::TweenTriangle(int index, float offset, float scale) {
+    triangleOffset[static_cast<size_t>(index)] = offset;
+    triangleScale[static_cast<size_t>(index)] = scale;
+    engine::Transform* triangle = trianglePS[static_cast<size_t>(index)].Get();
+    if (!triangle)
+        return;
+    static constexpr std::array<engine::Vector3, 4> kDirections{
+        engine::Vector3(0, 1, 0), engine::Vector3(0, -1, 0), engine::Vector3(-1, 0, 0),
+        engine::Vector3(1, 0, 0)};
+    engine::Tween& move =
+        TweenExt::TweenLocalPos(triangle, kDirections[static_cast<size_t>(index)] * offset, tweenTime);
+    move.SetEase(engine::Easing::OutSine).SetOvershoot(4);
+    TweenExt::setTweenId(move, triangleOffsetTween[static_cast<size_t>(index)]);
+    engine::Tween& grow = TweenExt::TweenScale(triangle, {scale, scale, scale}, tweenTime);
+    grow.SetEase(engine::Easing::OutSine);
+    TweenExt::setTweenId(grow, triangleScaleTween[static_cast<size_t>(index)]);
+}
+
+void LdCursor::TweenTriangleOffsetV(float offset) {
+    TweenTriangle(0, offset, triangleScale[0]);
+    TweenTriangle(1, offset, triangleScale[1]);
+}
+
+void LdCursor::TweenTriangleOffsetH(float offset) {
+    TweenTriangle(2, offset, triangleScale[2]);
+    TweenTriangle(3, offset, triangleScale[3]);
+}
+
+void LdCursor::TweenTriangleScaleV(float scale) {
+    TweenTriangle(0, triangleOffset[0], scale);
+    TweenTriangle(1, triangleOffset[1], scale);
+}
+
+void LdCursor::TweenTriangleScaleH(float scale) {
+    TweenTriangle(2, triangleOffset[2], scale);
+    TweenTriangle(3, triangleOffset[3], scale);
+}
+
+// ---- The trail ----------------------------------------------------------------------------------------
+
+void LdCursor::SaveLastFrameData() {
+    colorLastFrame = colorThisFrame;
+    posLastFrame = posThisFrame;
+    sizeLastFrame = sizeThisFrame;
+}
+
+void LdCursor::UpdateMotion() {
+    for (int i = motionDrawCount - 1; i >= 0; --i) {
+        CursorMotionData& sample = motionDataList[static_cast<size_t>(i)];
+        sample.ElapseOneFrame(motionAlphaDelta);
+        if (sample.frameCD <= 0)
+            motionDrawCount = i;
+    }
+    const engine::Vector3 sizeStep = sizeThisFrame - sizeLastFrame;
+    const float sizeJump = std::sqrt(sizeStep.x * sizeStep.x + sizeStep.y * sizeStep.y);
+    const float d = std::max(sizeJump, std::sqrt(SquaredDistance(posThisFrame, posLastFrame)));
+    const int cacheMax = static_cast<int>(motionDataList.size());
+    if (d > motionMinDist && cacheMax > 0) {
+        const float quotient = std::ceil(d / motionSampleDist);
+        const int n = std::isfinite(quotient) && quotient < static_cast<float>(cacheMax)
+                          ? static_cast<int>(quotient)
+                          : (std::isfinite(quotient) ? cacheMax : std::numeric_limits<int>::min());
+        if (n > 0) {
+            // Every live sample moves up, so that two jumps within a sample's life keep both.
+            for (int k = std::min(motionDrawCount, cacheMax) - 1; k >= 0; --k)
+                if (k + n < cacheMax)
+                    motionDataList[static_cast<size_t>(k + n)] = motionDataList[static_cast<size_t>(k)];
+            for (int i = 0; i < n && i < cacheMax; ++i) {
+                const float t = std::clamp(static_cast<float>(i) / static_cast<float>(n), 0.0f, 1.0f);
+                CursorMotionData& sample = motionDataList[static_cast<size_t>(i)];
+                sample.pos = posThisFrame + (posLastFrame - posThisFrame) * t;
+                sample.size = sizeThisFrame + (sizeLastFrame - sizeThisFrame) * t;
+                sample.size.z = 0;
+                sample.color = colorThisFrame;
+                const float fade = 1.0f - t;
+                sample.SetAlpha(motionStartAlpha * fade * fade * fade);
+                sample.frameCD = motionDelayFrame;
+            }
+            motionDrawCount = std::min(motionDrawCount + n, cacheMax);
+        }
+    }
+    SaveLastFrameData();
+}
+
+// ---- Drawing --------------------------------------------------------------------------------------
+
+void LdCursor::Tessellate(engine::Tessellator& shapes) {
+    const engine::Vector3 origin = transform()->position();
+    auto draw = [&](engine::Vector3 centre, engine::Vector3 size, engine::Color color) {
+        if (color.a <= 0)
+            return;
+        shapes.RoundedRect({centre.x - origin.x, centre.y - origin.y}, size.x, size.y, 0, borderThickness,
+                           color, color);
+    };
+    draw(posThisFrame, sizeThisFrame, colorThisFrame);
+    for (int i = 0; i < motionDrawCount; ++i) {
+        const CursorMotionData& sample = motionDataList[static_cast<size_t>(i)];
+        draw(sample.pos, sample.size, sample.color);
+    }
 }
 
 bool LdCursor::isBorderValidThisFrame() const {

@@ -32,29 +32,48 @@ void TriggerSource::SetTarget(int index, TriggerTarget* target) {
         return;
     }
     auto& slot = (*targets)[static_cast<std::size_t>(index)];
-    if (TriggerTarget* replaced = slot.Get())
-        replaced->RemoveSource(this);
+    const engine::Ref<TriggerTarget> replaced = slot;
     slot = target;
+    ForgetIfUnheld(replaced.Get());
     if (target)
         target->AddSource(this);
 }
 
+// The slot itself goes, not the first slot that holds the same target: a target may be held twice.
 void TriggerSource::RemoveTarget(int index) {
     if (!targets || index < 0 || static_cast<std::size_t>(index) >= targets->size())
         return;
-    RemoveTarget((*targets)[static_cast<std::size_t>(index)].Get());
+    const engine::Ref<TriggerTarget> removed = (*targets)[static_cast<std::size_t>(index)];
+    targets->erase(targets->begin() + index);
+    ForgetIfUnheld(removed.Get());
 }
 
 void TriggerSource::RemoveTarget(TriggerTarget* target) {
     if (!targets)
         return;
-    auto it = std::find_if(targets->begin(), targets->end(),
-                           [&](const auto& held) { return held.Get() == target; });
-    if (it == targets->end())
+    const auto size = targets->size();
+    std::erase_if(*targets, [&](const auto& held) { return held.Get() == target; });
+    if (targets->size() != size)
+        ForgetIfUnheld(target);
+}
+
+void TriggerSource::SetTargets(const std::vector<TriggerTarget*>& list) {
+    if (!targets)
+        targets.emplace();
+    const auto old = *targets;
+    targets->assign(list.begin(), list.end());
+    for (const auto& held : old)
+        ForgetIfUnheld(held.Get());
+    for (TriggerTarget* target : list)
+        if (target)
+            target->AddSource(this);
+}
+
+void TriggerSource::ForgetIfUnheld(TriggerTarget* target) {
+    if (!target || (targets && std::any_of(targets->begin(), targets->end(),
+                                           [&](const auto& held) { return held.Get() == target; })))
         return;
-    targets->erase(it);
-    if (target)
-        target->RemoveSource(this);
+    target->RemoveSource(this);
 }
 
 void TriggerSource::Clear() {

@@ -24,7 +24,10 @@ public:
     // An index at or past the end appends.
     void SetTarget(int index, TriggerTarget* target);
     void RemoveTarget(int index);
+    // Every slot that holds the target.
     void RemoveTarget(TriggerTarget* target);
+    // The list becomes exactly these targets in this order, duplicates and all.
+    void SetTargets(const std::vector<TriggerTarget*>& list);
     // Empties the list; the targets keep this source in theirs.
     void Clear();
     ITriggerSourceUnit* GetUnit();
@@ -35,6 +38,8 @@ protected:
     const engine::ListenerTable& Listeners() const override;
 
 private:
+    // The target keeps this source while any slot still holds it.
+    void ForgetIfUnheld(TriggerTarget* target);
     // The role's component, so that the cache reads as none once it is gone.
     engine::Ref<engine::Component> parentUnit_;
     bool unitLooked_ = false;

@@ -1,7 +1,7 @@
 #include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
 
-#include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/LdEditorScene.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdFixUnitToolView.h"
 #include "Vesk.LD.Runtime/editor/ui/LdRecentUnitToolView.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolBarUi.h"

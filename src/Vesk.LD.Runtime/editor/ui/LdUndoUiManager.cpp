@@ -1,6 +1,6 @@
 #include "Vesk.LD.Runtime/editor/ui/LdUndoUiManager.h"
 
-#include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"

@@ -6,7 +6,7 @@
 
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Drumel.Common/GameLauncher.h"
-#include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"

@@ -4,7 +4,7 @@
 // given back on close, presses that began before a dialog opened, the routing of submitted texts and
 // the openers of the property and rename dialogs.
 
-#include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdConfirmDialog.h"
 #include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdTextInputDialog.h"

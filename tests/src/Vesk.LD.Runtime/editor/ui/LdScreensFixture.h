@@ -4,8 +4,8 @@
 // through the menu kit's UI driver.
 
 #include "Drumel.Common/GameLauncher.h"
-#include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/LdEditorScene.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"
 #include "Vesk.LD.Runtime/model/DrawTextObject.h"

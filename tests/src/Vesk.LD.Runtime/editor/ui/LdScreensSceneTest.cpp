@@ -3,8 +3,8 @@
 // bar pauses the loop, and the theme switch marks the level unsaved so that leaving asks first.
 
 #include "Drumel.Common/GameLauncher.h"
-#include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdFixUnitToolView.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"

@@ -2,7 +2,8 @@
 // redo tail a new step drops, a theme change that counts as an edit until the next save, and the
 // trace line of each change.
 
-#include "Vesk.LD.Runtime/editor/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/model/GridRect.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/UnitData.h"
 #include "engine/core/PlayTrace.h"
@@ -47,15 +48,56 @@ TEST_F(LdEditCommandManagerTest, UndoRedoAndANewStepMoveTheIndexAndDropTheRedoTa
     EXPECT_TRUE(history->Undo());
     EXPECT_FALSE(history->Undo());
     EXPECT_EQ(history->commandIndex(), -1);
-    // A batch is one step; an empty one is none.
+    // A batch is one step from its opening, an empty one too; a second open keeps the first batch.
     history->Clear();
     history->RecordBatchOpen();
     Record(*history, 5);
+    history->RecordBatchOpen();
     Record(*history, 6);
     history->RecordBatchClose();
+    EXPECT_FALSE(history->isBatchOpen());
     history->RecordBatchOpen();
     history->RecordBatchClose();
-    EXPECT_EQ(history->commandCount(), 1);
+    EXPECT_EQ(history->commandCount(), 2);
+    EXPECT_EQ(history->commandIndex(), 1);
+    const auto* batch = dynamic_cast<const LdEditCommandBatch*>(history->command(0));
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->commands.size(), 2u);
+    EXPECT_TRUE(history->Undo());
+    EXPECT_EQ(history->commandIndex(), 0);
+}
+
+TEST_F(LdEditCommandManagerTest, ARejectedRecordingKeepsTheRedoTailAndSendsNothing) {
+    LdEditCommandManager* history = Make();
+    Record(*history, 1);
+    Record(*history, 2);
+    history->Undo();
+    int announced = 0;
+    struct Counter : EventListener {
+        int* count = nullptr;
+        void OnAdd() { ++*count; }
+        const ListenerTable& Listeners() const override {
+            static const ListenerTable table{On<&Counter::OnAdd>("OnAdd", {LDEvent::AddUndoCommand})};
+            return table;
+        }
+    };
+    auto* counter = GameObject::Create("Counter")->AddComponent<Counter>();
+    counter->count = &announced;
+    StepFrames(1);
+    EXPECT_EQ(history->RecordGridRectChange(1, GridRect(0, 0), GridRect(0, 0)), nullptr);
+    EXPECT_EQ(history->RecordRefDrag(1, 0, 5, 5), nullptr);
+    EXPECT_EQ(history->RecordParentRefDrag(1, 5, 5), nullptr);
+    EXPECT_EQ(history->RecordToggleButton(1, "Direction", 2, 2), nullptr);
+    EXPECT_EQ(history->commandCount(), 2);
+    EXPECT_TRUE(history->canRedo());
+    EXPECT_EQ(announced, 0);
+    // One announcement for a batch of many.
+    history->RecordBatchOpen();
+    Record(*history, 3);
+    Record(*history, 4);
+    history->RecordBatchClose();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(history->commandCount(), 2);
 }
 
 TEST_F(LdEditCommandManagerTest, TheSaveMarkAndTheThemeDecideWhetherTheLevelIsEdited) {
