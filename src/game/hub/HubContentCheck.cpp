@@ -3,7 +3,7 @@
 #include "game/characters/presentation/SkinModels.h"
 #include "game/flow/dialog/DialogContentCheck.h"
 #include "game/flow/level/LevelSceneTable.h"
-#include "game/hub/RollerAwards.h"
+#include "game/hub/ride/RollerAwards.h"
 #include "game/hub/WorldBaseGameFlow.h"
 #include "game/hub/minigames/frame/MiniGameScene.h"
 #include "game/services/PlayerSkinManager.h"
