@@ -24,6 +24,9 @@ public:
     // No ride in this run, or the award already unlocked: nothing to check.
     bool ShouldCheckRoller1Award() const;
     bool ShouldCheckRoller2Award() const;
+    // The developer's shortcut to every award: more items than any ride holds.
+    static void CheatCollected() { Collected = 100; }
+
     bool MatchRoller1Award() const { return Collected >= roller1Required; }
     bool MatchRoller2Award() const { return Collected >= roller2Required; }
 };

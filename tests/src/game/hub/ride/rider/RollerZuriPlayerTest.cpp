@@ -558,4 +558,83 @@ TEST_F(RollerFinishTest, AFinishWithoutAWorldMapMarksNothingWithOneWarning) {
     EXPECT_EQ(loads(), std::vector<std::string>{"World Base|whole"});
 }
 
+TEST_F(RollerZuriPlayerTest, TenPressesLaunchABoosterAndNineLeaveTheRiderWaiting) {
+    for (const int presses : {9, 10}) {
+        SCOPED_TRACE(presses);
+        TearDown();
+        SetUp();
+        Riding();
+        Press("Space");
+        Trigger<RollerBooster>("Booster", {0, 0, 0})->anchor = GameObject::Create("Anchor")->transform();
+        StepFrames(1);
+        ASSERT_EQ(rider->gameState, RollerGameState::InBooster);
+        for (int i = 0; i < presses; ++i)
+            Press("Space");
+        EXPECT_EQ(EventCount("GameEvent.RollerBoosterLaunch"), presses == 10 ? 1 : 0);
+        if (presses == 10)
+            EXPECT_EQ(animation->boosterValue, 1.0f);
+        else
+            EXPECT_LT(animation->boosterValue, 1.0f);
+        EXPECT_EQ(rider->gameState,
+                  presses == 10 ? RollerGameState::PathTransition : RollerGameState::InBooster);
+        EXPECT_EQ(follower->follow, presses == 10);
+    }
+}
+
+TEST_F(RollerZuriPlayerTest, SixQuickPressesLaunchTheEndingAndSlowerOnesNever) {
+    struct Case {
+        const char* name;
+        int presses;
+        int apart;
+        bool launched;
+    };
+    for (const Case c :
+         {Case{"a fifth of a second apart", 6, 13, true}, Case{"five quick ones", 5, 13, false},
+          Case{"a second and a quarter apart", 10, 80, false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Riding();
+        rider->SetState(RollerGameState::InEnding);
+        for (int i = 0; i < c.presses; ++i) {
+            Press("Space");
+            StepFrames(c.apart - 2);
+        }
+        StepSeconds(0.25);
+        EXPECT_EQ(EventCount("GameEvent.RollerEndingLaunch"), c.launched ? 1 : 0);
+        EXPECT_EQ(rider->gameState, c.launched ? RollerGameState::EndingFinish : RollerGameState::InEnding);
+        StepSeconds(2);
+        EXPECT_EQ(RecordingLoadingManager::Loads().size(), c.launched ? 1u : 0u);
+    }
+}
+
+TEST_F(RollerZuriPlayerTest, TheJumpTheFloatAndTheThrowHandBackInTheirTimes) {
+    Riding();
+    Press("Space");
+    // The press acted a frame ago; the jump lasts 0.4 s, 25.6 frames.
+    StepFrames(23);
+    EXPECT_TRUE(rider->isJumping);
+    StepFrames(3);
+    EXPECT_TRUE(rider->isSurfing && !rider->isJumping);
+
+    // The toast is back 0.5 s after the throw.
+    Press("Q");
+    StepFrames(29);
+    EXPECT_FALSE(rider->isAssembled);
+    StepFrames(3);
+    EXPECT_TRUE(rider->isAssembled);
+    EXPECT_EQ(EventCount("GameEvent.RollerZuriAssemble"), 1);
+
+    // A float lasts 0.7 s; a throw from it brings the cat down in the 0.4 s of the fall.
+    Press("Space");
+    Press("Space");
+    ASSERT_TRUE(rider->isFloating);
+    Press("Q");
+    StepFrames(23);
+    EXPECT_TRUE(rider->isFloating);
+    StepFrames(3);
+    EXPECT_TRUE(rider->isSurfing && !rider->isFloating && !rider->isJumping);
+    EXPECT_NEAR(rider->zuriTF->localPosition().y, 0, 1e-5);
+}
+
 } // namespace
