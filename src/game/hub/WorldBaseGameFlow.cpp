@@ -35,7 +35,7 @@
 #include "game/gadgets/collectibles/UnlockableItem.h"
 #include "game/gadgets/collectibles/UnlockableItemUnit.h"
 #include "game/hub/HubContentCheck.h"
-#include "game/hub/RollerAwards.h"
+#include "game/hub/ride/RollerAwards.h"
 #include "game/services/GameProgress.h"
 #include "game/services/LevelTimer.h"
 #include "game/services/SlowMotion.h"

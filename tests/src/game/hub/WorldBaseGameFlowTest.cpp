@@ -20,7 +20,7 @@
 #include "game/gadgets/PlayerButton.h"
 #include "game/gadgets/SceneEventTrigger.h"
 #include "game/gadgets/collectibles/UnlockableItem.h"
-#include "game/hub/RollerAwards.h"
+#include "game/hub/ride/RollerAwards.h"
 #include "game/services/GameProgress.h"
 #include "game/services/GameProgressData.h"
 #include "game/services/LevelMapData.h"

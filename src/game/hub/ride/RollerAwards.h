@@ -15,8 +15,8 @@ public:
     std::string roller1Award = "Toast Skin 2";
     std::string roller2Award = "Toast Skin 3";
     // The items each ride holds; all of them earn its award.
-    int roller1Items = 10;
-    int roller2Items = 10;
+    int roller1Required = 10;
+    int roller2Required = 10;
 
     // The shipped asset.
     static const RollerAwards& Get();
@@ -24,6 +24,9 @@ public:
     // No ride in this run, or the award already unlocked: nothing to check.
     bool ShouldCheckRoller1Award() const;
     bool ShouldCheckRoller2Award() const;
-    bool MatchRoller1Award() const { return Collected >= roller1Items; }
-    bool MatchRoller2Award() const { return Collected >= roller2Items; }
+    // The developer's shortcut to every award: more items than any ride holds.
+    static void CheatCollected() { Collected = 100; }
+
+    bool MatchRoller1Award() const { return Collected >= roller1Required; }
+    bool MatchRoller2Award() const { return Collected >= roller2Required; }
 };

@@ -1,4 +1,4 @@
-#include "game/hub/RollerAwards.h"
+#include "game/hub/ride/RollerAwards.h"
 
 #include "engine/core/StaticReset.h"
 #include "game/services/GameProgress.h"
