@@ -442,16 +442,10 @@ void Configure(HttpState& state) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &state);
 }
 
-// One wait step for an awaiter: whether it resumes now. In lockstep it blocks, bounded, until it can.
 bool WaitStep(HttpState& state, bool forLine, bool& timedOut) {
     std::unique_lock lock(state.mutex);
-    if (state.Ready(forLine))
-        return true;
-    if (!LockstepActive())
-        return false;
-    if (!state.changed.wait_for(lock, kLockstepBound, [&] { return state.Ready(forLine); }))
-        timedOut = true;
-    return true;
+    return LockstepCheck(
+        lock, state.changed, [&] { return state.Ready(forLine); }, timedOut);
 }
 
 int64_t CurrentFrame() {
