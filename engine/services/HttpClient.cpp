@@ -439,7 +439,6 @@ void Configure(HttpState& state) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Write);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &state);
 }
 
 bool WaitStep(HttpState& state, bool forLine, bool& timedOut) {
