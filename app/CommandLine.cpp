@@ -81,7 +81,11 @@ std::string CommandLine::HelpText() {
            "  --gs-signin RESULT     the local game service's sign-in answer: success, canceled or error\n"
            "                         (default success)\n"
            "  --offline              run as a device without internet (analytics events are queued)\n"
-           "  --remote-config PATH   read the remote configuration from the JSON file PATH (at most 1 MiB)\n";
+           "  --remote-config PATH   read the remote configuration from the JSON file PATH (at most 1 MiB)\n"
+           "\n"
+           "Environment:\n"
+           "  ZURI_NETWORK=loopback  refuse every network connection to an address that is not a loopback\n"
+           "                         address (the tests set it)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {

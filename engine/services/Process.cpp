@@ -1,6 +1,9 @@
 #include "engine/services/Process.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -43,6 +46,12 @@ struct Actions {
     ~Actions() { posix_spawn_file_actions_destroy(&value); }
 };
 
+struct Attributes {
+    posix_spawnattr_t value;
+    Attributes() { posix_spawnattr_init(&value); }
+    ~Attributes() { posix_spawnattr_destroy(&value); }
+};
+
 std::vector<std::string> BuildEnvironment(const ProcessOptions& options) {
     std::vector<std::string> env;
     for (char** entry = environ; entry && *entry; ++entry) {
@@ -61,13 +70,17 @@ std::vector<std::string> BuildEnvironment(const ProcessOptions& options) {
 }
 
 // Splits completed lines off the stream's buffer into the result.
-void TakeLines(std::string& buffer, ProcessStream stream, std::vector<ProcessLine>& lines, bool atEnd) {
+void TakeLines(std::string& buffer, ProcessStream stream, ProcessResult& result, bool atEnd) {
+    std::string& text = stream == ProcessStream::Output ? result.output : result.errorOutput;
     size_t start = 0;
-    for (size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back({stream, buffer.substr(start, nl - start)});
+    for (size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
+        result.lines.push_back({stream, buffer.substr(start, nl - start)});
+        text.append(buffer, start, nl + 1 - start);
+    }
     buffer.erase(0, start);
     if (atEnd && !buffer.empty()) {
-        lines.push_back({stream, buffer});
+        result.lines.push_back({stream, buffer});
+        text += buffer + "\n";
         buffer.clear();
     }
 }
@@ -97,6 +110,10 @@ ProcessResult Process::Run(const std::vector<std::string>& argv, const std::file
         posix_spawn_file_actions_adddup2(&actions.value, err.write.fd, STDERR_FILENO);
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions.value, folder.c_str());
+    // A group of its own, so that a time-out reaches the children it started too.
+    Attributes attributes;
+    posix_spawnattr_setflags(&attributes.value, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes.value, 0);
 
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -109,16 +126,21 @@ ProcessResult Process::Run(const std::vector<std::string>& argv, const std::file
     env.push_back(nullptr);
 
     pid_t pid = 0;
-    int spawned = options.searchPath
-                      ? posix_spawnp(&pid, args[0], &actions.value, nullptr, args.data(), env.data())
-                      : posix_spawn(&pid, args[0], &actions.value, nullptr, args.data(), env.data());
+    int spawned =
+        options.searchPath
+            ? posix_spawnp(&pid, args[0], &actions.value, &attributes.value, args.data(), env.data())
+            : posix_spawn(&pid, args[0], &actions.value, &attributes.value, args.data(), env.data());
     out.write.Close();
     err.write.Close();
     if (spawned != 0) {
         result.error = ErrnoText(spawned);
+        result.missingProgram = spawned == ENOENT;
         return result;
     }
     result.started = true;
+    using Clock = std::chrono::steady_clock;
+    const bool bounded = options.timeout.count() > 0;
+    const Clock::time_point deadline = Clock::now() + options.timeout;
 
     std::string buffers[2];
     Fd* readers[2] = {&out.read, &err.read};
@@ -132,10 +154,23 @@ ProcessResult Process::Run(const std::vector<std::string>& argv, const std::file
                 fds[count] = {readers[i]->fd, POLLIN, 0};
                 which[count++] = i;
             }
-        if (::poll(fds, count, -1) < 0) {
+        int wait = -1;
+        if (bounded) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            wait = int(std::max<long long>(left, 0));
+        }
+        const int ready = ::poll(fds, count, wait);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             result.error = ErrnoText(errno);
+            break;
+        }
+        if (ready == 0 && bounded && Clock::now() >= deadline) {
+            // The whole group: a child's own children may hold the pipes, and would keep the reads
+            // (and this run) going after the child itself was gone.
+            ::kill(-pid, SIGKILL);
+            result.timedOut = true;
             break;
         }
         for (int k = 0; k < count; ++k) {
@@ -148,21 +183,34 @@ ProcessResult Process::Run(const std::vector<std::string>& argv, const std::file
             auto stream = i == 0 ? ProcessStream::Output : ProcessStream::Error;
             if (n <= 0) {
                 readers[i]->Close();
-                TakeLines(buffers[i], stream, result.lines, true);
+                TakeLines(buffers[i], stream, result, true);
                 continue;
             }
             buffers[i].append(chunk, size_t(n));
-            TakeLines(buffers[i], stream, result.lines, false);
+            TakeLines(buffers[i], stream, result, false);
         }
     }
     out.read.Close();
     err.read.Close();
+    for (int i = 0; i < 2; ++i)
+        TakeLines(buffers[i], i == 0 ? ProcessStream::Output : ProcessStream::Error, result, true);
 
     int status = 0;
-    pid_t waited;
-    do
+    pid_t waited = 0;
+    // A program may close its pipes and run on: the time-out still holds for the wait.
+    while (bounded && !result.timedOut) {
+        waited = ::waitpid(pid, &status, WNOHANG);
+        if (waited > 0 || (waited < 0 && errno != EINTR))
+            break;
+        if (Clock::now() >= deadline) {
+            ::kill(-pid, SIGKILL);
+            result.timedOut = true;
+            break;
+        }
+        ::usleep(2000);
+    }
+    while (waited == 0 || (waited < 0 && errno == EINTR))
         waited = ::waitpid(pid, &status, 0);
-    while (waited < 0 && errno == EINTR);
     if (waited < 0) {
         result.error = ErrnoText(errno);
         return result;
@@ -172,6 +220,14 @@ ProcessResult Process::Run(const std::vector<std::string>& argv, const std::file
     else if (WIFSIGNALED(status))
         result.exitStatus = 128 + WTERMSIG(status);
     return result;
+}
+
+Background<ProcessResult> Process::Start(std::vector<std::string> argv, std::filesystem::path folder,
+                                         ProcessOptions options) {
+    return RunInBackground<ProcessResult>(
+        [argv = std::move(argv), folder = std::move(folder), options = std::move(options)] {
+            return Run(argv, folder, options);
+        });
 }
 
 } // namespace engine

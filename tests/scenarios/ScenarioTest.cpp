@@ -2,6 +2,7 @@
 // traces; then the runner's own rules on small inputs.
 
 #include "engine/render/Texture2D.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ScenarioRunner.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <sstream>
 
 namespace fs = std::filesystem;
+using engine::testing::LoopbackHttpServer;
 using engine::testing::Scenario;
 using engine::testing::ScenarioRunner;
 
@@ -59,11 +62,15 @@ TEST_P(ScenarioFile, PlaysTheSameTwiceAndMeetsItsExpectations) {
 
     // Both traces are kept beside the build, for reading after a failure.
     const fs::path kept = fs::path(ZURI_BINARY).parent_path() / "scenario-traces" / TestName(file);
+    // One server for both plays, so that its port reads the same in both traces.
+    std::unique_ptr<LoopbackHttpServer> server;
+    if (scenario->serve)
+        server = std::make_unique<LoopbackHttpServer>(*scenario->serve);
     std::vector<std::vector<std::string>> traces;
     for (int run = 1; run <= 2; ++run) {
         const fs::path work = fs::temp_directory_path() /
                               fmt::format("zuri-scenario-{}-{}-{}", TestName(file), ::getpid(), run);
-        auto trace = ScenarioRunner::Play(*scenario, ZURI_BINARY, work, error);
+        auto trace = ScenarioRunner::Play(*scenario, ZURI_BINARY, work, error, server ? server->url() : "");
         std::error_code ec;
         fs::remove_all(work, ec);
         ASSERT_TRUE(trace) << error;
@@ -230,6 +237,33 @@ TEST(ScenarioRunner, APictureThatIsNotWrittenOrNotTheRunsSizeFailsTheRun) {
     EXPECT_FALSE(ScenarioRunner::Play(scenario, ZURI_BINARY, work, error));
     EXPECT_NE(error.find("the picture \"late.png\" of frame 8 was not written"), std::string::npos) << error;
     EXPECT_EQ(error.find("small.png"), std::string::npos) << error;
+    std::error_code ec;
+    fs::remove_all(work, ec);
+}
+
+TEST(ScenarioRunner, ServeAndEnvReachTheProgram) {
+    Scenario scenario = ParseText("scene \"Publisher Start\"\nserve tests/fixtures/fuzz/zip_archive\n"
+                                  "env ZURI_PROBE <server>/a\nrestart\nenv ZURI_OTHER \"two words\"\n");
+    ASSERT_TRUE(scenario.serve);
+    ASSERT_EQ(scenario.runs.size(), 2u);
+    using Variables = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(scenario.runs[0].environment, (Variables{{"ZURI_PROBE", "<server>/a"}}));
+    EXPECT_EQ(scenario.runs[1].environment,
+              (Variables{{"ZURI_PROBE", "<server>/a"}, {"ZURI_OTHER", "two words"}}))
+        << "a variable holds from its run on";
+
+    // The program reads the variable, with <server> read as the address: a content folder that does
+    // not exist ends the run with status 1, and the same scenario without it plays.
+    const fs::path work = fs::temp_directory_path() / fmt::format("zuri-scenario-env-{}", ::getpid());
+    std::string error;
+    Scenario plain =
+        ParseText("scene \"Publisher Start\"\nframes 2\nserve tests/fixtures/fuzz/zip_archive\n");
+    EXPECT_TRUE(ScenarioRunner::Play(plain, ZURI_BINARY, work, error)) << error;
+    Scenario misled = ParseText("scene \"Publisher Start\"\nframes 2\nserve tests/fixtures/fuzz/zip_archive\n"
+                                "env ZURI_CONTENT_DIR <server>/nowhere\n");
+    LoopbackHttpServer server(*misled.serve);
+    EXPECT_FALSE(ScenarioRunner::Play(misled, ZURI_BINARY, work, error, server.url()));
+    EXPECT_NE(error.find("ended with status 1"), std::string::npos) << error;
     std::error_code ec;
     fs::remove_all(work, ec);
 }

@@ -1,5 +1,6 @@
 #include "support/ScenarioRunner.h"
 
+#include "support/LoopbackHttpServer.h"
 #include "support/SlotRecord.h"
 
 #include "engine/input/ScriptedInputBackend.h"
@@ -12,11 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -191,6 +194,26 @@ void CopyInto(const fs::path& from, const fs::path& to) {
     fs::copy(from, to, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
 }
 
+constexpr std::string_view kServerWord = "<server>";
+
+bool IsVariableName(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+bool NamesServer(const std::string& value) {
+    return value.find(kServerWord) != std::string::npos;
+}
+
+// The value with every <server> read as the served folder's address.
+std::string WithServer(std::string value, const std::string& server) {
+    for (size_t at; (at = value.find(kServerWord)) != std::string::npos;)
+        value.replace(at, kServerWord.size(), server);
+    return value;
+}
+
 } // namespace
 
 std::vector<fs::path> ScenarioRunner::Find(const fs::path& folder) {
@@ -332,6 +355,20 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
                 // The editor's flag names its own first scene.
                 if (std::find(words.begin(), words.end(), "--edit") != words.end())
                     startNamed = true;
+            } else if (directive == "serve") {
+                count(1);
+                if (scenario.serve)
+                    throw LineError{"serve is given once: one server serves the whole scenario"};
+                scenario.serve = file_(words[0]);
+                if (!fs::is_directory(*scenario.serve))
+                    throw LineError{fmt::format("serve takes a folder, not {}", words[0])};
+            } else if (directive == "env") {
+                count(2);
+                if (!IsVariableName(words[0]))
+                    throw LineError{fmt::format("env takes a variable name, not \"{}\"", words[0])};
+                if (words[0] == "ZURI_NETWORK")
+                    throw LineError{"ZURI_NETWORK is loopback in every scenario run"};
+                run.environment.emplace_back(words[0], words[1]);
             } else if (directive == "input") {
                 if (rest.empty())
                     throw LineError{"input takes a line of an input script"};
@@ -369,8 +406,17 @@ std::optional<Scenario> ScenarioRunner::Parse(const std::string& text, const fs:
         }
         if (!startNamed)
             throw LineError{"no first scene: give level PATH or scene \"NAME\""};
+        if (!scenario.serve)
+            for (const ScenarioRun& each : scenario.runs) {
+                bool named = std::any_of(each.args.begin(), each.args.end(), NamesServer);
+                for (const auto& [name, value] : each.environment)
+                    named = named || NamesServer(value);
+                if (named)
+                    throw LineError{"<server> is named but no serve directive gives one"};
+            }
     } catch (const LineError& failure) {
-        error = number > 0 && failure.text.rfind("no first scene", 0) != 0
+        error = number > 0 && failure.text.rfind("no first scene", 0) != 0 &&
+                        failure.text.rfind("<server>", 0) != 0
                     ? fmt::format("{}:{}: {}", file.string(), number, failure.text)
                     : fmt::format("{}: {}", file.string(), failure.text);
         return std::nullopt;
@@ -466,7 +512,14 @@ std::string CheckPictures(const ScenarioRun& run, const fs::path& folder) {
 
 std::optional<std::vector<std::string>> ScenarioRunner::Play(const Scenario& scenario,
                                                              const fs::path& program,
-                                                             const fs::path& workFolder, std::string& error) {
+                                                             const fs::path& workFolder, std::string& error,
+                                                             const std::string& serverUrl) {
+    std::unique_ptr<LoopbackHttpServer> ownServer;
+    std::string server = serverUrl;
+    if (scenario.serve && server.empty()) {
+        ownServer = std::make_unique<LoopbackHttpServer>(*scenario.serve);
+        server = ownServer->url();
+    }
     const fs::path data = workFolder / "data";
     std::error_code ec;
     fs::remove_all(workFolder, ec);
@@ -517,9 +570,15 @@ std::optional<std::vector<std::string>> ScenarioRunner::Play(const Scenario& sce
         // Pictures are kept beside the program, one folder per scenario file.
         const fs::path pictures = program.parent_path() / "scenario-pictures" / scenario.file.stem();
         argv.insert(argv.end(), {"--screenshot-dir", pictures.string()});
-        argv.insert(argv.end(), run.args.begin(), run.args.end());
+        for (const std::string& arg : run.args)
+            argv.push_back(WithServer(arg, server));
+        ProcessOptions options;
+        for (const auto& [name, value] : run.environment)
+            options.environment.emplace_back(name, WithServer(value, server));
+        // No scenario reaches beyond the machine, whatever it configures.
+        options.environment.emplace_back("ZURI_NETWORK", "loopback");
         const fs::path root = fs::path(ZURI_SOURCE_DIR);
-        const ProcessResult result = Process::Run(argv, root);
+        const ProcessResult result = Process::Run(argv, root, options);
         if (!result.started || result.exitStatus != 0) {
             std::string tail;
             const size_t from = result.lines.size() > 8 ? result.lines.size() - 8 : 0;

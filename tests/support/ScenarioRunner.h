@@ -14,6 +14,10 @@
 //                               is written there through the save library, encrypted
 //   write "PATH" FILE           a file copied to PATH below the data folder before the next run
 //   args WORD...                more program flags
+//   serve DIR                   one loopback HTTP server (support/LoopbackHttpServer.h) on DIR for the
+//                               whole scenario, both plays included, so that its port is the same
+//   env NAME VALUE              a variable of the program's environment, from the current run on
+//                               (every run has ZURI_NETWORK=loopback, which env cannot change)
 //   input LINE                  one line of the input-script grammar, for the current run
 //   screenshot F NAME.png       the picture of frame F of the current run, kept beside the program
 //                               in scenario-pictures/<scenario name>/
@@ -22,6 +26,7 @@
 //   dump "FILE" "KEY"           after the last run, appends `end saved "FILE" "KEY" JSON`
 //   expect FRAME TOKEN...       the next trace line (after the previous match) that matches
 //   expect-none FRAME TOKEN...  no trace line matches
+// In args and env values, <server> reads as "http://127.0.0.1:PORT" of the served folder.
 // FRAME is a number, `*`, `A..B` or `end` (the dump lines); a TOKEN is literal, `*` (any one),
 // `**` (the rest), `V±T` (a number within T of V; `V+-T` too) or `~TEXT` (contains TEXT). An error
 // log line that no `expect` matched fails the scenario. Failures name FILE:LINE.
@@ -55,11 +60,14 @@ struct ScenarioRun {
     uint64_t seed = 1;
     std::optional<std::string> window;
     std::vector<std::string> args;
+    // (name, value) set for the program, in order.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 struct Scenario {
     std::filesystem::path file;
     std::vector<std::filesystem::path> dataFolders;
+    std::optional<std::filesystem::path> serve;
     std::vector<ScenarioRun> runs;
     std::vector<std::pair<std::string, std::string>> dumps;
     std::vector<ScenarioExpect> expects;
@@ -83,10 +91,11 @@ public:
     static std::string Check(const Scenario& scenario, const std::vector<std::string>& trace);
 
     // Runs the whole scenario once in a fresh data folder: the combined trace, or none with `error`.
-    static std::optional<std::vector<std::string>> Play(const Scenario& scenario,
-                                                        const std::filesystem::path& program,
-                                                        const std::filesystem::path& workFolder,
-                                                        std::string& error);
+    // `serverUrl` is the address of a server the caller started on the scenario's `serve` folder for
+    // both plays; without it a scenario that serves starts its own for this play.
+    static std::optional<std::vector<std::string>>
+    Play(const Scenario& scenario, const std::filesystem::path& program,
+         const std::filesystem::path& workFolder, std::string& error, const std::string& serverUrl = {});
 };
 
 } // namespace engine::testing
