@@ -79,7 +79,11 @@ std::string CommandLine::HelpText() {
            "  --gs-signin RESULT     the local game service's sign-in answer: success, canceled or error\n"
            "                         (default success)\n"
            "  --offline              run as a device without internet (analytics events are queued)\n"
-           "  --remote-config PATH   read the remote configuration from the JSON file PATH (at most 1 MiB)\n";
+           "  --remote-config PATH   read the remote configuration from the JSON file PATH (at most 1 MiB)\n"
+           "\n"
+           "Environment: ZURI_DATA_DIR (see --data-dir), ZURI_DEVELOPER_CODE (the developer code the "
+           "console's\n"
+           "cheat commands ask for, over <data>/developer/settings.json; default 315).\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {

@@ -19,6 +19,7 @@
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
+#include "engine/ui/ConsoleWindow.h"
 #include "game/bosses/BossScenes.h"
 #include "game/bosses/gravity/BossGravityFlow.h"
 #include "game/bosses/stove/BossStoveFlow.h"
@@ -360,6 +361,8 @@ int Program::Run(const std::vector<std::string>& args) {
         if (engine::Scene* first = engine::SceneManager::GetActiveScene();
             first && !DirectStartServices::IsStartUpScene(first->name))
             DirectStartServices::Make();
+        // Every run has the console: it is how developer mode is turned on.
+        engine::ui::ConsoleWindow::Create();
         // The key bindings load once the first scene stands, before the first frame reads input, so
         // that the store's object is not made in a scene of its own before any scene exists.
         bool bindingsLoaded = false;

@@ -1,4 +1,5 @@
 #include "devtools/LevelCheat.h"
+#include "devtools/DeveloperSettings.h"
 
 #include "Drumel.Common/GameEnums.h"
 #include "Drumel.Common/GameEvent.h"
@@ -31,6 +32,10 @@ void HideConsole() {
 } // namespace
 
 bool LevelCheat::GetCheatState(int /*code*/) {
+    return GetCheatState();
+}
+
+bool LevelCheat::GetCheatState() {
     try {
         return VeskSave::Load<bool>(CHEAT_KEY, CHEAT_FILE, false);
     } catch (const std::exception& error) {
@@ -66,7 +71,7 @@ bool LevelCheat::InDeveloperSession() {
 }
 
 void LevelCheat::SetCheatState(int code, bool state) {
-    if (code != FREE_MOVE_CODE)
+    if (code != DeveloperSettings::Get().developerCode)
         return;
     try {
         VeskSave::Save<bool>(CHEAT_KEY, state, CHEAT_FILE);
