@@ -357,12 +357,13 @@ int Program::Run(const std::vector<std::string>& args) {
         }
         Version::LoadAtStart();
         const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);
+        // Every run has the console (it is how developer mode is turned on), made before the first
+        // scene so that the input managers of that scene hear it too.
+        engine::ui::ConsoleWindow::Create();
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
         if (engine::Scene* first = engine::SceneManager::GetActiveScene();
             first && !DirectStartServices::IsStartUpScene(first->name))
             DirectStartServices::Make();
-        // Every run has the console: it is how developer mode is turned on.
-        engine::ui::ConsoleWindow::Create();
         // The key bindings load once the first scene stands, before the first frame reads input, so
         // that the store's object is not made in a scene of its own before any scene exists.
         bool bindingsLoaded = false;

@@ -25,8 +25,7 @@ const bool kDeveloperTestInstalled =
 
 // The skips are typed into the console; the game shows again once it hides.
 void HideConsole() {
-    if (engine::LogConsole::IsWindowShown())
-        engine::LogConsole::NotifyHidden();
+    engine::LogConsole::HideWindow();
 }
 
 } // namespace
