@@ -357,10 +357,9 @@ int Program::Run(const std::vector<std::string>& args) {
         }
         Version::LoadAtStart();
         const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);
-        // Every run has the console (it is how developer mode is turned on), made before the first
-        // scene so that the input managers of that scene hear it too.
-        engine::ui::ConsoleWindow::Create();
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
+        // Every run has the console: it is how developer mode is turned on.
+        engine::ui::ConsoleWindow::Create();
         if (engine::Scene* first = engine::SceneManager::GetActiveScene();
             first && !DirectStartServices::IsStartUpScene(first->name))
             DirectStartServices::Make();

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine::ui {
 
@@ -132,6 +133,7 @@ void ConsoleWindow::OnDestroy() {
 }
 
 void ConsoleWindow::OnShown() {
+    closing_ = false;
     if (GameObject* shown = panel.Get())
         shown->SetActive(true);
     scroll_ = 0;
@@ -189,8 +191,14 @@ void ConsoleWindow::Update() {
     }
     if (!LogConsole::IsWindowShown())
         return;
-    if (close) {
+    // The Escape that closes the window is the window's own: the game gets its keys back from the
+    // next frame on, or that press would also reach the pause it is bound to.
+    if (std::exchange(closing_, false)) {
         LogConsole::HideWindow();
+        return;
+    }
+    if (close) {
+        closing_ = true;
         return;
     }
     const int page = std::max(1, VisibleRows() - 1);

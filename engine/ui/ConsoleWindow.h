@@ -62,6 +62,7 @@ private:
     int seenScroll_ = -1;
     int totalRows_ = 0;
     std::array<bool, 512> held_{};
+    bool closing_ = false;
 };
 
 } // namespace engine::ui
