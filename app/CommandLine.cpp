@@ -84,6 +84,9 @@ std::string CommandLine::HelpText() {
            "  --remote-config PATH   read the remote configuration from the JSON file PATH (at most 1 MiB)\n"
            "\n"
            "Environment:\n"
+           "  ZURI_DATA_DIR          the data folder (see --data-dir)\n"
+           "  ZURI_DEVELOPER_CODE    the developer code the console's cheat commands ask for, over\n"
+           "                         <data>/developer/settings.json (default 315)\n"
            "  ZURI_NETWORK=loopback  refuse every network connection to an address that is not a loopback\n"
            "                         address (the tests set it)\n";
 }

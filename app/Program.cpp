@@ -23,6 +23,7 @@
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
 #include "engine/text/ShownName.h"
+#include "engine/ui/ConsoleWindow.h"
 #include "game/bosses/BossScenes.h"
 #include "game/bosses/gravity/BossGravityFlow.h"
 #include "game/bosses/stove/BossStoveFlow.h"
@@ -385,6 +386,8 @@ int Program::Run(const std::vector<std::string>& args) {
         Version::LoadAtStart();
         const int modeWatch = engine::PlayTrace::AddWatch("mode", TraceMode);
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
+        // Every run has the console: it is how developer mode is turned on.
+        engine::ui::ConsoleWindow::Create();
         if (engine::Scene* first = engine::SceneManager::GetActiveScene();
             first && !DirectStartServices::IsStartUpScene(first->name))
             DirectStartServices::Make();

@@ -1,9 +1,13 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/LogObservers.h"
 #include "engine/core/PlayTrace.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 
@@ -12,6 +16,9 @@ struct LogState {
     std::mutex mutex;
     LogLevel minimum = LogLevel::Info;
     Log::Sink sink;
+    std::vector<std::pair<int, Log::Sink>> observers;
+    int nextObserver = 1;
+    std::atomic<bool> observed = false;
     std::function<std::pair<int64_t, double>()> stamp;
 };
 LogState& State() {
@@ -53,6 +60,9 @@ void Log::Emit(LogLevel level, std::string message) {
     record.line = FormatLine(level, frame, time, record.message);
     if (level >= LogLevel::Warning && PlayTrace::IsOpen())
         PlayTrace::Write("log", fmt::format("{} {}", ToString(level), PlayTrace::Quote(record.message)));
+    if (level >= LogLevel::Info)
+        for (const auto& [id, observer] : state.observers)
+            observer(record);
     if (level < state.minimum)
         return;
     if (state.sink) {
@@ -68,8 +78,37 @@ bool Log::Traced() {
 }
 
 LogLevel Log::minimumLevel() {
+    const LogLevel shown = State().minimum;
+    return State().observed.load(std::memory_order_relaxed) ? std::min(shown, LogLevel::Info) : shown;
+}
+
+namespace LogObservers {
+
+int Add(Log::Sink observer) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    const int id = state.nextObserver++;
+    state.observers.emplace_back(id, std::move(observer));
+    state.observed = true;
+    return id;
+}
+
+void Remove(int id) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    std::erase_if(state.observers, [id](const auto& entry) { return entry.first == id; });
+    state.observed = !state.observers.empty();
+}
+
+bool Any() {
+    return State().observed.load(std::memory_order_relaxed);
+}
+
+LogLevel shownLevel() {
     return State().minimum;
 }
+
+} // namespace LogObservers
 
 void Log::SetMinimumLevel(LogLevel level) {
     std::lock_guard lock(State().mutex);

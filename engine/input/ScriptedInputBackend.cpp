@@ -39,11 +39,19 @@ std::vector<std::string> Words(std::string_view line) {
         if (i >= line.size())
             break;
         if (line[i] == '"') {
-            size_t end = line.find('"', i + 1);
-            if (end == std::string_view::npos)
+            // \" and \\ stand for themselves, so that a typed console line can hold a quoted
+            // argument; any other backslash is kept as written.
+            std::string word;
+            size_t at = i + 1;
+            while (at < line.size() && line[at] != '"') {
+                if (line[at] == '\\' && at + 1 < line.size() && (line[at + 1] == '"' || line[at + 1] == '\\'))
+                    ++at;
+                word += line[at++];
+            }
+            if (at >= line.size())
                 Fail("unterminated quoted name");
-            words.emplace_back(line.substr(i + 1, end - i - 1));
-            i = end + 1;
+            words.push_back(std::move(word));
+            i = at + 1;
             continue;
         }
         size_t start = i;

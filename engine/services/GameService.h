@@ -37,6 +37,8 @@ public:
     virtual bool IsAuthenticated() const = 0;
     virtual void ReportProgress(const std::string& id, double percent, ReportCallback callback) = 0;
     virtual void LoadAchievements(LoadCallback callback) = 0;
+    // The platform's own achievements screen.
+    virtual void ShowAchievementsUI() = 0;
 
     // The current engine's service; when none was installed, a LocalGameService whose sign-in succeeds.
     static GameService& Get();

@@ -116,4 +116,8 @@ void LocalGameService::LoadAchievements(LoadCallback callback) {
     });
 }
 
+void LocalGameService::ShowAchievementsUI() {
+    Log::Info("Achievements: {} unlocked", unlocked_.size());
+}
+
 } // namespace engine::services

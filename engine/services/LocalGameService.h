@@ -30,6 +30,8 @@ public:
     void ReportProgress(const std::string& id, double percent, ReportCallback callback) override;
     // Every unlocked id as completed; nothing while signed out.
     void LoadAchievements(LoadCallback callback) override;
+    // No platform screen here: logs "Achievements: N unlocked".
+    void ShowAchievementsUI() override;
 
     // The unlocked ids of a file's bytes (repeats dropped), or none when they are not such a file.
     static std::optional<std::vector<std::string>> ParseUnlocked(std::string_view bytes);

@@ -69,4 +69,8 @@ int ScriptedGameService::CountCalls(const std::string& operation, const std::str
     return count;
 }
 
+void ScriptedGameService::ShowAchievementsUI() {
+    Record("ShowAchievementsUI");
+}
+
 } // namespace engine::services

@@ -15,7 +15,8 @@ class ScriptedGameService final : public GameService {
 public:
     struct Call {
         int64_t frame = 0;
-        // "Authenticate", "ManualAuthenticate", "ReportProgress" or "LoadAchievements".
+        // "Authenticate", "ManualAuthenticate", "ReportProgress", "LoadAchievements" or
+        // "ShowAchievementsUI".
         std::string operation;
         std::string id;
         double percent = 0;
@@ -35,6 +36,7 @@ public:
     void ReportProgress(const std::string& id, double percent, ReportCallback callback) override;
     // The completed flags the service holds; nothing while signed out.
     void LoadAchievements(LoadCallback callback) override;
+    void ShowAchievementsUI() override;
 
     void FailNextReports(int count) { failReports_ = count; }
     void SetCompleted(const std::string& id, bool completed) { achievements_[id] = completed; }

@@ -69,6 +69,10 @@ void EventSystem::SetSelectedGameObject(GameObject* object, BaseEventData& data)
                      object ? object->name : std::string("nothing"));
         return;
     }
+    if (GameObject* holder = holder_.Get(); holder && object != holder) {
+        kept_ = object;
+        return;
+    }
     GameObject* old = selected_.Get();
     if (old == object)
         return;
@@ -82,6 +86,25 @@ void EventSystem::SetSelectedGameObject(GameObject* object, BaseEventData& data)
     }
     if (object && selected_.Get() == object)
         Execute<SelectHandler>(object, [&](SelectHandler& h) { h.OnSelect(data); });
+}
+
+void EventSystem::HoldSelection(GameObject* keeper) {
+    if (!keeper || holder_.Get() == keeper)
+        return;
+    if (!holder_.Get())
+        kept_ = selected_.Get();
+    holder_ = nullptr;
+    SetSelectedGameObject(keeper);
+    holder_ = keeper;
+}
+
+void EventSystem::ReleaseSelection() {
+    if (!holder_.Get())
+        return;
+    holder_ = nullptr;
+    GameObject* back = kept_.Get();
+    kept_ = nullptr;
+    SetSelectedGameObject(back);
 }
 
 void EventSystem::Submit() {
@@ -182,7 +205,7 @@ void EventSystem::ProcessNavigation() {
     } else {
         heldMove_ = MoveDirection::None;
     }
-    if (move != MoveDirection::None && !HandOverToPad())
+    if (move != MoveDirection::None && !selectionHeld() && !HandOverToPad())
         Move(move);
 
     // The shipped maps also bind the mouse's left button to "UI Submit"; that press is a pointer

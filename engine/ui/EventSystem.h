@@ -68,6 +68,13 @@ public:
     // object does nothing; a selection asked for from a deselect callback is refused.
     void SetSelectedGameObject(GameObject* object, BaseEventData& data);
     void SetSelectedGameObject(GameObject* object);
+    // Keeps the selection on `keeper` (a modal field) until `ReleaseSelection`: a selection asked for
+    // meanwhile is kept instead, to be given back at the release, and no moves are sent.
+    void HoldSelection(GameObject* keeper);
+    void ReleaseSelection();
+    bool selectionHeld() const { return holder_.Get() != nullptr; }
+    // What the release gives back.
+    GameObject* keptSelection() const { return kept_.Get(); }
     // Submits to the selected object (also done when "UI Submit" goes down).
     void Submit();
     // Sends a move to the selected object.
@@ -99,6 +106,8 @@ private:
     int slotId_ = 0;
     Ref<GameObject> selected_;
     Ref<GameObject> lastSelected_;
+    Ref<GameObject> holder_;
+    Ref<GameObject> kept_;
     bool deselecting_ = false;
     std::map<int, PointerEventData> pointers_;
     std::vector<int> seen_;

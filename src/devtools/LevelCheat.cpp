@@ -1,4 +1,5 @@
 #include "devtools/LevelCheat.h"
+#include "devtools/DeveloperSettings.h"
 
 #include "Drumel.Common/GameEnums.h"
 #include "Drumel.Common/GameEvent.h"
@@ -24,13 +25,16 @@ const bool kDeveloperTestInstalled =
 
 // The skips are typed into the console; the game shows again once it hides.
 void HideConsole() {
-    if (engine::LogConsole::IsWindowShown())
-        engine::LogConsole::NotifyHidden();
+    engine::LogConsole::HideWindow();
 }
 
 } // namespace
 
 bool LevelCheat::GetCheatState(int /*code*/) {
+    return GetCheatState();
+}
+
+bool LevelCheat::GetCheatState() {
     try {
         return VeskSave::Load<bool>(CHEAT_KEY, CHEAT_FILE, false);
     } catch (const std::exception& error) {
@@ -66,7 +70,7 @@ bool LevelCheat::InDeveloperSession() {
 }
 
 void LevelCheat::SetCheatState(int code, bool state) {
-    if (code != FREE_MOVE_CODE)
+    if (code != DeveloperSettings::Get().developerCode)
         return;
     try {
         VeskSave::Save<bool>(CHEAT_KEY, state, CHEAT_FILE);

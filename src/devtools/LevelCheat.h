@@ -9,15 +9,16 @@ class LevelCheat {
 public:
     LevelCheat() = delete;
 
-    static constexpr int FREE_MOVE_CODE = 315;
     static constexpr const char* CHEAT_KEY = "zuri free move cheat";
     static constexpr const char* CHEAT_FILE = "Save V2/ZuriMaker Raw.es3";
     static constexpr const char* NORMAL_STATE = "normal state";
 
     // The stored flag (the code is not read); false when the file cannot be read, which the save
     // library reports, and nothing is written.
-    static bool GetCheatState(int code = FREE_MOVE_CODE);
-    // Code 315 only: stores the flag, hands it to the scene's player registry, and logs it.
+    static bool GetCheatState();
+    static bool GetCheatState(int code);
+    // The developer code only (DeveloperSettings): stores the flag, hands it to the scene's player
+    // registry, and logs it.
     static void SetCheatState(int code, bool state);
     // The stored "normal state" flag of the cheat file; true when it is missing or cannot be read
     // (the reason is logged), so that a damaged file never turns developer mode on.

@@ -5,6 +5,7 @@
 
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "devtools/DeveloperSettings.h"
 #include "devtools/LevelCheat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -39,7 +40,7 @@ void ZuriPlayerManager::Start() {
 }
 
 void ZuriPlayerManager::LoadCheating() {
-    const bool cheat = LevelCheat::GetCheatState(LevelCheat::FREE_MOVE_CODE);
+    const bool cheat = LevelCheat::GetCheatState(DeveloperSettings::Get().developerCode);
     if (PlayerZuriUnit* unit = mainPlayerUnit.Get())
         if (auto* freeMove = unit->GetComponentInChildren<KittyCharacterFreeMove>(true)) {
             freeMove->gameObject()->SetActive(cheat);

@@ -1,6 +1,7 @@
 #include "game/services/LdInputManager.h"
 
 #include "engine/input/InputMapping.h"
+#include "engine/services/LogConsole.h"
 
 #include <cmath>
 
@@ -221,9 +222,17 @@ int LdInputManager::GetNumInput() const {
     return -1;
 }
 
+bool LdInputManager::ConsoleHoldsKeys() {
+    return engine::LogConsole::IsWindowShown();
+}
+
 void LdInputManager::PullAxis() {
     if (!player)
         return;
+    if (ConsoleHoldsKeys()) {
+        horizontalAxis_ = verticalAxis_ = zoomAxis_ = 0;
+        return;
+    }
     horizontalAxis_ = player->GetAxisRaw(LD_HORIZONTAL);
     verticalAxis_ = player->GetAxisRaw(LD_VERTICAL);
     float rawZoom = player->GetAxisRaw(LD_ZOOM);

@@ -124,8 +124,10 @@ public:
 
 private:
     bool Read(bool (engine::input::InputPlayer::*reader)(std::string_view) const, const char* action) const {
-        return player && (player->*reader)(action);
+        return player && !ConsoleHoldsKeys() && (player->*reader)(action);
     }
+    // An open console takes every key, in whichever scene it was opened.
+    static bool ConsoleHoldsKeys();
     float horizontalAxis_ = 0;
     float verticalAxis_ = 0;
     float zoomAxis_ = 0;

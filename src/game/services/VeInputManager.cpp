@@ -54,10 +54,9 @@ void VeInputManager::CalibrateDeadZone(Controller& joystick) {
 void VeInputManager::OnEnable() {
     InputMapping& mapping = InputMapping::Get();
     connectedId_ = mapping.controllerConnected.Add([this](Controller& c) { OnControllerConnected(c); });
-    if (engine::LogConsole::Exists()) {
-        consoleShownId_ = engine::LogConsole::AddWindowShown([this] { OnConsoleShown(); });
-        consoleHiddenId_ = engine::LogConsole::AddWindowHidden([this] { OnConsoleHidden(); });
-    }
+    // Heard whether or not the console is made yet: the first scene is built before it.
+    consoleShownId_ = engine::LogConsole::AddWindowShown([this] { OnConsoleShown(); });
+    consoleHiddenId_ = engine::LogConsole::AddWindowHidden([this] { OnConsoleHidden(); });
     if (mapping.isReady())
         lastActiveId_ = mapping.lastActiveControllerChanged.Add(
             [this](Controller& c) { CheckActiveControllerChange(c); });

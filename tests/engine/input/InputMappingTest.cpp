@@ -289,6 +289,7 @@ TEST_F(InputMappingTest, ScriptErrorsGiveTheLine) {
         {"x quit", "s.txt:1: bad frame"},
         {"2 type \"a\xff\"", "s.txt:1: the typed text is not UTF-8"},
         {"2 type", "s.txt:1: "},
+        {"2 type \"a\\\"", "s.txt:1: unterminated quoted name"},
         {"1 pad add 1 P kind", "s.txt:1: expected \"kind"},
         {"1 pad add 1 P kind sega", "s.txt:1: unknown pad kind \"sega\""},
         {"1 pad add 1 P kind xbox motors 1", "s.txt:1: unexpected \"motors\""},
@@ -310,6 +311,11 @@ TEST_F(InputMappingTest, ScriptErrorsGiveTheLine) {
     EXPECT_EQ((*events)[1].name, "Test Pad");
     EXPECT_EQ((*events)[9].name, "a b");
     EXPECT_EQ((*events)[1].padLayout, PadLayout::Generic);
+
+    // Typed text may hold a quote and a backslash; any other backslash stays as written.
+    auto typed = ScriptedInputBackend::Parse(R"(1 type "say \"a b\" c:\\d \n")", "s.txt", error);
+    ASSERT_TRUE(typed) << error;
+    EXPECT_EQ((*typed)[0].name, R"(say "a b" c:\d \n)");
 
     // A pad may say whose button printing it carries, after its motors or alone.
     auto pads = ScriptedInputBackend::Parse(

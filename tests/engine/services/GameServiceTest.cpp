@@ -100,6 +100,10 @@ TEST_F(GameServiceTest, LocalServiceKeepsUnlockedIdsInItsFileAndRefusesReportsWh
     EXPECT_EQ(records[0].id, "local.A");
     EXPECT_TRUE(records[0].completed);
     EXPECT_EQ(records[1].id, "local.B");
+
+    // No platform screen on this machine: the count of what is unlocked is the answer.
+    next.ShowAchievementsUI();
+    EXPECT_TRUE(HasLog("Achievements: 2 unlocked", LogLevel::Info));
 }
 
 TEST_F(GameServiceTest, LocalServiceReadsADamagedFileAsNothingUnlockedAndRewritesItAtTheNextSuccess) {
@@ -182,6 +186,9 @@ TEST_F(GameServiceTest, ScriptedServiceFollowsItsScriptAndRecordsEveryCall) {
     EXPECT_EQ(service.CountCalls("ManualAuthenticate"), 1);
     EXPECT_EQ(service.CountCalls("LoadAchievements"), 1);
     EXPECT_EQ(service.calls()[1].percent, 100);
+    service.ShowAchievementsUI();
+    EXPECT_EQ(service.CountCalls("ShowAchievementsUI"), 1);
+    EXPECT_EQ(service.calls().back().operation, "ShowAchievementsUI");
 }
 
 TEST_F(GameServiceTest, TheDefaultServiceIsLocalAndAReplacedServiceOwesNothing) {

@@ -8,6 +8,7 @@
 #include "Drumel.Common/GameEnums.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
+#include "devtools/DeveloperSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/events/BusObserver.h"
@@ -30,11 +31,11 @@ TEST_F(LevelCheatTest, TheFlagIsStoredReadBackAndLogged) {
     EXPECT_FALSE(LevelCheat::GetCheatState());
     LevelCheat::SetCheatState(314, true);
     EXPECT_FALSE(LevelCheat::GetCheatState()) << "another code does nothing";
-    LevelCheat::SetCheatState(LevelCheat::FREE_MOVE_CODE, true);
+    LevelCheat::SetCheatState(DeveloperSettings::Get().developerCode, true);
     EXPECT_TRUE(LevelCheat::GetCheatState());
     EXPECT_TRUE(HasLog("Zuri free move: true"));
     EXPECT_TRUE(std::filesystem::exists(dataDir() / LevelCheat::CHEAT_FILE));
-    LevelCheat::SetCheatState(LevelCheat::FREE_MOVE_CODE, false);
+    LevelCheat::SetCheatState(DeveloperSettings::Get().developerCode, false);
     EXPECT_FALSE(LevelCheat::GetCheatState());
 
     LevelCheat::SetTwoPlayerMode(1);

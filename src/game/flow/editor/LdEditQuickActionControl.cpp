@@ -52,13 +52,7 @@ void LdEditQuickActionControl::OnFireLdQuickAction(std::string key) {
         if (LdLevelAnalyzer* analyzer = Analyzer())
             analyzer->RatioCheck();
     } else if (key == CONSOLE) {
-        // Without a console there is no window to show.
-        if (engine::LogConsole::Exists()) {
-            if (engine::LogConsole::IsWindowShown())
-                engine::LogConsole::NotifyHidden();
-            else
-                engine::LogConsole::NotifyShown();
-        }
+        engine::LogConsole::ToggleWindow();
     } else if (key == UNIT_ANALYZER) {
         if (LdLevelAnalyzer* analyzer = Analyzer())
             analyzer->ToggleAnalyzer();

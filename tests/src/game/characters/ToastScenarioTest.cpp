@@ -6,6 +6,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/CameraBounds.h"
 #include "Vesk.LD.Runtime/model/ToastPlayerCheckPoint.h"
+#include "devtools/DeveloperSettings.h"
 #include "devtools/LevelCheat.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -314,7 +315,7 @@ TEST_F(ToastScenario, WithTheCheatStoredF6FliesTheToastThroughAWallAndLeavesItTh
     float speed = 0;
     Vector3 inWall;
     RunTwice([&] {
-        LevelCheat::SetCheatState(LevelCheat::FREE_MOVE_CODE, true);
+        LevelCheat::SetCheatState(DeveloperSettings::Get().developerCode, true);
         auto* catUnit =
             dynamic_cast<PlayerZuriUnit*>(Place(UnitType::PlayerKitty, GridRect({-10, 0}, {-10, 0})));
         auto* toastUnit =
@@ -359,7 +360,7 @@ TEST_F(ToastScenario, WithTheCheatStoredF6FliesTheToastThroughAWallAndLeavesItTh
         Run(4);
         inWall = toast->transform()->position();
         restored = toast->controller()->PlatformMask == mask;
-        LevelCheat::SetCheatState(LevelCheat::FREE_MOVE_CODE, false);
+        LevelCheat::SetCheatState(DeveloperSettings::Get().developerCode, false);
     });
     EXPECT_TRUE(frozen);
     EXPECT_TRUE(emptied);

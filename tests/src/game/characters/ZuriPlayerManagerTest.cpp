@@ -3,6 +3,7 @@
 
 #include "Vesk.LD.Runtime/model/PlayerCheckPoint.h"
 #include "Vesk.LD.Runtime/model/UnitData.h"
+#include "devtools/DeveloperSettings.h"
 #include "devtools/LevelCheat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -231,7 +232,7 @@ TEST_F(ZuriPlayerManagerTest, TheStoredCheatFlagSwitchesBothFreeMovesOnAndOff) {
     ASSERT_TRUE(kitty && toasty);
     EXPECT_FALSE(kitty->gameObject()->activeSelf());
     EXPECT_FALSE(toasty->gameObject()->activeSelf());
-    LevelCheat::SetCheatState(LevelCheat::FREE_MOVE_CODE, true);
+    LevelCheat::SetCheatState(DeveloperSettings::Get().developerCode, true);
     EXPECT_EQ(CountLogs("Zuri free move: true", LogLevel::Info), 1);
     EXPECT_TRUE(kitty->gameObject()->activeSelf());
     EXPECT_TRUE(toasty->gameObject()->activeSelf());
@@ -240,7 +241,7 @@ TEST_F(ZuriPlayerManagerTest, TheStoredCheatFlagSwitchesBothFreeMovesOnAndOff) {
     // A registry that starts later reads the stored flag itself.
     registry->LoadCheating();
     EXPECT_TRUE(kitty->gameObject()->activeSelf());
-    LevelCheat::SetCheatState(LevelCheat::FREE_MOVE_CODE, false);
+    LevelCheat::SetCheatState(DeveloperSettings::Get().developerCode, false);
     EXPECT_FALSE(kitty->gameObject()->activeSelf());
     EXPECT_FALSE(toasty->gameObject()->activeSelf());
 }

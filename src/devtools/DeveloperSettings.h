@@ -1,0 +1,24 @@
+#pragma once
+// The developer's configuration, read once on first use: built-in defaults, then the plain JSON file
+// "<data>/developer/settings.json" when it is there, then the environment. Nothing writes it; a
+// value that cannot be used is reported and the one before it stays.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+class DeveloperSettings {
+public:
+    static constexpr int32_t kDefaultDeveloperCode = 315;
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+    static constexpr const char* kFile = "developer/settings.json";
+    static constexpr const char* kCodeVariable = "ZURI_DEVELOPER_CODE";
+
+    // The code `cheat` and `uncheat` ask for.
+    int32_t developerCode = kDefaultDeveloperCode;
+
+    // Read from the program's data folder and environment at the first call.
+    static const DeveloperSettings& Get();
+    // The same reading from the given folder and the value of the variable (null: not set).
+    static DeveloperSettings Read(const std::filesystem::path& dataFolder, const char* codeVariable);
+};
