@@ -6,8 +6,11 @@
 #include "engine/math/Mathf.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 using engine::Mathf;
 using engine::Vector2Int;
@@ -16,6 +19,14 @@ namespace {
 
 bool RectAllowed(const GridRect& rect) {
     return LevelLimits::RectWithin(rect.start.x, rect.start.y, rect.end.x, rect.end.y);
+}
+
+bool PlaceAllowed(const Unit& unit, const GridRect& rect) {
+    if (RectAllowed(rect))
+        return true;
+    engine::Log::Error("LayerGrid: {} of unit {} is beyond the level limits; not placed", rect.ToString(),
+                       unit.uid());
+    return false;
 }
 
 } // namespace
@@ -144,18 +155,35 @@ void LayerGrid::SetValue(Unit& unit) {
 }
 
 void LayerGrid::SetValue(Unit& unit, std::span<const GridRect> rects) {
-    for (const GridRect& rect : rects)
-        SetUnitToGridRect(unit, rect);
+    CheckNotWalking("SetUnitToGridRect");
+    // A unit of many small rectangles (a camera bound's border is one per cell) gives each sector all
+    // of its blocks at once, so the sector makes room for them in one pass instead of one per cell.
+    std::vector<std::pair<LayerGridSector*, LayerGridSector::Block>> blocks;
+    for (const GridRect& rect : rects) {
+        if (!PlaceAllowed(unit, rect))
+            continue;
+        ForEachBlock(rect, [&](Vector2Int sector, int x0, int y0, int x1, int y1) {
+            blocks.emplace_back(&GetOrCreateGrid(sector), LayerGridSector::Block{x0, y0, x1, y1});
+            return false;
+        });
+    }
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    std::vector<LayerGridSector::Block> run;
+    for (std::size_t i = 0; i < blocks.size();) {
+        run.clear();
+        LayerGridSector* sector = blocks[i].first;
+        for (; i < blocks.size() && blocks[i].first == sector; ++i)
+            run.push_back(blocks[i].second);
+        sector->Add(run, unit.uid());
+    }
     AddUnitToDictionary(unit);
 }
 
 void LayerGrid::SetUnitToGridRect(const Unit& unit, const GridRect& rect) {
     CheckNotWalking("SetUnitToGridRect");
-    if (!RectAllowed(rect)) {
-        engine::Log::Error("LayerGrid: {} of unit {} is beyond the level limits; not placed", rect.ToString(),
-                           unit.uid());
+    if (!PlaceAllowed(unit, rect))
         return;
-    }
     ForEachBlock(rect, [&](Vector2Int sector, int x0, int y0, int x1, int y1) {
         GetOrCreateGrid(sector).Add(x0, y0, x1, y1, unit.uid());
         return false;

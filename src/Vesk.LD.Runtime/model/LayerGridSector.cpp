@@ -103,16 +103,22 @@ void LayerGridSector::MakeDense() {
     words_ = std::move(dense);
 }
 
-void LayerGridSector::MakeLists(int x0, int y0, int x1, int y1) {
+void LayerGridSector::MakeLists(std::span<const Block> blocks) {
     if (dense())
         return;
     std::vector<uint32_t> missing;
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y)
-            if (const uint32_t index = uint32_t(x) * uint32_t(height_) + uint32_t(y); !Find(index))
-                missing.push_back(index);
+    for (const Block& block : blocks)
+        for (int x = block.x0; x <= block.x1; ++x)
+            for (int y = block.y0; y <= block.y1; ++y)
+                if (const uint32_t index = uint32_t(x) * uint32_t(height_) + uint32_t(y); !Find(index))
+                    missing.push_back(index);
     if (missing.empty())
         return;
+    // One block walks its cells ascending; several may come in any order and overlap.
+    if (blocks.size() > 1) {
+        std::sort(missing.begin(), missing.end());
+        missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+    }
     const std::size_t lists = words_.size() / kSparseWords + missing.size();
     if (kSparseWords * lists >= kDenseWords * cellTotal()) {
         MakeDense();
@@ -122,7 +128,7 @@ void LayerGridSector::MakeLists(int x0, int y0, int x1, int y1) {
     const std::size_t needed = kSparseWords * lists;
     if (words_.capacity() < needed)
         words_.reserve(std::min(needed + needed / 8 + kSparseWords, kDenseWords * cellTotal()));
-    // Merge from the back, the missing indices ascending as the walk above made them.
+    // Merge from the back, the missing indices ascending.
     std::size_t from = words_.size();
     words_.resize(needed);
     std::size_t to = needed;
@@ -162,10 +168,16 @@ void LayerGridSector::AddTo(uint32_t* cell, int32_t uid) {
 }
 
 void LayerGridSector::Add(int x0, int y0, int x1, int y1, int32_t uid) {
-    MakeLists(x0, y0, x1, y1);
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y)
-            AddTo(Find(uint32_t(x) * uint32_t(height_) + uint32_t(y)), uid);
+    const Block block{x0, y0, x1, y1};
+    Add(std::span(&block, 1), uid);
+}
+
+void LayerGridSector::Add(std::span<const Block> blocks, int32_t uid) {
+    MakeLists(blocks);
+    for (const Block& block : blocks)
+        for (int x = block.x0; x <= block.x1; ++x)
+            for (int y = block.y0; y <= block.y1; ++y)
+                AddTo(Find(uint32_t(x) * uint32_t(height_) + uint32_t(y)), uid);
 }
 
 void LayerGridSector::Remove(int x0, int y0, int x1, int y1, int32_t uid) {

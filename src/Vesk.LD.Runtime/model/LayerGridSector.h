@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -44,8 +45,17 @@ public:
     bool HasValue(int x, int y) const { return At(x, y).hasValue(); }
     // Any cell of the block (clipped to the sector) holds a uid.
     bool AnyValue(int x0, int y0, int x1, int y1) const;
+    // A block of cells, corners included.
+    struct Block {
+        int x0, y0, x1, y1;
+    };
+
     // Appends the uid to every cell of the block, which must lie inside the sector.
     void Add(int x0, int y0, int x1, int y1, int32_t uid);
+    // The same as adding the blocks one by one, in their order, but the sector makes room for all of
+    // their cells in one pass: a unit made of many small blocks would otherwise shift the entries
+    // once per block.
+    void Add(std::span<const Block> blocks, int32_t uid);
     // Drops the uid's first occurrence from every cell of the block (inside the sector) that has it.
     void Remove(int x0, int y0, int x1, int y1, int32_t uid);
 
@@ -61,7 +71,7 @@ private:
     const uint32_t* Find(uint32_t index) const;
     uint32_t* Find(uint32_t index) { return const_cast<uint32_t*>(std::as_const(*this).Find(index)); }
     // Gives every cell of the block a list, keeping the entries sorted; may make the sector dense.
-    void MakeLists(int x0, int y0, int x1, int y1);
+    void MakeLists(std::span<const Block> blocks);
     void MakeDense();
     void AddTo(uint32_t* cell, int32_t uid);
 

@@ -4,6 +4,8 @@
 #include "support/EngineTest.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 using engine::Vector2Int;
@@ -190,4 +192,85 @@ TEST_F(LayerGridTest, ChangesDuringAWalkThrow) {
     EXPECT_FALSE(grid->IsOccupy(5, 5));
     grid->SetValue(*b);
     EXPECT_TRUE(grid->IsOccupy(5, 5));
+}
+
+// A unit placed from many rectangles in one call must leave the grid exactly as placing them one by
+// one does: the same lists in the same order, the same sectors and their storage, the same removal.
+TEST_F(LayerGridTest, ManyRectanglesAtOnceMatchOneByOne) {
+    using Rects = std::vector<GridRect>;
+    // A camera bound's border: one rectangle per cell, corners listed twice.
+    const auto border = [](int minX, int minY, int maxX, int maxY) {
+        Rects cells;
+        for (int y = minY; y <= maxY; ++y)
+            cells.emplace_back(minX, y), cells.emplace_back(maxX, y);
+        for (int x = minX; x <= maxX; ++x)
+            cells.emplace_back(x, maxY), cells.emplace_back(x, minY);
+        return cells;
+    };
+    struct Case {
+        const char* name;
+        Rects rects;
+    };
+    const Case cases[] = {
+        {"border across four sectors", border(-5, -3, 40, 20)},
+        {"border inside one sector", border(1, 1, 6, 4)},
+        {"overlapping blocks over sector edges",
+         {GridRect({10, 10}, {20, 18}), GridRect({14, 12}, {33, 12}), GridRect({-2, 15}, {17, 17}),
+          GridRect({10, 10}, {10, 10})}},
+        {"cells in falling order", {GridRect(31, 15), GridRect(16, 0), GridRect(15, 31), GridRect(0, 0)}},
+        {"most of a sector, turning it dense", {GridRect({0, 0}, {15, 10}), GridRect({3, 11}, {12, 15})}},
+        {"nothing", {}},
+    };
+    LayerGrid* oneByOne = engine::GameObject::Create("Layer One By One")->AddComponent<LayerGrid>();
+    oneByOne->Init({16, 16}, UnitLayer::Base);
+    // Units already there, so new lists merge among old ones and some cells spill.
+    const Rects existing = {GridRect({0, 0}, {3, 3}), GridRect({14, 14}, {17, 17}), GridRect(20, 12),
+                            GridRect({-5, -3}, {-5, 2}), GridRect({30, 0}, {31, 31})};
+    int32_t uid = 100;
+    for (const GridRect& rect : existing) {
+        Unit* unit = MakeUnit(UnitType::Crate, rect, uid++);
+        grid->SetValue(*unit);
+        oneByOne->SetValue(*unit);
+    }
+    const auto expectSame = [&](const char* name, const char* step) {
+        SCOPED_TRACE(std::string(name) + ", " + step);
+        EXPECT_EQ(grid->sectorCount(), oneByOne->sectorCount());
+        EXPECT_EQ(grid->GetAllUnits(), oneByOne->GetAllUnits());
+        for (int sx = -2; sx <= 3; ++sx) {
+            for (int sy = -2; sy <= 3; ++sy) {
+                LayerGridSector* a = grid->GetGrid({sx, sy});
+                LayerGridSector* b = oneByOne->GetGrid({sx, sy});
+                ASSERT_EQ(a != nullptr, b != nullptr) << sx << "," << sy;
+                if (a) {
+                    EXPECT_EQ(std::pair(a->dense(), a->listCount()), std::pair(b->dense(), b->listCount()))
+                        << sx << "," << sy;
+                }
+            }
+        }
+        for (int x = -10; x <= 45; ++x) {
+            for (int y = -10; y <= 35; ++y) {
+                std::vector<int32_t> inA, inB;
+                grid->ProcessAllUnits(Vector2Int(x, y), [&](Unit& unit) { inA.push_back(unit.uid()); });
+                oneByOne->ProcessAllUnits(Vector2Int(x, y), [&](Unit& unit) { inB.push_back(unit.uid()); });
+                ASSERT_EQ(inA, inB) << x << "," << y;
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        Unit* unit = MakeUnit(UnitType::CameraBounds, GridRect(0, 0), uid++);
+        grid->SetValue(*unit, c.rects);
+        for (const GridRect& rect : c.rects)
+            oneByOne->SetUnitToGridRect(*unit, rect);
+        oneByOne->AddUnitToDictionary(*unit);
+        expectSame(c.name, "added");
+        grid->Remove(*unit, c.rects);
+        oneByOne->Remove(*unit, c.rects);
+        expectSame(c.name, "removed");
+        // Added again after a removal, into the lists it left behind.
+        grid->SetValue(*unit, c.rects);
+        for (const GridRect& rect : c.rects)
+            oneByOne->SetUnitToGridRect(*unit, rect);
+        oneByOne->AddUnitToDictionary(*unit);
+        expectSame(c.name, "added again");
+    }
 }
