@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace engine {
-class Sprite;
+struct Sprite;
 }
 
 struct LdActionMenuEntryStyle {
