@@ -1,5 +1,6 @@
 #include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdConfirmDialog.h"
 #include "Vesk.LD.Runtime/editor/ui/LdTextInputDialog.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
@@ -104,7 +105,12 @@ void LdDialogManager::OnTextInputSubmit(std::string key, std::optional<std::stri
         Unit* unit = selectUnit.Get();
         if (!unit)
             return;
+        const std::string oldData = unit->GetProperty(textInputKey).value_or("");
         unit->SetProperty(textInputKey, newText);
+        // The unit may normalise what was typed: the history keeps what it holds now.
+        const std::string newData = unit->GetProperty(textInputKey).value_or("");
+        if (auto* history = engine::GameObject::FindObjectOfType<LdEditCommandManager>())
+            history->RecordPropertyDataChange(unit->uid(), textInputKey, oldData, newData);
     }
 }
 

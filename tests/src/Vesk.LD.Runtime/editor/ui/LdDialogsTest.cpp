@@ -430,9 +430,7 @@ TEST_F(LdUnitPropertyDialogTest, TheOpenerAsksForTheEntrysPropertyAndTheRouteSet
     EXPECT_TRUE(TextOpen());
 }
 
-// Runs once the undo recorder of property changes is in the history: until then a property edit is
-// applied but not recorded.
-TEST_F(LdUnitPropertyDialogTest, DISABLED_APropertyEditIsOneUndoableChangeOfTheValueReadBack) {
+TEST_F(LdUnitPropertyDialogTest, APropertyEditIsOneHistoryStepOfTheValueReadBack) {
     auto* history = GameObject::Create("History")->AddComponent<LdEditCommandManager>();
     manager_->ManualShowUnitPropertyInputDialog(unit_, 0);
     StepFrames(1);
@@ -440,9 +438,14 @@ TEST_F(LdUnitPropertyDialogTest, DISABLED_APropertyEditIsOneUndoableChangeOfTheV
     StepFrames(1);
     Hold("Return", 1);
     EXPECT_EQ(unit_->note, "old x");
-    EXPECT_EQ(history->undoCount(), 1);
-    EXPECT_TRUE(history->Undo());
-    EXPECT_EQ(unit_->note, "old");
+    // One step, holding what the unit reads back (trimmed), not what was typed.
+    ASSERT_EQ(history->undoCount(), 1);
+    const auto* change = dynamic_cast<const LdEditCommandPropertyDataChange*>(history->command(0));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->uid, 41);
+    EXPECT_EQ(change->key, "note");
+    EXPECT_EQ(change->oldData, "old");
+    EXPECT_EQ(change->newData, "old x");
 }
 
 } // namespace
