@@ -23,6 +23,7 @@
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/gadgets/GadgetTemplates.h"
 
+#include "src/game/flow/level/LevelFiles.h"
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
@@ -40,13 +41,7 @@ ZURI_COUNTING_ALLOCATOR()
 
 namespace {
 
-UnitData Record(int32_t uid, UnitType type, GridRect rect) {
-    UnitData record;
-    record.uid = uid;
-    record.type = type;
-    record.gridRect = rect;
-    return record;
-}
+using level_test::Record;
 
 LevelData BigLevel(size_t units) {
     LevelData level;

@@ -27,6 +27,7 @@
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/gadgets/GadgetTemplates.h"
 
+#include "src/game/flow/level/LevelFiles.h"
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
@@ -46,13 +47,7 @@ ZURI_COUNTING_ALLOCATOR()
 
 namespace {
 
-UnitData Record(int32_t uid, UnitType type, GridRect rect) {
-    UnitData record;
-    record.uid = uid;
-    record.type = type;
-    record.gridRect = rect;
-    return record;
-}
+using level_test::Record;
 
 // As the shipped levels' walls: drawn with the tiles of the level's theme.
 UnitData ThemeWall(int32_t uid, GridRect rect) {
