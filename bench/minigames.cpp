@@ -28,6 +28,7 @@
 #include "game/hub/minigames/snake/MiniGameFlowSnakeCat.h"
 #include "game/hub/minigames/snake/SnakeCat.h"
 #include "game/hub/minigames/squash/MgSquashBall.h"
+#include "game/hub/minigames/stacking/MiniGameFlowToastyStack.h"
 
 #include "support/CountingAllocator.h"
 
@@ -241,14 +242,23 @@ void BM_MiniGameFrameSnake(benchmark::State& state) {
                                        {false, false, true, false},
                                        {false, true, false, false},
                                        {false, false, false, true}};
-    int64_t frames = 0, allocations = 0, worst = 0;
+    // Two moves a side, a swallow every 20 frames.
+    const auto drive = [&](int64_t frame) {
+        if (frame % 66 == 0)
+            snake->Steer(turns[(frame / 66) % 4]);
+        if (frame % 20 == 0)
+            snake->PlaySwallow();
+    };
+    // One whole round of the square first: the body's mesh takes the room its shapes need once.
+    constexpr int64_t kCycle = 4 * 66;
+    for (int64_t frame = 0; frame < kCycle; ++frame) {
+        drive(frame);
+        run.engine->Step();
+    }
+    int64_t frames = kCycle, allocations = 0, worst = 0;
     const int64_t first = mesh->rebuildCount();
     for (auto _ : state) {
-        // Two moves a side.
-        if (frames % 66 == 0)
-            snake->Steer(turns[(frames / 66) % 4]);
-        if (frames % 20 == 0)
-            snake->PlaySwallow();
+        drive(frames);
         const int64_t rebuilds = mesh->rebuildCount();
         const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
         run.engine->Step();
@@ -256,9 +266,10 @@ void BM_MiniGameFrameSnake(benchmark::State& state) {
         worst = std::max(worst, mesh->rebuildCount() - rebuilds);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    const int64_t measured = frames - kCycle;
+    state.counters["allocs_per_frame"] = measured ? double(allocations) / double(measured) : 0.0;
     state.counters["rebuilds_per_frame"] =
-        frames ? double(mesh->rebuildCount() - first) / double(frames) : 0.0;
+        measured ? double(mesh->rebuildCount() - first) / double(measured) : 0.0;
     state.counters["max_rebuilds_in_a_frame"] = double(worst);
     state.counters["round_over"] = snake->brain && snake->brain->IsGameOver() ? 1 : 0;
 }
@@ -268,9 +279,36 @@ BENCHMARK(BM_MiniGameFrameSnake)
     ->Unit(benchmark::kMicrosecond);
 
 // The stacking round with the cat standing: a toast every second, a hazard every 5 to 10 s and the
-// catch box's overlap into its fixed ten entries each frame.
-const MiniGameCase kToastStack{"Toast Stack", [](MiniGameRun&, int64_t) {}};
-BENCHMARK_CAPTURE(BM_MiniGameFrame, toast_stack, kToastStack)
+// catch box's overlap into its fixed ten entries each frame. Allocations are counted on the frames
+// that spawn neither; the spawns report their own count per spawn.
+void BM_MiniGameFrameToastStack(benchmark::State& state) {
+    MiniGameRun run("Toast Stack");
+    auto* flow = engine::GameObject::FindObjectOfType<MiniGameFlowToastyStack>();
+    if (!run.ready || !flow) {
+        state.SkipWithError("the scene cannot be read");
+        return;
+    }
+    int64_t quietAllocations = 0, quiet = 0, spawnAllocations = 0, spawns = 0;
+    for (auto _ : state) {
+        const float toastDue = flow->spawnTime, hazardDue = flow->deadlyTime;
+        const int64_t was = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        const int64_t made = zuri::testing::AllocationsAndSlabBlocks() - was;
+        if (flow->spawnTime == toastDue && flow->deadlyTime == hazardDue) {
+            quietAllocations += made;
+            ++quiet;
+        } else {
+            spawnAllocations += made;
+            ++spawns;
+        }
+    }
+    state.counters["allocs_per_frame"] = quiet ? double(quietAllocations) / double(quiet) : 0.0;
+    state.counters["spawns"] = double(spawns);
+    state.counters["allocs_per_spawn"] = spawns ? double(spawnAllocations) / double(spawns) : 0.0;
+    state.counters["stack"] = double(flow->fallingToasts.size());
+}
+BENCHMARK(BM_MiniGameFrameToastStack)
+    ->Name("BM_MiniGameFrame/toast_stack")
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
 

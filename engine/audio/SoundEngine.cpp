@@ -179,6 +179,18 @@ uint32_t SoundEngine::PostEvent(const std::string& name, GameObject* object) {
     return id;
 }
 
+void SoundEngine::Prepare(const std::string& name, const GameObject* object) {
+    if (terminated_)
+        return;
+    Register(object);
+    const std::string_view view(name);
+    if (!view.starts_with(kPlayPrefix))
+        return;
+    eventNames_.insert(name);
+    if (view.starts_with("Play_sfx_"))
+        Blip(name);
+}
+
 std::vector<SoundEngine::Playing>::iterator SoundEngine::FindPlaying(uint32_t id) {
     return std::lower_bound(playing_.begin(), playing_.end(), id,
                             [](const Playing& entry, uint32_t wanted) { return entry.id < wanted; });

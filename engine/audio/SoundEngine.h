@@ -46,6 +46,10 @@ public:
 
     // The playing id, from 1; 0 when refused.
     uint32_t PostEvent(const std::string& name, GameObject* object);
+    // Makes ready what the first post of the event on the object would (its cue, its name, the
+    // object's entry), logging nothing: for sounds an object posts on its own in steady play (a
+    // sleeping cat's snore), so that their first post costs no allocation in a frame.
+    void Prepare(const std::string& name, const GameObject* object);
     // With no object the value is global; an object's own value wins over the global one.
     void SetRTPCValue(const std::string& name, float value, GameObject* object = nullptr);
     void SetState(const std::string& group, const std::string& state);

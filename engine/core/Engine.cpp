@@ -87,6 +87,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     });
     holder_ = std::make_shared<Scene>("DontDestroyOnLoad", "", true);
     holder_->loaded_ = true;
+    // The removal lists keep their storage from round to round; sized now, the first objects a run
+    // destroys in play (a spawn effect fading out) cost no allocation either.
+    constexpr size_t kRemovalLists = 64;
+    destroyQueue_.reserve(kRemovalLists);
+    destroySpare_.reserve(kRemovalLists);
+    graveyard_.reserve(kRemovalLists);
+    openLists_.reserve(kRemovalLists);
     gSignalled = false;
     std::signal(SIGINT, OnTerminationSignal);
     std::signal(SIGTERM, OnTerminationSignal);
@@ -155,6 +162,14 @@ void Engine::ObserversChanged() {
         if (observer.watch == 0)
             ++unwatchedObservers_;
         watchedObservers_ |= observer.watch;
+    }
+    // Observers come and go with modules, at start-up and loads: copy the list for the outermost
+    // removal now, so that the first removal in play does not. A removal telling them keeps its copy.
+    if (observerDepth_ == 0) {
+        if (observerCopies_.empty())
+            observerCopies_.emplace_back();
+        observerCopies_.front().observers = removalObservers_;
+        observerCopies_.front().version = observerVersion_;
     }
 }
 
@@ -338,10 +353,14 @@ void Engine::CollectGraveyard() {
     if (walkDepth_ > 0)
         return;
     if (!openLists_.empty()) {
-        auto open = std::move(openLists_);
+        // By index and cleared after, so that the list keeps its storage (a walk that leaves a hole
+        // in a list is common in play and must not allocate). Each owner is let go from a local, so
+        // that one freed here may open a list again: that entry is closed in the same pass.
+        for (size_t i = 0; i < openLists_.size(); ++i) {
+            openLists_[i].list->Close();
+            std::shared_ptr<Object> owner = std::move(openLists_[i].owner);
+        }
         openLists_.clear();
-        for (auto& entry : open)
-            entry.list->Close();
     }
     if (graveyard_.empty())
         return;

@@ -28,6 +28,14 @@ void Spline::SetPoints(std::vector<SplinePoint> points) {
     dirty_ = true;
 }
 
+void Spline::AssignPoints(std::span<const SplinePoint> points) {
+    points_.clear();
+    for (const SplinePoint& point : points)
+        points_.push_back(point.position);
+    controls_.assign(points.begin(), points.end());
+    dirty_ = true;
+}
+
 void Spline::SetSampleMode(SampleMode value) {
     sampleMode_ = value;
     dirty_ = true;

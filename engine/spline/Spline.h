@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     void SetPoints(std::vector<Vector3> points);
     // Replaces every point; positions are in world space.
     void SetPoints(std::vector<SplinePoint> points);
+    // The same, copied into the storage the spline holds: a path rebuilt as it moves allocates nothing
+    // once its storage has room.
+    void AssignPoints(std::span<const SplinePoint> points);
     SampleMode sampleMode() const { return sampleMode_; }
     void SetSampleMode(SampleMode value);
     // Builds the length table now rather than on the next query.

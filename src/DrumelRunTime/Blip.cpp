@@ -1,7 +1,6 @@
 #include "DrumelRunTime/Blip.h"
 
 #include "tween/TweenExt.h"
-#include "tween/TweenExtShape.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -23,11 +22,10 @@ void Blip::Play() {
     engine::Disc* shape = disc();
     if (!shape)
         return;
-    TweenExt::setTweenId(TweenExtShape::TweenRadius(shape, {0.0f, radius})
-                             .SetTime(showDuration)
-                             .SetEase(engine::Easing::InSine),
-                         radiusTween);
-    TweenExt::setTweenId(TweenExtShape::TweenThick(shape, {0.0f, thick})
+    TweenExt::setTweenId(
+        TweenDisc(&engine::Disc::radius, 0.0f, radius).SetTime(showDuration).SetEase(engine::Easing::InSine),
+        radiusTween);
+    TweenExt::setTweenId(TweenDisc(&engine::Disc::thickness, 0.0f, thick)
                              .SetTime(showDuration)
                              .SetEase(engine::Easing::InOutSine),
                          thickTween);
@@ -39,11 +37,11 @@ void Blip::Disapear() {
     engine::Disc* shape = disc();
     if (!shape)
         return;
-    TweenExt::setTweenId(TweenExtShape::TweenRadius(shape, {radius, radius + thick})
+    TweenExt::setTweenId(TweenDisc(&engine::Disc::radius, radius, radius + thick)
                              .SetTime(exitDuration)
                              .SetEase(engine::Easing::OutSine),
                          radiusTween);
-    TweenExt::setTweenId(TweenExtShape::TweenThick(shape, {thick, 0.0f})
+    TweenExt::setTweenId(TweenDisc(&engine::Disc::thickness, thick, 0.0f)
                              .SetTime(exitDuration)
                              .SetEase(engine::Easing::InOutSine),
                          thickTween);
@@ -54,6 +52,19 @@ void Blip::Disapear() {
                 engine::Destroy(object);
         });
     }
+}
+
+engine::Tween& Blip::TweenDisc(float engine::Disc::*field, float from, float to) {
+    return TweenExt::Tween(this, from, to).SetOnUpdate([this, field](float value) {
+        if (engine::Disc* shape = disc())
+            shape->*field = value;
+    });
+}
+
+void Blip::OnDestroy() {
+    radiusTween.Cancel();
+    thickTween.Cancel();
+    disapearTween.Cancel();
 }
 
 void Blip::Hide() {

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Disc;
-}
+class Tween;
+} // namespace engine
 
 class Blip : public SceneEffectBehavior {
 public:
@@ -30,7 +31,12 @@ public:
     void Disapear();
     void OnRaidusAndThick();
     void OnPreview();
+    void OnDestroy() override;
 
 private:
     engine::Disc* disc() const;
+    // A tween of one of the disc's fields whose update holds only the ring and the field, so that a
+    // ring played again and again (every catch of a stack) allocates nothing; the ring's own removal
+    // cancels it, and a disc removed alone is not written.
+    engine::Tween& TweenDisc(float engine::Disc::*field, float from, float to);
 };

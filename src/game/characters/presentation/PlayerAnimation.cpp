@@ -16,6 +16,7 @@
 #include "game/services/ZuriSFX.h"
 #include "tween/TweenExt.h"
 
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PositionConstraint.h"
@@ -116,6 +117,11 @@ void PlayerAnimation::Start() {
         visualRotationTFStartPos = rotation->localPosition();
     if (engine::Transform* wall = wallClimbTF.Get())
         wallClimbStartLocalPos = wall->localPosition();
+    // The sleep's sounds come from a random idle with no press behind it.
+    if (zuriSFX && SleepIndexUsable()) {
+        engine::audio::SoundEngine::Get().Prepare(zuriSFX->kittySleepBegin, gameObject());
+        engine::audio::SoundEngine::Get().Prepare(zuriSFX->kittySleepEnd, gameObject());
+    }
     if (randomIdleAnimations.empty())
         engine::Log::Warning("The cat's random idle list is empty: no random idles");
     else if (!SleepIndexUsable())

@@ -1,6 +1,7 @@
 #include "game/hub/minigames/frame/MiniGameScoreManager.h"
 
 #include "Drumel.Common/GameEvent.h"
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Transform.h"
@@ -36,6 +37,8 @@ void MiniGameScoreManager::Start() {
     HideScore();
     score_ = 0;
     UpdateScore(0);
+    // The tick of every point: ready before the first point, which comes in a frame of play.
+    engine::audio::SoundEngine::Get().Prepare(tickSFX, gameObject());
 }
 
 void MiniGameScoreManager::SetScore(int score) {

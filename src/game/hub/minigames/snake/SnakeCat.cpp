@@ -49,8 +49,15 @@ float SnakeCat::GridWidth() const {
 
 std::vector<engine::SplinePoint> SnakeCat::SplinePointsFor(const std::vector<Cell>& cells, float gridWidth) {
     std::vector<engine::SplinePoint> points;
+    SplinePointsFor(cells, gridWidth, points);
+    return points;
+}
+
+void SnakeCat::SplinePointsFor(const std::vector<Cell>& cells, float gridWidth,
+                               std::vector<engine::SplinePoint>& points) {
+    points.clear();
     if (cells.empty())
-        return points;
+        return;
     points.reserve(2 * cells.size() + 1);
     const auto add = [&](engine::Vector2 cell) {
         const engine::Vector3 at = AtCell(cell, gridWidth);
@@ -67,7 +74,6 @@ std::vector<engine::SplinePoint> SnakeCat::SplinePointsFor(const std::vector<Cel
     const size_t n = cells.size();
     const engine::Vector2 tail = n > 1 ? UnitStep(cells[n - 2], cells[n - 1]) : engine::Vector2();
     add(engine::Vector2(cells.back()) + tail);
-    return points;
 }
 
 SnakeCat::Clip SnakeCat::ClipFor(MeshForm form, float o, float length) {
@@ -88,6 +94,12 @@ int SnakeCat::SegmentCount(float length, float segmentLength) {
 void SnakeCat::Init() {
     snakeLength = static_cast<int>(std::nearbyint(engine::Vector2(headStartPos - buttStartPos).magnitude()));
     coordinates.clear();
+    // Room for a snake that fills its grid (and the cell its tail left), so that no move or growth
+    // of a round allocates.
+    const size_t cells = size_t(std::max(gridSize, 1)) * size_t(std::max(gridSize, 1)) + 1;
+    coordinates.reserve(std::max(cells, size_t(snakeLength) + 1));
+    splinePoints.reserve(2 * coordinates.capacity() + 1);
+    worldPoints_.reserve(splinePoints.capacity());
     for (int i = 0; i <= snakeLength; ++i) {
         const float t = snakeLength > 0 ? std::clamp(static_cast<float>(i) / snakeLength, 0.0f, 1.0f) : 0.0f;
         const engine::Vector2 at =
@@ -101,7 +113,7 @@ void SnakeCat::Init() {
         orgHeadMat = headRenderers[0]->sharedMaterial();
     const size_t n = coordinates.size();
     tailDirection = n > 1 ? UnitStep(coordinates[n - 2], coordinates[n - 1]) : engine::Vector2();
-    splinePoints = SplinePointsFor(coordinates, GridWidth());
+    SplinePointsFor(coordinates, GridWidth(), splinePoints);
     // The body runs straight between most of its points: sampled once there, the mesh it is rebuilt
     // into every frame of a slide stays light.
     if (engine::Spline* spline = splineComputer.Get())
@@ -119,14 +131,14 @@ void SnakeCat::ApplySpline() {
     if (!spline)
         return;
     // The points are in the grid's space; the spline keeps world positions.
-    std::vector<engine::SplinePoint> world = splinePoints;
+    worldPoints_.assign(splinePoints.begin(), splinePoints.end());
     const engine::Transform* space = spline->transform();
-    for (engine::SplinePoint& point : world) {
+    for (engine::SplinePoint& point : worldPoints_) {
         point.position = space->TransformPoint(point.position);
         point.tangent = space->TransformPoint(point.tangent);
         point.normal = space->TransformDirection(point.normal);
     }
-    spline->SetPoints(std::move(world));
+    spline->AssignPoints(worldPoints_);
 }
 
 void SnakeCat::FaceHead() {
@@ -211,7 +223,7 @@ void SnakeCat::PlayGameOver() {
 void SnakeCat::UpdateSplineCpuPoints(MeshForm form, bool failing) {
     const size_t n = coordinates.size();
     tailDirection = n > 1 ? UnitStep(coordinates[n - 2], coordinates[n - 1]) : engine::Vector2();
-    splinePoints = SplinePointsFor(coordinates, GridWidth());
+    SplinePointsFor(coordinates, GridWidth(), splinePoints);
     ApplySpline();
     FaceHead();
     tweenSnakeLength = static_cast<float>(snakeLength);

@@ -77,6 +77,8 @@ public:
     float swallowTime = 0.6f;
 
     std::vector<engine::SplinePoint> splinePoints;
+    // The points in world space, handed to the spline on every move.
+    std::vector<engine::SplinePoint> worldPoints_;
     int snakeLength = 0;
     float tweenSnakeLength = 0;
     engine::Vector3 inputDirection{1, 0, 0};
@@ -110,6 +112,9 @@ public:
     // The spline points of the cells: one beyond the head, each cell and the midpoints between
     // them, one beyond the tail; 2 × cells + 1 points in the grid's space.
     static std::vector<engine::SplinePoint> SplinePointsFor(const std::vector<Cell>& cells, float gridWidth);
+    // The same into `points`, which keeps its storage.
+    static void SplinePointsFor(const std::vector<Cell>& cells, float gridWidth,
+                                std::vector<engine::SplinePoint>& points);
     // The body's clip fractions at slide offset o for the drawn length L (the spline is L + 2 cells).
     struct Clip {
         double from = 0;

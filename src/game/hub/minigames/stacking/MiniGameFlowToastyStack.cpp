@@ -62,6 +62,8 @@ void MiniGameFlowToastyStack::OnReady() {
     }
     topLocalPosY = 0;
     currentTime = totalTimer + 1;
+    // Room for a round's catches (one toast a spawn gap), so that a catch does not grow the list.
+    fallingToasts.reserve(size_t(std::clamp(float(totalTimer) / spawnGap + 1, 1.0f, 1024.0f)));
     ShowTime();
 }
 
