@@ -88,6 +88,8 @@ struct EditorRun {
         engine::SceneManager::Register(GameLauncher::LEVEL_DESIGN, "Editor", &LevelDesignScene::Build);
         engine::SceneManager::LoadScene(GameLauncher::LEVEL_DESIGN, engine::LoadSceneMode::Single);
         StepFrames(3);
+        // Looked up once: a search of the whole scene in every stepped frame would be the bench's own cost.
+        session = engine::GameObject::FindObjectOfType<LdToolControl>();
     }
     ~EditorRun() {
         engine.reset();
@@ -98,7 +100,7 @@ struct EditorRun {
         for (int i = 0; i < frames; ++i)
             engine->Step();
     }
-    LdToolControl* tool() const { return engine::GameObject::FindObjectOfType<LdToolControl>(); }
+    LdToolControl* tool() const { return session.Get(); }
     // Steps until the condition holds; false after 20,000 frames.
     bool StepUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 20000; ++i) {
@@ -128,6 +130,7 @@ struct EditorRun {
     }
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Engine> engine;
+    engine::Ref<LdToolControl> session;
 };
 
 void BM_EditorIdleFrame(benchmark::State& state) {
@@ -136,7 +139,8 @@ void BM_EditorIdleFrame(benchmark::State& state) {
         state.SkipWithError("the level did not open");
         return;
     }
-    run.StepFrames(60);
+    // Past the open's notices, whose fading is the open's last step, not an idle frame's work.
+    run.StepFrames(600);
     int64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {

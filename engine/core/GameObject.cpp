@@ -78,7 +78,7 @@ void GameObject::Attach(std::shared_ptr<Component> component, int order, uint8_t
     raw->callbackMask_ = mask;
     raw->name = name;
     components_.push_back(std::move(component));
-    NoteStructureChange();
+    NoteStructureChange(*this);
     Engine& engine = Engine::Current();
     engine.allList_.Add(raw);
     if (mask & kFixedUpdateBit)

@@ -73,6 +73,8 @@ public:
         auto component = std::allocate_shared<T>(ObjectAllocator<T>(), std::forward<Args>(args)...);
         T* raw = component.get();
         raw->skippedRemoval_ = Component::SkippedRemovalCallbacksOf<T>();
+        if constexpr (requires { T::kWatchesStructure; })
+            watchesStructure_ = true;
         Attach(std::move(component), ExecutionOrderOf<T>(), CallbackMaskOf<T>());
         return raw;
     }
@@ -134,10 +136,29 @@ public:
     const ObjectList::Items& children() const { return children_.items(); }
     GameObject* parentObject() const { return parent_; }
 
-    // Grows whenever any object gains or loses a component or changes parent, so caches of
-    // hierarchy look-ups (a rect's parent rect and canvas) are checked with one compare.
+    // Grows whenever an object gains or loses a component, is made or removed, or changes parent, in
+    // a tree that holds a component whose class declares `kWatchesStructure` (the UI's rects and
+    // canvases), so caches of hierarchy look-ups (a rect's parent rect and canvas) are checked with
+    // one compare. Those caches are its only readers: a change among world objects alone, such as a
+    // level's units made a few per frame, leaves it as it is instead of making every rect look again.
     static uint64_t structureVersion() { return structureChanges_; }
-    static void NoteStructureChange() { ++structureChanges_; }
+    // A change at the object (its components, its being made or removed): counted when it or an
+    // ancestor watches the structure.
+    static void NoteStructureChange(const GameObject& object) {
+        if (object.WatchedHere())
+            ++structureChanges_;
+    }
+    // The object or one of its ancestors watches the structure.
+    bool WatchedHere() const {
+        for (const GameObject* walk = this; walk; walk = walk->parent_)
+            if (walk->watchesStructure_)
+                return true;
+        return false;
+    }
+    // The object or one of its descendants watches the structure.
+    bool WatchedBelow() const {
+        return !VisitPreOrder(true, [](const GameObject& object) { return !object.watchesStructure_; });
+    }
 
     // The first active object of that name in any loaded scene or the holder.
     static GameObject* Find(std::string_view name);
@@ -188,6 +209,7 @@ private:
     static void ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit);
 
     static inline uint64_t structureChanges_ = 1;
+    static void NoteStructureChange() { ++structureChanges_; }
     // The fields removal reads come first, in this order, so that with the base's flags they share
     // the object's second and third cache lines: removing a level's objects then misses on two lines
     // of each instead of three. The tag, the scene and the static flag, which removal does not read,
@@ -203,6 +225,8 @@ private:
     ComponentList components_;
     ObjectList children_;
     Scene* scene_ = nullptr;
+    // Once it held a component that watches the structure; never cleared, which only costs a count.
+    bool watchesStructure_ = false;
 
 public:
     std::string tag = "Untagged";

@@ -153,7 +153,8 @@ void EngineInternals::SetSceneRecursive(GameObject& object, Scene* scene) {
 void EngineInternals::AttachRoot(std::shared_ptr<GameObject> object, Scene& scene) {
     GameObject& raw = *object;
     raw.parent_ = nullptr;
-    GameObject::NoteStructureChange();
+    if (raw.WatchedBelow())
+        GameObject::NoteStructureChange();
     SetSceneRecursive(raw, &scene);
     scene.roots_.push_back(std::move(object));
 }
@@ -234,7 +235,7 @@ void EngineInternals::RemoveComponent(Component& component) {
         }
     }
     component.removed_ = true;
-    GameObject::NoteStructureChange();
+    GameObject::NoteStructureChange(*component.gameObject_);
     if (component.behaviour_)
         if (auto& source = static_cast<Behaviour&>(component).destroySource_)
             source->Cancel();
@@ -324,7 +325,7 @@ void EngineInternals::RemoveHeldObject(GameObject& object) {
     object.transform_->removed_ = true;
     Unregister(*object.transform_);
     object.removed_ = true;
-    GameObject::NoteStructureChange();
+    GameObject::NoteStructureChange(object);
     object.removing_ = false;
     if (object.parent_ && !object.parent_->removing_)
         DetachFromContainer(object);

@@ -207,6 +207,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
 
+    // Watchers above the old place, above the new one or below the object see the move.
+    const bool watched = self.WatchedHere() || (target && target->WatchedHere()) || self.WatchedBelow();
     std::shared_ptr<GameObject> owned = EngineInternals::TakeFromContainer(self);
     if (!owned)
         return;
@@ -220,7 +222,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         self.parent_ = nullptr;
         scene->roots_.push_back(std::move(owned));
     }
-    GameObject::NoteStructureChange();
+    if (watched)
+        GameObject::NoteStructureChange();
     MarkDirty();
     if (worldPositionStays) {
         if (target) {

@@ -139,8 +139,7 @@ GravityPoint* CharacterGravity::NearestGravityPoint() const {
 
 void CharacterGravity::UpdateGravityPointsList() {
     gravityPoints_.clear();
-    for (GravityPoint* point : GameObject::FindObjectsOfType<GravityPoint>())
-        gravityPoints_.emplace_back(point);
+    GravityPoint::CollectEnabled(gravityPoints_);
 }
 
 void CharacterGravity::ClearGravityPoints() {

@@ -192,6 +192,11 @@ void RenderSystem::RenderPicture() {
     Submit(true);
 }
 
+void RenderSystem::RenderPicture(Camera& camera) {
+    Draw(true, &camera);
+    Submit(true);
+}
+
 void RenderSystem::RenderStep() {
     const int64_t frame = engine_->time().frameCount;
     bool wanted = keepLast_ && ((lastFrame_ > 0 && frame == lastFrame_) || engine_->quitRequested());
@@ -265,7 +270,7 @@ void RenderSystem::DeliverPictures(int64_t frame) {
         }
 }
 
-void RenderSystem::Draw(bool build) {
+void RenderSystem::Draw(bool build, Camera* only) {
     list_.Clear();
     CloseDrawableHoles();
     if (layoutPass_)
@@ -283,7 +288,7 @@ void RenderSystem::Draw(bool build) {
         list_.Record("clear", 0);
     }
     for (Camera* camera : cameraOrder_) {
-        if (!camera->isActiveAndEnabled())
+        if (!camera->isActiveAndEnabled() || (only && camera != only))
             continue;
         if (build)
             RenderCamera(*camera);
@@ -291,7 +296,7 @@ void RenderSystem::Draw(bool build) {
             RunCallbacks(*camera, false);
     }
 
-    if (build && overlayPass_) {
+    if (build && overlayPass_ && !only) {
         RenderContext context;
         context.list = &list_;
         list_.BeginPass(nullptr, false, Color::clear(),

@@ -78,6 +78,9 @@ public:
     void Render();
     // Renders a frame now and rasterises it, headless too, so that render textures hold their pixels.
     void RenderPicture();
+    // The same for one camera alone, into its target: no other camera, no overlay, so a picture of
+    // the world (a level's thumbnail) costs only its own pass.
+    void RenderPicture(Camera& camera);
 
     // One frame's picture: RGBA rows top to bottom.
     struct Picture {
@@ -133,7 +136,8 @@ private:
     void RenderStep();
     // Fills the draw list; without `build`, runs only what drawing keeps current (the layout pass,
     // the stage callbacks) and leaves the list empty.
-    void Draw(bool build = true);
+    // Every active camera, or only `only` (and then no overlay).
+    void Draw(bool build = true, Camera* only = nullptr);
     // The callbacks of the stage for one camera.
     void RunCallbacks(Camera& camera, bool record);
     void Submit(bool picture);

@@ -13,6 +13,7 @@ class RectTransform;
 
 class Canvas final : public Behaviour {
 public:
+    static constexpr bool kWatchesStructure = true;
     int sortingOrder = 0;
 
     // From a CanvasScaler on the same object, else 1.

@@ -39,6 +39,8 @@ public:
 
 class RectTransform final : public Component {
 public:
+    // Its links (parent rect, canvas, parts) are kept until the hierarchy's structure changes.
+    static constexpr bool kWatchesStructure = true;
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

@@ -247,7 +247,8 @@ std::shared_ptr<engine::Texture2D> LdToolControl::SaveTexture2D(int width, int h
     target->Create();
     std::shared_ptr<engine::RenderTexture> previous = camera->targetTexture;
     camera->targetTexture = target;
-    engine::RenderSystem::Get().RenderPicture();
+    // The main camera's pass alone: the screen's other cameras and the editor's panels are not in it.
+    engine::RenderSystem::Get().RenderPicture(*camera);
     camera->targetTexture = previous;
     picture->ReadPixels(*target);
     target->Release();

@@ -7,6 +7,7 @@
 #include "Vesk.LD.Runtime/model/CameraBounds.h"
 #include "Vesk.LD.Runtime/model/CameraBoundsUnit.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LayerGrid.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
@@ -105,7 +106,15 @@ void LdCameraBoundsControl::Clear() {
 void LdCameraBoundsControl::Pulse() {
     const engine::Vector3 centre = WorldGrid::ScreenMidPointToWorldPos();
     CameraBoundsUnit* candidate = nullptr;
-    for (CameraBoundsUnit* room : Rooms()) {
+    pulseRooms_.clear();
+    const LdToolControl* control = toolControl.Get();
+    if (LayerGridManager* layers = control ? control->layerManager.Get() : nullptr)
+        layers->GetLayerGrid(UnitType::CameraBounds).ProcessAllUnits([this](Unit& unit) {
+            if (unit.type == UnitType::CameraBounds)
+                if (auto* room = dynamic_cast<CameraBoundsUnit*>(&unit))
+                    pulseRooms_.push_back(room);
+        });
+    for (CameraBoundsUnit* room : pulseRooms_) {
         const CameraBounds* bounds = room->cameraBounds.Get();
         if (bounds && bounds->IsInBounds(centre)) {
             candidate = room;

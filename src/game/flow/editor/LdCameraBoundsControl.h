@@ -72,4 +72,6 @@ protected:
 private:
     engine::Task<void> PulseLoop(engine::CancellationToken token);
     std::vector<CameraBoundsUnit*> Rooms() const;
+    // The pulse's rooms: kept between pulses, so that an idle editor allocates nothing for them.
+    std::vector<CameraBoundsUnit*> pulseRooms_;
 };
