@@ -2,9 +2,13 @@
 
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawCommand.h"
+#include "engine/render/RenderSystem.h"
 #include "tween/TweenExt.h"
 
 #include <algorithm>
@@ -29,6 +33,15 @@ void LdCursor::Awake() {
     if (LdCursor* older = instance.Get(); older && older != this)
         engine::Destroy(older);
     instance = this;
+    callbackId_ = engine::RenderSystem::Get().AddCallback(
+        engine::RenderStage::BeforePostProcessing, [this](engine::Camera& camera) { RenderCamera(camera); });
+    engine::PlayTrace::AddWatch("editor cursor", engine::Ref<engine::Object>(this),
+                                [self = engine::Ref<LdCursor>(this)]() -> std::optional<std::string> {
+                                    const LdCursor* cursor = self.Get();
+                                    if (!cursor || !cursor->gameObject()->activeInHierarchy())
+                                        return std::nullopt;
+                                    return cursor->TraceText();
+                                });
 }
 
 void LdCursor::Start() {
@@ -37,6 +50,8 @@ void LdCursor::Start() {
 }
 
 void LdCursor::OnDestroy() {
+    if (auto* system = engine::RenderSystem::TryGet())
+        system->RemoveCallback(callbackId_);
     if (instance.Get() == this)
         instance = nullptr;
 }
@@ -232,19 +247,42 @@ void LdCursor::UpdateMotion() {
 
 // ---- Drawing --------------------------------------------------------------------------------------
 
-void LdCursor::Tessellate(engine::Tessellator& shapes) {
-    const engine::Vector3 origin = transform()->position();
+void LdCursor::RenderCamera(engine::Camera& camera) {
+    if (&camera != engine::Camera::main() || !gameObject()->activeInHierarchy())
+        return;
+    engine::DrawCommand command(&camera);
+    command.thicknessSpace = engine::ThicknessSpace::Meters;
+    command.thickness = borderThickness;
+    command.dash.enabled = dashed;
     auto draw = [&](engine::Vector3 centre, engine::Vector3 size, engine::Color color) {
         if (color.a <= 0)
             return;
-        shapes.RoundedRect({centre.x - origin.x, centre.y - origin.y}, size.x, size.y, 0, borderThickness,
-                           color, color);
+        command.color = color;
+        command.RectangleBorder(centre, size.x, size.y);
     };
     draw(posThisFrame, sizeThisFrame, colorThisFrame);
     for (int i = 0; i < motionDrawCount; ++i) {
         const CursorMotionData& sample = motionDataList[static_cast<size_t>(i)];
         draw(sample.pos, sample.size, sample.color);
     }
+}
+
+std::string LdCursor::TraceText() const {
+    const engine::Vector3 corner =
+        worldCentre -
+        engine::Vector3(float(sizeInCells.x - 1), float(sizeInCells.y - 1), 0) * (WorldGrid::CellSize * 0.5f);
+    const engine::Vector2Int start = WorldGrid::GetGridPosByWorldPos(corner);
+    const char* word = "normal";
+    if (colorThisFrame.a <= 0)
+        word = "hidden";
+    else if (colorThisFrame == borderAlertColor)
+        word = "invalid";
+    else if (colorThisFrame == borderValidColor)
+        word = "valid";
+    else if (colorThisFrame == borderPickModeColor)
+        word = "pick";
+    return "(" + std::to_string(start.x) + "," + std::to_string(start.y) + ") " +
+           std::to_string(sizeInCells.x) + "x" + std::to_string(sizeInCells.y) + " " + word;
 }
 
 bool LdCursor::isBorderValidThisFrame() const {
