@@ -199,6 +199,8 @@ public:
     bool notInMode() const { return operatingState == ToolType::None; }
     bool cursorHovering() const { return !mainCursorHold && !subCursorHold; }
     bool isTwoFingerDrag() const;
+    // Entered once; the history asks it before an undo.
+    bool isEntered() const { return entered_; }
     bool justEnterCloneMode() const;
     bool cursorOnSelectUnit() const;
 
@@ -220,6 +222,8 @@ private:
     engine::input::PressGate gate_;
     bool entered_ = false;
     bool refreshSelection_ = false;
+    // Where the press that waits for a drag took its unit.
+    engine::Vector2Int pressCell_;
 };
 
 // The editor's tool loop on an object "Tool Update Loop" under `parent`, wired to the session, the

@@ -81,6 +81,7 @@ void LdToolUpdateLoop::UpdateUnitCreate() {
                     hovered->SetHoverHighLight(false);
                 hoverUnit = nullptr;
                 selectUnit = unit;
+                pressCell_ = WorldGrid::CurrentPos;
                 waitForSingleSelect = waitForMove = true;
             } else if (activedTool == ToolType::UnitPlace) {
                 operatingState = ToolType::UnitPlace;
@@ -163,7 +164,7 @@ void LdToolUpdateLoop::UpdateUnitCreate() {
                 if (Unit* unit = selectUnit.Get()) {
                     operatingState = ToolType::UnitMove;
                     if (UnitMoveTool* move = moveTool.Get())
-                        move->Enter(unit);
+                        move->Enter(unit, pressCell_);
                     SetCollisionHighlight(unit->type, true);
                 }
             } else if (moved && waitForSingleSelect) {

@@ -57,6 +57,10 @@ void UnitMoveTool::CursorPlacementEnter(const GridRect& rect) {
 }
 
 void UnitMoveTool::Enter(Unit* unit) {
+    Enter(unit, WorldGrid::CurrentPos);
+}
+
+void UnitMoveTool::Enter(Unit* unit, engine::Vector2Int grabCell) {
     LayerGridManager* layers = LayersOf(tool);
     if (!unit || !layers)
         return;
@@ -68,10 +72,12 @@ void UnitMoveTool::Enter(Unit* unit) {
     layers->RemoveUnit(unit);
     unit->ProcessChildren([&](Unit& child) { layers->RemoveUnit(&child); });
     CursorPlacementEnter(unit->gridRect());
-    dragStartPos = WorldGrid::CurrentPos;
+    dragStartPos = grabCell;
     orgStartPos = unit->gridRect().start;
     dragOffset = dragStartPos - orgStartPos;
     GameUtil::Dispatch(this, LDEvent::SetLdToolVisible, false);
+    // The drag starts a cell away from the press: the unit follows at once.
+    SetUnitToPos(WorldGrid::CurrentPos);
     const GridRect rect = unit->gridRect();
     SetAlignLinesShown(tool, true, &rect);
 }

@@ -30,6 +30,8 @@ public:
     Alignment alignment = Alignment::Free;
     TweenID moveTween;
 
+    // `grabCell` is the cell the press took the unit at: it stays under the cursor for the drag.
+    void Enter(Unit* unit, engine::Vector2Int grabCell);
     void Enter(Unit* unit);
     void Hold();
     // The moved unit when the move was kept (and recorded), none when it slid back.

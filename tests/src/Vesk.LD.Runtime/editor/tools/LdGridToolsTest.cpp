@@ -1,0 +1,401 @@
+// Editing on the grid in the real "Level Design" scene, with the pointer and keys as a designer uses
+// them: every edit is one step of the history whose undo gives back the level's saved form and whose
+// redo gives the edit back, refused edits add no step and change nothing, undo waits while a gesture
+// holds a unit, and leaving a gesture half-way puts every unit back on its grid.
+
+#include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdCursor.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
+#include "Vesk.LD.Runtime/model/WorldGrid.h"
+#include "engine/core/PlayTrace.h"
+#include "engine/core/Time.h"
+#include "support/EditorScene.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int32_t kFloor = 1000;
+constexpr int32_t kPillar = 1001;
+constexpr int32_t kCrate = 1002;
+
+class LdGridToolsTest : public engine::testing::EditorSceneTest {
+protected:
+    void SetUp() override {
+        EditorSceneTest::SetUp();
+        // A floor, a pillar standing on it, a crate and the two characters.
+        LevelData level("Tools");
+        auto add = [&](int32_t uid, UnitType type, GridRect rect) {
+            UnitData record;
+            record.uid = uid;
+            record.type = type;
+            record.gridRect = rect;
+            level.AddUnit(record);
+        };
+        add(kFloor, UnitType::Wall, {{0, 0}, {30, 1}});
+        add(kPillar, UnitType::Wall, {{20, 2}, {21, 6}});
+        add(kCrate, UnitType::Crate, {{16, 2}, {16, 2}});
+        add(1003, UnitType::PlayerKitty, {{2, 2}, {2, 2}});
+        add(1004, UnitType::PlayerToast, {{4, 2}, {4, 2}});
+        WriteLevel(level, "Tools");
+        OpenEditor();
+        ASSERT_TRUE(EditLevel("Tools"));
+        loop = session()->updateLoop.Get();
+        ASSERT_NE(loop, nullptr);
+        StepFrames(2);
+    }
+
+    // The pointer over the centre of a cell, through the screen's mapping to the grid.
+    void Point(Vector2Int cell) {
+        const Vector3 low = WorldGrid::ScreenPointToWorldPos({0, 0, 0});
+        const Vector3 high = WorldGrid::ScreenPointToWorldPos({1280, 720, 0});
+        const Vector3 centre = WorldGrid::GetWorldPosByGridPos(cell);
+        SetMouse({(centre.x - low.x) / (high.x - low.x) * 1280.0f,
+                  (centre.y - low.y) / (high.y - low.y) * 720.0f});
+    }
+    void Move(Vector2Int cell) {
+        Point(cell);
+        StepFrames(1);
+    }
+    void Down() {
+        SetMouseButton(0, true);
+        StepFrames(1);
+    }
+    void Up() {
+        SetMouseButton(0, false);
+        StepFrames(1);
+    }
+    void Click(Vector2Int cell) {
+        Move(cell);
+        Down();
+        Up();
+    }
+    // Drags from one cell to another, a cell a frame along x, then y.
+    void Drag(Vector2Int from, Vector2Int to) {
+        Move(from);
+        Down();
+        Vector2Int at = from;
+        while (at != to) {
+            if (at.x != to.x)
+                at.x += at.x < to.x ? 1 : -1;
+            else
+                at.y += at.y < to.y ? 1 : -1;
+            Move(at);
+        }
+        Up();
+    }
+    // A chord of keys pressed in one frame and released in the next.
+    void Press(const std::vector<std::string>& keys) {
+        const int64_t at = Time::frameCount() + 1;
+        std::string script;
+        for (const std::string& key : keys)
+            script += fmt::format("{} key down {}\n", at, key);
+        for (const std::string& key : keys)
+            script += fmt::format("{} key up {}\n", at + 1, key);
+        ASSERT_TRUE(Keys(script));
+        StepFrames(3);
+    }
+    void Choose(UnitType type) {
+        engine::Dispatch(nullptr, LDEvent::SelectUnitType, type);
+        StepFrames(1);
+    }
+    uint64_t Content() const { return history()->ContentHash().second; }
+    int Units() const { return history()->ContentHash().first; }
+    Unit* UnitAt(Vector2Int cell) const {
+        Unit* unit = nullptr;
+        return session()->layerManager->TryGetUnit(cell, UnitLayerMask::All, unit) ? unit : nullptr;
+    }
+    Unit* UnitOf(int32_t uid) const {
+        Unit* unit = nullptr;
+        return session()->layerManager->TryGetUnit(uid, unit) ? unit : nullptr;
+    }
+    int Refusals(const std::string& line) const {
+        int count = 0;
+        for (const std::string& text : TraceOf("editor"))
+            count += text == "editor " + line ? 1 : 0;
+        return count;
+    }
+
+    LdToolUpdateLoop* loop = nullptr;
+};
+
+TEST_F(LdGridToolsTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndGiveAgain) {
+    struct Gesture {
+        const char* name;
+        std::function<void()> run;
+        // Checked after the gesture, before its undo.
+        std::function<void()> check;
+    };
+    const Gesture gestures[] = {
+        {"paint a wall",
+         [&] {
+             Choose(UnitType::Wall);
+             Drag({5, 8}, {8, 10});
+         },
+         [&] {
+             Unit* wall = UnitAt({5, 8});
+             ASSERT_NE(wall, nullptr);
+             EXPECT_EQ(wall->gridRect().size(), Vector2Int(4, 3));
+         }},
+        {"paint from the other corner covers the same cells",
+         [&] {
+             Choose(UnitType::Wall);
+             Drag({13, 13}, {10, 16});
+         },
+         [&] {
+             Unit* wall = UnitAt({10, 13});
+             ASSERT_NE(wall, nullptr);
+             GridRect rect = wall->gridRect();
+             rect.Calibrate();
+             EXPECT_EQ(rect.start, Vector2Int(10, 13));
+             EXPECT_EQ(rect.end, Vector2Int(13, 16));
+         }},
+        {"place a crate",
+         [&] {
+             Choose(UnitType::Crate);
+             Click({12, 4});
+         },
+         [&] {
+             EXPECT_NE(UnitAt({12, 4}), nullptr);
+         }},
+        {"move the crate with a drag",
+         [&] {
+             Drag({16, 2}, {16, 5});
+         },
+         [&] {
+             EXPECT_EQ(UnitOf(kCrate)->gridRect().start, Vector2Int(16, 5));
+             EXPECT_EQ(UnitAt({16, 2}), nullptr);
+         }},
+        {"clone the selected crate with C and drop it",
+         [&] {
+             Choose(UnitType::Crate);
+             Click({16, 2});
+             ASSERT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
+             Press({"C"});
+             ASSERT_EQ(loop->operatingState, ToolType::UnitClone);
+             Move({9, 5});
+             Click({9, 5});
+         },
+         [&] {
+             Unit* clone = UnitAt({9, 5});
+             ASSERT_NE(clone, nullptr);
+             EXPECT_EQ(clone->type, UnitType::Crate);
+             EXPECT_NE(clone->uid(), kCrate);
+             EXPECT_EQ(UnitOf(kCrate)->gridRect().start, Vector2Int(16, 2));
+         }},
+        {"erase the crate by a release over it",
+         [&] {
+             engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::UnitDelete);
+             StepFrames(1);
+             Click({16, 2});
+             engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::UnitPaint);
+             StepFrames(1);
+         },
+         [&] { EXPECT_EQ(UnitOf(kCrate), nullptr); }},
+        {"delete the selected pillar with the Delete key",
+         [&] {
+             Click({20, 4});
+             ASSERT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
+             Press({"Delete"});
+         },
+         [&] {
+             EXPECT_EQ(UnitOf(kPillar), nullptr);
+             EXPECT_EQ(loop->operatingState, ToolType::None);
+         }},
+    };
+    for (const Gesture& gesture : gestures) {
+        SCOPED_TRACE(gesture.name);
+        const uint64_t before = Content();
+        const int steps = history()->commandIndex();
+        const int announced = EventCount("LDEvent.AddUndoCommand");
+        gesture.run();
+        EXPECT_EQ(history()->commandIndex(), steps + 1);
+        EXPECT_EQ(EventCount("LDEvent.AddUndoCommand"), announced + 1);
+        gesture.check();
+        const uint64_t after = Content();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(loop->operatingState, ToolType::None);
+        Press({"Left Ctrl", "Z"});
+        EXPECT_EQ(Content(), before);
+        Press({"Left Ctrl", "Y"});
+        EXPECT_EQ(Content(), after);
+        Press({"Left Ctrl", "Z"});
+        EXPECT_EQ(Content(), before);
+        // The undone step goes with the next one recorded.
+    }
+}
+
+TEST_F(LdGridToolsTest, RefusedEditsAddNoStepAndChangeNothing) {
+    struct Refused {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Refused cases[] = {
+        {"paint over the floor",
+         [&] {
+             Choose(UnitType::Wall);
+             Drag({8, 4}, {8, 1});
+         }},
+        {"place a crate on the pillar",
+         [&] {
+             Choose(UnitType::Crate);
+             // A press on a unit takes the unit: the crate's preview is dropped by the palette instead.
+             engine::Dispatch(nullptr, LDEvent::DragUnitType, UnitType::Crate);
+             Move({21, 3});
+             engine::Dispatch(nullptr, LDEvent::DropUnitType, UnitType::Crate);
+             StepFrames(1);
+         }},
+        {"move the crate onto the pillar slides it back",
+         [&] {
+             Drag({16, 2}, {20, 2});
+             StepSeconds(0.5);
+         }},
+        {"a clone dropped on the pillar goes",
+         [&] {
+             Click({16, 2});
+             Press({"C"});
+             Move({21, 4});
+             Click({21, 4});
+         }},
+        {"erase a character",
+         [&] {
+             engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::UnitDelete);
+             StepFrames(1);
+             Click({2, 2});
+             engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::UnitPaint);
+             StepFrames(1);
+         }},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = Content();
+        const int steps = history()->commandIndex();
+        c.run();
+        EXPECT_EQ(history()->commandIndex(), steps);
+        EXPECT_EQ(Content(), before);
+        EXPECT_EQ(UnitOf(kCrate)->gridRect().start, Vector2Int(16, 2));
+        EXPECT_EQ(loop->operatingState == ToolType::None || loop->operatingState == ToolType::UnitDelete,
+                  true)
+            << int(loop->operatingState);
+    }
+}
+
+TEST_F(LdGridToolsTest, UndoWaitsWhileAGestureHoldsAUnitAndWorksAfterTheRelease) {
+    Choose(UnitType::Wall);
+    Drag({5, 8}, {6, 9});
+    ASSERT_EQ(history()->commandCount(), 1);
+    struct Held {
+        const char* name;
+        ToolType state;
+        std::function<void()> start;
+        std::function<void()> end;
+    };
+    const Held cases[] = {
+        {"a move", ToolType::UnitMove,
+         [&] {
+             Move({16, 2});
+             Down();
+             Move({16, 3});
+             Move({16, 4});
+         },
+         [&] { Up(); }},
+        {"a paint", ToolType::UnitPaint,
+         [&] {
+             Move({10, 12});
+             Down();
+             Move({11, 12});
+         },
+         [&] { Up(); }},
+        {"a clone", ToolType::UnitClone,
+         [&] {
+             Click({20, 4});
+             Press({"C"});
+             Move({12, 12});
+         },
+         [&] { Press({"Escape"}); }},
+        {"the eraser held", ToolType::UnitDelete,
+         [&] {
+             engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::UnitDelete);
+             StepFrames(1);
+             Move({12, 14});
+             Down();
+         },
+         [&] {
+             Up();
+             engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::UnitPaint);
+             StepFrames(1);
+         }},
+    };
+    for (const Held& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        ASSERT_EQ(loop->operatingState, c.state);
+        const int index = history()->commandIndex();
+        const int refused = Refusals("refused undo");
+        // The event the side bar's button sends and the keys: neither acts.
+        engine::Dispatch(nullptr, LDEvent::UndoCommand);
+        EXPECT_EQ(history()->commandIndex(), index);
+        EXPECT_EQ(Refusals("refused undo"), refused + 1);
+        c.end();
+        const int steps = history()->commandCount();
+        engine::Dispatch(nullptr, LDEvent::UndoCommand);
+        EXPECT_EQ(history()->commandIndex(), steps - 2) << "after the release the same undo works";
+        engine::Dispatch(nullptr, LDEvent::RedoCommand);
+        EXPECT_EQ(history()->commandIndex(), steps - 1);
+    }
+}
+
+TEST_F(LdGridToolsTest, LeavingAGestureHalfWayPutsEveryUnitBackOnItsGrid) {
+    const uint64_t before = Content();
+    // A move held over empty cells, then the session's clean-up before a save or play-test.
+    Move({16, 2});
+    Down();
+    Move({16, 3});
+    Move({12, 8});
+    ASSERT_EQ(loop->operatingState, ToolType::UnitMove);
+    loop->ClearUp();
+    StepSeconds(0.5);
+    EXPECT_EQ(UnitAt({16, 2}), UnitOf(kCrate));
+    EXPECT_EQ(Content(), before);
+    SetMouseButton(0, false);
+    StepFrames(2);
+
+    // A painted rectangle half dragged goes without a trace.
+    Choose(UnitType::Wall);
+    Move({8, 8});
+    Down();
+    Move({9, 9});
+    ASSERT_EQ(loop->operatingState, ToolType::UnitPaint);
+    loop->ClearUp();
+    SetMouseButton(0, false);
+    StepFrames(2);
+    EXPECT_EQ(Content(), before);
+    EXPECT_EQ(history()->commandCount(), 0);
+}
+
+TEST_F(LdGridToolsTest, TheCursorFollowsThePointerAndShowsWhatAPressWouldDo) {
+    Choose(UnitType::Wall);
+    Move({8, 8});
+    EXPECT_EQ(LdCursor::instance->TraceText(), "(8,8) 1x1 normal");
+    Move({16, 2});
+    EXPECT_EQ(LdCursor::instance->TraceText(), "(16,2) 1x1 valid") << "a unit under the pointer";
+    Move({8, 4});
+    Down();
+    Move({8, 2});
+    Move({8, 1});
+    EXPECT_EQ(LdCursor::instance->TraceText(), "(8,1) 1x4 invalid") << "a paint over the floor";
+    Up();
+}
+
+} // namespace
