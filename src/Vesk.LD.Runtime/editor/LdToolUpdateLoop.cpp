@@ -4,10 +4,13 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/tools/LdResizeCursor.h"
+#include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitDeleteTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitMoveTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitPaintTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitPlaceTool.h"
+#include "Vesk.LD.Runtime/editor/tools/UnitResizeTool.h"
 #include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
@@ -160,6 +163,8 @@ void LdToolUpdateLoop::ClearUp() {
     GameUtil::Dispatch(this, LDEvent::SelectUnitEditTool, false);
     if (UnitPlaceTool* place = placeTool.Get())
         place->ClearPreview();
+    if (SplineEditTool* spline = splineEditTool.Get())
+        spline->ClearSelection();
 }
 
 void LdToolUpdateLoop::SetUpdating(bool on) {
@@ -284,6 +289,8 @@ void LdToolUpdateLoop::EnterTool(ToolType type) {
     case ToolType::SplineEdit:
         activedTool = type;
         operatingState = ToolType::None;
+        if (SplineEditTool* spline = splineEditTool.Get())
+            spline->UseConfig(selectUnitType);
         break;
     case ToolType::UnitPick:
         activedTool = ToolType::UnitPick;
@@ -544,7 +551,14 @@ LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool
     auto* paint = engine::GameObject::Create("Paint Tool", tools)->AddComponent<UnitPaintTool>();
     auto* eraser = engine::GameObject::Create("Delete Tool", tools)->AddComponent<UnitDeleteTool>();
     auto* move = engine::GameObject::Create("Move Tool", tools)->AddComponent<UnitMoveTool>();
-    place->tool = paint->tool = eraser->tool = move->tool = tool;
+    auto* resize = engine::GameObject::Create("Resize Tool", tools)->AddComponent<UnitResizeTool>();
+    auto* spline = engine::GameObject::Create("Spline Edit Tool", tools)->AddComponent<SplineEditTool>();
+    auto* handle = engine::GameObject::Create("Resize Cursor", tools)->AddComponent<LdResizeCursor>();
+    place->tool = paint->tool = eraser->tool = move->tool = resize->tool = spline->tool = tool;
+    resize->resizeCursor = handle;
+    loop->resizeTool = resize;
+    loop->resizeCursor = handle;
+    loop->splineEditTool = spline;
     loop->placeTool = place;
     loop->unitPaintTool = paint;
     loop->deleteTool = eraser;

@@ -32,7 +32,12 @@ class LdEditCommandManager;
 class LdInputManager;
 class LdToolControl;
 class Unit;
+class LdResizeCursor;
+class SplineEditTool;
+class SplineHeadUnit;
+class SplineBaseUnit;
 class UnitDeleteTool;
+class UnitResizeTool;
 class UnitMoveTool;
 class UnitPaintTool;
 class UnitPlaceTool;
@@ -66,6 +71,9 @@ public:
     engine::Ref<UnitPlaceTool> placeTool;
     engine::Ref<UnitDeleteTool> deleteTool;
     engine::Ref<UnitPaintTool> unitPaintTool;
+    engine::Ref<UnitResizeTool> resizeTool;
+    engine::Ref<LdResizeCursor> resizeCursor;
+    engine::Ref<SplineEditTool> splineEditTool;
     // Panels over which presses are not the editor's.
     std::vector<engine::Ref<engine::ui::RectTransform>> ignoreRects;
 
@@ -167,6 +175,9 @@ public:
     void ExitUnitMoveDummy();
     void RebuildDummy();
     void DestroyDummy();
+    // The head under the cursor that belongs to the selected spline (or is the selection itself).
+    SplineHeadUnit* IsSelectOnSplineHead() const;
+    SplineBaseUnit* IsSelectOnParentSplineBody() const;
     void EnterEditOperation(Unit* unit);
     void ExitSingleSelectAndEnterEdit();
     void CheckEnterTextEdit();

@@ -6,15 +6,20 @@
 
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/tools/LdResizeCursor.h"
+#include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitDeleteTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitMoveTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitPaintTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitPlaceTool.h"
+#include "Vesk.LD.Runtime/editor/tools/UnitResizeTool.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/ShapeRect.h"
+#include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
+#include "Vesk.LD.Runtime/model/SplineHeadUnit.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitMenuData.h"
@@ -81,8 +86,18 @@ void LdToolUpdateLoop::UpdateUnitCreate() {
                     hovered->SetHoverHighLight(false);
                 hoverUnit = nullptr;
                 selectUnit = unit;
-                pressCell_ = WorldGrid::CurrentPos;
-                waitForSingleSelect = waitForMove = true;
+                if (auto* head = dynamic_cast<SplineHeadUnit*>(unit);
+                    head && unit->type == UnitType::SplineHead && splineEditTool) {
+                    operatingState = ToolType::SplineEdit;
+                    splineEditTool->EnterMoveHead(head);
+                } else {
+                    pressCell_ = WorldGrid::CurrentPos;
+                    waitForSingleSelect = waitForMove = true;
+                }
+            } else if (activedTool == ToolType::SplineEdit) {
+                operatingState = ToolType::SplineEdit;
+                if (SplineEditTool* spline = splineEditTool.Get())
+                    spline->Enter(selectUnitType);
             } else if (activedTool == ToolType::UnitPlace) {
                 operatingState = ToolType::UnitPlace;
                 if (UnitPlaceTool* place = placeTool.Get())
@@ -132,6 +147,34 @@ void LdToolUpdateLoop::UpdateUnitCreate() {
         case ToolType::UnitMoveDummy:
             ExitUnitMoveDummy();
             break;
+        case ToolType::UnitResize: {
+            operatingState = ToolType::UnitSingleSelect;
+            if (UnitResizeTool* resize = resizeTool.Get())
+                resize->Exit();
+            if (Unit* unit = selectUnit.Get()) {
+                SetCollisionHighlight(unit->type, false);
+                SingleSelectUnit(unit);
+                CacheSelectUnitGridPos();
+                RebuildDummy();
+            }
+            break;
+        }
+        case ToolType::SplineEdit:
+            if (operatingState == activedTool)
+                if (SplineEditTool* spline = splineEditTool.Get()) {
+                    spline->UseConfig(selectUnitType);
+                    spline->CursorSelect();
+                }
+            if (SplineEditTool* spline = splineEditTool.Get())
+                spline->Exit();
+            OnSplineEditCursorUp();
+            break;
+        case ToolType::SingleSplineEdit:
+            if (SplineEditTool* spline = splineEditTool.Get())
+                spline->Exit();
+            operatingState = ToolType::UnitSingleSelect;
+            SingleSelectUnit(selectUnit.Get());
+            break;
         case ToolType::UnitPaint:
             operatingState = ToolType::None;
             if (UnitPaintTool* paint = unitPaintTool.Get())
@@ -175,6 +218,18 @@ void LdToolUpdateLoop::UpdateUnitCreate() {
             break;
         case ToolType::UnitMove:
         case ToolType::UnitMoveDummy:
+            break;
+        case ToolType::UnitResize:
+            if (moved)
+                if (UnitResizeTool* resize = resizeTool.Get()) {
+                    resize->MirrorResize = editor && editor->MoveAlignButton();
+                    resize->Hold();
+                }
+            break;
+        case ToolType::SplineEdit:
+        case ToolType::SingleSplineEdit:
+            if (SplineEditTool* spline = splineEditTool.Get())
+                spline->Hold();
             break;
         case ToolType::UnitPlace:
             if (moved) {
@@ -324,7 +379,7 @@ void LdToolUpdateLoop::UnitEditInputUpdate() {
                 ExitEditOperation();
             break;
         case ToolType::UnitSingleSelect:
-            if (cursorOnSelectUnit())
+            if (cursorOnSelectUnit() || IsSelectOnSplineHead())
                 ExitSingleSelectAndEnterEdit();
             break;
         case ToolType::UnitClone:
@@ -403,6 +458,7 @@ void LdToolUpdateLoop::OnUnitPickSubCursorUp() {
 }
 
 void LdToolUpdateLoop::OnSplineEditCursorUp() {
+    // The spline tool's own release ran before: it kept or dropped the chain.
     operatingState = ToolType::None;
     WorldGrid::ResetCursorMoved();
     GameUtil::Dispatch(this, LDEvent::SetLdToolVisible, true);
@@ -529,6 +585,43 @@ void LdToolUpdateLoop::UnitSingleSelectUpdate() {
         hoverState = HoverState::ResizePreview;
         justHoverState = HoverState::ResizePreview;
     }
+    if (LdResizeCursor* handle = resizeCursor.Get()) {
+        if (justHoverState == HoverState::ResizePreview) {
+            handle->SetVisible(true);
+            handle->SetCursor(selectEdge);
+        } else if (justHoverState == HoverState::Hover) {
+            handle->SetVisible(false);
+        }
+        handle->MoveUpdateRaw();
+    }
+}
+
+SplineHeadUnit* LdToolUpdateLoop::IsSelectOnSplineHead() const {
+    Unit* selected = selectUnit.Get();
+    if (!selected)
+        return nullptr;
+    if (auto* head = dynamic_cast<SplineHeadUnit*>(selected))
+        return head;
+    auto* body = dynamic_cast<SplineBaseUnit*>(selected);
+    const LayerGridManager* layers = layerManager.Get();
+    if (!body || !layers || !UnitTypeExtensions::IsSplineBody(body->type))
+        return nullptr;
+    Unit* under = nullptr;
+    if (!layers->TryGetUnit(WorldGrid::CurrentPos, UnitLayerMask::All, under) || !under)
+        return nullptr;
+    if (auto* head = dynamic_cast<SplineHeadUnit*>(under); head && body->IsHeadBelong(head))
+        return head;
+    SplineHeadUnit* inside = nullptr;
+    if (under == body && body->IsInsideHeadBelong(WorldGrid::CurrentPos, inside))
+        return inside;
+    return nullptr;
+}
+
+SplineBaseUnit* LdToolUpdateLoop::IsSelectOnParentSplineBody() const {
+    auto* head = dynamic_cast<SplineHeadUnit*>(selectUnit.Get());
+    SplineBaseUnit* body = head ? head->bodyUnit.Get() : nullptr;
+    LayerGridManager* layers = layerManager.Get();
+    return body && layers && layers->IsUnitAtPos(WorldGrid::CurrentPos, *body) ? body : nullptr;
 }
 
 GridRectEdge LdToolUpdateLoop::GetHoverGridRectEdge(engine::Vector3 p) const {
@@ -569,9 +662,22 @@ void LdToolUpdateLoop::OnSingleSelectCursorDown() {
         ExitSingleSelectOperation();
         return;
     }
-    // 1: an edge resizes, once the resize tool is there.
+    // 1
     selectEdge = GetHoverGridRectEdge(WorldGrid::CursorWorldPosRaw);
+    if (selectEdge != GridRectEdge::NONE && resizeTool) {
+        operatingState = ToolType::UnitResize;
+        resizeTool->Enter(unit, selectEdge, selectLayerMask);
+        SetCollisionHighlight(unit->type, true);
+        return;
+    }
     // 2
+    if (!dummyUnit) {
+        if (SplineHeadUnit* head = IsSelectOnSplineHead(); head && splineEditTool) {
+            operatingState = ToolType::SingleSplineEdit;
+            splineEditTool->EnterMoveHead(head);
+            return;
+        }
+    }
     if (Unit* dummy = dummyUnit.Get()) {
         GridRect rect = dummy->gridRect();
         rect.Calibrate();
@@ -588,6 +694,8 @@ void LdToolUpdateLoop::OnSingleSelectCursorDown() {
         return;
     }
     // 4
+    if (LdResizeCursor* handle = resizeCursor.Get())
+        handle->SetVisible(false);
     ExitUnitSingleSelect();
     DestroyDummy();
     operatingState = ToolType::UnitMove;
@@ -605,6 +713,8 @@ void LdToolUpdateLoop::ExitUnitSingleSelect() {
 }
 
 void LdToolUpdateLoop::ExitSingleSelectOperation() {
+    if (LdResizeCursor* handle = resizeCursor.Get())
+        handle->SetVisible(false);
     if (dummyUnit) {
         DestroyDummy();
         if (Unit* unit = selectUnit.Get())
@@ -661,6 +771,8 @@ void LdToolUpdateLoop::EnterEditOperation(Unit* unit) {
 }
 
 void LdToolUpdateLoop::ExitSingleSelectAndEnterEdit() {
+    if (LdResizeCursor* handle = resizeCursor.Get())
+        handle->SetVisible(false);
     ClearPopUpUnit();
     hoverState = HoverState::None;
     DestroyDummy();
@@ -840,6 +952,24 @@ void LdToolUpdateLoop::CancelGesture() {
     case ToolType::UnitPlace:
         SetCollisionHighlight(selectUnitType, false);
         operatingState = ToolType::None;
+        break;
+    case ToolType::UnitResize:
+        if (UnitResizeTool* resize = resizeTool.Get())
+            resize->Cancel();
+        if (const Unit* unit = selectUnit.Get())
+            SetCollisionHighlight(unit->type, false);
+        operatingState = ToolType::UnitSingleSelect;
+        CacheSelectUnitGridPos();
+        break;
+    case ToolType::SplineEdit:
+    case ToolType::SingleSplineEdit:
+        if (SplineEditTool* spline = splineEditTool.Get())
+            spline->Cancel();
+        operatingState =
+            operatingState == ToolType::SingleSplineEdit ? ToolType::UnitSingleSelect : ToolType::None;
+        if (operatingState == ToolType::None)
+            selectUnit = nullptr;
+        GameUtil::Dispatch(this, LDEvent::SetLdToolVisible, true);
         break;
     case ToolType::CanvasMove:
     case ToolType::TouchCanvasMove:

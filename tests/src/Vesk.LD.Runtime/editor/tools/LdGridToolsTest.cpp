@@ -10,6 +10,7 @@
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/PlayTrace.h"
@@ -63,6 +64,35 @@ protected:
         const Vector3 centre = WorldGrid::GetWorldPosByGridPos(cell);
         SetMouse({(centre.x - low.x) / (high.x - low.x) * 1280.0f,
                   (centre.y - low.y) / (high.y - low.y) * 720.0f});
+    }
+    // The pointer over a world point, unsnapped.
+    void PointWorld(Vector3 at) {
+        const Vector3 low = WorldGrid::ScreenPointToWorldPos({0, 0, 0});
+        const Vector3 high = WorldGrid::ScreenPointToWorldPos({1280, 720, 0});
+        SetMouse({(at.x - low.x) / (high.x - low.x) * 1280.0f, (at.y - low.y) / (high.y - low.y) * 720.0f});
+        StepFrames(1);
+    }
+    // Draws a chain: a cell a frame, then frames enough for the tiles to catch up.
+    void DrawChain(Vector2Int from, Vector2Int to) {
+        Move(from);
+        Down();
+        Vector2Int at = from;
+        while (at != to) {
+            if (at.x != to.x)
+                at.x += at.x < to.x ? 1 : -1;
+            else
+                at.y += at.y < to.y ? 1 : -1;
+            Move(at);
+        }
+        StepFrames(6);
+        Up();
+    }
+    std::vector<Vector2Int> Tiles(Unit* unit) const {
+        std::vector<Vector2Int> starts;
+        if (auto* spline = dynamic_cast<SplineBaseUnit*>(unit); spline && spline->coordinateList)
+            for (const GridRect& tile : *spline->coordinateList)
+                starts.push_back(tile.start);
+        return starts;
     }
     void Move(Vector2Int cell) {
         Point(cell);
@@ -203,6 +233,55 @@ TEST_F(LdGridToolsTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndGiveAgain) {
              StepFrames(1);
          },
          [&] { EXPECT_EQ(UnitOf(kCrate), nullptr); }},
+        {"resize the pillar by its right edge",
+         [&] {
+             Click({20, 4});
+             ASSERT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
+             StepSeconds(0.6);
+             PointWorld({21.9f, 4.5f, 0});
+             Down();
+             for (float x : {22.9f, 23.9f, 24.9f})
+                 PointWorld({x, 4.5f, 0});
+             Up();
+             EXPECT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
+             Press({"Escape"});
+         },
+         [&] {
+             GridRect rect = UnitOf(kPillar)->gridRect();
+             rect.Calibrate();
+             EXPECT_EQ(rect.start, Vector2Int(20, 2));
+             EXPECT_EQ(rect.end, Vector2Int(24, 6));
+         }},
+        {"resize the pillar mirrored with Alt",
+         [&] {
+             Click({20, 4});
+             // Past the double press, which would open the unit's edit menu.
+             StepSeconds(0.6);
+             PointWorld({21.9f, 4.5f, 0});
+             ASSERT_TRUE(Keys(fmt::format("{} key down Left Alt", Time::frameCount() + 1)));
+             Down();
+             PointWorld({22.9f, 4.5f, 0});
+             Up();
+             ASSERT_TRUE(Keys(fmt::format("{} key up Left Alt", Time::frameCount() + 1)));
+             StepFrames(1);
+             Press({"Escape"});
+         },
+         [&] {
+             GridRect rect = UnitOf(kPillar)->gridRect();
+             rect.Calibrate();
+             EXPECT_EQ(rect.start, Vector2Int(19, 2));
+             EXPECT_EQ(rect.end, Vector2Int(22, 6));
+         }},
+        {"draw a tube of five tiles",
+         [&] {
+             Choose(UnitType::TubeBody);
+             DrawChain({4, 10}, {12, 10});
+         },
+         [&] {
+             Unit* tube = UnitAt({6, 10});
+             ASSERT_NE(tube, nullptr);
+             EXPECT_EQ(Tiles(tube), (std::vector<Vector2Int>{{4, 10}, {6, 10}, {8, 10}, {10, 10}, {12, 10}}));
+         }},
         {"delete the selected pillar with the Delete key",
          [&] {
              Click({20, 4});
@@ -242,6 +321,11 @@ TEST_F(LdGridToolsTest, RefusedEditsAddNoStepAndChangeNothing) {
         std::function<void()> run;
     };
     const Refused cases[] = {
+        {"a chain of two tiles is too short",
+         [&] {
+             Choose(UnitType::TubeBody);
+             DrawChain({4, 10}, {6, 10});
+         }},
         {"paint over the floor",
          [&] {
              Choose(UnitType::Wall);
@@ -291,6 +375,39 @@ TEST_F(LdGridToolsTest, RefusedEditsAddNoStepAndChangeNothing) {
     }
 }
 
+TEST_F(LdGridToolsTest, AHeadMoveFromEitherEndIsOneStepThatGivesBackTheTilesAndTheEnds) {
+    Choose(UnitType::TubeBody);
+    DrawChain({4, 10}, {10, 10});
+    Unit* tube = UnitAt({6, 10});
+    ASSERT_NE(tube, nullptr);
+    const int32_t uid = tube->uid();
+    ASSERT_EQ(Tiles(tube), (std::vector<Vector2Int>{{4, 10}, {6, 10}, {8, 10}, {10, 10}}));
+    struct Case {
+        const char* name;
+        Vector2Int from, to;
+        std::vector<Vector2Int> tiles;
+    } cases[] = {
+        {"from the end head", {10, 10}, {10, 14}, {{4, 10}, {6, 10}, {8, 10}, {10, 10}, {10, 12}, {10, 14}}},
+        {"from the start head", {4, 10}, {4, 14}, {{10, 10}, {8, 10}, {6, 10}, {4, 10}, {4, 12}, {4, 14}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = Content();
+        const int steps = history()->commandIndex();
+        DrawChain(c.from, c.to);
+        EXPECT_EQ(history()->commandIndex(), steps + 1);
+        EXPECT_EQ(Tiles(UnitOf(uid)), c.tiles);
+        const uint64_t after = Content();
+        Press({"Left Ctrl", "Z"});
+        EXPECT_EQ(Content(), before);
+        EXPECT_EQ(Tiles(UnitOf(uid)), (std::vector<Vector2Int>{{4, 10}, {6, 10}, {8, 10}, {10, 10}}));
+        Press({"Left Ctrl", "Y"});
+        EXPECT_EQ(Content(), after);
+        Press({"Left Ctrl", "Z"});
+        EXPECT_EQ(Content(), before);
+    }
+}
+
 TEST_F(LdGridToolsTest, UndoWaitsWhileAGestureHoldsAUnitAndWorksAfterTheRelease) {
     Choose(UnitType::Wall);
     Drag({5, 8}, {6, 9});
@@ -324,6 +441,32 @@ TEST_F(LdGridToolsTest, UndoWaitsWhileAGestureHoldsAUnitAndWorksAfterTheRelease)
              Move({12, 12});
          },
          [&] { Press({"Escape"}); }},
+        {"a resize", ToolType::UnitResize,
+         [&] {
+             Click({20, 4});
+             // Past the double press, which would open the unit's edit menu.
+             StepSeconds(0.6);
+             PointWorld({21.9f, 4.5f, 0});
+             Down();
+             PointWorld({22.9f, 4.5f, 0});
+         },
+         [&] {
+             Up();
+             Press({"Escape"});
+         }},
+        {"a chain being drawn", ToolType::SplineEdit,
+         [&] {
+             Choose(UnitType::TubeBody);
+             Move({4, 12});
+             Down();
+             for (int x = 5; x <= 10; ++x)
+                 Move({x, 12});
+         },
+         [&] {
+             StepFrames(4);
+             Up();
+             Choose(UnitType::Wall);
+         }},
         {"the eraser held", ToolType::UnitDelete,
          [&] {
              engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::UnitDelete);
