@@ -47,6 +47,21 @@ void LdCursor::Awake() {
 void LdCursor::Start() {
     InitMotionData();
     transformZ = transform()->position().z;
+    // The placement triangles' own nodes, when the scene gave none: one node takes the cursor's
+    // place and size, its four children sit on its edges.
+    if (!triangleNode) {
+        engine::GameObject* node = engine::GameObject::Create("Placement Triangles", transform());
+        triangleNode = node->transform();
+        static constexpr const char* kNames[] = {"Up", "Down", "Left", "Right"};
+        for (size_t i = 0; i < trianglePS.size(); ++i) {
+            engine::Transform* triangle =
+                engine::GameObject::Create(kNames[i], node->transform())->transform();
+            triangle->SetLocalScale({0, 0, 0});
+            trianglePS[i] = triangle;
+        }
+        node->transform()->SetPosition(posThisFrame);
+        node->transform()->SetLocalScale({sizeThisFrame.x, sizeThisFrame.y, 1});
+    }
 }
 
 void LdCursor::OnDestroy() {
@@ -264,6 +279,20 @@ void LdCursor::RenderCamera(engine::Camera& camera) {
     for (int i = 0; i < motionDrawCount; ++i) {
         const CursorMotionData& sample = motionDataList[static_cast<size_t>(i)];
         draw(sample.pos, sample.size, sample.color);
+    }
+    // Each triangle points away from the rectangle, its tip on the triangle's node.
+    static constexpr std::array<float, 4> kOutward{1.5707964f, -1.5707964f, 3.1415927f, 0.0f};
+    command.color = colorThisFrame;
+    for (size_t i = 0; i < trianglePS.size(); ++i) {
+        const engine::Transform* triangle = trianglePS[i].Get();
+        const float scale = triangle ? triangle->localScale().x : 0.0f;
+        if (scale <= 0.01f || colorThisFrame.a <= 0)
+            continue;
+        const float radius = 0.45f * scale, spread = 0.5f;
+        const engine::Vector3 out(std::cos(kOutward[i]), std::sin(kOutward[i]), 0);
+        const engine::Vector3 tip = triangle->position() + out * (radius + 0.1f);
+        const float back = kOutward[i] + 3.1415927f;
+        command.Pie(tip, radius, back - spread, back + spread);
     }
 }
 

@@ -68,7 +68,7 @@ void LdResizeCursor::RenderCamera(engine::Camera& camera) {
     if (&camera != engine::Camera::main() || !gameObject()->activeInHierarchy() || scale <= 0.01f)
         return;
     engine::DrawCommand command(&camera);
-    command.thickness = 0.08f * scale;
+    command.thickness = 0.12f * scale;
     command.color = color;
     const float turn = transform()->eulerAngles().z * 3.14159265f / 180.0f;
     // At 0 degrees the arrow points up and down.

@@ -16,7 +16,7 @@ class LdResizeCursor : public engine::Behaviour {
 public:
     static constexpr float tweenTime = 0.16f;
     // Half the arrow's length at full size, in world units.
-    static constexpr float kHalfLength = 0.45f;
+    static constexpr float kHalfLength = 0.6f;
 
     engine::Color color{1, 1, 1, 1};
     bool visibleState = false;
