@@ -118,6 +118,11 @@ void LdToolUpdateLoop::Update() {
     ProcessKeyboardShortcut();
 }
 
+void LdToolUpdateLoop::OnApplicationFocus(bool focus) {
+    if (!focus && entered_ && inGesture())
+        CancelGesture();
+}
+
 void LdToolUpdateLoop::Enter() {
     if (LdInputManager* editor = input.Get())
         editor->SetEnable(true);

@@ -122,6 +122,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Focus lost mid-drag ends the gesture as its cancel does: the release may never come.
+    void OnApplicationFocus(bool focus) override;
 
     // Opens the editor's map and the grid and cursor, selects the default unit type and runs.
     void Enter();

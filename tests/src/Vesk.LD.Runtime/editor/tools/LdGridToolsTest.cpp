@@ -514,6 +514,21 @@ TEST_F(LdGridToolsTest, LeavingAGestureHalfWayPutsEveryUnitBackOnItsGrid) {
     SetMouseButton(0, false);
     StepFrames(2);
 
+    // Focus lost mid-drag: the release may never come, so the move ends as its cancel does.
+    Move({16, 2});
+    Down();
+    Move({16, 3});
+    Move({12, 8});
+    ASSERT_EQ(loop->operatingState, ToolType::UnitMove);
+    ASSERT_TRUE(Keys(fmt::format("{} focus lost", Time::frameCount() + 1)));
+    StepFrames(1);
+    StepSeconds(0.5);
+    EXPECT_EQ(loop->operatingState, ToolType::None);
+    EXPECT_EQ(UnitAt({16, 2}), UnitOf(kCrate));
+    SetMouseButton(0, false);
+    StepFrames(2);
+    EXPECT_EQ(Content(), before);
+
     // A painted rectangle half dragged goes without a trace.
     Choose(UnitType::Wall);
     Move({8, 8});
@@ -539,6 +554,91 @@ TEST_F(LdGridToolsTest, TheCursorFollowsThePointerAndShowsWhatAPressWouldDo) {
     Move({8, 1});
     EXPECT_EQ(LdCursor::instance->TraceText(), "(8,1) 1x4 invalid") << "a paint over the floor";
     Up();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LdGridToolsTest, AnEraserStrokeErasesEachCellEnteredAsItsOwnStepAndTheFirstOnlyOnARelease) {
+    Choose(UnitType::Wall);
+    for (int x = 5; x <= 9; ++x)
+        Click({x, 12});
+    ASSERT_EQ(history()->commandIndex(), 4);
+    const size_t notices = TraceOf("notice").size();
+    engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::UnitDelete);
+    StepFrames(1);
+    Drag({5, 12}, {9, 12});
+    EXPECT_EQ(history()->commandIndex(), 8) << "one step for each of the four walls entered";
+    std::vector<std::string> deleted;
+    const std::vector<std::string> lines = TraceOf("notice");
+    for (size_t i = notices; i < lines.size(); ++i)
+        if (lines[i] == "notice \"Delete Wall\"")
+            deleted.push_back(lines[i]);
+    EXPECT_EQ(deleted.size(), 4u);
+    EXPECT_NE(UnitAt({5, 12}), nullptr) << "the pressed wall stays: the release was elsewhere";
+    for (int x = 6; x <= 9; ++x)
+        EXPECT_EQ(UnitAt({x, 12}), nullptr) << x;
+    // A release over it takes the first one too.
+    Click({5, 12});
+    EXPECT_EQ(UnitAt({5, 12}), nullptr);
+    EXPECT_EQ(history()->commandIndex(), 9);
+    // Until another tool is chosen the eraser holds the idle keys back.
+    const int saves = EventCount("LDEvent.SaveLevel");
+    Press({"Left Ctrl", "S"});
+    EXPECT_EQ(EventCount("LDEvent.SaveLevel"), saves);
+}
+
+TEST_F(LdGridToolsTest, TheEdgeUnderThePointerOfTheSelectedUnitDecidesTheResize) {
+    // The pillar covers cells 20..21 by 2..6: world x 20..22, y 2..7.
+    loop->selectUnit = UnitOf(kPillar);
+    loop->CacheSelectUnitGridPos();
+    struct Case {
+        Vector3 point;
+        GridRectEdge edge;
+    } cases[] = {
+        {{22.0f, 4.5f, 0}, GridRectEdge::RIGHT},
+        {{19.7f, 4.5f, 0}, GridRectEdge::LEFT},
+        {{21.0f, 7.1f, 0}, GridRectEdge::TOP},
+        {{21.0f, 1.8f, 0}, GridRectEdge::BOTTOM},
+        {{22.2f, 7.2f, 0}, GridRectEdge::TOP_RIGHT},
+        {{19.8f, 7.0f, 0}, GridRectEdge::TOP_LEFT},
+        {{19.8f, 1.9f, 0}, GridRectEdge::BOTTOM_LEFT},
+        {{22.3f, 2.3f, 0}, GridRectEdge::BOTTOM_RIGHT},
+        {{21.0f, 4.5f, 0}, GridRectEdge::NONE},
+        {{22.5f, 4.5f, 0}, GridRectEdge::NONE},
+        // Above the unit beside a side edge: no edge.
+        {{22.0f, 8.0f, 0}, GridRectEdge::NONE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(loop->GetHoverGridRectEdge(c.point), c.edge) << c.point.x << "," << c.point.y;
+    // A crate is not resizable: its edges move it.
+    loop->selectUnit = UnitOf(kCrate);
+    loop->CacheSelectUnitGridPos();
+    EXPECT_EQ(loop->GetHoverGridRectEdge({17.0f, 2.5f, 0}), GridRectEdge::NONE);
+    loop->selectUnit = nullptr;
+}
+
+TEST_F(LdGridToolsTest, ACloneCentresOnTheCursorAndEscapeLeavesNoUnitAndNoStep) {
+    // A 3 x 2 wall: the clone sits with the cursor on its cell (1, 1).
+    Choose(UnitType::Wall);
+    Drag({5, 8}, {7, 9});
+    Click({6, 8});
+    ASSERT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
+    const int steps = history()->commandIndex();
+    engine::Dispatch(nullptr, LDEvent::CloneUnit, loop->selectUnit.Get());
+    EXPECT_EQ(loop->operatingState, ToolType::UnitClone);
+    Move({12, 14});
+    Unit* clone = loop->selectUnit.Get();
+    ASSERT_NE(clone, nullptr);
+    GridRect rect = clone->gridRect();
+    rect.Calibrate();
+    EXPECT_EQ(WorldGrid::CurrentPos - rect.start, Vector2Int(1, 1));
+    // Escape leaves no unit and no step.
+    Press({"Escape"});
+    EXPECT_EQ(loop->operatingState, ToolType::None);
+    EXPECT_EQ(UnitAt({12, 14}), nullptr);
+    EXPECT_EQ(history()->commandIndex(), steps);
 }
 
 } // namespace
