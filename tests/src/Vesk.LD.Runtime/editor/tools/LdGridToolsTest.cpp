@@ -199,6 +199,21 @@ TEST_F(LdGridToolsTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndGiveAgain) {
          [&] {
              EXPECT_NE(UnitAt({12, 4}), nullptr);
          }},
+        {"drag a crate out of the palette",
+         [&] {
+             Choose(UnitType::Wall);
+             engine::Dispatch(nullptr, LDEvent::DragUnitType, UnitType::Crate);
+             Move({11, 6});
+             Move({12, 6});
+             engine::Dispatch(nullptr, LDEvent::DropUnitType, UnitType::Crate);
+             StepFrames(1);
+             EXPECT_EQ(loop->activedTool, ToolType::UnitPaint) << "back to the tool before the drag";
+         },
+         [&] {
+             Unit* crate = UnitAt({12, 6});
+             ASSERT_NE(crate, nullptr);
+             EXPECT_EQ(crate->type, UnitType::Crate);
+         }},
         {"move the crate with a drag",
          [&] {
              Drag({16, 2}, {16, 5});
@@ -639,6 +654,36 @@ TEST_F(LdGridToolsTest, ACloneCentresOnTheCursorAndEscapeLeavesNoUnitAndNoStep) 
     EXPECT_EQ(loop->operatingState, ToolType::None);
     EXPECT_EQ(UnitAt({12, 14}), nullptr);
     EXPECT_EQ(history()->commandIndex(), steps);
+}
+
+TEST_F(LdGridToolsTest, ThePickerSelectsTheUnitAndItsTypeSwitchesTheToolBeforeTheSelectionGoesOn) {
+    Choose(UnitType::Wall);
+    ASSERT_TRUE(Keys(fmt::format("{} key down Left Shift", Time::frameCount() + 1)));
+    StepFrames(1);
+    ASSERT_EQ(loop->operatingState, ToolType::UnitPick);
+    Click({16, 2});
+    // The pick asked for the crate's type, whose handler switched to the place tool, and the
+    // selection went on after it on the same unit.
+    EXPECT_EQ(loop->activedTool, ToolType::UnitPlace);
+    EXPECT_EQ(loop->selectUnitType, UnitType::Crate);
+    EXPECT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
+    EXPECT_EQ(loop->selectUnit.Get(), UnitOf(kCrate));
+    ASSERT_TRUE(Keys(fmt::format("{} key up Left Shift", Time::frameCount() + 1)));
+    StepFrames(2);
+    EXPECT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
+}
+
+TEST_F(LdGridToolsTest, APlacedUnitCentresOnTheCursorAndAQuickTurnCentresItAgain) {
+    Choose(UnitType::WallPasser);
+    Move({10, 10});
+    Move({10, 11});
+    EXPECT_EQ(LdCursor::instance->TraceText(), "(9,11) 3x1 normal") << "three wide: one cell either side";
+    Press({"Q"});
+    Move({10, 10});
+    EXPECT_EQ(LdCursor::instance->TraceText(), "(10,9) 1x3 normal") << "turned, centred again";
+    Click({10, 10});
+    for (const Vector2Int cell : {Vector2Int(10, 9), Vector2Int(10, 10), Vector2Int(10, 11)})
+        EXPECT_NE(UnitAt(cell), nullptr) << cell.y;
 }
 
 } // namespace
