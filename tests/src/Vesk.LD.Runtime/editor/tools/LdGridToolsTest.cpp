@@ -12,6 +12,7 @@
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
+#include "Vesk.LD.Runtime/model/UnitMenuData.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
@@ -684,6 +685,39 @@ TEST_F(LdGridToolsTest, APlacedUnitCentresOnTheCursorAndAQuickTurnCentresItAgain
     Click({10, 10});
     for (const Vector2Int cell : {Vector2Int(10, 9), Vector2Int(10, 10), Vector2Int(10, 11)})
         EXPECT_NE(UnitAt(cell), nullptr) << cell.y;
+}
+
+TEST_F(LdGridToolsTest, TEditsTheSelectedUnitsFirstTextAsOneStep) {
+    Choose(UnitType::Dialog);
+    Click({12, 6});
+    ASSERT_NE(UnitAt({12, 6}), nullptr);
+    StepSeconds(0.6);
+    Click({12, 6});
+    ASSERT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
+    const int steps = history()->commandIndex();
+    const uint64_t before = Content();
+    const int asked = EventCount("LDEvent.ManualShowUnitPropertyInputDialog");
+    Press({"T"});
+    EXPECT_EQ(EventCount("LDEvent.ManualShowUnitPropertyInputDialog"), asked + 1);
+    const int64_t at = Time::frameCount() + 1;
+    ASSERT_TRUE(
+        Keys(fmt::format("{} type \"hello\"\n{} key down Return\n{} key up Return", at, at + 2, at + 3)));
+    StepFrames(8);
+    EXPECT_EQ(history()->commandIndex(), steps + 1);
+    const uint64_t after = Content();
+    EXPECT_NE(after, before);
+    Unit* dialog = UnitAt({12, 6});
+    ASSERT_NE(dialog, nullptr);
+    const std::string key = dialog->menuData->inputButtonData.front().key;
+    EXPECT_EQ(dialog->GetProperty(key), "hello");
+    engine::Dispatch(nullptr, LDEvent::UndoCommand);
+    StepFrames(1);
+    EXPECT_EQ(history()->commandIndex(), steps);
+    // The text is empty again.
+    EXPECT_EQ(dialog->GetProperty(key), "");
+    engine::Dispatch(nullptr, LDEvent::RedoCommand);
+    StepFrames(1);
+    EXPECT_EQ(Content(), after);
 }
 
 } // namespace
