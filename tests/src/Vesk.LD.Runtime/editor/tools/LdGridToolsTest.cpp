@@ -16,6 +16,7 @@
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "support/EditorScene.h"
 
 #include <fmt/format.h>
@@ -31,6 +32,8 @@ namespace {
 constexpr int32_t kFloor = 1000;
 constexpr int32_t kPillar = 1001;
 constexpr int32_t kCrate = 1002;
+constexpr int32_t kGate = 1005;
+constexpr int32_t kGateChild = 1006;
 
 class LdGridToolsTest : public engine::testing::EditorSceneTest {
 protected:
@@ -38,11 +41,12 @@ protected:
         EditorSceneTest::SetUp();
         // A floor, a pillar standing on it, a crate and the two characters.
         LevelData level("Tools");
-        auto add = [&](int32_t uid, UnitType type, GridRect rect) {
+        auto add = [&](int32_t uid, UnitType type, GridRect rect, int32_t parent = 0) {
             UnitData record;
             record.uid = uid;
             record.type = type;
             record.gridRect = rect;
+            record.parentUid = parent;
             level.AddUnit(record);
         };
         add(kFloor, UnitType::Wall, {{0, 0}, {30, 1}});
@@ -50,6 +54,9 @@ protected:
         add(kCrate, UnitType::Crate, {{16, 2}, {16, 2}});
         add(1003, UnitType::PlayerKitty, {{2, 2}, {2, 2}});
         add(1004, UnitType::PlayerToast, {{4, 2}, {4, 2}});
+        // A gate carrying a wall.
+        add(kGate, UnitType::PosGate, {{24, 8}, {24, 11}});
+        add(kGateChild, UnitType::Wall, {{25, 8}, {25, 8}}, kGate);
         WriteLevel(level, "Tools");
         OpenEditor();
         ASSERT_TRUE(EditLevel("Tools"));
@@ -718,6 +725,39 @@ TEST_F(LdGridToolsTest, TEditsTheSelectedUnitsFirstTextAsOneStep) {
     engine::Dispatch(nullptr, LDEvent::RedoCommand);
     StepFrames(1);
     EXPECT_EQ(Content(), after);
+}
+
+TEST_F(LdGridToolsTest, AMovedParentTakesItsChildInOneStepAndACloneOfTheChildHasNoParent) {
+    ASSERT_EQ(UnitOf(kGateChild)->parentUnit.Get(), UnitOf(kGate));
+    const uint64_t before = Content();
+    const int steps = history()->commandIndex();
+    Drag({24, 9}, {24, 13});
+    EXPECT_EQ(history()->commandIndex(), steps + 1);
+    EXPECT_EQ(UnitOf(kGate)->gridRect().start, Vector2Int(24, 12));
+    EXPECT_EQ(UnitOf(kGateChild)->gridRect().start, Vector2Int(25, 12));
+    EXPECT_EQ(UnitAt({25, 12}), UnitOf(kGateChild)) << "the child is on its grid at its new cell";
+    const uint64_t after = Content();
+    Press({"Left Ctrl", "Z"});
+    EXPECT_EQ(Content(), before);
+    EXPECT_EQ(UnitAt({25, 8}), UnitOf(kGateChild));
+    Press({"Left Ctrl", "Y"});
+    EXPECT_EQ(Content(), after);
+
+    // The child's clone belongs to no unit: its object goes under the walls' root, not the gate.
+    StepSeconds(0.6);
+    Click({25, 12});
+    ASSERT_EQ(loop->selectUnit.Get(), UnitOf(kGateChild));
+    Press({"C"});
+    Move({14, 14});
+    Click({14, 14});
+    Unit* clone = UnitAt({14, 14});
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->unitData.parentUid, 0);
+    EXPECT_EQ(clone->transform()->parent(), session()->layerManager->GetLayerRoot(UnitType::Wall));
+    // Moving the gate again leaves the clone where it was dropped.
+    StepSeconds(0.6);
+    Drag({24, 13}, {24, 15});
+    EXPECT_EQ(clone->gridRect().start, Vector2Int(14, 14));
 }
 
 } // namespace
