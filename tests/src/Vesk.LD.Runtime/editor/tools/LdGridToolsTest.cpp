@@ -5,6 +5,7 @@
 
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
@@ -758,6 +759,38 @@ TEST_F(LdGridToolsTest, AMovedParentTakesItsChildInOneStepAndACloneOfTheChildHas
     StepSeconds(0.6);
     Drag({24, 13}, {24, 15});
     EXPECT_EQ(clone->gridRect().start, Vector2Int(14, 14));
+}
+
+TEST_F(LdGridToolsTest, AChainStepsOneTileAFrameGoesVerticalOnAnExactDiagonalAndKeepsTwoTilesGoingBack) {
+    Choose(UnitType::TubeBody);
+    Move({4, 14});
+    Down();
+    SplineEditTool* chain = loop->splineEditTool.Get();
+    ASSERT_NE(chain, nullptr);
+    // A jump of six cells is caught up one tile a frame.
+    Move({10, 14});
+    EXPECT_EQ(chain->coordinateList.size(), 2u);
+    StepFrames(1);
+    EXPECT_EQ(chain->coordinateList.size(), 3u);
+    StepFrames(3);
+    ASSERT_EQ(chain->coordinateList.size(), 4u);
+    // Back over the start: tiles go from the end, never below two.
+    Move({4, 14});
+    StepFrames(6);
+    EXPECT_EQ(chain->coordinateList.size(), 2u);
+    const int steps = history()->commandIndex();
+    Up();
+    EXPECT_EQ(history()->commandIndex(), steps) << "two tiles are too short to keep";
+    EXPECT_EQ(UnitAt({4, 14}), nullptr);
+    EXPECT_EQ(TraceOf("notice").back(), "notice \"Spline too short\"");
+
+    // From the first tile an exact diagonal goes up.
+    Move({4, 20});
+    Down();
+    Move({6, 22});
+    ASSERT_EQ(chain->coordinateList.size(), 2u);
+    EXPECT_EQ(chain->coordinateList.back().start, Vector2Int(4, 22));
+    Up();
 }
 
 } // namespace
