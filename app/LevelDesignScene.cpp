@@ -10,6 +10,7 @@
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/menu/LdActionMenus.h"
+#include "Vesk.LD.Runtime/editor/tools/LdEditorTools.h"
 #include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
@@ -298,7 +299,8 @@ void Build(engine::Scene& scene) {
     LevelListPanel* list = BuildLevelListPanel(editor.canvas.Get());
     LdScreensOptions screens;
     screens.listPanel = list;
-    BuildLdScreens(editor, screens);
+    const LdScreens built = BuildLdScreens(editor, screens);
+    BuildLdTools(editor, built);
     BuildOverlays(editor);
     BuildLibrary(editor);
     BuildLdCurtain(editor.canvas.Get());

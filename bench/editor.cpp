@@ -3,12 +3,16 @@
 // frame of the editor with the level open (no picture asked for; with its heap allocations), a save
 // with its 576 x 324 thumbnail (the frames from the save's request to the camera put back), the
 // play-test's start behind the curtain and its end, and opening the level from the browse screen up to
-// the edit state. The argument is the level's unit count.
+// the edit state; then one step of each grid gesture (a place, a paint or drag step, an erase step, a
+// cursor jump with its trail, an idle frame with a unit selected). The argument is the level's unit
+// count.
 
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "app/LevelDesignScene.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/Engine.h"
@@ -17,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticReset.h"
 #include "engine/events/EventBus.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
@@ -228,4 +233,177 @@ BENCHMARK(BM_SaveLevelWithThumbnail)->Arg(5000)->Iterations(5)->Unit(benchmark::
 BENCHMARK(BM_EnterPlay)->Arg(5000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExitPlay)->Arg(5000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLevel)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- Editing on the grid: one step of each gesture on the 5,000-unit level, through the pointer.
+namespace {
+
+// The pointer over a cell's centre, through the screen's mapping to the grid.
+void PointAt(engine::Vector2Int cell) {
+    const engine::Vector3 low = WorldGrid::ScreenPointToWorldPos({0, 0, 0});
+    const engine::Vector3 high = WorldGrid::ScreenPointToWorldPos({1280, 720, 0});
+    const engine::Vector3 centre = WorldGrid::GetWorldPosByGridPos(cell);
+    engine::Input::SetMousePosition(
+        {(centre.x - low.x) / (high.x - low.x) * 1280.0f, (centre.y - low.y) / (high.y - low.y) * 720.0f});
+}
+
+// Cells left free by the big level: the rows of walls leave 26 rows between them.
+constexpr int kFreeRow = 50;
+
+struct GridRun : EditorRun {
+    explicit GridRun(size_t units) : EditorRun(units) {}
+    LdToolUpdateLoop* loop() const { return tool()->updateLoop.Get(); }
+    void Choose(UnitType type) {
+        engine::Dispatch(nullptr, LDEvent::SelectUnitType, type);
+        StepFrames(1);
+    }
+    void Button(bool down) {
+        engine::Input::SetMouseButton(0, down);
+        StepFrames(1);
+    }
+};
+
+} // namespace
+
+void BM_PlaceUnit(benchmark::State& state) {
+    GridRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    run.Choose(UnitType::Crate);
+    int x = 10;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PointAt({x++ % 390, kFreeRow});
+        run.StepFrames(1);
+        run.Button(true);
+        engine::Input::SetMouseButton(0, false);
+        state.ResumeTiming();
+        // The release: the crate made, put on the grid, recorded and announced.
+        run.engine->Step();
+    }
+}
+
+void BM_PaintHoldStep(benchmark::State& state) {
+    GridRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    run.Choose(UnitType::Wall);
+    PointAt({10, kFreeRow});
+    run.StepFrames(1);
+    run.Button(true);
+    int x = 11;
+    int64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        PointAt({x, kFreeRow + (x % 2)});
+        x = x >= 300 ? 11 : x + 1;
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_MoveDragStep(benchmark::State& state) {
+    GridRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    run.Choose(UnitType::Crate);
+    PointAt({10, kFreeRow});
+    run.StepFrames(1);
+    run.Button(true);
+    run.Button(false);
+    run.StepFrames(40);
+    run.Button(true);
+    int x = 11;
+    for (auto _ : state) {
+        PointAt({x, kFreeRow + (x % 3)});
+        x = x >= 300 ? 11 : x + 1;
+        run.engine->Step();
+    }
+    if (run.loop()->operatingState != ToolType::UnitMove)
+        state.SkipWithError("the crate was not being moved");
+}
+
+void BM_EraseStep(benchmark::State& state) {
+    GridRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    // A stroke along a row of 4 x 4 walls: each step enters a cell, erases one wall when it is new.
+    engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::UnitDelete);
+    PointAt({0, 40});
+    run.StepFrames(1);
+    run.Button(true);
+    int x = 1;
+    for (auto _ : state) {
+        PointAt({x++, 41});
+        run.engine->Step();
+        if (x >= 399) {
+            state.PauseTiming();
+            x = 1;
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_CursorTrail(benchmark::State& state) {
+    GridRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    run.Choose(UnitType::Wall);
+    bool far = false;
+    int64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        // Jumps of 20 cells: each leaves a trail of a hundred samples.
+        PointAt({far ? 30 : 10, kFreeRow});
+        far = !far;
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_EditorIdleFrameSelected(benchmark::State& state) {
+    GridRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    PointAt({1, 41});
+    run.StepFrames(1);
+    run.Button(true);
+    run.Button(false);
+    run.StepFrames(60);
+    if (run.loop()->operatingState != ToolType::UnitSingleSelect) {
+        state.SkipWithError("no unit was selected");
+        return;
+    }
+    int64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+BENCHMARK(BM_PlaceUnit)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintHoldStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveDragStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseStep)->Arg(5000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorTrail)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorIdleFrameSelected)->Arg(5000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_MAIN();

@@ -4,6 +4,13 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/tools/LdResizeCursor.h"
+#include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
+#include "Vesk.LD.Runtime/editor/tools/UnitDeleteTool.h"
+#include "Vesk.LD.Runtime/editor/tools/UnitMoveTool.h"
+#include "Vesk.LD.Runtime/editor/tools/UnitPaintTool.h"
+#include "Vesk.LD.Runtime/editor/tools/UnitPlaceTool.h"
+#include "Vesk.LD.Runtime/editor/tools/UnitResizeTool.h"
 #include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
@@ -43,6 +50,13 @@ const engine::ListenerTable& LdToolUpdateLoop::Listeners() const {
         engine::On<&L::SetUnitEditMode>("SetUnitEditMode", {LDEvent::SelectUnitEditTool}),
         engine::On<&L::SwitchToTool>("SwitchToTool", {LDEvent::SwitchTool}),
         engine::On<&L::OnShowLdQuickAction>("OnShowLdQuickAction", {LDEvent::ShowLdQuickAction}),
+        engine::On<&L::OnDeleteUnit>("OnDeleteUnit", {LDEvent::DeleteUnit}),
+        engine::On<&L::OnCloneUnit>("OnCloneUnit", {LDEvent::CloneUnit}),
+        engine::On<&L::OnUndoRedoCommand>("OnUndoRedoCommand", {LDEvent::UndoCommand, LDEvent::RedoCommand}),
+        engine::On<&L::RefreshUnitSelection>("RefreshUnitSelection", {LDEvent::RefreshUnitSelection}),
+        engine::On<&L::OnDragUnitType>("OnDragUnitType", {LDEvent::DragUnitType}),
+        engine::On<&L::OnDropUnitType>("OnDropUnitType", {LDEvent::DropUnitType}),
+        engine::On<&L::OnSingleSelectUnit>("OnSingleSelectUnit", {LDEvent::SingleSelectUnit}),
     };
     return table;
 }
@@ -86,9 +100,27 @@ void LdToolUpdateLoop::Update() {
         return;
     // 1.3
     UpdateTouchControl();
-    // 1.4 is the step of the active tool, which the grid's tools bring.
+    // 1.4
+    switch (activedTool) {
+    case ToolType::UnitPaint:
+    case ToolType::UnitPlace:
+    case ToolType::SplineEdit:
+    case ToolType::UnitPick:
+        UpdateUnitCreate();
+        break;
+    case ToolType::UnitDelete:
+        UpdateUnitDeleteTool();
+        break;
+    default:
+        break;
+    }
     // 1.5
     ProcessKeyboardShortcut();
+}
+
+void LdToolUpdateLoop::OnApplicationFocus(bool focus) {
+    if (!focus && entered_ && inGesture())
+        CancelGesture();
 }
 
 void LdToolUpdateLoop::Enter() {
@@ -98,9 +130,13 @@ void LdToolUpdateLoop::Enter() {
         grid->gameObject()->SetActive(true);
     if (LdCursor* shown = cursor.Get()) {
         shown->gameObject()->SetActive(true);
-        shown->sizeInCells = {1, 1};
-        LdCursor::SetBorderValid(true);
+        LdCursor::ResetSize();
+        LdCursor::ResetBorderColor();
     }
+    // The next step puts the cursor under the pointer.
+    WorldGrid::ResetCursorMoved();
+    if (UnitPlaceTool* place = placeTool.Get())
+        place->ClearPreview();
     GameUtil::Dispatch(this, LDEvent::SelectUnitType, LdDataManager::GetDefaultSelectTool());
     SetUpdating(true);
     lastTool = activedTool;
@@ -124,8 +160,16 @@ void LdToolUpdateLoop::ClearUp() {
     if (Unit* hovered = hoverUnit.Get())
         hovered->SetHoverHighLight(false);
     hoverUnit = nullptr;
+    // No unit stays off its grid: a gesture under way ends as its cancel does.
+    CancelGesture();
+    if (operatingState == ToolType::UnitSingleSelect)
+        ExitSingleSelectOperation();
     ExitTool(activedTool);
     GameUtil::Dispatch(this, LDEvent::SelectUnitEditTool, false);
+    if (UnitPlaceTool* place = placeTool.Get())
+        place->ClearPreview();
+    if (SplineEditTool* spline = splineEditTool.Get())
+        spline->ClearSelection();
 }
 
 void LdToolUpdateLoop::SetUpdating(bool on) {
@@ -192,15 +236,21 @@ void LdToolUpdateLoop::SwitchToTool(ToolType newTool) {
 void LdToolUpdateLoop::ExitTool(ToolType type) {
     switch (type) {
     case ToolType::UnitPaint:
-    case ToolType::UnitPlace:
     case ToolType::SplineEdit:
     case ToolType::GroupSelect:
         lastTool = type;
         break;
+    case ToolType::UnitPlace:
+        lastTool = type;
+        if (UnitPlaceTool* place = placeTool.Get())
+            place->ClearPreview();
+        break;
     case ToolType::UnitDelete:
         lastTool = type;
+        if (UnitDeleteTool* eraser = deleteTool.Get())
+            eraser->DeSelectLast();
         WorldGrid::ResetCursorMoved();
-        LdCursor::SetBorderValid(true);
+        LdCursor::ResetBorderColor();
         break;
     case ToolType::UnitPick:
         WorldGrid::ResetCursorMoved();
@@ -214,25 +264,44 @@ void LdToolUpdateLoop::ExitTool(ToolType type) {
 void LdToolUpdateLoop::EnterTool(ToolType type) {
     switch (type) {
     case ToolType::UnitPaint:
-    case ToolType::UnitPlace:
-    case ToolType::GroupSelect:
         WorldGrid::ResetCursorMoved();
         activedTool = type;
         operatingState = ToolType::None;
-        if (LdCursor* shown = cursor.Get(); shown && type != ToolType::UnitPlace)
-            shown->sizeInCells = {1, 1};
-        if (type == ToolType::GroupSelect)
-            LdCursor::SetBorderValid(true);
+        if (UnitPaintTool* paint = unitPaintTool.Get())
+            paint->SelectPrefab(selectUnitType);
+        LdCursor::ResetSize();
+        break;
+    case ToolType::UnitPlace:
+        WorldGrid::ResetCursorMoved();
+        activedTool = type;
+        operatingState = ToolType::None;
+        if (UnitPlaceTool* place = placeTool.Get())
+            place->UpdatePrefabByUnitType(selectUnitType);
+        break;
+    case ToolType::GroupSelect:
+        WorldGrid::ResetCursorMoved();
+        LdCursor::ResetSize();
+        LdCursor::ResetBorderColor();
+        activedTool = type;
+        operatingState = ToolType::None;
         break;
     case ToolType::UnitDelete:
+        activedTool = type;
+        operatingState = ToolType::None;
+        if (UnitDeleteTool* eraser = deleteTool.Get())
+            eraser->Enter(selectLayerMask);
+        break;
     case ToolType::SplineEdit:
         activedTool = type;
         operatingState = ToolType::None;
+        if (SplineEditTool* spline = splineEditTool.Get())
+            spline->UseConfig(selectUnitType);
         break;
     case ToolType::UnitPick:
         activedTool = ToolType::UnitPick;
         operatingState = ToolType::UnitPick;
         WorldGrid::ResetCursorMoved();
+        LdCursor::SetPickModeBorderColor();
         break;
     case ToolType::TouchCanvasMove:
         EnterTouchMoveOperation();
@@ -295,6 +364,20 @@ void LdToolUpdateLoop::ProcessKeyboardShortcut() {
     const LdInputManager* editor = input.Get();
     if (!editor)
         return;
+    // 11.1
+    if (Fresh(LdInputManager::DELETE_MODIFIER, editor->DeleteModButtonDown()) &&
+        operatingState == ToolType::None && !mainCursorHold && !subCursorHold)
+        GameUtil::Dispatch(this, LDEvent::SwitchTool, ToolType::UnitDelete);
+    else if (editor->DeleteModButtonUp() && activedTool == ToolType::UnitDelete)
+        GameUtil::Dispatch(this, LDEvent::SwitchTool, lastTool);
+    // 11.2
+    if (Fresh(LdInputManager::DELETE, editor->DeleteButtonDown()) &&
+        operatingState == ToolType::UnitSingleSelect) {
+        if (Unit* selected = selectUnit.Get()) {
+            selected->DeleteEvent();
+            ExitSingleSelectOperation();
+        }
+    }
     // 11.3
     if (!mainCursorHold && !subCursorHold) {
         const bool idle = operatingState == ToolType::None || operatingState == ToolType::GroupSelect;
@@ -328,12 +411,39 @@ void LdToolUpdateLoop::ProcessKeyboardShortcut() {
             if (const LdToolControl* session = tool.Get())
                 if (LdInfoPanel* panel = session->ldInfoPanel.Get())
                     panel->Toggle();
+        } else if (Fresh(LdInputManager::PICKER_MODIFIER, editor->PickerModButtonDown())) {
+            GameUtil::Dispatch(this, LDEvent::SwitchTool, ToolType::UnitPick);
         }
         SelectToolTab(editor->GetNumInput());
+        break;
+    case ToolType::UnitMove:
+        if (Fresh(LdInputManager::EXIT, editor->ExitButtonDown()))
+            ExitUnitMove();
+        break;
+    case ToolType::UnitSingleSelect:
+        if (Fresh(LdInputManager::CLONE, editor->CloneButtonUp()))
+            GameUtil::Dispatch(this, LDEvent::CloneUnit, selectUnit.Get());
+        else if (Fresh(LdInputManager::EXIT, editor->ExitButtonDown()))
+            ExitSingleSelectOperation();
+        else if (Fresh(LdInputManager::UNIT_TEXT_EDIT, editor->UnitTextEditButtonDown()))
+            CheckEnterTextEdit();
+        break;
+    case ToolType::UnitClone:
+        if (Fresh(LdInputManager::EXIT, editor->ExitButtonDown()))
+            ExitUnitClone();
+        break;
+    case ToolType::UnitPick:
+        if (editor->PickerModButtonUp())
+            GameUtil::Dispatch(this, LDEvent::SwitchTool, lastTool);
         break;
     default:
         break;
     }
+    // 11.6
+    if (activedTool == ToolType::UnitPlace &&
+        Fresh(LdInputManager::QUICK_TOGGLE, editor->QuickToggleButtonDown()))
+        if (UnitPlaceTool* place = placeTool.Get())
+            place->QuickToggle();
 }
 
 void LdToolUpdateLoop::SelectToolTab(int digit) {
@@ -441,5 +551,22 @@ LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool
     loop->tool = tool;
     loop->ldCameraManager = camera;
     loop->input = input;
+    engine::Transform* tools = engine::GameObject::Create("Tools", loop->transform())->transform();
+    auto* place = engine::GameObject::Create("Place Tool", tools)->AddComponent<UnitPlaceTool>();
+    auto* paint = engine::GameObject::Create("Paint Tool", tools)->AddComponent<UnitPaintTool>();
+    auto* eraser = engine::GameObject::Create("Delete Tool", tools)->AddComponent<UnitDeleteTool>();
+    auto* move = engine::GameObject::Create("Move Tool", tools)->AddComponent<UnitMoveTool>();
+    auto* resize = engine::GameObject::Create("Resize Tool", tools)->AddComponent<UnitResizeTool>();
+    auto* spline = engine::GameObject::Create("Spline Edit Tool", tools)->AddComponent<SplineEditTool>();
+    auto* handle = engine::GameObject::Create("Resize Cursor", tools)->AddComponent<LdResizeCursor>();
+    place->tool = paint->tool = eraser->tool = move->tool = resize->tool = spline->tool = tool;
+    resize->resizeCursor = handle;
+    loop->resizeTool = resize;
+    loop->resizeCursor = handle;
+    loop->splineEditTool = spline;
+    loop->placeTool = place;
+    loop->unitPaintTool = paint;
+    loop->deleteTool = eraser;
+    loop->moveTool = move;
     return loop;
 }

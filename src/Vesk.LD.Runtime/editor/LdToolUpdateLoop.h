@@ -11,6 +11,7 @@
 // Frame: 1 `PullInput` (also while paused); 2 stop while paused or loading; 3 two-finger pan and
 // pinch; 4 the active tool's step; 5 the keyboard shortcuts, with pan and zoom.
 
+#include "Vesk.LD.Runtime/model/GridRect.h"
 #include "Vesk.LD.Runtime/model/LdEnums.h"
 #include "Vesk.LD.Runtime/model/UnitLayer.h"
 #include "Vesk.LD.Runtime/model/UnitType.h"
@@ -31,6 +32,15 @@ class LdEditCommandManager;
 class LdInputManager;
 class LdToolControl;
 class Unit;
+class LdResizeCursor;
+class SplineEditTool;
+class SplineHeadUnit;
+class SplineBaseUnit;
+class UnitDeleteTool;
+class UnitResizeTool;
+class UnitMoveTool;
+class UnitPaintTool;
+class UnitPlaceTool;
 class WorldGrid;
 
 namespace engine {
@@ -57,6 +67,13 @@ public:
     engine::Ref<WorldGrid> worldGrid;
     engine::Ref<LayerGridManager> layerManager;
     engine::Ref<LdEditCommandManager> commander;
+    engine::Ref<UnitMoveTool> moveTool;
+    engine::Ref<UnitPlaceTool> placeTool;
+    engine::Ref<UnitDeleteTool> deleteTool;
+    engine::Ref<UnitPaintTool> unitPaintTool;
+    engine::Ref<UnitResizeTool> resizeTool;
+    engine::Ref<LdResizeCursor> resizeCursor;
+    engine::Ref<SplineEditTool> splineEditTool;
     // Panels over which presses are not the editor's.
     std::vector<engine::Ref<engine::ui::RectTransform>> ignoreRects;
 
@@ -84,6 +101,13 @@ public:
     bool waitForSingleSelect = false;
     bool waitForMove = false;
     engine::Ref<Unit> selectUnit;
+    // The selected unit's second position, or none.
+    engine::Ref<Unit> dummyUnit;
+    GridRectEdge selectEdge = GridRectEdge::NONE;
+    GridRectEdge lastSelectEdge = GridRectEdge::NONE;
+    // The lower-left and upper-right world corners of the selected unit, cached when selected.
+    engine::Vector3 unitGridRect_StartWorldPos;
+    engine::Vector3 unitGridRect_EndWorldPos;
     // The unit lifted in front of every layer, and the parent it came from.
     engine::Ref<Unit> popUpUnit;
     engine::Ref<engine::Transform> orgParent;
@@ -98,6 +122,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Focus lost mid-drag ends the gesture as its cancel does: the release may never come.
+    void OnApplicationFocus(bool focus) override;
 
     // Opens the editor's map and the grid and cursor, selects the default unit type and runs.
     void Enter();
@@ -127,6 +153,55 @@ public:
     void EnterCanvasMoveOperation();
     void UpdateCanvasMoveOperation();
 
+    // The creating tools' frame: press timing, press, release, hold, then the every-frame step.
+    void UpdateUnitCreate();
+    void UpdateUnitDeleteTool();
+    void CursorHoverPreUpdate();
+    void EnterHoverState(HoverState state);
+    // The secondary cursor and "Move Modifier": the edit request, panning, taking a type.
+    void UnitEditInputUpdate();
+    void OnUnitPickCursorUp();
+    void OnUnitPickSubCursorUp();
+    void OnSplineEditCursorUp();
+
+    // Single units: selection, its edges and dummy, editing, cloning and deleting.
+    void EnterSingleSelectOperation();
+    void OnSingleSelectUnit(int32_t uid);
+    void SingleSelectUnit(Unit* unit);
+    void CacheSelectUnitGridPos();
+    void UnitSingleSelectUpdate();
+    GridRectEdge GetHoverGridRectEdge(engine::Vector3 point) const;
+    void OnSingleSelectCursorDown();
+    void ExitSingleSelectOperation();
+    void ExitUnitSingleSelect();
+    void ExitUnitMoveDummy();
+    void RebuildDummy();
+    void DestroyDummy();
+    // The head under the cursor that belongs to the selected spline (or is the selection itself).
+    SplineHeadUnit* IsSelectOnSplineHead() const;
+    SplineBaseUnit* IsSelectOnParentSplineBody() const;
+    void EnterEditOperation(Unit* unit);
+    void ExitSingleSelectAndEnterEdit();
+    void CheckEnterTextEdit();
+    void OnCloneUnit(Unit* source);
+    void ExitUnitClone();
+    void ExitUnitMove();
+    void OnDeleteUnit(Unit* unit);
+    void OnDragUnitType(UnitType type);
+    void OnDropUnitType(UnitType type);
+    void OnUndoRedoCommand();
+    void RefreshUnitSelection();
+    // After an undo or redo: the selection's corners, dummy and highlight again, or left when its
+    // unit is gone.
+    void RefreshSelectionAfterHistory();
+    // A gesture that holds a unit off its grid; undo and redo wait until it ends.
+    bool inGesture() const;
+    // Ends a running gesture as its cancel does, so that no unit is left off its grid.
+    void CancelGesture();
+
+    void SetCollisionHighlight(UnitType type, bool on);
+    void SetPopUpUnit(Unit* unit);
+
     void ExitEditOperation();
     void ExitUnitSelectMenu();
     void ExitGroupEditOperation();
@@ -137,6 +212,10 @@ public:
     bool notInMode() const { return operatingState == ToolType::None; }
     bool cursorHovering() const { return !mainCursorHold && !subCursorHold; }
     bool isTwoFingerDrag() const;
+    // Entered once; the history asks it before an undo.
+    bool isEntered() const { return entered_; }
+    bool justEnterCloneMode() const;
+    bool cursorOnSelectUnit() const;
 
     // "editor tool ACTIVE OPERATING", once entered.
     std::optional<std::string> TraceText() const;
@@ -151,8 +230,13 @@ private:
     // The value, unless the action's press is one held back since the loop became active.
     bool Fresh(const char* action, bool value) const;
 
+    Unit* UnitUnderCursor() const;
+
     engine::input::PressGate gate_;
     bool entered_ = false;
+    bool refreshSelection_ = false;
+    // Where the press that waits for a drag took its unit.
+    engine::Vector2Int pressCell_;
 };
 
 // The editor's tool loop on an object "Tool Update Loop" under `parent`, wired to the session, the

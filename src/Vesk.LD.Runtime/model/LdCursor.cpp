@@ -2,9 +2,13 @@
 
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawCommand.h"
+#include "engine/render/RenderSystem.h"
 #include "tween/TweenExt.h"
 
 #include <algorithm>
@@ -29,14 +33,40 @@ void LdCursor::Awake() {
     if (LdCursor* older = instance.Get(); older && older != this)
         engine::Destroy(older);
     instance = this;
+    callbackId_ = engine::RenderSystem::Get().AddCallback(
+        engine::RenderStage::BeforePostProcessing, [this](engine::Camera& camera) { RenderCamera(camera); });
+    engine::PlayTrace::AddWatch("editor cursor", engine::Ref<engine::Object>(this),
+                                [self = engine::Ref<LdCursor>(this)]() -> std::optional<std::string> {
+                                    const LdCursor* cursor = self.Get();
+                                    if (!cursor || !cursor->gameObject()->activeInHierarchy())
+                                        return std::nullopt;
+                                    return cursor->TraceText();
+                                });
 }
 
 void LdCursor::Start() {
     InitMotionData();
     transformZ = transform()->position().z;
+    // The placement triangles' own nodes, when the scene gave none: one node takes the cursor's
+    // place and size, its four children sit on its edges.
+    if (!triangleNode) {
+        engine::GameObject* node = engine::GameObject::Create("Placement Triangles", transform());
+        triangleNode = node->transform();
+        static constexpr const char* kNames[] = {"Up", "Down", "Left", "Right"};
+        for (size_t i = 0; i < trianglePS.size(); ++i) {
+            engine::Transform* triangle =
+                engine::GameObject::Create(kNames[i], node->transform())->transform();
+            triangle->SetLocalScale({0, 0, 0});
+            trianglePS[i] = triangle;
+        }
+        node->transform()->SetPosition(posThisFrame);
+        node->transform()->SetLocalScale({sizeThisFrame.x, sizeThisFrame.y, 1});
+    }
 }
 
 void LdCursor::OnDestroy() {
+    if (auto* system = engine::RenderSystem::TryGet())
+        system->RemoveCallback(callbackId_);
     if (instance.Get() == this)
         instance = nullptr;
 }
@@ -232,19 +262,56 @@ void LdCursor::UpdateMotion() {
 
 // ---- Drawing --------------------------------------------------------------------------------------
 
-void LdCursor::Tessellate(engine::Tessellator& shapes) {
-    const engine::Vector3 origin = transform()->position();
+void LdCursor::RenderCamera(engine::Camera& camera) {
+    if (&camera != engine::Camera::main() || !gameObject()->activeInHierarchy())
+        return;
+    engine::DrawCommand command(&camera);
+    command.thicknessSpace = engine::ThicknessSpace::Meters;
+    command.thickness = borderThickness;
+    command.dash.enabled = dashed;
     auto draw = [&](engine::Vector3 centre, engine::Vector3 size, engine::Color color) {
         if (color.a <= 0)
             return;
-        shapes.RoundedRect({centre.x - origin.x, centre.y - origin.y}, size.x, size.y, 0, borderThickness,
-                           color, color);
+        command.color = color;
+        command.RectangleBorder(centre, size.x, size.y);
     };
     draw(posThisFrame, sizeThisFrame, colorThisFrame);
     for (int i = 0; i < motionDrawCount; ++i) {
         const CursorMotionData& sample = motionDataList[static_cast<size_t>(i)];
         draw(sample.pos, sample.size, sample.color);
     }
+    // Each triangle points away from the rectangle, its tip on the triangle's node.
+    static constexpr std::array<float, 4> kOutward{1.5707964f, -1.5707964f, 3.1415927f, 0.0f};
+    command.color = colorThisFrame;
+    for (size_t i = 0; i < trianglePS.size(); ++i) {
+        const engine::Transform* triangle = trianglePS[i].Get();
+        const float scale = triangle ? triangle->localScale().x : 0.0f;
+        if (scale <= 0.01f || colorThisFrame.a <= 0)
+            continue;
+        const float radius = 0.45f * scale, spread = 0.5f;
+        const engine::Vector3 out(std::cos(kOutward[i]), std::sin(kOutward[i]), 0);
+        const engine::Vector3 tip = triangle->position() + out * (radius + 0.1f);
+        const float back = kOutward[i] + 3.1415927f;
+        command.Pie(tip, radius, back - spread, back + spread);
+    }
+}
+
+std::string LdCursor::TraceText() const {
+    const engine::Vector3 corner =
+        worldCentre -
+        engine::Vector3(float(sizeInCells.x - 1), float(sizeInCells.y - 1), 0) * (WorldGrid::CellSize * 0.5f);
+    const engine::Vector2Int start = WorldGrid::GetGridPosByWorldPos(corner);
+    const char* word = "normal";
+    if (colorThisFrame.a <= 0)
+        word = "hidden";
+    else if (colorThisFrame == borderAlertColor)
+        word = "invalid";
+    else if (colorThisFrame == borderValidColor)
+        word = "valid";
+    else if (colorThisFrame == borderPickModeColor)
+        word = "pick";
+    return "(" + std::to_string(start.x) + "," + std::to_string(start.y) + ") " +
+           std::to_string(sizeInCells.x) + "x" + std::to_string(sizeInCells.y) + " " + word;
 }
 
 bool LdCursor::isBorderValidThisFrame() const {

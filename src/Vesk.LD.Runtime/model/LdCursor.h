@@ -7,21 +7,24 @@
 #include "Drumel.Common/GameEnums.h"
 #include "Vesk.LD.Runtime/model/CursorMotionData.h"
 #include "Vesk.LD.Runtime/model/GridRect.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/VectorInt.h"
-#include "engine/render/ShapeRenderer.h"
 #include "tween/TweenID.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace engine {
+class Camera;
 class Transform;
-}
+} // namespace engine
 
-class LdCursor : public engine::ShapeRenderer {
+// Drawn in the main camera's immediate-mode command before post-processing, over the level's picture.
+class LdCursor : public engine::Behaviour {
 public:
     static engine::Ref<LdCursor> instance;
     static constexpr float tweenTime = 0.16f;
@@ -34,7 +37,7 @@ public:
     engine::Color borderAlertColor{1, 0.2f, 0.2f, 1};
     engine::Color borderValidColor{0.3f, 1, 0.4f, 1};
     engine::Color borderPickModeColor{1, 0.8f, 0.2f, 1};
-    float borderThickness = 0.06f;
+    float borderThickness = 0.1f;
     bool dashed = false;
 
     float motionMinDist = 2;
@@ -102,10 +105,11 @@ public:
     void Start() override;
     void LateUpdate() override { UpdateMotion(); }
     void OnDestroy() override;
-
-protected:
-    const char* shapeKind() const override { return "LdCursor"; }
-    void Tessellate(engine::Tessellator& shapes) override;
+    // One render of a camera: only the main camera's draw the cursor and its trail.
+    void RenderCamera(engine::Camera& camera);
+    // "editor cursor (X,Y) WxH normal|valid|invalid|pick|hidden": the start cell, the size in cells
+    // and the border's colour.
+    std::string TraceText() const;
 
 private:
     void TweenTriangle(int index, float offset, float scale);
@@ -113,4 +117,5 @@ private:
     TweenID triangleTween;
     std::array<TweenID, 4> triangleOffsetTween;
     std::array<TweenID, 4> triangleScaleTween;
+    int callbackId_ = 0;
 };

@@ -1,11 +1,14 @@
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 
+#include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
 #include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
+#include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
 #include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "Vesk.LD.Runtime/model/TriggerTarget.h"
@@ -31,6 +34,55 @@ void LdEditCommandManager::Awake() {
                 return fmt::format("history {} {} {}", history->_commandIndex, history->commandCount(),
                                    history->isEdited() ? "edited" : "clean");
             });
+    if (engine::PlayTrace::IsOpen())
+        engine::PlayTrace::AddWatch(
+            "editor", engine::Ref<engine::Object>(this),
+            [self = engine::Ref<LdEditCommandManager>(this)]() -> std::optional<std::string> {
+                LdEditCommandManager* history = self.Get();
+                if (!history)
+                    return std::nullopt;
+                if (history->contentDirty_) {
+                    history->contentDirty_ = false;
+                    const auto [units, hash] = history->ContentHash();
+                    history->contentText_ = fmt::format("content {} {:016x}", units, hash);
+                }
+                if (history->contentText_.empty())
+                    return std::nullopt;
+                return history->contentText_;
+            });
+}
+
+bool LdEditCommandManager::RefusesUndoNow() const {
+    const LdToolControl* session = tool.Get();
+    if (!session)
+        return false;
+    if (session->inTransition() || GameLauncher::InLoadingState)
+        return true;
+    const LdToolUpdateLoop* loop = session->updateLoop.Get();
+    if (!loop || !loop->isEntered())
+        return false;
+    return !loop->isToolUpdating || loop->inGesture();
+}
+
+std::pair<int, uint64_t> LdEditCommandManager::ContentHash() const {
+    LdToolControl* session = tool.Get();
+    LdDataControl* data = session ? session->dataControl.Get() : nullptr;
+    if (!data)
+        return {0, 0};
+    LevelData level("content");
+    data->SaveInto(level);
+    // Only the units count: the record's own uid and time, and the order a unit came back in, do not.
+    level.uid = 0;
+    level.timestamp = 0;
+    std::sort(level.unitDataList.begin(), level.unitDataList.end(),
+              [](const UnitData& a, const UnitData& b) { return a.uid < b.uid; });
+    const std::string bytes = level.WriteFile();
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    return {static_cast<int>(level.unitDataList.size()), hash};
 }
 
 void LdEditCommandManager::Start() {
@@ -97,6 +149,7 @@ LdEditCommand* LdEditCommandManager::AddCommand(std::unique_ptr<LdEditCommand> c
     }
     ++_commandIndex;
     commands_.push_back(std::move(command));
+    contentDirty_ = true;
     engine::Dispatch(this, LDEvent::AddUndoCommand);
     return added;
 }
@@ -133,6 +186,10 @@ void LdEditCommandManager::RecordBatchClose() {
 }
 
 bool LdEditCommandManager::Undo() {
+    if (RefusesUndoNow()) {
+        engine::PlayTrace::Write("editor", "refused undo");
+        return false;
+    }
     // A step under way is finished before it is taken back.
     RecordBatchClose();
     if (_commandIndex < 0)
@@ -140,15 +197,21 @@ bool LdEditCommandManager::Undo() {
     LdEditCommand* command = commands_[static_cast<size_t>(_commandIndex)].get();
     command->Undo();
     --_commandIndex;
+    contentDirty_ = true;
     return true;
 }
 
 bool LdEditCommandManager::Redo() {
+    if (RefusesUndoNow()) {
+        engine::PlayTrace::Write("editor", "refused redo");
+        return false;
+    }
     RecordBatchClose();
     if (!canRedo())
         return false;
     ++_commandIndex;
     commands_[static_cast<size_t>(_commandIndex)]->Excute();
+    contentDirty_ = true;
     return true;
 }
 

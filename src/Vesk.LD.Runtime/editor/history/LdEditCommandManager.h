@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LdToolControl;
@@ -98,6 +99,13 @@ public:
     // The target uids of a trigger source in slot order (0 for a slot whose target is gone).
     static std::vector<int32_t> TargetUids(Unit& source);
 
+    // Undo and redo wait while the tool loop holds a unit in a gesture, a dialog or a play-test has
+    // paused it, or a save, snapshot or play start runs: they change nothing then.
+    bool RefusesUndoNow() const;
+    // The unit count and the 64-bit FNV-1a of the level's saved form (records in uid order), as the
+    // trace's "editor content UNITS HASH" line gives them.
+    std::pair<int, uint64_t> ContentHash() const;
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -128,4 +136,7 @@ private:
     int _commandIndex = -1;
     int _saveIndex = -1;
     bool forceSave_ = false;
+    // The content line is computed again only after a change.
+    bool contentDirty_ = false;
+    std::string contentText_;
 };

@@ -203,7 +203,8 @@ TEST_F(LdToolUpdateLoopTest, TheIdleShortcutsDispatchTheirEvents) {
         {{"Z"}, {}},
         {{"Escape"}, {"TryExitEditLevel"}},
         {{"F5"}, {"PlayLevel"}},
-        {{"X", "F5"}, {"TryExitEditLevel"}},
+        // X is also the eraser's modifier: held it chooses the eraser, released the tool before.
+        {{"X", "F5"}, {"SwitchTool 2", "TryExitEditLevel", "SwitchTool 1"}},
         {{"F7"}, {"PlayLevel 1"}},
         {{"F6"}, {}},
         {{"1"}, {"SelectToolTab 0"}},
@@ -284,7 +285,8 @@ TEST_F(LdToolUpdateLoopTest, ShortcutsWaitForTheirStatesAndFreeButtons) {
         {ToolType::GroupSelect, nullptr, {"Left Ctrl", "S"}, {"SaveLevel"}},
         {ToolType::GroupSelect, nullptr, {"Left Ctrl", "Z"}, {"UndoCommand"}},
         {ToolType::GroupSelect, nullptr, {"Escape"}, {}},
-        {ToolType::UnitSingleSelect, tube, {"Left Ctrl", "Z"}, {"UndoCommand"}},
+        // The tube is on no grid: after the undo its selection is left.
+        {ToolType::UnitSingleSelect, tube, {"Left Ctrl", "Z"}, {"UndoCommand", "SetLdToolVisible true"}},
         {ToolType::UnitSingleSelect, tube, {"Left Ctrl", "S"}, {}},
         {ToolType::UnitSingleSelect, crate, {"Left Ctrl", "Z"}, {}},
         {ToolType::UnitSingleSelect, crate, {"Left Ctrl", "Y"}, {}},
