@@ -14,10 +14,15 @@
 #include "engine/render/Sphere.h"
 #include "engine/render/Torus.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/characters/ZuriInputManager.h"
+#include "game/characters/presentation/KittySkinChanger.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/screen/BlackOut.h"
 #include "game/hub/minigames/frame/MiniGameCheckStart.h"
@@ -39,7 +44,13 @@
 #include "game/hub/ride/rider/RollerZuriAnimation.h"
 #include "game/hub/ride/rider/RollerZuriPlayer.h"
 #include "game/hub/ride/ui/RollerHealth.h"
+#include "game/hub/ride/ui/RollerInGameUI.h"
+#include "game/hub/ride/ui/RollerTutorial.h"
 #include "game/services/LevelTimer.h"
+#include "game/services/SlowMotion.h"
+#include "game/ui/settings/MenuBuilder.h"
+#include "game/ui/settings/rows/SEButton.h"
+#include "game/ui/settings/widgets/MenuOrderUpdater.h"
 #include "game/ui/touch/TouchControllerHandler.h"
 #include "game/ui/touch/TouchControlsPart.h"
 
@@ -156,7 +167,11 @@ void BuildRider(const RollerCourse& course, Built& built) {
     GameObject* blink = Child("Blink", stretch);
     GameObject* board = Child("Board", blink, {0, 0.15f, 0});
     Box(board, 1.8f, 0.3f, Color(0.95f, 0.78f, 0.45f, 1));
-    GameObject* cat = Child("Kitty", blink, {0, 0.9f, 0});
+    // The chosen skin's cat model replaces the stand-in shapes; a skin without a model keeps them.
+    GameObject* skin = Child("Kitty Skin", blink);
+    auto* changer = skin->AddComponent<KittySkinChanger>();
+    changer->clearChildrenOnChange = true;
+    GameObject* cat = Child("Kitty", skin, {0, 0.9f, 0});
     Look<engine::Sphere>(cat, Color(0.98f, 0.6f, 0.25f, 1))->radius = 0.55f;
     GameObject* head = Child("Head", cat, {0, 0.65f, 0});
     Look<engine::Sphere>(head, Color(1, 0.7f, 0.35f, 1))->radius = 0.38f;
@@ -176,7 +191,10 @@ void BuildRider(const RollerCourse& course, Built& built) {
 
     GameObject* shadow = Child("Shadow", inGame, {0, 0.02f, 0});
     shadow->transform()->SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
-    Look<engine::Disc>(shadow, Color(0, 0, 0, 0.3f))->radius = 0.8f;
+    auto* shadowLook = Look<engine::Disc>(shadow, Color(0, 0, 0, 0.3f));
+    shadowLook->radius = 0.8f;
+    // On the track, under everything standing on it.
+    shadowLook->sortingOrder = kTrackOrder + 1;
 
     GameObject* intro = Child("Intro Player", root);
     GameObject* introCat = Child("Intro Kitty", intro, {0, 1.8f, 0});
@@ -354,6 +372,64 @@ void BuildObjects(const RollerCourse& course, Built& built) {
     }
 }
 
+void BuildTutorial(GameObject* canvas) {
+    using namespace MenuBuilder;
+    GameObject* prompt = Node(canvas, "Tutorial");
+    Place(prompt, {0.5f, 0}, {0, 120}, {900, 80});
+    auto* group = prompt->AddComponent<engine::ui::CanvasGroup>();
+    group->alpha = 0;
+    prompt->AddComponent<engine::ui::Image>()->color = Color(kPanel.r, kPanel.g, kPanel.b, 0.8f);
+    auto* tutorial = prompt->AddComponent<RollerTutorial>();
+    tutorial->tutorialCanvasGroup = group;
+    tutorial->promptLabel = Label(prompt, "Text", {0, 0}, {880, 70}, engine::TextAnchor::MiddleCenter, 26);
+}
+
+void BuildMenu(GameObject* canvas) {
+    using namespace MenuBuilder;
+    GameObject* root = Node(canvas, "Ride Menu");
+    Stretch(root);
+    auto* ui = root->AddComponent<RollerInGameUI>();
+    GameObject* menu = Node(root, "Menu");
+    Stretch(menu);
+    GameObject* background = Node(menu, "Background");
+    Stretch(background);
+    background->AddComponent<engine::ui::Image>()->color = Color(0, 0, 0, 0.35f);
+    auto* bg = background->AddComponent<engine::ui::CanvasGroup>();
+    bg->alpha = 0;
+    GameObject* hidden = Anchor(menu, "Side Panel Start", {-900, 0});
+    GameObject* shown = Anchor(menu, "Side Panel End", {-420, 0});
+    GameObject* panel = Node(menu, "Side Panel");
+    Place(panel, {0.5f, 0.5f}, {-900, 0}, {420, 480});
+    panel->AddComponent<engine::ui::Image>()->color = kPanel;
+    GameObject* entries = Node(panel, "Entries");
+    Place(entries, {0.5f, 0.5f}, {0, 0}, {380, 400});
+    auto* layout = entries->AddComponent<engine::ui::VerticalLayoutGroup>();
+    layout->spacing = 8;
+    layout->childControlHeight = false;
+    layout->childForceExpandHeight = false;
+    auto entry = [&](const char* name, const char* term, void (RollerInGameUI::*call)()) {
+        SEButton* button = Entry(entries, name, term, {0, 0}, {360, 54});
+        button->gameObject()->AddComponent<engine::ui::LayoutElement>()->preferredHeight = 54;
+        OnClick(button, ui, call);
+        return button;
+    };
+    SEButton* resume = entry("Continue", "ride menu/continue", &RollerInGameUI::Continue);
+    entry("Restart", "ride menu/restart", &RollerInGameUI::RestartGame);
+    entry("Map", "ride menu/map", &RollerInGameUI::BackToMap);
+    entry("Title", "ride menu/title", &RollerInGameUI::GotoMainMenu);
+    entry("Skip", "ride menu/skip", &RollerInGameUI::SkipLevel);
+    ui->menuGO = menu;
+    ui->firstMenuGO = resume->gameObject();
+    ui->bgGroup = bg;
+    ui->sidePanelTF = panel->GetComponent<engine::ui::RectTransform>();
+    ui->sidePanelStart = hidden->GetComponent<engine::ui::RectTransform>();
+    ui->sidePanelEnd = shown->GetComponent<engine::ui::RectTransform>();
+    ui->menuNode = entries->transform();
+    // Up and down lead round the five entries.
+    entries->AddComponent<MenuOrderUpdater>()->Refresh();
+    menu->SetActive(false);
+}
+
 void BuildCanvas(const RollerCourse& course, Built& built) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
@@ -372,6 +448,8 @@ void BuildCanvas(const RollerCourse& course, Built& built) {
         icon->AddComponent<engine::ui::Image>()->color = Color(0.95f, 0.3f, 0.35f, 1);
         health->healthGOs.emplace_back(icon);
     }
+    BuildTutorial(canvas);
+    BuildMenu(canvas);
     BlackOut::Build(canvas);
     TouchControlsPart::Built touch = TouchControlsPart::Build(canvas);
     GameObject* frame = GameObject::Create("Ride Frame");
@@ -393,7 +471,12 @@ void BuildCanvas(const RollerCourse& course, Built& built) {
 
 RollerZuriPlayer* RollerScene::Build(engine::Scene& scene, const RollerCourse& course) {
     (void)scene;
-    GameObject::Create("Player Input")->AddComponent<ZuriInputManager>();
+    auto* input = GameObject::Create("Player Input")->AddComponent<ZuriInputManager>();
+    // The menu's time pause is the time-scale arbiter's: a ride scene has one.
+    if (!SlowMotion::instance) {
+        auto* arbiter = GameObject::Create("Slow Motion")->AddComponent<SlowMotion>();
+        arbiter->input = input;
+    }
     Built built;
     BuildTracks(course, built);
     BuildRider(course, built);

@@ -8,6 +8,7 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Easing.h"
+#include "game/characters/presentation/KittyModel.h"
 #include "game/characters/presentation/ScreenShake.h"
 #include "game/hub/ride/rider/RollerSFX.h"
 #include "game/hub/ride/rider/RollerZuriPlayer.h"
@@ -61,7 +62,16 @@ void Show(const engine::Ref<engine::GameObject>& object, bool on) {
 }
 } // namespace
 
+void RollerZuriAnimation::SetKittyModel(KittyModel* model) {
+    if (model)
+        mainAnimator = model->animator;
+}
+
 void RollerZuriAnimation::PlaySurfPose() {
+    if (engine::Animator* animator = mainAnimator.Get()) {
+        animator->speed = 1;
+        animator->Play(ANIMATION_IDLE);
+    }
     Show(surfToast, true);
     Show(backToast, false);
     Show(playerToast, false);

@@ -15,7 +15,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Animator.h"
 #include "engine/tween/AnimationCurve.h"
+#include "game/characters/presentation/KittyModelHolder.h"
 #include "tween/TweenID.h"
 
 #include <string>
@@ -28,8 +30,12 @@ namespace engine {
 class ParticleSystem;
 }
 
-class RollerZuriAnimation : public engine::Behaviour {
+class RollerZuriAnimation : public engine::Behaviour, public KittyModelHolder {
 public:
+    static constexpr const char* ANIMATION_RUN = "Roller Run";
+    static constexpr const char* ANIMATION_JUMP = "Roller Flying";
+    static constexpr const char* ANIMATION_IDLE = "Roller Sit";
+
     static constexpr float kBoosterStep = 0.1f;
     static constexpr float kStretchStep = 0.17f;
     static constexpr float kStretchTime = 0.2f;
@@ -40,6 +46,8 @@ public:
     // Its whole blink is the rider's immunity time.
     engine::Ref<Flicker> immuteFlicker;
     engine::Ref<engine::ParticleSystem> speedPS;
+    // The cat model's animator; the cat skin changer hands over each new model's.
+    engine::Ref<engine::Animator> mainAnimator;
     engine::Ref<RollerSFX> sfx;
     engine::Ref<engine::Transform> zuriTF;
     engine::Ref<engine::Transform> toastTF;
@@ -107,6 +115,8 @@ public:
     void BoosterReset() { boosterValue = 0; }
     void StretchFOV();
 
+    // The skin changer's new cat model: its animator becomes `mainAnimator`.
+    void SetKittyModel(KittyModel* model) override;
     void PlaySurfPose();
     void PlayFloat();
     void SetAssemble(bool assembled);
