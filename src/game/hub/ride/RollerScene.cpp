@@ -25,6 +25,7 @@
 #include "game/characters/presentation/KittySkinChanger.h"
 #include "game/flow/level/LevelSceneTable.h"
 #include "game/flow/screen/BlackOut.h"
+#include "game/hub/PlayerSkinManagerPart.h"
 #include "game/hub/minigames/frame/MiniGameCheckStart.h"
 #include "game/hub/minigames/frame/MiniGameTouchHandler.h"
 #include "game/hub/ride/course/FogSetter.h"
@@ -168,10 +169,10 @@ void BuildRider(const RollerCourse& course, Built& built) {
     GameObject* board = Child("Board", blink, {0, 0.15f, 0});
     Box(board, 1.8f, 0.3f, Color(0.95f, 0.78f, 0.45f, 1));
     // The chosen skin's cat model replaces the stand-in shapes; a skin without a model keeps them.
-    GameObject* skin = Child("Kitty Skin", blink);
+    GameObject* skin = Child("Kitty Skin", blink, {0, 0.5f, 0});
     auto* changer = skin->AddComponent<KittySkinChanger>();
     changer->clearChildrenOnChange = true;
-    GameObject* cat = Child("Kitty", skin, {0, 0.9f, 0});
+    GameObject* cat = Child("Kitty", skin, {0, 0.4f, 0});
     Look<engine::Sphere>(cat, Color(0.98f, 0.6f, 0.25f, 1))->radius = 0.55f;
     GameObject* head = Child("Head", cat, {0, 0.65f, 0});
     Look<engine::Sphere>(head, Color(1, 0.7f, 0.35f, 1))->radius = 0.38f;
@@ -471,6 +472,8 @@ void BuildCanvas(const RollerCourse& course, Built& built) {
 
 RollerZuriPlayer* RollerScene::Build(engine::Scene& scene, const RollerCourse& course) {
     (void)scene;
+    // Before the rider, whose cat skin changer wakes with the slot's skin.
+    PlayerSkinManagerPart::Build();
     auto* input = GameObject::Create("Player Input")->AddComponent<ZuriInputManager>();
     // The menu's time pause is the time-scale arbiter's: a ride scene has one.
     if (!SlowMotion::instance) {
