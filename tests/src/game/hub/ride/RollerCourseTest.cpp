@@ -1,8 +1,8 @@
 // The ride's course files: the shipped courses read whole, and every damaged copy in the reader's
 // corpus is refused with one error naming the file and the field at fault.
 
-#include "game/hub/ride/RollerAwards.h"
 #include "game/hub/ride/RollerCourse.h"
+#include "game/hub/ride/RollerAwards.h"
 #include "support/FuzzCorpus.h"
 #include "support/TestPaths.h"
 
@@ -16,7 +16,8 @@
 namespace {
 
 TEST(RollerCourseFileTest, TheShippedCoursesReadWithEveryAwardItemAndAnEnding) {
-    const std::filesystem::path folder = std::filesystem::path(ZURI_SOURCE_DIR) / "content" / RollerCourse::kFolder;
+    const std::filesystem::path folder =
+        std::filesystem::path(ZURI_SOURCE_DIR) / "content" / RollerCourse::kFolder;
     const struct {
         const char* file;
         int award;
@@ -24,8 +25,10 @@ TEST(RollerCourseFileTest, TheShippedCoursesReadWithEveryAwardItemAndAnEnding) {
         EnterWorldBaseReason finish;
         EnterWorldBaseReason end;
     } cases[] = {
-        {"Roller Coaster 1.json", 1, true, EnterWorldBaseReason::Finish_W01, EnterWorldBaseReason::RollerEnd_W01},
-        {"Roller Coaster 2.json", 2, false, EnterWorldBaseReason::Finish_W04, EnterWorldBaseReason::RollerEnd_W04},
+        {"Roller Coaster 1.json", 1, true, EnterWorldBaseReason::Finish_W01,
+         EnterWorldBaseReason::RollerEnd_W01},
+        {"Roller Coaster 2.json", 2, false, EnterWorldBaseReason::Finish_W04,
+         EnterWorldBaseReason::RollerEnd_W04},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -96,7 +99,8 @@ TEST(RollerCourseFileTest, AnUnknownMemberIsOneWarningAndAnOversizedFileIsRefuse
     }
     std::string error;
     std::vector<std::string> warnings;
-    EXPECT_FALSE(RollerCourse::Parse(std::string(RollerCourse::kMaxFileSize + 1, ' '), "c.json", error, warnings));
+    EXPECT_FALSE(
+        RollerCourse::Parse(std::string(RollerCourse::kMaxFileSize + 1, ' '), "c.json", error, warnings));
     EXPECT_EQ(error, "c.json: (file): larger than 1048576 bytes");
 }
 
