@@ -46,6 +46,7 @@
 #include "game/hub/ride/rider/RollerZuriPlayer.h"
 #include "game/hub/ride/ui/RollerHealth.h"
 #include "game/hub/ride/ui/RollerInGameUI.h"
+#include "game/hub/ride/ui/RollerTapToStart.h"
 #include "game/hub/ride/ui/RollerTutorial.h"
 #include "game/services/LevelTimer.h"
 #include "game/services/SlowMotion.h"
@@ -376,13 +377,14 @@ void BuildObjects(const RollerCourse& course, Built& built) {
 void BuildTutorial(GameObject* canvas) {
     using namespace MenuBuilder;
     GameObject* prompt = Node(canvas, "Tutorial");
-    Place(prompt, {0.5f, 0}, {0, 120}, {900, 80});
+    // Under the health icons, clear of the touch buttons at the bottom.
+    Place(prompt, {0.5f, 1}, {0, -120}, {660, 80});
     auto* group = prompt->AddComponent<engine::ui::CanvasGroup>();
     group->alpha = 0;
     prompt->AddComponent<engine::ui::Image>()->color = Color(kPanel.r, kPanel.g, kPanel.b, 0.8f);
     auto* tutorial = prompt->AddComponent<RollerTutorial>();
     tutorial->tutorialCanvasGroup = group;
-    tutorial->promptLabel = Label(prompt, "Text", {0, 0}, {880, 70}, engine::TextAnchor::MiddleCenter, 26);
+    tutorial->promptLabel = Label(prompt, "Text", {0, 0}, {640, 72}, engine::TextAnchor::MiddleCenter, 22);
 }
 
 void BuildMenu(GameObject* canvas) {
@@ -442,10 +444,12 @@ void BuildCanvas(const RollerCourse& course, Built& built) {
     for (int i = 0; i < course.health; ++i) {
         GameObject* icon = GameObject::Create(fmt::format("Health {}", i + 1), icons->transform());
         auto* rect = icon->AddComponent<engine::ui::RectTransform>();
-        rect->anchorMin = rect->anchorMax = {0, 1};
-        rect->pivot = {0, 1};
+        // At the top's middle, clear of the touch layer's corner buttons.
+        rect->anchorMin = rect->anchorMax = {0.5f, 1};
+        rect->pivot = {0.5f, 1};
         rect->sizeDelta = {44, 44};
-        rect->anchoredPosition = {24.0f + 56.0f * static_cast<float>(i), -24};
+        rect->anchoredPosition = {
+            56.0f * (static_cast<float>(i) - (static_cast<float>(course.health) - 1) / 2), -24};
         icon->AddComponent<engine::ui::Image>()->color = Color(0.95f, 0.3f, 0.35f, 1);
         health->healthGOs.emplace_back(icon);
     }
@@ -457,8 +461,10 @@ void BuildCanvas(const RollerCourse& course, Built& built) {
     auto* handler = frame->AddComponent<MiniGameTouchHandler>();
     if (touch.handler)
         handler->touchControllerGO = touch.handler->touchControllerGO;
-    if (!course.playIntroOnAwake)
+    if (!course.playIntroOnAwake) {
         frame->AddComponent<MiniGameCheckStart>();
+        frame->AddComponent<RollerTapToStart>();
+    }
     frame->AddComponent<LevelTimer>();
     auto* fog = frame->AddComponent<FogSetter>();
     fog->fogColor = course.fogColor;
