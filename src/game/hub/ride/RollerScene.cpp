@@ -402,10 +402,10 @@ void BuildMenu(GameObject* canvas) {
     GameObject* hidden = Anchor(menu, "Side Panel Start", {-900, 0});
     GameObject* shown = Anchor(menu, "Side Panel End", {-420, 0});
     GameObject* panel = Node(menu, "Side Panel");
-    Place(panel, {0.5f, 0.5f}, {-900, 0}, {420, 480});
+    Place(panel, {0.5f, 0.5f}, {-900, 0}, {420, 350});
     panel->AddComponent<engine::ui::Image>()->color = kPanel;
     GameObject* entries = Node(panel, "Entries");
-    Place(entries, {0.5f, 0.5f}, {0, 0}, {380, 400});
+    Place(entries, {0.5f, 0.5f}, {0, 0}, {380, 310});
     auto* layout = entries->AddComponent<engine::ui::VerticalLayoutGroup>();
     layout->spacing = 8;
     layout->childControlHeight = false;
