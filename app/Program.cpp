@@ -35,6 +35,7 @@
 #include "game/gadgets/GadgetTemplates.h"
 #include "game/hub/WorldBaseGameFlow.h"
 #include "game/hub/minigames/MiniGames.h"
+#include "game/hub/ride/RollerScene.h"
 #include "game/services/DirectStartServices.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
@@ -144,6 +145,7 @@ bool CollectScreenshots(const CommandLine& line,
 int CheckContent() {
     LevelSceneTable::RegisterChecks(&SceneTable::Contains);
     LevelMapScene::RegisterChecks();
+    RollerScene::RegisterChecks();
     DialogCharacterSettings::RegisterChecks();
     DialogContentCheck::Register();
     KeyBindingDataStore::RegisterChecks();

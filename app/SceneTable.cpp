@@ -14,6 +14,7 @@
 #include "game/gadgets/surfaces/CloudWallVisualPart.h"
 #include "game/hub/HubWindowsPart.h"
 #include "game/hub/PlayerSkinManagerPart.h"
+#include "game/hub/ride/RollerScene.h"
 #include "game/services/PublisherStartScene.h"
 #include "game/services/ZuriScenes.h"
 #include "game/story/PfSliceTwo00VideoTransition.h"
@@ -78,6 +79,19 @@ const std::vector<LevelMapScene::Source>& Maps() {
     return maps;
 }
 
+// The ride scenes, scanned once like the maps.
+const std::vector<RollerCourse>& Rides() {
+    static const std::vector<RollerCourse> rides = [] {
+        RollerScene::Scan scan = RollerScene::ScanContent();
+        for (const std::string& warning : scan.warnings)
+            engine::Log::Warning("Ride course {}", warning);
+        for (const std::string& error : scan.errors)
+            engine::Log::Error("Ride scene left out: {}", error);
+        return scan.courses;
+    }();
+    return rides;
+}
+
 void UseLevel(LevelScene::Source source) {
     Chosen() = std::move(source);
 }
@@ -90,6 +104,8 @@ std::vector<std::string> Names() {
         names.push_back(level.name);
     for (auto& map : Maps())
         names.push_back(map.name);
+    for (auto& ride : Rides())
+        names.push_back(ride.scene);
     if (Chosen() && std::find(names.begin(), names.end(), Chosen()->name) == names.end())
         names.push_back(Chosen()->name);
     return names;
@@ -112,6 +128,11 @@ bool Contains(const std::string& name) {
     auto& maps = Maps();
     if (std::any_of(maps.begin(), maps.end(), mapNamed))
         return true;
+    auto& rides = Rides();
+    if (std::any_of(rides.begin(), rides.end(), [&](const RollerCourse& ride) {
+            return ride.scene == name || PathOf(LevelSceneTable::kMiniGameFolder, ride.scene) == name;
+        }))
+        return true;
     auto& levels = Levels();
     return std::any_of(levels.begin(), levels.end(), levelNamed);
 }
@@ -132,6 +153,8 @@ void RegisterAll() {
         LevelSceneTable::Register(level);
     for (auto& map : Maps())
         LevelMapScene::Register(map);
+    for (auto& ride : Rides())
+        RollerScene::Register(ride);
     // The file of `--level` wins over a content level of the same name.
     if (Chosen())
         LevelSceneTable::Register(*Chosen());

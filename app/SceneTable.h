@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/flow/level/LevelScene.h"
 #include "game/flow/worldmap/LevelMapScene.h"
+#include "game/hub/ride/RollerCourse.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ const std::vector<Definition>& All();
 const std::vector<LevelScene::Source>& Levels();
 // The content's map scenes, read once (what is left out is logged then).
 const std::vector<LevelMapScene::Source>& Maps();
+// The content's ride scenes, read once (what is left out is logged then).
+const std::vector<RollerCourse>& Rides();
 // Adds (or replaces) the level scene of `--level`; RegisterAll registers it last.
 void UseLevel(LevelScene::Source source);
 std::vector<std::string> Names();

@@ -23,7 +23,7 @@ void ParticleSystem::Start() {
 
 void ParticleSystem::Update() {
     if (playing_)
-        emitted_ += rateOverTime * Time::deltaTime();
+        emitted_ += rateOverTime * Time::deltaTime() * simulationSpeed;
 }
 
 void ParticleSystem::DrawWorld(RenderContext& context) {

@@ -16,6 +16,8 @@ public:
     float startSpeed = 5.0f;
     // The emission shape's scale in the emitter's own axes.
     Vector3 shapeScale = Vector3::one();
+    // How fast its time runs against the game's: 2 emits twice as much per second, 0 holds it.
+    float simulationSpeed = 1.0f;
 
     void Play();
     void Stop();

@@ -89,21 +89,11 @@ const std::string kMiniGameRestart =
 
 // clang-format off
 const WayOut kWaysOut[] = {
-    {"ExitPortal", R"(scene "Level W01-L03"
+    {"ExitPortal", R"(scene "Level W02-L01"
 input 40 key down D
-input 40 key down E
-input 41 key up E
-input 50 key down E
-input 51 key up E
-input 60 key down E
-input 61 key up E
-input 70 key down E
-input 71 key up E
-input 80 key down E
-input 81 key up E
 input 200 key up D
 input 340 key down D
-)", "Level W02-L01", "cat", 340, 400},
+)", "Level W02-L02", "cat", 340, 400},
     {"LevelTube", kTube.c_str(), "Level W01-L03", "cat", 360, 420},
     {"PauseRestart", kRestart.c_str(), "Level W01-L02", "cat", 300, 360},
     {"PauseMapAndMapReturn", kMap.c_str(), "Level W01-L02", "cat", 420, 480},
@@ -138,6 +128,8 @@ expect 778 scene loaded "Level Cube Arena"
     {"MiniGamePanelRestart", kMiniGameRestart.c_str(), "Zuri Squash", "cat", 400, 460},
     {"MiniGamePanelExit", "", "World Base", "cat", 1320, 1340, "tests/scenarios/minigames/squash.scenario"},
     {"MiniGamePauseRestart", kMiniGamePause.c_str(), "Zuri Squash", "cat", 300, 360},
+    {"RideFinish", "input 2700 key down D\n", "World Base", "cat", 2700, 2760, "tests/scenarios/ride/w01_ride_awards.scenario"},
+    {"RideMenuSkipAfterFalls", "input 1610 key down D\n", "World Base", "cat", 1610, 1670, "tests/scenarios/ride/w01_ride_falls.scenario"},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "game/characters/presentation/KittyModel.h"
+#include "game/characters/presentation/KittyModelHolder.h"
 #include "game/characters/presentation/PlayerAnimation.h"
 #include "game/services/PlayerSkinManager.h"
 
@@ -127,5 +128,7 @@ void KittySkinChanger::BuildMain(const std::string& templatePath) {
     model->AttachTo(transform());
     if (auto* presentation = GetComponentInParent<PlayerAnimation>(true))
         presentation->SetKittyModel(model);
+    else if (auto* holder = GetComponentInParent<KittyModelHolder>(true))
+        holder->SetKittyModel(model);
     engine::DestroyImmediate(copy);
 }

@@ -8,11 +8,13 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Easing.h"
+#include "game/characters/presentation/KittyModel.h"
 #include "game/characters/presentation/ScreenShake.h"
 #include "game/hub/ride/rider/RollerSFX.h"
 #include "game/hub/ride/rider/RollerZuriPlayer.h"
 #include "game/services/VeskSFXUtil.h"
 #include "game/services/VeskVibration.h"
+#include "game/ui/touch/TouchControllerHandler.h"
 #include "tween/TweenExt.h"
 
 #include <algorithm>
@@ -47,8 +49,126 @@ void RollerZuriAnimation::SetPitch(float value) {
 
 void RollerZuriAnimation::ResetZuri() {
     jumpTween.Cancel();
+    ResetZuriRotation();
     if (engine::Transform* zuri = zuriTF.Get())
         zuri->SetLocalPosition(engine::Vector3::zero());
+    PlaySurfPose();
+}
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (engine::GameObject* target = object.Get())
+        target->SetActive(on);
+}
+} // namespace
+
+void RollerZuriAnimation::SetKittyModel(KittyModel* model) {
+    if (model)
+        mainAnimator = model->animator;
+}
+
+void RollerZuriAnimation::PlaySurfPose() {
+    if (engine::Animator* animator = mainAnimator.Get()) {
+        animator->speed = 1;
+        animator->Play(ANIMATION_IDLE);
+    }
+    Show(surfToast, true);
+    Show(backToast, false);
+    Show(playerToast, false);
+}
+
+void RollerZuriAnimation::PlayFloat() {
+    Show(surfToast, false);
+    Show(backToast, true);
+    Show(playerToast, false);
+}
+
+void RollerZuriAnimation::SetAssemble(bool assembled) {
+    Show(surfToast, assembled);
+    Show(backToast, assembled);
+    Show(playerToast, !assembled);
+}
+
+void RollerZuriAnimation::AntiGravitySpin() {
+    engine::Transform* spin = visualRotationTF.Get();
+    if (!spin)
+        return;
+    spin->SetLocalEulerAngles(engine::Vector3::zero());
+    TweenExt::setTweenId(TweenExt::TweenRotateAroundLocal(spin, engine::Vector3::right(), 360 * 3, 3)
+                             .SetEase(engine::Easing::OutExpo),
+                         visualRotationTween);
+}
+
+void RollerZuriAnimation::ResetZuriRotation() {
+    visualRotationTween.Cancel();
+    if (engine::Transform* spin = visualRotationTF.Get())
+        spin->SetLocalEulerAngles(engine::Vector3::zero());
+}
+
+void RollerZuriAnimation::PlayIntro() {
+    engine::Ref<RollerZuriAnimation> self(this);
+    TweenExt::After(gameObject(), 0.2f, [self] {
+        if (RollerZuriAnimation* animation = self.Get())
+            animation->PlaySound(&RollerSFX::introFall);
+    });
+    Show(inGamePlayerGO, false);
+    Show(introPlayerGO, true);
+    if (engine::GameObject* intro = introPlayerGO.Get()) {
+        engine::Transform* fall = intro->transform();
+        fall->SetLocalPosition({0, introPlayerHeight, 0});
+        TweenExt::TweenLocalPosY(fall, 0, introDuration).SetEase(engine::Easing::InCubic);
+    }
+    const auto land = [self] {
+        RollerZuriAnimation* animation = self.Get();
+        if (!animation)
+            return;
+        Show(animation->inGamePlayerGO, true);
+        Show(animation->introPlayerGO, false);
+        if (engine::Transform* look = animation->lookAtTF.Get())
+            look->SetLocalPosition({look->localPosition().x, 0, look->localPosition().z});
+        animation->PlaySound(&RollerSFX::introLand);
+        ScreenShake::HeavyShake();
+        animation->PlaySpeedLines(true);
+        GameUtil::Dispatch(animation, GameEvent::RollerIntroEnd);
+        GameUtil::Dispatch(animation, GameEvent::MiniGameCheckTouchControl);
+        GameUtil::Dispatch(animation, GameEvent::SetTouchControlScheme,
+                           static_cast<int>(TouchControllerScheme::Roller));
+    };
+    if (engine::Transform* look = lookAtTF.Get()) {
+        look->SetLocalPosition({look->localPosition().x, introCamLookHeight, look->localPosition().z});
+        TweenExt::setTweenId(TweenExt::TweenLocalPosY(look, 0, introDuration)
+                                 .SetEase(engine::Easing::InCubic)
+                                 .SetOnComplete(land),
+                             introTween);
+    } else {
+        TweenExt::After(gameObject(), introDuration, land);
+    }
+}
+
+void RollerZuriAnimation::PlayEnding() {
+    PlaySound(&RollerSFX::endingLaunch);
+    Show(shadowDisc, false);
+    PlayFloat();
+    AntiGravitySpin();
+    engine::Transform* zuri = zuriTF.Get();
+    if (!zuri)
+        return;
+    zuri->SetLocalPosition({zuri->localPosition().x, 0, zuri->localPosition().z});
+    engine::Ref<RollerZuriAnimation> self(this);
+    engine::Tween& jump = TweenExt::TweenLocalPosY(zuri, endingJumpHeight, endingJumpDuration)
+                              .SetEase(jumpCurve)
+                              .SetOnComplete([self] {
+                                  RollerZuriAnimation* animation = self.Get();
+                                  if (!animation)
+                                      return;
+                                  ScreenShake::MediumShake();
+                                  animation->PlaySpeedLines(false);
+                                  if (RollerZuriPlayer* rider = animation->player.Get())
+                                      rider->EnterEndingState();
+                                  animation->PlaySound(&RollerSFX::endingBzzz);
+                                  animation->PlaySound(&RollerSFX::endingLand);
+                              });
+    TweenExt::setTweenId(jump, jumpTween);
 }
 
 void RollerZuriAnimation::JumpTween() {
@@ -57,15 +177,17 @@ void RollerZuriAnimation::JumpTween() {
         return;
     zuri->SetLocalPosition({zuri->localPosition().x, 0, zuri->localPosition().z});
     engine::Ref<RollerZuriAnimation> self(this);
-    engine::Tween& up = TweenExt::TweenLocalPosY(zuri, jumpHeight, jumpTime).SetOnComplete([self] {
-        RollerZuriAnimation* animation = self.Get();
-        if (!animation)
-            return;
-        if (engine::Transform* at = animation->zuriTF.Get())
-            at->SetLocalPosition({at->localPosition().x, 0, at->localPosition().z});
-        if (RollerZuriPlayer* rider = animation->player.Get())
-            rider->OnJumpComplete();
-    });
+    engine::Tween& up =
+        TweenExt::TweenLocalPosY(zuri, jumpHeight, jumpTime).SetEase(jumpCurve).SetOnComplete([self] {
+            RollerZuriAnimation* animation = self.Get();
+            if (!animation)
+                return;
+            animation->PlaySurfPose();
+            if (engine::Transform* at = animation->zuriTF.Get())
+                at->SetLocalPosition({at->localPosition().x, 0, at->localPosition().z});
+            if (RollerZuriPlayer* rider = animation->player.Get())
+                rider->OnJumpComplete();
+        });
     TweenExt::setTweenId(up, jumpTween);
     PlaySound(&RollerSFX::zuriJump);
 }
@@ -82,14 +204,17 @@ void RollerZuriAnimation::FloatTween() {
                                 engine::Transform* at = animation ? animation->zuriTF.Get() : nullptr;
                                 if (!at)
                                     return;
-                                engine::Tween& down =
-                                    TweenExt::TweenLocalPosY(at, 0, animation->fallTime)
-                                        .SetEase(engine::Easing::InCubic)
-                                        .SetOnComplete([self] {
-                                            if (RollerZuriAnimation* a = self.Get())
-                                                if (RollerZuriPlayer* rider = a->player.Get())
-                                                    rider->OnFloatFallEnd();
-                                        });
+                                engine::Tween& down = TweenExt::TweenLocalPosY(at, 0, animation->fallTime)
+                                                          .SetEase(engine::Easing::InCubic)
+                                                          .SetOnComplete([self] {
+                                                              RollerZuriAnimation* a = self.Get();
+                                                              if (!a)
+                                                                  return;
+                                                              a->ResetZuriRotation();
+                                                              a->PlaySurfPose();
+                                                              if (RollerZuriPlayer* rider = a->player.Get())
+                                                                  rider->OnFloatFallEnd();
+                                                          });
                                 TweenExt::setTweenId(down, animation->jumpTween);
                             });
     TweenExt::setTweenId(up, jumpTween);
@@ -98,6 +223,7 @@ void RollerZuriAnimation::FloatTween() {
 }
 
 void RollerZuriAnimation::ThrowToast() {
+    SetAssemble(false);
     PlaySound(&RollerSFX::zuriDisassemble);
     engine::Transform* toast = toastTF.Get();
     if (!toast)
@@ -121,6 +247,7 @@ void RollerZuriAnimation::ThrowToast() {
                             RollerZuriAnimation* a = self.Get();
                             if (!a)
                                 return;
+                            a->PlaySurfPose();
                             if (RollerZuriPlayer* rider = a->player.Get())
                                 rider->OnToastFallComplete();
                             a->PlaySound(&RollerSFX::zuriAssemble);

@@ -3,9 +3,9 @@
 // parts the rider's rules read (the immunity blink, the speed lines, the sounds). Built so far: the
 // timing of the motions that hand control back to the rider (jump, float, throw and the toast's
 // return, the fall of a throw from the air), the booster charge and the ending's stretch with its
-// launch. Each motion of one kind replaces the last through its handle: jump, float, fall, bounce
-// and anchor moves share `jumpTween`. Poses, spins, squash and stretch, the intro and the camera's
-// field of view are not built yet; their calls do nothing.
+// launch, the fall-in intro and the ending's jump. Each motion of one kind replaces the last through
+// its handle: jump, float, fall, bounce and anchor moves share `jumpTween`. The poses show the three
+// toasts (board, back, thrown) as the rider's state asks.
 //
 // The charge rises by 0.1 per press and the stretch by 0.17, both in single precision and clamped to
 // 0..1: ten presses launch a booster. The stretch reaches its target in 0.2 s and then decays to 0
@@ -15,6 +15,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Animator.h"
+#include "engine/tween/AnimationCurve.h"
+#include "game/characters/presentation/KittyModelHolder.h"
 #include "tween/TweenID.h"
 
 #include <string>
@@ -27,8 +30,12 @@ namespace engine {
 class ParticleSystem;
 }
 
-class RollerZuriAnimation : public engine::Behaviour {
+class RollerZuriAnimation : public engine::Behaviour, public KittyModelHolder {
 public:
+    static constexpr const char* ANIMATION_RUN = "Roller Run";
+    static constexpr const char* ANIMATION_JUMP = "Roller Flying";
+    static constexpr const char* ANIMATION_IDLE = "Roller Sit";
+
     static constexpr float kBoosterStep = 0.1f;
     static constexpr float kStretchStep = 0.17f;
     static constexpr float kStretchTime = 0.2f;
@@ -39,10 +46,24 @@ public:
     // Its whole blink is the rider's immunity time.
     engine::Ref<Flicker> immuteFlicker;
     engine::Ref<engine::ParticleSystem> speedPS;
+    // The cat model's animator; the cat skin changer hands over each new model's.
+    engine::Ref<engine::Animator> mainAnimator;
     engine::Ref<RollerSFX> sfx;
     engine::Ref<engine::Transform> zuriTF;
     engine::Ref<engine::Transform> toastTF;
     engine::Ref<engine::Transform> stretchTF;
+    engine::Ref<engine::Transform> visualRotationTF;
+    // The toast models: the board under the cat, the one on its back, the thrown one.
+    engine::Ref<engine::GameObject> surfToast;
+    engine::Ref<engine::GameObject> backToast;
+    engine::Ref<engine::GameObject> playerToast;
+    engine::Ref<engine::GameObject> shadowDisc;
+    // The intro: the riding model is hidden while the intro model falls in and the look target sinks.
+    engine::Ref<engine::GameObject> inGamePlayerGO;
+    engine::Ref<engine::GameObject> introPlayerGO;
+    engine::Ref<engine::Transform> lookAtTF;
+    // Up and back down over a jump.
+    engine::AnimationCurve jumpCurve{{0, 0, 0, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, 0}};
 
     float jumpTime = 0.4f;
     float jumpHeight = 1;
@@ -54,10 +75,17 @@ public:
     float throwHeight = 3;
     float throwStartOffset = 0.5f;
     float endingMoveZ = 300;
+    float introCamLookHeight = 18;
+    float introPlayerHeight = 30;
+    float introDuration = 2;
+    float endingJumpHeight = 6;
+    float endingJumpDuration = 2;
 
     TweenID jumpTween;
     TweenID toastThrowTween;
     TweenID fovTween;
+    TweenID visualRotationTween;
+    TweenID introTween;
 
     float boosterValue = 0;
     float fovStretchValue = 0;
@@ -87,11 +115,19 @@ public:
     void BoosterReset() { boosterValue = 0; }
     void StretchFOV();
 
-    void PlaySurfPose() {}
-    void PlayFloat() {}
-    void AntiGravitySpin() {}
-    void PlayEnding() {}
-    void PlayIntro() {}
+    // The skin changer's new cat model: its animator becomes `mainAnimator`.
+    void SetKittyModel(KittyModel* model) override;
+    void PlaySurfPose();
+    void PlayFloat();
+    void SetAssemble(bool assembled);
+    // Three turns about the travel's side axis in 3 s.
+    void AntiGravitySpin();
+    void ResetZuriRotation();
+    // Up and back down over `endingJumpDuration`; then the rider is in the ending.
+    void PlayEnding();
+    // The fall onto the track over `introDuration`; its end starts the ride (`RollerIntroEnd`) and
+    // shows the ride's touch controls.
+    void PlayIntro();
 
 private:
     void ThrowToast();

@@ -7,8 +7,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/events/BusObserver.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "game/characters/presentation/KittyModel.h"
+#include "game/characters/presentation/KittyModelHolder.h"
 #include "game/characters/presentation/KittySkinChanger.h"
 #include "game/characters/presentation/PlayerAnimation.h"
 #include "game/characters/presentation/SkinModels.h"
@@ -158,3 +160,27 @@ TEST_F(SkinChangerTest, PoseOffsetsMoveByTheDifferenceAndNeverAddUp) {
 }
 
 } // namespace
+
+TEST_F(SkinChangerTest, WithoutACatPresentationTheRidersLooksTakeTheModelsAnimator) {
+    // A holder in place of the ride's rider looks, which lives in a later subsystem.
+    struct Rider : engine::Behaviour, KittyModelHolder {
+        engine::Ref<engine::Animator> mainAnimator;
+        void SetKittyModel(KittyModel* model) override { mainAnimator = model->animator; }
+    };
+    engine::GameObject* root = engine::GameObject::Create("Rider");
+    auto* rider = root->AddComponent<Rider>();
+    engine::GameObject* skin = engine::GameObject::Create("Kitty Skin", root->transform());
+    skin->AddComponent<KittySkinChanger>()->clearChildrenOnChange = true;
+    KittyModel* model = skin->GetComponentInChildren<KittyModel>(true);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->transform()->parent(), skin->transform());
+    ASSERT_NE(rider->mainAnimator.Get(), nullptr);
+    EXPECT_EQ(rider->mainAnimator.Get(), model->animator.Get());
+
+    manager->UseKittySkin("Duvev Skin 1");
+    StepFrames(1);
+    KittyModel* second = skin->GetComponentInChildren<KittyModel>(true);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, model);
+    EXPECT_EQ(rider->mainAnimator.Get(), second->animator.Get());
+}

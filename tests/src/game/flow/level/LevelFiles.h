@@ -261,11 +261,14 @@ inline LevelData W01L02() {
     return WithDialog(level, 130, GridRect({72, 45}, {108, 60}), 2, GridRect(74, 49), 1, false, false, "H");
 }
 
-// The world's last level: an area on the way to the portal switches the toast's jump off while the
-// cat is inside it and on again when it leaves, through a scene-event trigger. Dialog A at the cat's
-// spawn: input off while it runs, advanced by input.
+// The world's last level: an area on the way to its end switches the toast's jump off while the
+// cat is inside it and on again when it leaves, through a scene-event trigger. The end is an area that
+// sends the cat into the world's ride. Dialog A at the cat's spawn: input off while it runs, advanced
+// by input.
 inline LevelData W01L03() {
-    LevelData level = PortalLevel(26104, "W01 L03", "W01", "Level W02-L01");
+    LevelData level = WalkLevel(26104, "W01 L03");
+    level =
+        WithSceneEvent(level, 150, GridRect({64, 45}, {65, 48}), 2, GridRect(64, 50), "enter roller 1", "");
     UnitData area = Record(120, UnitType::GeneralTriggerArea, GridRect({57, 45}, {59, 48}));
     area.refUIDs = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{121});
     level.AddUnit(area);
