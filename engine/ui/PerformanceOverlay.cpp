@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayTrace.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -66,11 +67,9 @@ void PerformanceOverlay::Toggle() {
         overlay->gameObject()->SetActive(!overlay->gameObject()->activeSelf());
         return;
     }
+    // Registered here, so that a run that never shows it has no template of it.
+    RegisterTemplate();
     std::shared_ptr<Template> source = Template::Load(kTemplatePath);
-    if (!source) {
-        RegisterTemplate();
-        source = Template::Load(kTemplatePath);
-    }
     if (!source)
         return;
     GameObject* made = Instantiate(*source);
@@ -100,7 +99,15 @@ void PerformanceOverlay::Refresh() {
         return;
     const float fps = since_ > 0 ? float(frames_) / since_ : 0;
     const float ms = frames_ > 0 ? 1000 * frameTime_ / float(frames_) : 0;
-    const size_t objects = GameObject::FindObjectsOfType<Transform>(true).size();
+    // The objects of the loaded scenes; the persistent ones (this overlay's among them) are not counted.
+    size_t objects = 0;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        if (const Scene* scene = SceneManager::GetSceneAt(i))
+            for (const GameObject* root : scene->GetRootGameObjects())
+                root->VisitPreOrder(true, [&objects](const GameObject&) {
+                    ++objects;
+                    return true;
+                });
     const size_t draws = RenderSystem::Get().drawList().batches().size();
     text->text = fmt::format("FPS {:.1f}\nFrame {:.2f} ms\nObjects {}\nDraws {}", fps, ms, objects, draws);
     since_ = 0;

@@ -22,7 +22,7 @@ public:
     // Flips the overlay that exists, shown or not; else makes one from its template, shown.
     static void Toggle();
     static PerformanceOverlay* Find();
-    // Registers the template under its path; done by `Toggle` when the path has none yet.
+    // Registers the template under its path; `Toggle` does it before it makes one.
     static void RegisterTemplate();
 
     void Awake() override;

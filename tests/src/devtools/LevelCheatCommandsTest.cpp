@@ -211,8 +211,9 @@ TEST_F(LevelCheatCommandsTest, EventCommandsDispatchWithTheirArguments) {
     for (const Case& c : cases) {
         Type(c.line);
         EXPECT_EQ(events, c.events) << c.line;
-        if (c.log)
+        if (c.log) {
             EXPECT_TRUE(HasLog(c.log)) << c.line;
+        }
     }
     EXPECT_EQ(GameSettings::instance()->ToastControlScheme, 2);
 
@@ -284,7 +285,7 @@ TEST_F(LevelCheatCommandsTest, ProgressCommandsRefuseWhatTheSlotCouldNotHold) {
     EXPECT_TRUE(HasLog("Game Progress: "));
     Type("unlock_all_levels");
     EXPECT_TRUE(HasLog("unlock all levels"));
-    EXPECT_TRUE(GameProgress::IsUnlock("W05"));
+    EXPECT_TRUE(GameProgress::HasFeature("Pass Intro"));
     Type("unlock_all_skins");
     EXPECT_TRUE(HasLog("Unlock all skins"));
     EXPECT_TRUE(GameProgress::IsUnlock("Duvev Skin 2"));

@@ -78,6 +78,8 @@ TEST(PlaytestTimeTest, LocalTimesRoundTripTheirTextAndRefuseAnythingElse) {
 }
 
 TEST_F(PlaytestTest, HooksInASessionRecordRoomsOnceAfterAStartOrARespawn) {
+    // The recorder wakes with no session open; one is opened in-process.
+    PlaytestRecorder::Get();
     PlaytestRecorder::InSession = true;
     GameLauncher::GameMode = GameMode::PlayLevel;
     auto* first = engine::GameObject::Create("Room 1")->AddComponent<CameraBounds>();
