@@ -132,7 +132,8 @@ T* AddPlayerUnit(const char* path, GameObject& root) {
 
 std::shared_ptr<engine::Template> TileMapTemplate() {
     static const std::shared_ptr<engine::Template> shared = std::make_shared<engine::Template>(
-        engine::Template{"Tile Map", [](GameObject& object) { object.AddComponent<engine::TileMap>(); }});
+        // Its copy is "Tilemap(Clone)", the name the tile merge and the cheat menu find.
+        engine::Template{"Tilemap", [](GameObject& object) { object.AddComponent<engine::TileMap>(); }});
     return shared;
 }
 
