@@ -6,6 +6,7 @@
 #include "app/EngineCheck.h"
 #include "app/LevelDesignScene.h"
 #include "app/MenuKitCheck.h"
+#include "devtools/ControllerTest.h"
 #include "engine/core/Log.h"
 #include "game/flow/dialog/DialogLayerPart.h"
 #include "game/flow/level/LevelSceneTable.h"
@@ -40,6 +41,7 @@ const std::vector<Definition>& All() {
         {ButtonPromptCheck::kSceneName, "Developer", &ButtonPromptCheck::Build},
         {PfSliceTwo00VideoTransition::kSceneName, "Story", &PfSliceTwo00VideoTransition::BuildScene},
         {GameLauncher::LEVEL_DESIGN, "Editor", &LevelDesignScene::Build},
+        {ControllerTest::kSceneName, "Developer", &ControllerTest::BuildScene},
     };
     return table;
 }

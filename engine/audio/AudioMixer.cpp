@@ -29,6 +29,10 @@ void AudioMixer::Shutdown() {
     backend_.reset();
 }
 
+void AudioMixer::SetListenerVolume(float volume) {
+    listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void AudioMixer::SetMuted(bool muted) {
     muted_ = muted;
     if (muted_ && backend_ && backend_->audible())
@@ -140,7 +144,7 @@ void AudioMixer::Mix() {
         const int64_t length = it->clip->frames();
         const double pitch = std::max(0.0, double(source->pitch));
         const bool loop = source->loop && !it->oneShot;
-        const float gain = source->mute ? 0.0f : source->volume * it->volumeScale;
+        const float gain = source->mute ? 0.0f : source->volume * it->volumeScale * listenerVolume_;
         bool ended = length == 0;
         if (!sum && !ended) {
             it->position += pitch * double(frames);

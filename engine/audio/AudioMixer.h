@@ -28,6 +28,9 @@ public:
 
     // Silent from now on, whatever the device (`--mute`).
     void SetMuted(bool muted);
+    // The listener's gain over every voice, 0 to 1.
+    void SetListenerVolume(float volume);
+    float listenerVolume() const { return listenerVolume_; }
     // Replaces the back-end (tests use the recording one).
     void UseBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend();
@@ -62,6 +65,7 @@ private:
     int slotHandler_ = 0;
     std::unique_ptr<AudioBackend> backend_;
     bool muted_ = false;
+    float listenerVolume_ = 1;
     bool stealLogged_ = false;
     uint64_t nextSerial_ = 1;
     double carry_ = 0;

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 struct LogState {
     std::mutex mutex;
-    LogLevel minimum = LogLevel::Info;
+    std::atomic<LogLevel> minimum = LogLevel::Info;
     Log::Sink sink;
     std::vector<std::pair<int, Log::Sink>> observers;
     int nextObserver = 1;
@@ -77,9 +77,12 @@ bool Log::Traced() {
     return PlayTrace::IsOpen();
 }
 
+bool Log::Observed() {
+    return State().observed.load(std::memory_order_relaxed);
+}
+
 LogLevel Log::minimumLevel() {
-    const LogLevel shown = State().minimum;
-    return State().observed.load(std::memory_order_relaxed) ? std::min(shown, LogLevel::Info) : shown;
+    return State().minimum.load(std::memory_order_relaxed);
 }
 
 namespace LogObservers {
@@ -101,18 +104,13 @@ void Remove(int id) {
 }
 
 bool Any() {
-    return State().observed.load(std::memory_order_relaxed);
-}
-
-LogLevel shownLevel() {
-    return State().minimum;
+    return Log::Observed();
 }
 
 } // namespace LogObservers
 
 void Log::SetMinimumLevel(LogLevel level) {
-    std::lock_guard lock(State().mutex);
-    State().minimum = level;
+    State().minimum.store(level, std::memory_order_relaxed);
 }
 
 void Log::SetSink(Sink sink) {

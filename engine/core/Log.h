@@ -47,7 +47,10 @@ public:
 
     template <class... Args>
     static void Write(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
-        if (level < minimumLevel() && (level < LogLevel::Warning || !Traced()))
+        // A line below the shown level is still formatted for an observer (the console's buffer) or,
+        // from a warning up, for an open trace.
+        if (level < minimumLevel() && (level < LogLevel::Warning || !Traced()) &&
+            (level < LogLevel::Info || !Observed()))
             return;
         Emit(level, fmt::format(format, std::forward<Args>(args)...));
     }
@@ -55,6 +58,8 @@ public:
     // Warnings and errors also go to an open play trace, whatever the minimum level.
     static void Emit(LogLevel level, std::string message);
     static bool Traced();
+    // Whether a reader beside the sink takes the lines of Info and above.
+    static bool Observed();
 
     static LogLevel minimumLevel();
     static void SetMinimumLevel(LogLevel level);

@@ -229,4 +229,48 @@ void Controller::SendRumble(int64_t nowNs) {
     rumble_(low, high, ms);
 }
 
+std::string_view ToString(TriggerEffectState state) {
+    return state == TriggerEffectState::FeedbackIdle ? "FeedbackIdle" : "Off";
+}
+
+std::vector<uint8_t> Controller::FeedbackReport(TriggerSide side, int startPosition, int strength) {
+    std::vector<uint8_t> report(kEffectReportSize, 0);
+    // The enable flags: bit 2 for the right trigger's effect, bit 3 for the left's.
+    report[0] = side == TriggerSide::Right ? 0x04 : 0x08;
+    uint8_t* effect = report.data() + (side == TriggerSide::Right ? 10 : 21);
+    if (strength == 0) {
+        effect[0] = 0x05; // off
+        return report;
+    }
+    // Feedback: one resistance from the start zone to the end, a bit per zone and three bits of
+    // strength per zone.
+    uint16_t zones = 0;
+    uint32_t forces = 0;
+    for (int zone = startPosition; zone < 10; ++zone) {
+        zones = uint16_t(zones | (1u << zone));
+        forces |= uint32_t(strength - 1) << (3 * zone);
+    }
+    effect[0] = 0x21;
+    effect[1] = uint8_t(zones & 0xff);
+    effect[2] = uint8_t(zones >> 8);
+    for (int i = 0; i < 4; ++i)
+        effect[3 + i] = uint8_t((forces >> (8 * i)) & 0xff);
+    return report;
+}
+
+bool Controller::SetTriggerFeedback(TriggerSide side, int startPosition, int strength) {
+    if (!dualSense_ || startPosition < 0 || startPosition > 9 || strength < 0 || strength > 8)
+        return false;
+    triggers_[int(side)] = strength == 0 ? TriggerEffectState::Off : TriggerEffectState::FeedbackIdle;
+    if (PlayTrace::IsOpen())
+        PlayTrace::Write("haptic", fmt::format("trigger {} {} {} {} {}", PlayTrace::Quote(name_),
+                                               side == TriggerSide::Left ? "left" : "right",
+                                               strength == 0 ? "off" : "feedback", startPosition, strength));
+    if (effect_) {
+        const std::vector<uint8_t> report = FeedbackReport(side, startPosition, strength);
+        effect_(report.data(), int(report.size()));
+    }
+    return true;
+}
+
 } // namespace engine::input

@@ -37,10 +37,21 @@ enum class PadLayout { Generic, Xbox, PlayStation, Nintendo };
 std::string_view ToString(PadLayout layout);
 std::optional<PadLayout> ParsePadLayout(std::string_view text);
 
+// A DualSense trigger's effect as this layer last set it: the pad does not report its own state.
+enum class TriggerEffectState { Off, FeedbackIdle };
+enum class TriggerSide { Left = 0, Right = 1 };
+
+std::string_view ToString(TriggerEffectState state);
+
 class Controller {
 public:
     // The device's rumble: low- and high-frequency motor levels 0..65535 and a duration.
     using RumbleSink = std::function<void(uint16_t low, uint16_t high, uint32_t milliseconds)>;
+    // The pad's own effect report (a DualSense's trigger effects), as SDL sends it.
+    using EffectSink = std::function<void(const uint8_t* data, int size)>;
+    // A DualSense effect report: the enable flags, then the right trigger's 11 bytes at 10 and the
+    // left trigger's at 21.
+    static constexpr int kEffectReportSize = 47;
 
     Controller(ControllerKind kind, int id, std::string name, int buttons, int axes);
 
@@ -84,6 +95,17 @@ public:
     float GetVibration(int motor) const;
     void SetRumbleSink(RumbleSink sink) { rumble_ = std::move(sink); }
 
+    // SDL's type for the pad is the DualSense's (a scripted pad: its name is "DualSense").
+    bool isDualSense() const { return dualSense_; }
+    void SetDualSense(bool dualSense) { dualSense_ = dualSense; }
+    void SetEffectSink(EffectSink sink) { effect_ = std::move(sink); }
+    // A DualSense trigger resists from `startPosition` (0..9) with `strength` (0..8); false, with
+    // nothing sent, for another pad or a value out of range. Strength 0 turns the effect off.
+    bool SetTriggerFeedback(TriggerSide side, int startPosition, int strength);
+    TriggerEffectState GetTriggerEffectState(TriggerSide side) const { return triggers_[int(side)]; }
+    // The effect report that makes a trigger resist as `SetTriggerFeedback` asks.
+    static std::vector<uint8_t> FeedbackReport(TriggerSide side, int startPosition, int strength);
+
     // At the poll: ends motors whose time is up; clears the since-poll edges.
     void AdvanceVibration(int64_t nowNs);
     void ClearEdges();
@@ -104,6 +126,9 @@ private:
     };
     std::vector<Motor> motors_;
     RumbleSink rumble_;
+    EffectSink effect_;
+    bool dualSense_ = false;
+    TriggerEffectState triggers_[2] = {TriggerEffectState::Off, TriggerEffectState::Off};
 };
 
 } // namespace engine::input

@@ -339,8 +339,10 @@ ScriptedInputBackend::~ScriptedInputBackend() {
         mapping_->RemoveBackend(this);
         // The pads outlive the script: their rumble goes nowhere from now on.
         for (int id : pads_)
-            if (Controller* pad = mapping_->GetJoystick(id))
+            if (Controller* pad = mapping_->GetJoystick(id)) {
                 pad->SetRumbleSink(nullptr);
+                pad->SetEffectSink(nullptr);
+            }
     }
 }
 
@@ -463,6 +465,10 @@ void ScriptedInputBackend::Apply(const Event& e) {
         pads_.push_back(id);
         pad.SetRumbleSink([this, id](uint16_t low, uint16_t high, uint32_t ms) {
             rumbles_.push_back({Time::frameCount(), id, low, high, ms});
+        });
+        pad.SetDualSense(e.name == "DualSense");
+        pad.SetEffectSink([this, id](const uint8_t* data, int size) {
+            effects_.push_back({Time::frameCount(), id, std::vector<uint8_t>(data, data + size)});
         });
         break;
     }

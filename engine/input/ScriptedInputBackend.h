@@ -88,6 +88,13 @@ public:
 
     const std::vector<RumbleCall>& rumbles() const { return rumbles_; }
     void ClearRumbles() { rumbles_.clear(); }
+    // The effect reports sent to scripted pads (a DualSense's trigger effects).
+    struct EffectCall {
+        int64_t frame;
+        int pad;
+        std::vector<uint8_t> report;
+    };
+    const std::vector<EffectCall>& effects() const { return effects_; }
 
     void BeforePoll() override;
 
@@ -100,6 +107,7 @@ private:
     size_t next_ = 0;
     std::vector<RawTouch> touches_;
     std::vector<RumbleCall> rumbles_;
+    std::vector<EffectCall> effects_;
     std::vector<int> pads_;
 };
 

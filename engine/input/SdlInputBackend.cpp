@@ -72,8 +72,10 @@ SdlInputBackend::~SdlInputBackend() {
     if (InputMapping* mapping = InputMapping::TryGet(); mapping == mapping_) {
         mapping_->RemoveBackend(this);
         for (auto& [id, handle] : controllers_)
-            if (Controller* pad = mapping_->GetJoystick(id))
+            if (Controller* pad = mapping_->GetJoystick(id)) {
                 pad->SetRumbleSink(nullptr);
+                pad->SetEffectSink(nullptr);
+            }
         for (auto& [id, handle] : joysticks_)
             if (Controller* pad = mapping_->GetJoystick(id))
                 pad->SetRumbleSink(nullptr);
@@ -191,6 +193,9 @@ void SdlInputBackend::AddController(int deviceIndex) {
     pad.SetRumbleSink([handle](uint16_t low, uint16_t high, uint32_t ms) {
         SDL_GameControllerRumble(handle, low, high, ms);
     });
+    pad.SetDualSense(SDL_GameControllerGetType(handle) == SDL_CONTROLLER_TYPE_PS5);
+    pad.SetEffectSink(
+        [handle](const uint8_t* data, int size) { SDL_GameControllerSendEffect(handle, data, size); });
 }
 
 void SdlInputBackend::AddGeneralJoystick(int deviceIndex) {
@@ -224,8 +229,10 @@ void SdlInputBackend::Remove(int instanceId) {
     bool known = false;
     if (auto it = controllers_.find(instanceId); it != controllers_.end()) {
         known = true;
-        if (Controller* pad = mapping_->GetJoystick(instanceId))
+        if (Controller* pad = mapping_->GetJoystick(instanceId)) {
             pad->SetRumbleSink(nullptr);
+            pad->SetEffectSink(nullptr);
+        }
         SDL_GameControllerClose(it->second);
         controllers_.erase(it);
     }

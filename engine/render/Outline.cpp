@@ -1,7 +1,9 @@
 #include "engine/render/Outline.h"
+#include "engine/render/OutlineRenderer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -64,6 +66,10 @@ Vector3 Outline::drawPosition() const {
 }
 
 void Outline::DrawWorld(RenderContext& context) {
+    if (context.camera)
+        for (const OutlineRenderer* switcher : context.camera->GetComponents<OutlineRenderer>())
+            if (!switcher->enabled())
+                return;
     context.list->Record("Outline", GetInstanceID());
     for (const auto& r : renderers) {
         Renderer* renderer = r.Get();

@@ -1,4 +1,5 @@
 #include "devtools/LevelCheat.h"
+#include "devtools/DebugConsoleHelper.h"
 #include "devtools/DeveloperSettings.h"
 
 #include "Drumel.Common/GameEnums.h"
@@ -23,11 +24,6 @@ namespace {
 const bool kDeveloperTestInstalled =
     (TextNotification::SetDeveloperTest(&LevelCheat::InDeveloperSession), true);
 
-// The skips are typed into the console; the game shows again once it hides.
-void HideConsole() {
-    engine::LogConsole::HideWindow();
-}
-
 } // namespace
 
 bool LevelCheat::GetCheatState(int /*code*/) {
@@ -49,6 +45,44 @@ bool LevelCheat::GetNormalState() {
     } catch (const std::exception& error) {
         engine::Log::Error("The normal state flag in {} cannot be read: {}", CHEAT_FILE, error.what());
         return true;
+    }
+}
+
+void LevelCheat::SetNormalState(bool state) {
+    try {
+        VeskSave::Save<bool>(NORMAL_STATE, state, CHEAT_FILE);
+    } catch (const std::exception& error) {
+        engine::Log::Error("The normal state flag in {} cannot be stored: {}", CHEAT_FILE, error.what());
+    }
+}
+
+bool LevelCheat::GetLevelDesignMenu() {
+    try {
+        return VeskSave::Load<bool>(LEVEL_DESIGN_MENU, false);
+    } catch (const std::exception& error) {
+        engine::Log::Error("The level design flag cannot be read: {}", error.what());
+        return false;
+    }
+}
+
+void LevelCheat::SetLevelDesignMenu(bool on) {
+    try {
+        VeskSave::Save<bool>(LEVEL_DESIGN_MENU, on);
+    } catch (const std::exception& error) {
+        engine::Log::Error("The level design flag cannot be stored: {}", error.what());
+    }
+}
+
+std::optional<bool> LevelCheat::ApplyState(int state, bool current) {
+    switch (state) {
+    case 1:
+        return true;
+    case 0:
+        return false;
+    case -1:
+        return !current;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -81,7 +115,7 @@ void LevelCheat::SetCheatState(int code, bool state) {
     }
     if (ZuriPlayerManager* registry = engine::GameObject::FindObjectOfType<ZuriPlayerManager>())
         registry->LoadCheating();
-    engine::Log::Info("Zuri free move: {}", state);
+    engine::Log::Info("Zuri free move: {}", BoolText(state));
 }
 
 void LevelCheat::SetTwoPlayerMode(int state) {
@@ -112,13 +146,13 @@ void LevelCheat::SkipToNextLevel() {
         // Anywhere else the console stays open.
         return;
     }
-    HideConsole();
+    DebugConsoleHelper::HideConsole();
 }
 
 void LevelCheat::BackToLastLevel() {
     if (GameLauncher::InLoadingState)
         return;
-    HideConsole();
+    DebugConsoleHelper::HideConsole();
     if (GameLauncher::GameMode == GameMode::CartPlay)
         GameUtil::Dispatch(nullptr, LDEvent::PlayLastCartLevel);
     else if (GameLauncher::GameMode == GameMode::PlayLevel)

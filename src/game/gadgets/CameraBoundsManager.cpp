@@ -8,6 +8,7 @@
 #include "Vesk.LD.Runtime/model/CameraBoundsSettings.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/PlayerCheckPoint.h"
+#include "devtools/playtest/PlaytestRecorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -340,6 +341,8 @@ void CameraBoundsManager::AssignCheckPointFrom(CameraBounds& room) {
 void CameraBoundsManager::OnPlayerEnterCameraBounds(CameraBounds* room) {
     if (!room)
         return;
+    // Every entry is recorded, the current room's again included.
+    PlaytestRecorder::RecordEnterBounds(room);
     CameraBounds* old = currentBounds.Get();
     if (old == room)
         return;

@@ -182,6 +182,8 @@ TEST(ConsoleHistoryTest, KeepsTheLastLinesWithoutRepeatsAndWalksBothWays) {
 TEST_F(LogConsoleTest, TheBufferKeepsTheLastInfoLinesEvenBelowTheLogLevel) {
     LogConsole::SetExists(true);
     Log::SetMinimumLevel(LogLevel::Warning);
+    // An attached console leaves the level others read alone (the sound engine's debug notes).
+    EXPECT_EQ(Log::minimumLevel(), LogLevel::Warning);
     Log::Debug("not kept");
     Log::Info("kept below the level");
     Log::Warning("a warning");

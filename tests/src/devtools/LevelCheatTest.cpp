@@ -33,7 +33,7 @@ TEST_F(LevelCheatTest, TheFlagIsStoredReadBackAndLogged) {
     EXPECT_FALSE(LevelCheat::GetCheatState()) << "another code does nothing";
     LevelCheat::SetCheatState(DeveloperSettings::Get().developerCode, true);
     EXPECT_TRUE(LevelCheat::GetCheatState());
-    EXPECT_TRUE(HasLog("Zuri free move: true"));
+    EXPECT_TRUE(HasLog("Zuri free move: True"));
     EXPECT_TRUE(std::filesystem::exists(dataDir() / LevelCheat::CHEAT_FILE));
     LevelCheat::SetCheatState(DeveloperSettings::Get().developerCode, false);
     EXPECT_FALSE(LevelCheat::GetCheatState());

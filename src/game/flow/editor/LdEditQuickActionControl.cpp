@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/LogConsole.h"
+#include "engine/ui/PerformanceOverlay.h"
 #include "game/flow/level/ZuriLdDecorator.h"
 #include "game/gadgets/gates/HiddenSectorUnit.h"
 #include "game/ui/keybinding/VeInputMapper.h"
@@ -45,9 +46,7 @@ void LdEditQuickActionControl::OnFireLdQuickAction(std::string key) {
         if (ZuriLdDecorator* grass = decorator.Get())
             grass->PlantGrass(true);
     } else if (key == PERFORMANCE_OVERLAY) {
-        const LdToolControl* control = tool.Get();
-        if (engine::GameObject* overlay = control ? control->performanceOverlay.Get() : nullptr)
-            overlay->SetActive(!overlay->activeSelf());
+        engine::ui::PerformanceOverlay::Toggle();
     } else if (key == RATIO_CHECK) {
         if (LdLevelAnalyzer* analyzer = Analyzer())
             analyzer->RatioCheck();
@@ -64,12 +63,16 @@ void LdEditQuickActionControl::OnFireLdQuickAction(std::string key) {
         GameUtil::Dispatch(this, LDEvent::UpdateSafeRectVisible);
     } else if (key == SYNC_LOCALIZATION) {
         TextNotification::Show("Syncing localization...");
-        OnSourceUpdateFromGoogle(false, kNoOnlineTable);
+        SyncLocalization();
     } else if (key == TOGGLE_HIDDEN_AREA) {
         HiddenSectorUnit::EditorEnable = !HiddenSectorUnit::EditorEnable;
         for (HiddenSectorUnit* sector : engine::GameObject::FindObjectsOfType<HiddenSectorUnit>())
             sector->ResetState();
     }
+}
+
+void LdEditQuickActionControl::SyncLocalization() {
+    OnSourceUpdateFromGoogle(false, kNoOnlineTable);
 }
 
 void LdEditQuickActionControl::OnSourceUpdateFromGoogle(bool /*receivedNewData*/,

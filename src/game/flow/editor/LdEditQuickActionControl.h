@@ -32,7 +32,9 @@ public:
     void Awake() override;
     void OnFireLdQuickAction(std::string key);
     // The localisation table's answer: a failure shows as one, never as the done notice.
-    void OnSourceUpdateFromGoogle(bool receivedNewData, const std::string& errorMessage);
+    static void OnSourceUpdateFromGoogle(bool receivedNewData, const std::string& errorMessage);
+    // Asks the localisation table for its online update; the quick action and the console share it.
+    static void SyncLocalization();
 
 protected:
     const engine::ListenerTable& Listeners() const override;

@@ -6,7 +6,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "Vesk.LD.Runtime/model/TileThemeManager.h"
-#include "devtools/PlaytestRecorder.h"
+#include "devtools/playtest/PlaytestRecorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -13,6 +13,7 @@
 #include "Vesk.LD.Runtime/model/TileThemeManager.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
+#include "devtools/playtest/PlaytestOnScreenInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
+#include "engine/render/OutlineRenderer.h"
 #include "engine/render/TileMap.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/Volume.h"
@@ -46,6 +48,7 @@
 #include "game/gadgets/players/PlayerUnit.h"
 #include "game/services/GameProgress.h"
 #include "game/services/LevelMapSetting.h"
+#include "game/services/LevelTimer.h"
 #include "game/services/ZuriAudioListener.h"
 #include "game/services/ZuriVolumeManager.h"
 
@@ -129,7 +132,8 @@ T* AddPlayerUnit(const char* path, GameObject& root) {
 
 std::shared_ptr<engine::Template> TileMapTemplate() {
     static const std::shared_ptr<engine::Template> shared = std::make_shared<engine::Template>(
-        engine::Template{"Tile Map", [](GameObject& object) { object.AddComponent<engine::TileMap>(); }});
+        // Its copy is "Tilemap(Clone)", the name the tile merge and the cheat menu find.
+        engine::Template{"Tilemap", [](GameObject& object) { object.AddComponent<engine::TileMap>(); }});
     return shared;
 }
 
@@ -183,6 +187,8 @@ void BuildRuntime(LevelScene::Context& context) {
     context.mainCamera = camera;
     auto* customizer = eye->AddComponent<LevelCustomizer>();
     customizer->mainCamera = camera;
+    // The console's `outline` switches the characters' borders through it.
+    eye->AddComponent<engine::OutlineRenderer>();
     // The rooms move the camera through its rig: an agent that the live virtual camera follows, and
     // the brain that places the main camera on it every frame. Without it the camera stays at the
     // origin and the level is never in view.
@@ -340,6 +346,11 @@ void BuildRuntime(LevelScene::Context& context) {
     context.canvas = canvas;
     context.notifications =
         GameObject::Create("Notifications", canvas->transform())->AddComponent<TextNotification>();
+    if (!title) {
+        // The run, world and level clocks run in every playable scene, their speed-run label beside.
+        GameObject::Create("Level Timer")->AddComponent<LevelTimer>();
+        PlaytestOnScreenInfo::Build(canvas);
+    }
 }
 
 void BuildComponents(LevelScene::Context& context) {

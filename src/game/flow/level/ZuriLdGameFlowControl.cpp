@@ -12,7 +12,7 @@
 #include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitType.h"
-#include "devtools/PlaytestRecorder.h"
+#include "devtools/playtest/PlaytestRecorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

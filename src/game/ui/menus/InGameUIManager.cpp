@@ -1,5 +1,6 @@
 #include "game/ui/menus/InGameUIManager.h"
 
+#include "devtools/DebugConsoleHelper.h"
 #include "game/ui/settings/rows/ISettingEntry.h"
 #include "game/ui/settings/rows/SEButton.h"
 #include "game/ui/settings/widgets/MenuOrderUpdater.h"
@@ -174,6 +175,7 @@ void InGameUIManager::CheckSkipMenu() {
 }
 
 void InGameUIManager::ShowMenu() {
+    DebugConsoleHelper::HideConsole();
     IsInSettings = true;
     SlidePanel(sidePanelShowAnchor, engine::Easing::InCubic);
     if (engine::Tween* fade = TweenInstructionAlpha(1))

@@ -1,6 +1,7 @@
 #include "game/ui/menus/MainMenu.h"
 
-#include "devtools/PlaytestRecorder.h"
+#include "devtools/LevelCheat.h"
+#include "devtools/playtest/PlaytestRecorder.h"
 
 #include "game/ui/menus/SaveSlotPanel.h"
 #include "game/ui/settings/rows/ISettingEntry.h"
@@ -111,7 +112,7 @@ void MainMenu::CheckStartGameButton() {
 void MainMenu::CheckLevelDesignOn() {
     bool on = false;
     try {
-        on = VeskSave::Load<bool>(LEVEL_DESIGN_MENU, false);
+        on = VeskSave::Load<bool>(LevelCheat::LEVEL_DESIGN_MENU, false);
     } catch (const std::exception& error) {
         engine::Log::Warning("Level design flag unreadable: {}", error.what());
     }

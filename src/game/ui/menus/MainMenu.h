@@ -23,7 +23,8 @@ public:
     enum class PanelState { None = 0, Title = 1, Setting = 2, Credits = 3, LoadGame = 4, Exiting = 5 };
 
     static constexpr int HIDE_PANEL_TASK = 1;
-    static constexpr const char* LEVEL_DESIGN_MENU = "level design on";
+    // Set by the developer console's `offline_demo`; nothing reads it yet.
+    static inline bool ClearSaveOnNewGame = false;
 
     engine::Ref<engine::ui::Image> titleImage;
     std::shared_ptr<engine::Sprite> generalTitleSp;

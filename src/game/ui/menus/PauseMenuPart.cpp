@@ -23,7 +23,8 @@ using namespace MenuBuilder;
 namespace PauseMenuPart {
 
 InGameUIManager* Build(GameObject* canvas, const LevelSceneSettings& settings) {
-    GameObject* root = Node(canvas, "Pause Menu");
+    // The console's `disable_gui` finds the menu by this name.
+    GameObject* root = Node(canvas, "In-Game Menu");
     Stretch(root);
     auto* manager = root->AddComponent<InGameUIManager>();
 

@@ -1,5 +1,6 @@
 #include "game/ui/settings/MainSettingFromCode.h"
 
+#include "devtools/LevelCheat.h"
 #include "game/ui/settings/MainSettingPanel.h"
 #include "game/ui/settings/rows/SettingEntryFromCode.h"
 
@@ -31,12 +32,7 @@ void AddRow(MainSettingPanel& panel, const char* title, const std::array<const c
 } // namespace
 
 bool MainSettingFromCode::DeveloperMode() {
-    try {
-        return !VeskSave::Load<bool>("normal state", true);
-    } catch (const std::exception& error) {
-        engine::Log::Warning("Developer mode flag unreadable: {}", error.what());
-        return false;
-    }
+    return LevelCheat::InDevMode();
 }
 
 void MainSettingFromCode::CreateSettings(MainSettingPanel& panel) {

@@ -29,6 +29,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/LogConsole.h"
 #include "engine/ui/ControlMapper.h"
+#include "engine/ui/PerformanceOverlay.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/ZuriPlayerManager.h"
@@ -340,14 +341,17 @@ TEST_F(EditorPlayBridgeTest, QuickActionsAnswerTheirExactKeysAndAFailedSyncSaysS
     auto* quick =
         GameObject::Create("Quick Actions", tool()->transform())->AddComponent<LdEditQuickActionControl>();
     EXPECT_EQ(quick->tool.Get(), tool());
-    GameObject* overlay = GameObject::Create("Overlay");
-    tool()->performanceOverlay = overlay;
     const bool extra = LdDataManager::IsExtraCamBoundsOn;
+    // The quick action reaches the engine's one overlay, the one `perf_overlay` toggles.
     GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("performance overlay"));
-    EXPECT_FALSE(overlay->activeSelf());
+    engine::ui::PerformanceOverlay* overlay = engine::ui::PerformanceOverlay::Find();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->gameObject()->activeSelf());
+    GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("performance overlay"));
+    EXPECT_FALSE(overlay->gameObject()->activeSelf());
     GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("Performance overlay"));
     GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("no such action"));
-    EXPECT_FALSE(overlay->activeSelf());
+    EXPECT_FALSE(overlay->gameObject()->activeSelf());
     GameUtil::Dispatch(nullptr, LDEvent::FireLdQuickAction, std::string("extra cam bounds"));
     EXPECT_NE(LdDataManager::IsExtraCamBoundsOn, extra);
     LdDataManager::IsExtraCamBoundsOn = extra;

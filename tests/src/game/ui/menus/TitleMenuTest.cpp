@@ -1,5 +1,6 @@
 #include "src/game/services/ProgressFixture.h"
 
+#include "devtools/LevelCheat.h"
 #include "game/ui/menus/MainMenu.h"
 #include "game/ui/menus/MainMenuScene.h"
 #include "game/ui/menus/SaveAnimation.h"
@@ -99,7 +100,7 @@ TEST_F(TitleMenuTest, EntriesFollowTheSlotsOnDiskAndTheLevelDesignFlag) {
             save::DeleteFile(GameProgress::GetDataPath(slot));
         for (int slot : c.slots)
             WriteSlot(slot, true);
-        VeskSave::Save<bool>(MainMenu::LEVEL_DESIGN_MENU, c.levelDesign);
+        VeskSave::Save<bool>(LevelCheat::LEVEL_DESIGN_MENU, c.levelDesign);
         MainMenu* menu = Open();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(Shown(menu), c.shown);

@@ -1,0 +1,7 @@
+#include "devtools/DebugConsoleHelper.h"
+
+#include "engine/services/LogConsole.h"
+
+void DebugConsoleHelper::HideConsole() {
+    engine::LogConsole::HideWindow();
+}

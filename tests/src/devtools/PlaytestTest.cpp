@@ -1,0 +1,203 @@
+// The play-test records: what each hook records inside a session opened in-process, the stored
+// record's text form and its damaged forms, the analysis of a level play and a session, the summary
+// over sessions, and that play without a session leaves the file alone.
+
+#include "Drumel.Common/GameEnums.h"
+#include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/model/CameraBounds.h"
+#include "devtools/playtest/PlaytestAnalyzer.h"
+#include "devtools/playtest/PlaytestRecorder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LocalTime.h"
+#include "game/services/VeskSave.h"
+#include "support/EngineTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Type = PlaytestEntryType;
+using Span = PlaytestLevelAnalyzeData::Span;
+
+// Seconds after 2024-03-05 14:07:09.
+PlaytestTime At(int seconds) {
+    return {PlaytestTime::FromCivil(2024, 3, 5, 14, 7, 9, 0).milliseconds + int64_t(seconds) * 1000};
+}
+
+PlaytestEntryData Entry(Type type, int seconds, int32_t bound, const char* level = "L01") {
+    return {type, At(seconds), level, bound};
+}
+
+class PlaytestTest : public engine::testing::EngineTest {
+protected:
+    void TearDown() override {
+        PlaytestRecorder::InSession = false;
+        GameLauncher::GameMode = GameMode::Unknown;
+        EngineTest::TearDown();
+    }
+    // Writes a file of sessions through the save library, as the fixtures are made.
+    void WriteSessions(const std::vector<PlaytestSessionData>& sessions) {
+        auto file = VeskSave::GetCache(PlaytestRecorder::FILE_PATH, false);
+        std::vector<std::string> keys;
+        for (const PlaytestSessionData& session : sessions) {
+            keys.push_back(session.GetKey());
+            file->Save(session.GetKey(), session);
+        }
+        file->Save(PlaytestRecorder::SESSION_KEY_LIST, keys);
+        VeskSave::SaveCache(PlaytestRecorder::FILE_PATH);
+    }
+    std::string FileText() const {
+        std::ifstream in(dataDir() / PlaytestRecorder::FILE_PATH);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST(PlaytestTimeTest, SpansReadAsMinutesAndSecondsWithoutHours) {
+    struct Case {
+        int64_t ms;
+        const char* text;
+    };
+    for (Case c : {Case{0, "0s"}, Case{59999, "59s"}, Case{60000, "1m 0s"}, Case{80000, "1m 20s"},
+                   Case{3723000, "2m 3s"}, Case{-90000, "-1m -30s"}, Case{-30000, "-30s"}, Case{999, "0s"}})
+        EXPECT_EQ(PlaytestLevelAnalyzeData::GetTimeStr(Span{c.ms}), c.text) << c.ms;
+}
+
+TEST(PlaytestTimeTest, LocalTimesRoundTripTheirTextAndRefuseAnythingElse) {
+    const PlaytestTime start = PlaytestTime::FromCivil(2024, 3, 5, 14, 7, 9, 0);
+    EXPECT_EQ(start.ToText(), "2024-03-05T14:07:09.000");
+    EXPECT_EQ(start.SessionStamp(), "240305_140709");
+    EXPECT_EQ(PlaytestTime::Parse("2024-03-05T14:07:09.123")->milliseconds, start.milliseconds + 123);
+    for (const char* bad :
+         {"", "2024-03-05 14:07:09.000", "2024-02-30T14:07:09.000", "2024-03-05T24:00:00.000",
+          "2024-03-05T14:07:09", "2024-03-05T14:07:09.0000", "+024-03-05T14:07:09.000"})
+        EXPECT_FALSE(PlaytestTime::Parse(bad)) << bad;
+}
+
+TEST_F(PlaytestTest, HooksInASessionRecordRoomsOnceAfterAStartOrARespawn) {
+    // The recorder wakes with no session open; one is opened in-process.
+    PlaytestRecorder::Get();
+    PlaytestRecorder::InSession = true;
+    GameLauncher::GameMode = GameMode::PlayLevel;
+    auto* first = engine::GameObject::Create("Room 1")->AddComponent<CameraBounds>();
+    auto* second = engine::GameObject::Create("Room 2")->AddComponent<CameraBounds>();
+    PlaytestRecorder::RecordLevelStart();
+    PlaytestRecorder::RecordEnterBounds(first);
+    PlaytestRecorder::RecordDeath();
+    PlaytestRecorder::RecordEnterBounds(first);
+    PlaytestRecorder::RecordEnterBounds(second);
+    PlaytestRecorder::RecordEnterBounds(second);
+    PlaytestRecorder::RecordEnterBounds(first);
+    // A new level: a death before its first room carries the last index.
+    PlaytestRecorder::RecordLevelStart();
+    PlaytestRecorder::RecordDeath();
+    // Another mode records nothing, even in the session.
+    GameLauncher::GameMode = GameMode::WorldBase;
+    PlaytestRecorder::RecordDeath();
+    GameLauncher::GameMode = GameMode::LdPlayLevel;
+    PlaytestRecorder::RecordReset();
+
+    std::vector<std::pair<Type, int32_t>> recorded;
+    for (const PlaytestEntryData& entry : PlaytestRecorder::Get()->currentSessionData->entries)
+        recorded.emplace_back(entry.type, entry.boundIndex);
+    const std::vector<std::pair<Type, int32_t>> expected = {
+        {Type::Start, 1},      {Type::Death, 1}, {Type::EnterBound, 2}, {Type::EnterBound, 2},
+        {Type::EnterBound, 1}, {Type::Start, 1}, {Type::Death, 1}};
+    EXPECT_EQ(recorded, expected);
+}
+
+TEST_F(PlaytestTest, PlayWithoutASessionNeitherCreatesNorChangesTheFile) {
+    GameLauncher::GameMode = GameMode::PlayLevel;
+    auto* room = engine::GameObject::Create("Room")->AddComponent<CameraBounds>();
+    PlaytestRecorder::RecordLevelStart();
+    PlaytestRecorder::RecordEnterBounds(room);
+    PlaytestRecorder::RecordDeath();
+    PlaytestRecorder::RecordFinish();
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / PlaytestRecorder::FILE_PATH));
+    EXPECT_EQ(PlaytestRecorder::Instance(), nullptr) << "no hook made the recorder";
+}
+
+TEST_F(PlaytestTest, ALevelPlayIsTimedPerRoomAndCountedWhereItDied) {
+    const PlaytestLevelAnalyzeData data =
+        PlaytestAnalyzer::AnalyzeLevel({Entry(Type::Start, 0, 1), Entry(Type::EnterBound, 30, 2),
+                                        Entry(Type::Death, 40, 2), Entry(Type::Finish, 80, 2)});
+    EXPECT_EQ(data.totalDeathCount, 1);
+    EXPECT_EQ(data.boundPlayTimeList, (std::vector<Span>{Span{30000}, Span{50000}}));
+    EXPECT_EQ(data.totalPlayTime, Span{80000});
+    EXPECT_EQ(data.ToString(), "Level: L01\n\n"
+                               "Total Death: 1, Total Reset: 0, Total Play Time: 1m 20s\n"
+                               "-- Playtime\n---- Bound 1: 30s\n---- Bound 2: 50s\n"
+                               "-- Death\n---- Bound 2: 1\n"
+                               "-- Reset");
+}
+
+TEST_F(PlaytestTest, DamagedIndicesCountInTheTotalsOnlyAndAllocateNothing) {
+    const PlaytestLevelAnalyzeData data = PlaytestAnalyzer::AnalyzeLevel(
+        {Entry(Type::Start, 0, 1), Entry(Type::Death, 1, 2000000000), Entry(Type::Reset, 2, 0),
+         Entry(Type::Death, 3, 2000000001), Entry(Type::Finish, 4, 1)});
+    EXPECT_EQ(data.totalDeathCount, 2);
+    EXPECT_EQ(data.totalResetCount, 1);
+    EXPECT_EQ(data.boundDeathCountList.size(), 1u);
+    EXPECT_EQ(CountLogs("names a room above", engine::LogLevel::Warning), 1);
+}
+
+TEST_F(PlaytestTest, SessionsSplitAtStartsAndTheSummaryCountsEveryPlay) {
+    const PlaytestTime start = At(0);
+    PlaytestSessionData first{start,
+                              {Entry(Type::Start, 0, 1, "W01 L02"), Entry(Type::Death, 5, 1, "W01 L02"),
+                               Entry(Type::Finish, 20, 1, "W01 L02"), Entry(Type::Start, 21, 1, "W01 L02"),
+                               Entry(Type::Finish, 61, 1, "W01 L02"), Entry(Type::Start, 62, 1, "B")},
+                              0};
+    EXPECT_EQ(PlaytestAnalyzer::AnalyzeSession(first).size(), 2u) << "the lone start at the end stays out";
+    PlaytestSessionData second{At(3600),
+                               {Entry(Type::Start, 3600, 1, "B"), Entry(Type::Reset, 3601, 1, "B"),
+                                Entry(Type::Finish, 3610, 1, "B")},
+                               0};
+    WriteSessions({first, second});
+    const std::optional<std::string> summary =
+        PlaytestAnalyzer::AnalyzeAllText({first.GetKey(), "Session_missing", second.GetKey()});
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(*summary, "Play total times\nB: 1\nW01 L02: 2\n"
+                        "Play average duration\nB: 10s\nW01 L02: 30s\n"
+                        "Death total times\nW01 L02: 1\n"
+                        "Reset total times\nB: 1");
+
+    const std::string before = FileText();
+    const std::optional<PlaytestSessionData> read = PlaytestRecorder::GetSessionData(second.GetKey());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->PrintText(), "Session_240305_150709\n"
+                                 "Level: B, 15:07:09, Start at 1\n"
+                                 "Level: B, 15:07:10, Reset at 1\n"
+                                 "Level: B, 15:07:19, Finish at 1");
+    EXPECT_EQ(FileText(), before) << "reading leaves the file alone";
+}
+
+TEST_F(PlaytestTest, DamagedRecordsReadAsEmptyOrDropWhatCannotBeRead) {
+    const std::filesystem::path file = dataDir() / PlaytestRecorder::FILE_PATH;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file)
+        << R"({"Session_KeyList": {"type": "int", "value": 3}, )"
+           R"("Session_a": {"type": "PlaytestSessionData", "value": {"dateTime": "2024-03-05T14:07:09.000", )"
+           R"("entries": [{"type": 7, "dateTime": "2024-03-05T14:07:10.000", "levelName": "L", "boundIndex": 1}, )"
+           R"({"type": 1, "dateTime": "yesterday", "levelName": "L", "boundIndex": 1}]}}})";
+    const std::string before = [&] {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ExpectError("");
+    PlaytestRecorder* recorder = PlaytestRecorder::Get();
+    EXPECT_TRUE(recorder->sessionKeyList.empty());
+    const std::optional<PlaytestSessionData> session = PlaytestRecorder::GetSessionData("Session_a");
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->entries.size(), 1u);
+    EXPECT_EQ(session->entries[0].ToString(), "Level: L, 14:07:10, 7 at 1")
+        << "an unknown kind by its number";
+    EXPECT_EQ(CountLogs("cannot be read; they are left out", engine::LogLevel::Warning), 1);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
+} // namespace
