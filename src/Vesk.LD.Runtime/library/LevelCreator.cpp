@@ -442,8 +442,8 @@ std::string LevelCreator::TagDropName(const std::string& levelName, const std::s
 void LevelCreator::OnDropLevelCellToTag(std::string levelName, std::string tag) {
     selectedLevelName = levelName;
     const LdInputManager* keys = ldTool ? ldTool->input.Get() : nullptr;
-    std::string newName = TagDropName(levelName, tag, keys && keys->UIModifierButton());
-    RenameLevel(levelName, newName);
+    // As a typed rename: the head keeps the level's place and the folder is read again.
+    OnLevelRenameSubmit(TagDropName(levelName, tag, keys && keys->UIModifierButton()));
 }
 
 void LevelCreator::OpenPersistantPath() {

@@ -1,6 +1,7 @@
 #include "Vesk.LD.Runtime/model/LdDataHelper.h"
 
 #include "Vesk.LD.Runtime/model/LevelNaming.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/save/SavePath.h"
@@ -244,6 +245,7 @@ engine::Task<void> LdDataHelper::ExportFile(std::string saveName, std::string fi
     request.pick = engine::services::FileDialogPick::FilesAndFolders;
     request.allowMultiSelection = false;
     request.title = "Save Level";
+    request.initialPath = engine::Application::dataPath().string();
     request.loadButtonText = "Save";
     const engine::services::FileDialogResult result =
         co_await engine::services::FileDialogs::Get().Show(std::move(request));
@@ -262,6 +264,8 @@ engine::Task<void> LdDataHelper::ImportFile(std::string destinationPath, std::fu
     request.pick = engine::services::FileDialogPick::Folders;
     request.allowMultiSelection = true;
     request.title = "Load Level";
+    // Typed paths start in the data folder, where every pick has to lie.
+    request.initialPath = engine::Application::dataPath().string();
     request.loadButtonText = "Load";
     const engine::services::FileDialogResult result =
         co_await engine::services::FileDialogs::Get().Show(std::move(request));

@@ -50,7 +50,7 @@ const Color kPanelColor(0.1f, 0.11f, 0.14f, 1);
 const Color kBarColor(0.14f, 0.15f, 0.2f, 1);
 const Color kCellColor(0.2f, 0.22f, 0.28f, 1);
 const Color kChipColor(0.3f, 0.32f, 0.4f, 1);
-const Color kChipOnColor(0.95f, 0.7f, 0.2f, 1);
+const Color kChipOnColor(0.25f, 0.45f, 0.85f, 1);
 const Color kLabelColor(0.94f, 0.95f, 0.97f, 1);
 const Color kDimColor(0, 0, 0, 0.45f);
 
@@ -143,8 +143,7 @@ void RegisterCellTemplate() {
     });
 }
 
-LevelListPanelTagItem* BuildChip(engine::Transform* parent) {
-    const int count = parent->childCount();
+LevelListPanelTagItem* BuildChip(engine::Transform* parent, int count) {
     GameObject* object = GameObject::Create("Tag", parent);
     Place(object, {0, 0.5f}, {0, 0.5f}, {count * 62.0f, 0}, {56, 30});
     object->tag = LevelInfoCell::DROP_TARGET_TAG;
@@ -192,13 +191,16 @@ void BuildSortNode(GameObject* panelObject, LevelListPanel* panel) {
     // Pivot on the left, so that the enlarged chips of a drag grow to the right, away from the buttons.
     Place(chips, {0, 0.5f}, {0, 0.5f}, {244, 0}, {620, 36});
     node->tagParent = chips->transform();
-    node->buildChip = [](engine::Transform* parent) { return BuildChip(parent); };
+    node->buildChip = [](engine::Transform* parent, int index) { return BuildChip(parent, index); };
 
     GameObject* desc = Node(bar, "Tag Description");
     Place(desc, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {360, 36});
     Fill(desc, kChipColor, true);
     auto* field = desc->AddComponent<engine::ui::InputField>();
     field->textComponent = Label(desc, "", 14, engine::TextAnchor::MiddleLeft);
+    Text* placeholder = Label(desc, "Tag description", 14, engine::TextAnchor::MiddleLeft);
+    placeholder->color = Color(0.7f, 0.72f, 0.78f, 0.8f);
+    field->placeholder = placeholder;
     field->onEndEdit.Add([self](const std::string& text) {
         if (LevelListPanelSortNode* live = self.Get())
             live->ChangeTagDesc(text);
@@ -271,8 +273,7 @@ void BuildButtons(GameObject* panelObject, LevelListPanel* panel) {
     button("Back To Title", "Back to title", 344, &LevelListPanel::GotoMainMenu);
 }
 
-LevelFolderListEntry* BuildRow(engine::Transform* parent) {
-    const int count = parent->childCount();
+LevelFolderListEntry* BuildRow(engine::Transform* parent, int count) {
     GameObject* object = GameObject::Create("Folder Row", parent);
     Place(object, {0.5f, 1}, {0.5f, 1}, {0, -count * 42.0f}, {kColumnWidth - 24, 36});
     object->tag = LevelInfoCell::DROP_TARGET_TAG;
@@ -290,6 +291,8 @@ void BuildFolderColumn(GameObject* canvas, LdScreens& screens) {
     if (!panel)
         return;
     GameObject* column = panel->gameObject();
+    // The screens' browse node holds the column, its backdrop and the shelf over the whole screen.
+    Stretch(column->transform()->parent()->gameObject(), {0, 0}, {1, 1});
     // Hidden off the left edge at x 0, shown at its own width.
     Place(column, {0, 0.5f}, {1, 0.5f}, {0, 0}, {kColumnWidth, 640});
     if (auto* image = column->GetComponent<Image>())
@@ -316,7 +319,7 @@ void BuildFolderColumn(GameObject* canvas, LdScreens& screens) {
     auto* view = column->AddComponent<LevelFolderListView>();
     view->folderPanel = panel;
     view->entriesParent = rows->transform();
-    view->buildRow = [](engine::Transform* parent) { return BuildRow(parent); };
+    view->buildRow = [](engine::Transform* parent, int index) { return BuildRow(parent, index); };
     view->actionMenu = GameObject::FindObjectOfType<LdGeneralActionMenu>(true);
     view->folderMenuStyle =
         MenuStyle({LevelFolderListView::MENU_KEY_DELETE, LevelFolderListView::MENU_KEY_RENAME,

@@ -50,8 +50,10 @@ void LevelCartridgePanel::SetCellCount(int count) {
         cells.emplace_back(cell);
     }
     while (static_cast<int>(cells.size()) > count) {
-        if (LevelCartridgeCell* cell = cells.back().Get())
-            engine::DestroyImmediate(cell->gameObject());
+        if (LevelCartridgeCell* cell = cells.back().Get()) {
+            cell->gameObject()->SetActive(false);
+            engine::Destroy(cell->gameObject());
+        }
         cells.pop_back();
     }
 }

@@ -147,12 +147,14 @@ void LevelFolderListView::RefreshEntries() {
     rowCount_ = static_cast<int>(pathes.size()) + 1 + (haveArchiveFolders ? 1 : 0);
     engine::Transform* parent = entriesParent.Get();
     while (static_cast<int>(entries.size()) > rowCount_) {
-        if (LevelFolderListEntry* entry = entries.back().Get())
-            engine::DestroyImmediate(entry->gameObject());
+        if (LevelFolderListEntry* entry = entries.back().Get()) {
+            entry->gameObject()->SetActive(false);
+            engine::Destroy(entry->gameObject());
+        }
         entries.pop_back();
     }
     while (static_cast<int>(entries.size()) < rowCount_ && buildRow && parent) {
-        LevelFolderListEntry* entry = buildRow(parent);
+        LevelFolderListEntry* entry = buildRow(parent, static_cast<int>(entries.size()));
         entry->Init(this, static_cast<int>(entries.size()));
         entries.emplace_back(entry);
     }

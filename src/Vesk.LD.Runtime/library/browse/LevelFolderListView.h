@@ -35,8 +35,8 @@ public:
     static constexpr const char* FILTER_FOLDER_PATH = "Filter/";
 
     engine::Ref<LevelFolderPanel> folderPanel;
-    // Builds one row under the parent.
-    std::function<LevelFolderListEntry*(engine::Transform* parent)> buildRow;
+    // Builds row `index` under the parent.
+    std::function<LevelFolderListEntry*(engine::Transform* parent, int index)> buildRow;
     engine::Ref<LdGeneralActionMenu> actionMenu;
     std::shared_ptr<const LdActionMenuStyle> folderMenuStyle;
     engine::Ref<engine::Transform> entriesParent;

@@ -162,7 +162,7 @@ void LevelInfoCell::OnPointerClick(engine::ui::PointerEventData& /*data*/) {
     CheckEnterLevel(ShiftKey());
 }
 
-void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& data) {
+void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& /*data*/) {
     if (GameLauncher::InLoadingState || !levelCellData)
         return;
     isDragging = true;
@@ -172,10 +172,8 @@ void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& data) {
     orgParent_ = self->parent();
     sibilingIndex_ = self->GetSiblingIndex();
     auto* rect = GetComponent<engine::ui::RectTransform>();
-    position_ = self->localPosition();
+    anchored_ = rect->anchoredPosition;
     scale_ = self->localScale();
-    const engine::Vector3 world = self->position();
-    grabOffset_ = {data.position.x - world.x, data.position.y - world.y};
     TweenExt::setTweenId(TweenExt::TweenScale(rect, scale_ * 0.3f, 0.1f), scaleTween_);
     engine::Dispatch(this, LDEvent::DragLevelCellBegin, static_cast<engine::Object*>(this));
 }
@@ -183,10 +181,17 @@ void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& data) {
 void LevelInfoCell::OnDrag(engine::ui::PointerEventData& data) {
     if (!isDragging)
         return;
-    // The grab point shrinks with the cell, so the cell stays under the finger.
-    const engine::Vector3 at = transform()->position();
-    transform()->SetPosition(
-        {data.position.x - grabOffset_.x * 0.3f, data.position.y - grabOffset_.y * 0.3f, at.z});
+    // The shrunk cell sits centred under the pointer, wherever its parent now is.
+    auto* rect = GetComponent<engine::ui::RectTransform>();
+    auto* parent =
+        transform()->parent() ? transform()->parent()->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect || !parent)
+        return;
+    engine::Vector2 corners[4];
+    parent->GetWorldCorners(corners);
+    const engine::Vector2 reference{corners[0].x + (corners[2].x - corners[0].x) * rect->anchorMin.x,
+                                    corners[0].y + (corners[2].y - corners[0].y) * rect->anchorMin.y};
+    rect->anchoredPosition = {data.position.x - reference.x, data.position.y - reference.y};
 }
 
 void LevelInfoCell::OnDrop(engine::ui::PointerEventData& data) {
@@ -225,7 +230,8 @@ void LevelInfoCell::OnEndDrag(engine::ui::PointerEventData& data) {
     if (engine::Transform* parent = orgParent_.Get())
         self->SetParent(parent, false);
     self->SetSiblingIndex(sibilingIndex_);
-    self->SetLocalPosition(position_);
+    if (auto* rect = GetComponent<engine::ui::RectTransform>())
+        rect->anchoredPosition = anchored_;
     self->SetLocalScale(scale_);
     engine::Dispatch(this, LDEvent::DragLevelCellEnd, static_cast<engine::Object*>(this));
     if (std::exchange(dropHappened, false))

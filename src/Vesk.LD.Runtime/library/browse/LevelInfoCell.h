@@ -73,10 +73,9 @@ private:
     int cellIndex_ = -1;
     engine::Ref<engine::Transform> orgParent_;
     int sibilingIndex_ = 0;
-    engine::Vector3 position_, scale_{1, 1, 1};
+    engine::Vector2 anchored_;
+    engine::Vector3 scale_{1, 1, 1};
     TweenID scaleTween_;
     float pressTime_ = -1;
     bool menuByPress_ = false;
-    // Where the pointer held the cell, so that it does not jump under the pointer.
-    engine::Vector2 grabOffset_;
 };

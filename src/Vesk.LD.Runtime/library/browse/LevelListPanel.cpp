@@ -198,6 +198,7 @@ engine::Task<> LevelListPanel::UpdatePanelAsync(bool keepScrolling) {
     if (engine::ui::GridScroller* grid = gridScroller.Get())
         grid->Clear();
     TraceList();
+    tracedSelection_ = -2;
     co_await engine::DelayFrame(1, destroyToken());
     if (engine::ui::Text* title = folderTitle.Get())
         title->text = LdDataManager::FullToShortPath(LdDataManager::ReadingFolderPath);

@@ -14,14 +14,17 @@
 void LevelListPanelSortNode::UpdateDisplay(std::shared_ptr<FolderFilter> filter,
                                            const std::vector<std::string>& allTags) {
     folderFilter = std::move(filter);
+    // Deferred: the click that changed the filter may still be running on a chip.
     for (const auto& chip : chips_)
-        if (LevelListPanelTagItem* item = chip.Get())
-            engine::DestroyImmediate(item->gameObject());
+        if (LevelListPanelTagItem* item = chip.Get()) {
+            item->gameObject()->SetActive(false);
+            engine::Destroy(item->gameObject());
+        }
     chips_.clear();
     engine::Transform* parent = tagParent.Get();
     if (buildChip && parent) {
         for (const std::string& tag : allTags) {
-            LevelListPanelTagItem* chip = buildChip(parent);
+            LevelListPanelTagItem* chip = buildChip(parent, static_cast<int>(chips_.size()));
             chip->gameObject()->SetActive(true);
             chip->SetTag(tag);
             chip->SetSelected(folderFilter && folderFilter->ContainsTag(tag));

@@ -34,8 +34,8 @@ public:
     engine::Ref<engine::ui::Text> sortLabel;
     engine::Ref<engine::ui::Text> tagFilterLabel;
     engine::Ref<engine::ui::InputField> tagDescInputField;
-    // Builds one chip under the parent.
-    std::function<LevelListPanelTagItem*(engine::Transform* parent)> buildChip;
+    // Builds chip `index` of the row under the parent.
+    std::function<LevelListPanelTagItem*(engine::Transform* parent, int index)> buildChip;
     engine::Ref<engine::Transform> tagParent;
     std::vector<LevelListPanelSortNodeData> displaySortData;
     std::shared_ptr<FolderFilter> folderFilter;
