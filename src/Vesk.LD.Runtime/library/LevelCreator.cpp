@@ -462,13 +462,18 @@ void LevelCreator::Print() {
 // ---- Import
 
 void LevelCreator::ImportFromFolder() {
-    if (GameLauncher::InLoadingState)
+    // One panel at a time; and the key that answered the panel does not open it again.
+    if (GameLauncher::InLoadingState || importOpen_ || engine::Time::frameCount() <= importClosedFrame_ + 1)
         return;
+    importOpen_ = true;
     const std::string destination = (engine::Application::dataPath() / LdDataManager::IMPORT_FOLDER).string();
     LdDataHelper::ImportFile(destination, [self = engine::Ref<LevelCreator>(this)] {
         ImportSearch();
-        if (LevelCreator* creator = self.Get())
+        if (LevelCreator* creator = self.Get()) {
+            creator->importOpen_ = false;
+            creator->importClosedFrame_ = engine::Time::frameCount();
             engine::Dispatch(creator, LDEvent::DiskDataLoaded);
+        }
     }).Forget();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/events/EventListener.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,4 +98,6 @@ private:
     void SavePreferences();
     int lastWriter_ = 0;
     bool saved_ = false;
+    bool importOpen_ = false;
+    int64_t importClosedFrame_ = -2;
 };
