@@ -495,9 +495,10 @@ int LevelCreator::ImportSearch() {
             std::filesystem::path(level).lexically_normal().filename().string());
         const std::string free = LdDataHelper::FreeFolderName(LdDataManager::ReadingFolderPath, name);
         if (LdDataHelper::RenameAndCopyFolderTo(level, free, LdDataManager::ReadingFolderPath).empty()) {
-            // It stays in the import folder, so that nothing the user picked is lost.
-            engine::Log::Error("Import level failed: {} stays in {}", engine::ShownName(level),
-                               LdDataManager::IMPORT_FOLDER);
+            // It stays in the import folder, so that nothing the user picked is lost; the copy's
+            // own error has named it.
+            engine::Log::Info("Import level: {} stays in {}", engine::ShownName(level),
+                              LdDataManager::IMPORT_FOLDER);
             failed = true;
             continue;
         }

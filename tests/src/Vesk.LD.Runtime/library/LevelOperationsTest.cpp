@@ -1,0 +1,156 @@
+// The library's level operations in the real editor scene: renaming (cleaned, made unique, refused
+// names and a failed move that change nothing), the tag drop, numbering, tags cleared from nested
+// levels in their own folders, and an import that keeps what it could not copy.
+
+#include "Vesk.LD.Runtime/library/LdLevelFolderCreator.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LdDataManager.h"
+#include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/LevelFolderData.h"
+#include "engine/core/Application.h"
+#include "support/EditorScene.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LevelOperationsTest : public engine::testing::EditorSceneTest {
+protected:
+    bool Has(const std::string& name) const { return fs::is_regular_file(LevelFile(name)); }
+    std::vector<std::string> Notices() const { return TraceOf("notice"); }
+    bool Noticed(const std::string& text) const {
+        const auto notices = Notices();
+        return std::find(notices.begin(), notices.end(), "notice \"" + text + "\"") != notices.end();
+    }
+};
+
+TEST(LevelNamingRules, TagDropsAndNumbering) {
+    struct Drop {
+        const char* name;
+        const char* tag;
+        bool inFront;
+        const char* result;
+    };
+    for (const Drop& d : std::vector<Drop>{{"Bridge", "#3", false, "Bridge#3"},
+                                           {"Bridge", "#3", true, "#3 Bridge"},
+                                           {"Bridge #3", "#3", false, "Bridge"},
+                                           {"Tower #12", "#1", false, "Tower 2"},
+                                           {"#3 #3 Keep", "#3", false, "  Keep"}})
+        EXPECT_EQ(LevelCreator::TagDropName(d.name, d.tag, d.inFront), d.result) << d.name << " " << d.tag;
+    struct Number {
+        const char* name;
+        int index;
+        const char* result;
+    };
+    for (const Number& n : std::vector<Number>{{"L3 Bridge", 0, "L01 Bridge"},
+                                               {"l3b Bridge", 0, "L01 Bridge"},
+                                               {"Bridge", 9, "L10 Bridge"},
+                                               {"L7x Bridge", 122, "L123 Bridge"}})
+        EXPECT_EQ(LevelCreator::NumberedName(n.name, n.index), n.result) << n.name;
+    for (const auto& [name, cleared] : std::vector<std::pair<const char*, const char*>>{
+             {"A #3 B", "A  B"}, {"#1 #12 Cave", "Cave"}, {"Plain", "Plain"}})
+        EXPECT_EQ(LdLevelFolderCreator::NameWithoutTags(name), cleared) << name;
+}
+
+TEST_F(LevelOperationsTest, RenamesAreCleanedMadeUniqueOrRefused) {
+    CopyShippedLevel("W01/L01", "Cave");
+    CopyShippedLevel("W01/L01", "Taken");
+    OpenEditor();
+    struct Case {
+        const char* typed;
+        const char* result;
+        const char* notice;
+    };
+    const std::vector<Case> cases = {
+        {"Cave", "Cave", ""},
+        {"Taken", "Taken CP01", ""},
+        {"../x", "Taken CP01", "Rename refused: ../x"},
+        {"a/b", "Taken CP01", "Rename refused: a/b"},
+        {"Lake ", "Lake", ""},
+    };
+    std::string current = "Cave";
+    for (const Case& c : cases) {
+        std::string name = c.typed;
+        LevelCreator::RenameLevel(current, name);
+        EXPECT_EQ(name, c.result) << c.typed;
+        EXPECT_TRUE(Has(c.result)) << c.typed;
+        if (*c.notice) {
+            EXPECT_TRUE(Noticed(c.notice)) << c.typed;
+        }
+        if (name != current) {
+            EXPECT_FALSE(Has(current)) << c.typed;
+        }
+        current = name;
+    }
+    EXPECT_TRUE(Has("Taken"));
+    std::string empty;
+    LevelCreator::RenameLevel("Lake", empty);
+    EXPECT_EQ(empty, LdDataManager::GetLevelData(empty) ? LdDataManager::GetLevelData(empty)->BuildLevelName()
+                                                        : std::string("(none)"));
+}
+
+TEST_F(LevelOperationsTest, TheSubmittedRenameKeepsTheHeadsPlace) {
+    for (const char* name : {"A", "B", "C"})
+        CopyShippedLevel("W01/L01", name);
+    OpenEditor();
+    LdDataManager::openedFolder->SetLevelNameList({"A", "B", "C"});
+    Dispatch(nullptr, LDEvent::LevelSelected, std::string("B"));
+    Dispatch(nullptr, LDEvent::LevelRenameSubmit, std::string("B2"));
+    EXPECT_EQ(LdDataManager::GetFolderData(MainFolder().string())->LevelNameList(),
+              (std::vector<std::string>{"A", "B2", "C"}));
+    EXPECT_EQ(creator()->selectedLevelName, "B2");
+}
+
+TEST_F(LevelOperationsTest, AMoveThatFailsLeavesTheLevelAndSaysSo) {
+    OpenEditor();
+    // A folder outside the data folder: the library may read it but never writes there.
+    const fs::path outside = fs::temp_directory_path() / ("zuri-outside-" + std::to_string(::getpid()));
+    fs::create_directories(outside / "Old");
+    { std::ofstream(outside / "Old" / "main.zlv") << "{}"; }
+    std::string name = "New";
+    ExpectError("outside the data folder");
+    EXPECT_FALSE(LevelCreator::RenameLevelIn(outside.string(), "Old", name));
+    EXPECT_EQ(name, "Old");
+    EXPECT_TRUE(fs::exists(outside / "Old" / "main.zlv"));
+    EXPECT_FALSE(fs::exists(outside / "New"));
+    EXPECT_TRUE(Noticed("Rename failed: Old"));
+    fs::remove_all(outside);
+}
+
+TEST_F(LevelOperationsTest, ClearingTagsRenamesNestedLevelsWhereTheyLie) {
+    CopyShippedLevel("W01/L01", "Top #3");
+    OpenEditor();
+    fs::create_directories(MainFolder() / "Sub");
+    fs::copy(MainFolder() / "Top #3", MainFolder() / "Sub" / "Deep #3 #12", fs::copy_options::recursive);
+    Dispatch(nullptr, LDEvent::ClearFolderTags);
+    EXPECT_TRUE(fs::exists(MainFolder() / "Sub" / "Deep" / "main.zlv"));
+    EXPECT_FALSE(fs::exists(MainFolder() / "Deep"));
+    EXPECT_TRUE(Has("Top"));
+    EXPECT_FALSE(Has("Top #3"));
+}
+
+TEST_F(LevelOperationsTest, AnImportKeepsTheLevelItCouldNotCopy) {
+    CopyShippedLevel("W01/L01", "Bridge");
+    OpenEditor();
+    const fs::path import = engine::Application::dataPath() / LdDataManager::IMPORT_FOLDER;
+    fs::create_directories(import);
+    fs::copy(MainFolder() / "Bridge", import / "Bridge", fs::copy_options::recursive);
+    fs::copy(MainFolder() / "Bridge", import / "Stuck", fs::copy_options::recursive);
+    // A file over the save library's size limit (sparse, so nothing is written): that copy fails.
+    std::ofstream(import / "Stuck" / "huge.bin").close();
+    fs::resize_file(import / "Stuck" / "huge.bin", (std::uintmax_t(64) << 20) + 1);
+    ExpectError("Stuck");
+    EXPECT_EQ(LevelCreator::ImportSearch(), 1);
+    EXPECT_TRUE(Has("Bridge"));
+    EXPECT_TRUE(Has("Bridge CP01"));
+    EXPECT_FALSE(fs::exists(import / "Bridge"));
+    EXPECT_TRUE(fs::exists(import / "Stuck" / "main.zlv"));
+}
+
+} // namespace
