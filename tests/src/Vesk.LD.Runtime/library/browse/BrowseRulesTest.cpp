@@ -1,12 +1,18 @@
 // The browse screen's rules on small inputs: which levels a folder lists under its filter and in
-// which order, where a key move in the grid leads, and which rows the folder column shows.
+// which order, where a key move in the grid leads, which rows the folder column shows, the cart
+// shelf's texts, and how many thumbnails stay loaded.
 
+#include "Vesk.LD.Runtime/library/browse/LevelCartridgeCell.h"
+#include "Vesk.LD.Runtime/library/browse/LevelCartridgePanel.h"
+#include "Vesk.LD.Runtime/library/browse/LevelCellData.h"
 #include "Vesk.LD.Runtime/library/browse/LevelFolderListView.h"
 #include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
+#include "Vesk.LD.Runtime/model/LevelFolderData.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -175,6 +181,44 @@ TEST(FolderColumnRules, DigitsThatDoNotParseCountAsNone) {
     const auto rows = LevelFolderListView::BuildRows(full, {"B #999999999999", "A #"}, true);
     // Both keys are the group alone, so the listed order stands.
     EXPECT_EQ(rows.pathes, full);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CartShelfRules, NotesAndInfoTexts) {
+    EXPECT_EQ(LevelCartridgePanel::NoteFromTyped("first\\nsecond"), "first\nsecond");
+    EXPECT_EQ(LevelCartridgePanel::NoteFromTyped("a\\\\n"), "a\\\n");
+    LevelFolderData head;
+    head.cartName = "Demo";
+    head.author = "Me\x01";
+    head.note = "one\ntwo <b>";
+    const std::string info = LevelCartridgeCell::BuildInfoText(head, 0);
+    EXPECT_EQ(info.find('\x01'), std::string::npos) << "a control character shows escaped";
+    EXPECT_NE(info.find("Me\\x01"), std::string::npos);
+    EXPECT_NE(info.find("one\ntwo"), std::string::npos) << "a line break stays one";
+    EXPECT_EQ(info.find("<b>"), std::string::npos) << "typed markup shows as text";
+    EXPECT_NE(info.find("Levels:0"), std::string::npos);
+}
+
+TEST(LevelCellDataRules, AtMostTheNewestThumbnailsStayLoaded) {
+    std::vector<std::unique_ptr<LevelCellData>> cells;
+    const std::size_t count = LevelCellData::kMaxLoaded + 40;
+    for (std::size_t i = 0; i < count; ++i) {
+        cells.push_back(std::make_unique<LevelCellData>("Level " + std::to_string(i), static_cast<int>(i)));
+        cells.back()->Texture();
+    }
+    EXPECT_EQ(LevelCellData::LoadedCount(), LevelCellData::kMaxLoaded);
+    EXPECT_FALSE(cells.front()->loaded());
+    EXPECT_TRUE(cells.back()->loaded());
+    // Shown again, the first comes back and the oldest loaded one goes.
+    cells.front()->Texture();
+    EXPECT_TRUE(cells.front()->loaded());
+    EXPECT_FALSE(cells[40]->loaded());
+    EXPECT_EQ(LevelCellData::LoadedCount(), LevelCellData::kMaxLoaded);
+    cells.clear();
+    EXPECT_EQ(LevelCellData::LoadedCount(), 0u);
 }
 
 } // namespace
