@@ -1,14 +1,18 @@
 // The library's level operations in the real editor scene: renaming (cleaned, made unique, refused
 // names and a failed move that change nothing), the tag drop, numbering, tags cleared from nested
-// levels in their own folders, and an import that keeps what it could not copy.
+// levels in their own folders, an import that keeps what it could not copy, and the folder column's
+// dialogs.
 
 #include "Vesk.LD.Runtime/library/LdLevelFolderCreator.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/browse/LevelFolderListView.h"
+#include "Vesk.LD.Runtime/library/browse/LevelFolderPanel.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/LevelFolderData.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "support/EditorScene.h"
 
 #include <algorithm>
@@ -151,6 +155,49 @@ TEST_F(LevelOperationsTest, AnImportKeepsTheLevelItCouldNotCopy) {
     EXPECT_TRUE(Has("Bridge CP01"));
     EXPECT_FALSE(fs::exists(import / "Bridge"));
     EXPECT_TRUE(fs::exists(import / "Stuck" / "main.zlv"));
+}
+
+} // namespace
+
+namespace {
+
+// The folder column's dialogs, answered as the dialogs answer them.
+TEST_F(LevelOperationsTest, FolderDialogsCreateRenameRefuseAndDelete) {
+    CopyShippedLevel("W01/L01", "Cave");
+    OpenEditor();
+    const fs::path levels = MainFolder().parent_path();
+    const auto submit = [](const char* key, std::optional<std::string> old, const std::string& text) {
+        Dispatch(nullptr, LDEvent::TextInputSubmit, std::string(key), old, text);
+    };
+    submit(LevelFolderPanel::FOLDER_CREATE, std::nullopt, "Pack 3");
+    EXPECT_TRUE(fs::exists(levels / "Pack 3" / "Folder Head.zfd"));
+    EXPECT_EQ(LdDataManager::ReadingFolderPath, (levels / "Pack 3").string()) << "the new folder opens";
+
+    for (const char* refused : {"../Outside", "/tmp/x", "Res/W01"}) {
+        submit(LevelFolderPanel::FOLDER_CREATE, std::nullopt, refused);
+        EXPECT_FALSE(Notices().empty()) << refused;
+    }
+    EXPECT_TRUE(Noticed("Rename refused: ../Outside"));
+    EXPECT_FALSE(fs::exists(levels.parent_path() / "Outside"));
+
+    submit(LevelFolderPanel::FOLDER_RENAME, std::string("Pack 3"), "Pack 4");
+    EXPECT_TRUE(fs::exists(levels / "Pack 4" / "Folder Head.zfd"));
+    EXPECT_FALSE(fs::exists(levels / "Pack 3"));
+    ExpectError("exists already");
+    submit(LevelFolderPanel::FOLDER_RENAME, std::string("Pack 4"), "Main");
+    EXPECT_TRUE(Noticed("Rename failed: Pack 4"));
+    EXPECT_TRUE(Has("Cave")) << "a refused move leaves the target as it was";
+
+    // Deleting the opened folder opens "Main".
+    auto* view = GameObject::FindObjectOfType<LevelFolderListView>(true);
+    ASSERT_NE(view, nullptr);
+    view->RefreshEntries();
+    const auto row = std::find(view->pathes.begin(), view->pathes.end(), LdDataManager::ReadingFolderPath);
+    ASSERT_NE(row, view->pathes.end());
+    view->selectedIndex = view->RowOfFolderIndex(static_cast<int>(row - view->pathes.begin()));
+    Dispatch(nullptr, LDEvent::ConfirmDialogSubmit, std::string(LevelFolderPanel::FOLDER_DELETE));
+    EXPECT_FALSE(fs::exists(levels / "Pack 4"));
+    EXPECT_EQ(fs::path(LdDataManager::ReadingFolderPath).filename(), "Main");
 }
 
 } // namespace
