@@ -69,8 +69,7 @@ void LevelCartridgePanel::ShowCartMenu(LevelCartridgeCell* cell) {
         if (LevelCartridgePanel* panel = self.Get())
             panel->OnCellMenuClicked(index);
     });
-    const engine::Vector3 mouse = engine::Input::mousePosition();
-    menu->Show({mouse.x, mouse.y});
+    menu->Show(BrowsePointer::MenuPoint());
 }
 
 void LevelCartridgePanel::OnCellMenuClicked(int index) {

@@ -300,8 +300,7 @@ void LevelListPanel::ShowLevelCellMenu(int cellIndex) {
         if (LevelListPanel* panel = self.Get())
             panel->OnLevelCellClicked(index);
     });
-    const engine::Vector3 mouse = engine::Input::mousePosition();
-    menu->Show({mouse.x, mouse.y});
+    menu->Show(BrowsePointer::MenuPoint());
     engine::Dispatch(this, LDEvent::LevelSelected, cell->levelName);
 }
 
