@@ -2,9 +2,11 @@
 // The controller of the level editor's browse screen: it reads the level library when the editor
 // scene starts, keeps the editor's preferences (the palette's Quick history among them) when the scene
 // goes, and owns the transitions between the browse screen and the level editor: creating a level,
-// editing one, and leaving the editor with or without saving. Each transition sets the game mode and
-// the loading flag and runs behind the curtain; on every way out it leaves the loading flag cleared and
-// the curtain hidden, and a leave whose save did not write the level stays in the editor.
+// editing one, playing one from its cell, and leaving the editor with or without saving. Each
+// transition sets the game mode and the loading flag and runs behind the curtain; on every way out it
+// leaves the loading flag cleared and the curtain hidden, and a leave whose save did not write the
+// level stays in the editor. It also holds the level operations of the cell menu (share, delete,
+// clone, rename), the tag drop, numbering, import, and the folder commands the console calls.
 
 #include "engine/async/Task.h"
 #include "engine/core/Object.h"
