@@ -13,6 +13,7 @@
 #include "Vesk.LD.Runtime/model/LevelFolderData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/services/FileDialog.h"
 #include "support/EditorScene.h"
 
 #include <algorithm>
@@ -198,6 +199,35 @@ TEST_F(LevelOperationsTest, FolderDialogsCreateRenameRefuseAndDelete) {
     Dispatch(nullptr, LDEvent::ConfirmDialogSubmit, std::string(LevelFolderPanel::FOLDER_DELETE));
     EXPECT_FALSE(fs::exists(levels / "Pack 4"));
     EXPECT_EQ(fs::path(LdDataManager::ReadingFolderPath).filename(), "Main");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelOperationsTest, TwoPickedLevelsOfOneNameArriveAsTwoLevels) {
+    CopyShippedLevel("W01/L01", "Bridge");
+    OpenEditor();
+    const fs::path picked = engine::Application::dataPath() / "Incoming";
+    fs::create_directories(picked / "A");
+    fs::create_directories(picked / "B");
+    fs::copy(MainFolder() / "Bridge", picked / "A" / "Lake", fs::copy_options::recursive);
+    fs::copy(MainFolder() / "Bridge", picked / "B" / "Lake", fs::copy_options::recursive);
+    std::ofstream(picked / "B" / "Lake" / "only-b.txt") << "b";
+    auto dialog = std::make_shared<engine::services::ScriptedFileDialog>();
+    dialog->Enqueue({true, {(picked / "A").string(), (picked / "B").string()}});
+    engine::services::FileDialogs::Get().Register(dialog);
+    creator()->ImportFromFolder();
+    StepFrames(3);
+    ASSERT_EQ(dialog->requests().size(), 1u);
+    EXPECT_EQ(dialog->requests().front().initialPath, engine::Application::dataPath().string());
+    EXPECT_TRUE(Has("Lake"));
+    EXPECT_TRUE(Has("Lake CP01"));
+    // Neither copy took the other's files.
+    EXPECT_NE(fs::exists(MainFolder() / "Lake" / "only-b.txt"),
+              fs::exists(MainFolder() / "Lake CP01" / "only-b.txt"));
+    EXPECT_TRUE(fs::is_empty(engine::Application::dataPath() / LdDataManager::IMPORT_FOLDER));
+    EXPECT_TRUE(fs::exists(picked / "A" / "Lake" / "main.zlv")) << "the picked folders stay as they were";
 }
 
 } // namespace
