@@ -15,6 +15,7 @@
 #include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/browse/LdBrowseScreen.h"
 #include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
@@ -299,10 +300,11 @@ void Build(engine::Scene& scene) {
     LevelListPanel* list = BuildLevelListPanel(editor.canvas.Get());
     LdScreensOptions screens;
     screens.listPanel = list;
-    const LdScreens built = BuildLdScreens(editor, screens);
+    LdScreens built = BuildLdScreens(editor, screens);
     BuildLdTools(editor, built);
     BuildOverlays(editor);
     BuildLibrary(editor);
+    LdBrowseScreen::Build(editor, built, list);
     BuildLdCurtain(editor.canvas.Get());
 }
 
