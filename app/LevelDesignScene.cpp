@@ -15,6 +15,7 @@
 #include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
+#include "Vesk.LD.Runtime/library/map/MdSceneBuild.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -298,9 +299,10 @@ void Build(engine::Scene& scene) {
     LevelListPanel* list = BuildLevelListPanel(editor.canvas.Get());
     LdScreensOptions screens;
     screens.listPanel = list;
-    BuildLdScreens(editor, screens);
+    const LdScreens built = BuildLdScreens(editor, screens);
     BuildOverlays(editor);
     BuildLibrary(editor);
+    BuildMapDesigner(editor, built, list);
     BuildLdCurtain(editor.canvas.Get());
 }
 
