@@ -14,6 +14,7 @@
 #include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
 #include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/browse/LdBrowseScreen.h"
 #include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
 #include "Vesk.LD.Runtime/library/map/MdSceneBuild.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
@@ -299,9 +300,10 @@ void Build(engine::Scene& scene) {
     LevelListPanel* list = BuildLevelListPanel(editor.canvas.Get());
     LdScreensOptions screens;
     screens.listPanel = list;
-    const LdScreens built = BuildLdScreens(editor, screens);
+    LdScreens built = BuildLdScreens(editor, screens);
     BuildOverlays(editor);
     BuildLibrary(editor);
+    LdBrowseScreen::Build(editor, built, list);
     BuildMapDesigner(editor, built, list);
     BuildLdCurtain(editor.canvas.Get());
 }

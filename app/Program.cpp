@@ -19,6 +19,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "engine/services/FileDialog.h"
+#include "engine/services/FileDialogPanel.h"
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Reachability.h"
@@ -349,6 +351,10 @@ int Program::Run(const std::vector<std::string>& args) {
         std::unique_ptr<engine::input::ScriptedInputBackend> scripted;
         if (script)
             scripted = std::make_unique<engine::input::ScriptedInputBackend>(std::move(*script));
+        // A scripted headless run types its file paths into the program's own panel.
+        if (script && config.headless)
+            engine::services::FileDialogs::Get().Register(
+                std::make_shared<engine::services::FileDialogPanel>());
         SceneTable::RegisterAll();
         // The character files name the game's classes, so those are known before the files are read.
         ZuriCharacterClasses::Register();

@@ -1,4 +1,5 @@
 #include "Vesk.LD.Runtime/library/LdLevelFolderCreator.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/model/LdDataHelper.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
@@ -312,4 +313,39 @@ int LdLevelFolderCreator::SetFolderTheme(const std::string& targetFolder, const 
         written += LdDataManager::SaveLevelDataByPath(*level, levelFolder) ? 1 : 0;
     }
     return written;
+}
+
+std::string LdLevelFolderCreator::NameWithoutTags(const std::string& levelName) {
+    std::optional<std::vector<std::string>> tags;
+    if (!LevelData::GetTagsFromLevelName(levelName, tags) || !tags)
+        return levelName;
+    // Longer tags first, so that taking "#1" out does not break "#12" apart.
+    std::sort(tags->begin(), tags->end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::string name = levelName;
+    for (const std::string& tag : *tags)
+        for (size_t at = name.find(tag); at != std::string::npos; at = name.find(tag, at))
+            name.erase(at, tag.size());
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+int LdLevelFolderCreator::ClearTags(const std::string& targetFolder) {
+    const auto full = FolderOf("Clearing tags", targetFolder, true);
+    if (!full)
+        return 0;
+    int renamed = 0;
+    for (const std::string& levelFolder : LevelFoldersBelow(*full)) {
+        const std::string name = LastPart(levelFolder);
+        std::string newName = NameWithoutTags(name);
+        if (newName == name)
+            continue;
+        // A nested level is renamed where it lies, never into the opened folder.
+        const std::string parent =
+            std::filesystem::path(levelFolder).lexically_normal().parent_path().string();
+        renamed += LevelCreator::RenameLevelIn(parent, name, newName) ? 1 : 0;
+    }
+    return renamed;
 }

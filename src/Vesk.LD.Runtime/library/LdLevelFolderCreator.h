@@ -53,6 +53,11 @@ public:
 
     // Every level below the target (a short path) whose folder name holds `filterTag` (every level
     // when empty) gets the theme; the number written.
+    // Every level below the target (a short path) loses the tags in its name, renamed within its own
+    // folder; inner double blanks stay. The number renamed.
+    static int ClearTags(const std::string& targetFolder);
+    // The name without its tags, trimmed at both ends.
+    static std::string NameWithoutTags(const std::string& levelName);
     static int SetFolderTheme(const std::string& targetFolder, const std::string& themeKey,
                               const std::string& filterTag = {});
 };

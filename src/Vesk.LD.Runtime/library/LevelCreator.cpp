@@ -1,5 +1,8 @@
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/LdCollation.h"
 #include "Vesk.LD.Runtime/library/LdFlowScope.h"
+#include "Vesk.LD.Runtime/library/LdFolderAnalyzer.h"
+#include "Vesk.LD.Runtime/library/LdLevelFolderCreator.h"
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/editor/LdCurtain.h"
@@ -10,7 +13,11 @@
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/LevelFolderData.h"
+#include "Vesk.LD.Runtime/model/LevelNaming.h"
+#include "Vesk.LD.Runtime/model/TextNotification.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
@@ -18,11 +25,15 @@
 #include "engine/save/SaveFile.h"
 #include "engine/save/SaveReadError.h"
 #include "engine/text/ShownName.h"
+#include "game/services/LdInputManager.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <utility>
+#include <vector>
 
 std::optional<LevelCreator::EditOnStart> LevelCreator::editOnStart;
 
@@ -245,11 +256,301 @@ engine::Task<void> LevelCreator::OnExitEditLevel(bool shouldSave) {
     }
 }
 
+// ---- Play from a cell
+
+engine::Task<void> LevelCreator::OnPlayLevelFromCell(std::string levelName) {
+    LdToolControl* tool = ldTool.Get();
+    if (!tool || GameLauncher::InLoadingState || !LdDataManager::IsLevelDataExist(levelName))
+        co_return;
+    std::shared_ptr<LevelData> level = LdDataManager::GetLevelData(levelName);
+    if (!level)
+        co_return;
+    FlowScope scope{GameLauncher::GameMode};
+    try {
+        engine::Task<void> enter = EnterFlow(GameMode::LdPlayLevel);
+        co_await enter;
+        engine::Task<void> load = tool->LoadLevelAsync(std::move(level), std::nullopt);
+        co_await load;
+        engine::Task<void> play = ldTool->PlayLevel(0);
+        co_await play;
+        engine::Task<void> hide = LdCurtain::Hide();
+        co_await hide;
+        GameLauncher::InLoadingState = false;
+        scope.done = true;
+    } catch (const engine::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& error) {
+        engine::Log::Error("LevelCreator: the level \"{}\" could not be played: {}", levelName, error.what());
+    }
+}
+
+// ---- Level operations
+
+namespace {
+
+bool SelectedExists(const std::string& name) {
+    return !name.empty() && LdDataManager::IsLevelDataExist(name);
+}
+
+void SaveHeadAndRefresh(bool keepScrolling, engine::Object* sender) {
+    LdDataManager::SaveOpenedFolderData();
+    LdDataManager::RefreshData();
+    engine::Dispatch(sender, LDEvent::DiskDataLoaded, keepScrolling);
+}
+
+} // namespace
+
+void LevelCreator::OnLevelShare() {
+    if (!SelectedExists(selectedLevelName))
+        return;
+    LdDataHelper::ExportFile(selectedLevelName, LdDataManager::GetLevelFolderPath(selectedLevelName))
+        .Forget();
+}
+
+void LevelCreator::OnLevelDelete() {
+    if (!SelectedExists(selectedLevelName))
+        return;
+    TextNotification::Show("OnLevelDelete " + selectedLevelName);
+    if (!LdDataHelper::DeleteFolder(LdDataManager::GetLevelFolderPath(selectedLevelName)))
+        return;
+    if (LdDataManager::openedFolder)
+        LdDataManager::openedFolder->RemoveLevelName(selectedLevelName);
+    SaveHeadAndRefresh(true, this);
+}
+
+void LevelCreator::OnLevelClone() {
+    if (!SelectedExists(selectedLevelName))
+        return;
+    engine::Log::Info("OnLevelClone {}", selectedLevelName);
+    const std::string copy = LdDataManager::GetUniqueLevelName(selectedLevelName);
+    if (LdDataHelper::DuplicateFolder(LdDataManager::GetLevelFolderPath(selectedLevelName), copy).empty())
+        return;
+    SaveHeadAndRefresh(true, this);
+}
+
+void LevelCreator::OnLevelRenameSubmit(std::string newLevelName) {
+    if (!SelectedExists(selectedLevelName))
+        return;
+    if (!RenameLevel(selectedLevelName, newLevelName))
+        return;
+    if (LdDataManager::openedFolder)
+        LdDataManager::openedFolder->RenameLevelName(selectedLevelName, newLevelName);
+    selectedLevelName = newLevelName;
+    LdDataManager::SaveOpenedFolderData();
+    LdDataManager::RefreshData();
+}
+
+bool LevelCreator::RenameLevel(const std::string& orgLevelName, std::string& newLevelName) {
+    return RenameLevelIn(LdDataManager::ReadingFolderPath, orgLevelName, newLevelName);
+}
+
+bool LevelCreator::RenameLevelIn(const std::string& folderPath, const std::string& orgLevelName,
+                                 std::string& newLevelName) {
+    const std::filesystem::path folder(folderPath);
+    std::error_code code;
+    const auto exists = [&](const std::string& name) {
+        return std::filesystem::is_regular_file(folder / name / "main.zlv", code);
+    };
+    if (!exists(orgLevelName) || newLevelName == orgLevelName) {
+        newLevelName = orgLevelName;
+        return false;
+    }
+    if (newLevelName.empty()) {
+        std::shared_ptr<LevelData> level =
+            LdDataManager::GetLevelDataByPath((folder / orgLevelName).string());
+        newLevelName = level ? level->BuildLevelName() : orgLevelName;
+    }
+    const std::string typed = newLevelName;
+    std::string valid = LdDataHelper::GetValidFileName(typed);
+    // "../x" is refused as typed rather than cleaned into another name the user did not ask for.
+    if (!LdDataHelper::IsSafeName(typed) || !LdDataHelper::IsSafeName(valid)) {
+        TextNotification::Show(RENAME_REFUSED + engine::ShownName(typed));
+        newLevelName = orgLevelName;
+        return false;
+    }
+    if (valid == orgLevelName) {
+        newLevelName = orgLevelName;
+        return false;
+    }
+    valid = LdDataHelper::FreeFolderName(folderPath, valid);
+    // One move: a failure leaves the level where and as it was.
+    if (!LdDataHelper::RenameFolder((folder / orgLevelName).string(), valid)) {
+        TextNotification::Show(RENAME_FAILED + engine::ShownName(orgLevelName));
+        newLevelName = orgLevelName;
+        return false;
+    }
+    newLevelName = valid;
+    return true;
+}
+
+std::string LevelCreator::NumberedName(const std::string& levelName, int index) {
+    static const std::regex prefix(PATTERN_1, std::regex::icase);
+    std::smatch match;
+    std::string rest = levelName;
+    if (std::regex_search(levelName, match, prefix) && match.position(0) == 0)
+        rest = levelName.substr(static_cast<size_t>(match.length(0)));
+    return fmt::format(LEVEL_PREFIX, index + 1) + rest;
+}
+
+std::string LevelCreator::RenameLevelByIndex(const std::string& orgLevelName, int index) {
+    std::string newName = NumberedName(orgLevelName, index);
+    RenameLevel(orgLevelName, newName);
+    return newName;
+}
+
+void LevelCreator::ReorderCurrentFolder() {
+    std::vector<std::string> names;
+    for (auto it = LdDataManager::levelNameList.rbegin(); it != LdDataManager::levelNameList.rend(); ++it)
+        if (LdDataManager::IsLevelDataExist(*it))
+            names.push_back(*it);
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return LdCollation::Less(a, b); });
+    std::string log;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string renamed = RenameLevelByIndex(names[i], static_cast<int>(i));
+        log += fmt::format(LOG_FORMAT, names[i], renamed) + "\n";
+    }
+    LdDataManager::RefreshData();
+    engine::Dispatch(this, LDEvent::DiskDataLoaded);
+    engine::Log::Info("{}", log);
+}
+
+void LevelCreator::FixLevelNaming() {
+    const std::vector<std::string> names = LdDataManager::levelNameList;
+    for (const std::string& name : names) {
+        if (name.empty() || name.back() != ' ' || !LdDataManager::IsLevelDataExist(name))
+            continue;
+        std::string trimmed = name.substr(0, name.size() - 1);
+        RenameLevel(name, trimmed);
+    }
+}
+
+std::string LevelCreator::TagDropName(const std::string& levelName, const std::string& tag, bool inFront) {
+    if (tag.empty())
+        return levelName;
+    if (levelName.find(tag) != std::string::npos) {
+        std::string result = levelName;
+        for (size_t at = result.find(tag); at != std::string::npos; at = result.find(tag, at))
+            result.erase(at, tag.size());
+        if (!result.empty() && result.back() == ' ')
+            result.pop_back();
+        return result;
+    }
+    return inFront ? tag + " " + levelName : levelName + tag;
+}
+
+void LevelCreator::OnDropLevelCellToTag(std::string levelName, std::string tag) {
+    selectedLevelName = levelName;
+    const LdInputManager* keys = ldTool ? ldTool->input.Get() : nullptr;
+    // As a typed rename: the head keeps the level's place and the folder is read again.
+    OnLevelRenameSubmit(TagDropName(levelName, tag, keys && keys->UIModifierButton()));
+}
+
+void LevelCreator::OpenPersistantPath() {
+    LdDataHelper::OpenInFileBrowser(LdDataManager::ReadingFolderPath);
+}
+
+void LevelCreator::AnalyzeFolder() {
+    LdFolderAnalyzer::Analyze();
+}
+
+void LevelCreator::Print() {
+    if (LdDataManager::openedFolder)
+        LdDataManager::openedFolder->Print();
+}
+
+// ---- Import
+
+void LevelCreator::ImportFromFolder() {
+    if (GameLauncher::InLoadingState)
+        return;
+    const std::string destination = (engine::Application::dataPath() / LdDataManager::IMPORT_FOLDER).string();
+    LdDataHelper::ImportFile(destination, [self = engine::Ref<LevelCreator>(this)] {
+        ImportSearch();
+        if (LevelCreator* creator = self.Get())
+            engine::Dispatch(creator, LDEvent::DiskDataLoaded);
+    }).Forget();
+}
+
+int LevelCreator::ImportSearch() {
+    const std::filesystem::path folder = engine::Application::dataPath() / LdDataManager::IMPORT_FOLDER;
+    std::error_code code;
+    if (!std::filesystem::is_directory(folder, code))
+        return 0;
+    std::vector<std::string> levels;
+    LdDataHelper::GetFolderPathsContainExtension(folder.string(), LdDataManager::ZLV, levels,
+                                                 LdDataHelper::FileSort::None);
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    int imported = 0;
+    bool failed = false;
+    for (const std::string& level : levels) {
+        if (std::filesystem::path(level).lexically_normal() == folder.lexically_normal())
+            continue;
+        const std::string name = LdDataManager::GetUniqueLevelName(
+            std::filesystem::path(level).lexically_normal().filename().string());
+        const std::string free = LdDataHelper::FreeFolderName(LdDataManager::ReadingFolderPath, name);
+        if (LdDataHelper::RenameAndCopyFolderTo(level, free, LdDataManager::ReadingFolderPath).empty()) {
+            // It stays in the import folder, so that nothing the user picked is lost.
+            engine::Log::Error("Import level failed: {} stays in {}", engine::ShownName(level),
+                               LdDataManager::IMPORT_FOLDER);
+            failed = true;
+            continue;
+        }
+        engine::Log::Info("Import level: {}", free);
+        LdDataHelper::DeleteFolder(level);
+        ++imported;
+    }
+    LdDataManager::SaveOpenedFolderData();
+    if (!failed)
+        LdDataHelper::ClearFolder(folder.string());
+    LdDataManager::RefreshData();
+    return imported;
+}
+
+// ---- Folder commands
+
+void LevelCreator::OnClearFolderTags() {
+    LdLevelFolderCreator::ClearTags(LdDataManager::FullToShortPath(LdDataManager::ReadingFolderPath));
+    LdDataManager::RefreshData();
+    engine::Dispatch(this, LDEvent::DiskDataLoaded);
+}
+
+void LevelCreator::OnSetFolderTheme(std::string themeKey, std::optional<std::string> tag) {
+    LdLevelFolderCreator::SetFolderTheme(LdDataManager::FullToShortPath(LdDataManager::ReadingFolderPath),
+                                         themeKey, tag.value_or(""));
+}
+
+void LevelCreator::OnRunLevelFolderFilter(int filterIndex, bool checkOnly) {
+    const std::optional<std::string> raw = LdDataManager::GetFilterRawString(filterIndex);
+    if (!raw || raw->empty()) {
+        LdDataManager::CopyAnyFilterToFolder(filterIndex);
+        engine::Log::Info("Create filter");
+        return;
+    }
+    LdLevelFolderCreator::StaticCollectRaw(
+        *raw, LdDataManager::FullToShortPath(LdDataManager::ReadingFolderPath), checkOnly);
+    if (checkOnly)
+        return;
+    LdDataManager::RefreshData();
+    engine::Dispatch(this, LDEvent::DiskDataLoaded);
+}
+
 const engine::ListenerTable& LevelCreator::Listeners() const {
+    using C = LevelCreator;
     static const engine::ListenerTable table{
         engine::On<&LevelCreator::OnCreateLevel>("OnCreateLevel", {LDEvent::CreateLevel}, 10),
         engine::On<&LevelCreator::OnLoadLevel>("OnLoadLevel", {LDEvent::LoadLevel}, 10),
         engine::On<&LevelCreator::OnExitEditLevel>("OnExitEditLevel", {LDEvent::ExitEditLevel}, 10),
+        engine::On<&C::OnPlayLevelFromCell>("OnPlayLevelFromCell", {LDEvent::PlayLevelFromCell}, 10),
+        engine::On<&C::OnLevelSelected>("OnLevelSelected", {LDEvent::LevelSelected}, 0),
+        engine::On<&C::OnLevelShare>("OnLevelShare", {LDEvent::LevelShare}, 0),
+        engine::On<&C::OnLevelDelete>("OnLevelDelete", {LDEvent::LevelDelete}, 0),
+        engine::On<&C::OnLevelClone>("OnLevelClone", {LDEvent::LevelClone}, 0),
+        engine::On<&C::OnLevelRenameSubmit>("OnLevelRenameSubmit", {LDEvent::LevelRenameSubmit}, 0),
+        engine::On<&C::OnDropLevelCellToTag>("OnDropLevelCellToTag", {LDEvent::DropLevelCellToTag}, 0),
+        engine::On<&C::OnRunLevelFolderFilter>("OnRunLevelFolderFilter", {LDEvent::RunLevelFolderFilter}, 0),
+        engine::On<&C::OnClearFolderTags>("OnClearFolderTags", {LDEvent::ClearFolderTags}, 0),
+        engine::On<&C::OnSetFolderTheme>("OnSetFolderTheme", {LDEvent::SetFolderTheme}, 0),
     };
     return table;
 }

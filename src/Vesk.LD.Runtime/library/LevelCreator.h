@@ -37,9 +37,54 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    static constexpr const char* PATTERN_1 = "^L\\d+ |^L\\d+[A-Z] ";
+    static constexpr const char* LEVEL_PREFIX = "L{0:02} ";
+    static constexpr const char* LOG_FORMAT = "{0} -> {1}";
+    static constexpr const char* RENAME_REFUSED = "Rename refused: ";
+    static constexpr const char* RENAME_FAILED = "Rename failed: ";
+
     engine::Task<void> OnCreateLevel();
     engine::Task<void> OnLoadLevel(std::string levelName);
     engine::Task<void> OnExitEditLevel(bool shouldSave);
+    // Nothing for a level the opened folder lacks; else the level plays behind the curtain.
+    engine::Task<void> OnPlayLevelFromCell(std::string levelName);
+
+    // The level operations act on `selectedLevelName` and do nothing when it names no level.
+    void OnLevelSelected(std::string levelName) { selectedLevelName = std::move(levelName); }
+    void OnLevelShare();
+    void OnLevelDelete();
+    void OnLevelClone();
+    void OnLevelRenameSubmit(std::string newLevelName);
+    // A dropped tag is taken out of the name when the name holds it, else put in.
+    void OnDropLevelCellToTag(std::string levelName, std::string tag);
+    void OnRunLevelFolderFilter(int filterIndex, bool checkOnly);
+    void OnClearFolderTags();
+    void OnSetFolderTheme(std::string themeKey, std::optional<std::string> tag);
+
+    void OpenPersistantPath();
+    // Picks level folders in the file panel and copies them into the opened folder under free names.
+    void ImportFromFolder();
+    // Moves the levels waiting in the import folder into the opened folder; a level that could not be
+    // copied stays there, with one error naming it. The number of levels imported.
+    static int ImportSearch();
+
+    // Renames the level folder `orgLevelName` of the opened folder. `newLevelName` gets the final name:
+    // cleaned and made unique, or the old name when nothing changed (same name, refused, failed).
+    static bool RenameLevel(const std::string& orgLevelName, std::string& newLevelName);
+    // The same for a level of any folder below the library (its full path): the name is made unique
+    // within that folder.
+    static bool RenameLevelIn(const std::string& folderPath, const std::string& orgLevelName,
+                              std::string& newLevelName);
+    // The name with the numbering prefix of `index` (index 0 → "L01 "), after renaming to it.
+    static std::string RenameLevelByIndex(const std::string& orgLevelName, int index);
+    static std::string NumberedName(const std::string& levelName, int index);
+    // The name after dropping `tag` on it: the tag removed where held, else added (in front with
+    // `inFront`).
+    static std::string TagDropName(const std::string& levelName, const std::string& tag, bool inFront);
+    void ReorderCurrentFolder();
+    void FixLevelNaming();
+    void AnalyzeFolder();
+    void Print();
 
 protected:
     const engine::ListenerTable& Listeners() const override;

@@ -1,6 +1,9 @@
 #include "Vesk.LD.Runtime/model/LdDataHelper.h"
 
+#include "Vesk.LD.Runtime/model/LevelNaming.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
 #include "engine/save/SavePath.h"
 #include "engine/save/SaveReadError.h"
 #include "engine/save/SaveWriteError.h"
@@ -61,8 +64,20 @@ bool Attempt(const char* what, Operation&& operation) {
     }
 }
 
+// One line per folder operation that reached the disk, so scripted runs see what the library did.
+void TraceFiles(const char* verb, const std::string& from, const std::string& to) {
+    std::string text =
+        std::string(verb) + ' ' + engine::PlayTrace::Quote(engine::PlayTrace::DataRelative(from));
+    if (!to.empty())
+        text += ' ' + engine::PlayTrace::Quote(engine::PlayTrace::DataRelative(to));
+    engine::PlayTrace::Write("files", text);
+}
+
 std::string CopyTo(const char* what, const std::string& source, const std::string& target) {
-    return Attempt(what, [&] { engine::save::CopyTree(source, target); }) ? target : std::string();
+    if (!Attempt(what, [&] { engine::save::CopyTree(source, target); }))
+        return {};
+    TraceFiles("copy", source, target);
+    return target;
 }
 
 } // namespace
@@ -120,7 +135,29 @@ bool LdDataHelper::MoveFolderTo(const std::string& folderPath, const std::string
     const std::string target = Join(targetFolder, name);
     if (fs::path(target).lexically_normal() == fs::path(folderPath).lexically_normal())
         return false;
-    return Attempt("Moving a folder", [&] { engine::save::MoveTree(folderPath, target); });
+    if (!Attempt("Moving a folder", [&] { engine::save::MoveTree(folderPath, target); }))
+        return false;
+    TraceFiles("move", folderPath, target);
+    return true;
+}
+
+bool LdDataHelper::RenameFolder(const std::string& folderPath, const std::string& newName) {
+    if (!LdDataHelper::CheckName("Renaming a folder", newName))
+        return false;
+    const std::string target = Join(ParentOf(folderPath), newName);
+    if (!Attempt("Renaming a folder", [&] { engine::save::MoveTree(folderPath, target); }))
+        return false;
+    TraceFiles("move", folderPath, target);
+    return true;
+}
+
+std::string LdDataHelper::FreeFolderName(const std::string& targetFolder, const std::string& name) {
+    std::string free = name;
+    std::error_code error;
+    while (fs::exists(fs::path(targetFolder) / free, error) ||
+           fs::is_symlink(fs::path(targetFolder) / free, error))
+        free = LevelNaming::GetUniqueName(free);
+    return free;
 }
 
 bool LdDataHelper::DeleteFolder(const std::string& path) {
@@ -129,6 +166,8 @@ bool LdDataHelper::DeleteFolder(const std::string& path) {
         return false;
     if (!deleted)
         engine::Log::Error("Deleting a folder failed: \"{0}\" does not exist", path);
+    else
+        TraceFiles("delete", path, {});
     return deleted;
 }
 
@@ -206,6 +245,7 @@ engine::Task<void> LdDataHelper::ExportFile(std::string saveName, std::string fi
     request.pick = engine::services::FileDialogPick::FilesAndFolders;
     request.allowMultiSelection = false;
     request.title = "Save Level";
+    request.initialPath = engine::Application::dataPath().string();
     request.loadButtonText = "Save";
     const engine::services::FileDialogResult result =
         co_await engine::services::FileDialogs::Get().Show(std::move(request));
@@ -224,6 +264,8 @@ engine::Task<void> LdDataHelper::ImportFile(std::string destinationPath, std::fu
     request.pick = engine::services::FileDialogPick::Folders;
     request.allowMultiSelection = true;
     request.title = "Load Level";
+    // Typed paths start in the data folder, where every pick has to lie.
+    request.initialPath = engine::Application::dataPath().string();
     request.loadButtonText = "Load";
     const engine::services::FileDialogResult result =
         co_await engine::services::FileDialogs::Get().Show(std::move(request));
@@ -233,8 +275,10 @@ engine::Task<void> LdDataHelper::ImportFile(std::string destinationPath, std::fu
             GetFolderPathsContainExtension(chosen, ".zlv", levels, FileSort::None);
             // A folder holding two level files is listed twice; one copy is enough.
             levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+            // Two picked levels of one name would otherwise merge into one folder.
             for (const std::string& level : levels)
-                CopyFolderTo(level, destinationPath);
+                RenameAndCopyFolderTo(level, FreeFolderName(destinationPath, LastPart(level)),
+                                      destinationPath);
         }
     }
     if (callback)

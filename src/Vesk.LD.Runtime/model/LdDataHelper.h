@@ -42,6 +42,10 @@ struct LdDataHelper {
     static std::string CopyFolderTo(const std::string& folderPath, const std::string& targetFolder);
     // Nothing when the target is the folder's own path.
     static bool MoveFolderTo(const std::string& folderPath, const std::string& targetFolder);
+    // Gives the folder a new name beside itself in one move, so that a failure leaves it as it was.
+    static bool RenameFolder(const std::string& folderPath, const std::string& newName);
+    // `name`, or its copy variant ("Cave CP01", ...) while `targetFolder` already holds that name.
+    static std::string FreeFolderName(const std::string& targetFolder, const std::string& name);
     static bool DeleteFolder(const std::string& path);
     static bool ClearFolder(const std::string& path);
 
