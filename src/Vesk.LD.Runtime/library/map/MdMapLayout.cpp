@@ -1,40 +1,35 @@
 #include "Vesk.LD.Runtime/library/map/MdMapLayout.h"
 
 #include "Vesk.LD.Runtime/library/LdCollation.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
 
-size_t MdMapLayout::LevelNumberLength(std::string_view name) {
-    if (name.size() < 3 || (name[0] != 'L' && name[0] != 'l'))
-        return 0;
-    size_t i = 1;
-    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])))
-        ++i;
-    if (i == 1 || i >= name.size())
-        return 0;
-    if (name[i] == ' ')
-        return i + 1;
-    if (std::isalpha(static_cast<unsigned char>(name[i])) && i + 1 < name.size() && name[i + 1] == ' ')
-        return i + 2;
-    return 0;
+#include <fmt/format.h>
+
+bool MdMapLayout::IsNumberedName(const std::string& name) {
+    return LevelCreator::NumberedName(name, 0) != fmt::format(LevelCreator::LEVEL_PREFIX, 1) + name;
 }
 
 size_t MdMapLayout::SortForNewMap(MdLevelDataList& nodes) {
-    std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) {
-        const bool numberedA = IsNumberedName(a->levelName);
-        const bool numberedB = IsNumberedName(b->levelName);
-        if (numberedA != numberedB)
-            return numberedA;
-        return LdCollation::Less(a->levelName, b->levelName);
+    std::vector<std::pair<bool, std::shared_ptr<MdLevelData>>> keyed;
+    keyed.reserve(nodes.size());
+    for (auto& node : nodes)
+        keyed.emplace_back(IsNumberedName(node->levelName), std::move(node));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first;
+        return LdCollation::Less(a.second->levelName, b.second->levelName);
     });
     size_t ordered = 0;
-    while (ordered < nodes.size() && IsNumberedName(nodes[ordered]->levelName))
+    while (ordered < keyed.size() && keyed[ordered].first)
         ++ordered;
+    for (size_t i = 0; i < keyed.size(); ++i)
+        nodes[i] = std::move(keyed[i].second);
     return ordered;
 }
 

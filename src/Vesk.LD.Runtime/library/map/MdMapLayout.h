@@ -21,10 +21,8 @@ struct MdMapLayout {
     static constexpr int CellGridColumn = 5;
     static constexpr const char* UNTAGGED = "UnTagged";
 
-    // The length of the leading level number ("L03 ", "l3b "; L, digits, at most one letter, a blank,
-    // in any case), or 0 when the name has none.
-    static size_t LevelNumberLength(std::string_view name);
-    static bool IsNumberedName(std::string_view name) { return LevelNumberLength(name) > 0; }
+    // Whether the name starts with a level number ("L03 ", "l3b "), by the library's numbering rule.
+    static bool IsNumberedName(const std::string& name);
 
     // A new map's order: numbered names first, then by the library's collation, stably. Answers how
     // many leading nodes are numbered: they form the chain.

@@ -3,6 +3,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
 #include "Vesk.LD.Runtime/library/map/LevelTestUnitSettings.h"
 #include "Vesk.LD.Runtime/library/map/MapRenderer.h"
@@ -620,21 +621,10 @@ void MdToolControl::RenameUnit(MdUnit* unit) {
 }
 
 std::optional<std::string> MdToolControl::RenameLevelFolder(const MdLevelData& node, std::string newName) {
-    const auto folder = ResolveLevelFolder(node);
-    if (!folder)
+    if (!ResolveLevelFolder(node))
         return std::nullopt;
-    std::string why;
-    if (!LdDataHelper::IsSafeName(newName, &why)) {
-        TextNotification::Show("Name not allowed: " + newName);
+    if (!LevelCreator::RenameLevel(node.levelName, newName))
         return std::nullopt;
-    }
-    if (newName == node.levelName)
-        return std::nullopt;
-    newName = LdDataManager::GetUniqueLevelName(newName);
-    // Copied, then the old folder removed: a failed copy leaves the level where it was.
-    if (LdDataHelper::DuplicateFolder(*folder, newName).empty())
-        return std::nullopt;
-    LdDataHelper::DeleteFolder(*folder);
     return newName;
 }
 
@@ -788,14 +778,11 @@ void MdToolControl::OnReorderLevel() {
         // Nodes without a level take no number.
         if (!node->IsLevelNode() || node->levelName.empty())
             continue;
-        ++position;
-        const size_t number = MdMapLayout::LevelNumberLength(node->levelName);
-        const std::string wanted = fmt::format("L{0:02} {1}", position, node->levelName.substr(number));
         const std::string old = node->levelName;
-        if (wanted != old)
-            if (const auto renamed = RenameLevelFolder(*node, wanted))
-                node->SetLevelName(*renamed);
-        lines += fmt::format("{0} -> {1}\n", old, node->levelName);
+        if (const auto renamed = RenameLevelFolder(*node, LevelCreator::NumberedName(old, position)))
+            node->SetLevelName(*renamed);
+        ++position;
+        lines += fmt::format(LevelCreator::LOG_FORMAT, old, node->levelName) + "\n";
     }
     engine::Log::Info("{0}", lines);
     TextNotification::Show("Re-Order done");

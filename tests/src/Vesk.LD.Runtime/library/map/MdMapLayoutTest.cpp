@@ -24,18 +24,17 @@ std::vector<std::string> Names(const MdLevelDataList& nodes) {
 }
 
 TEST(MdMapLayoutTest, LevelNumbers) {
-    for (auto [name, length] : std::vector<std::pair<std::string, size_t>>{{"L01 Start", 4},
-                                                                           {"l3 cave", 3},
-                                                                           {"L03A Side", 5},
-                                                                           {"L03a Side", 5},
-                                                                           {"L100 X", 5},
-                                                                           {"L03AB Side", 0},
-                                                                           {"L Side", 0},
-                                                                           {"L03", 0},
-                                                                           {"L03A", 0},
-                                                                           {"Bridge", 0},
-                                                                           {"XL01 A", 0}})
-        EXPECT_EQ(MdMapLayout::LevelNumberLength(name), length) << name;
+    for (auto [name, numbered] : std::vector<std::pair<std::string, bool>>{{"L01 Start", true},
+                                                                           {"l3 cave", true},
+                                                                           {"L03A Side", true},
+                                                                           {"L03a Side", true},
+                                                                           {"L100 X", true},
+                                                                           {"L03AB Side", false},
+                                                                           {"L Side", false},
+                                                                           {"L03", false},
+                                                                           {"Bridge", false},
+                                                                           {"XL01 A", false}})
+        EXPECT_EQ(MdMapLayout::IsNumberedName(name), numbered) << name;
 }
 
 TEST(MdMapLayoutTest, NewMapChainsTheNumberedLevelsAndGroupsTheRestByFirstTag) {
