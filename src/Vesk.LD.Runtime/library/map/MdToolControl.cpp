@@ -188,7 +188,7 @@ MdUnit* MdToolControl::MakeUnit(const std::shared_ptr<MdLevelData>& node) {
 engine::Task<void> MdToolControl::CreateMapAsync(std::string folderName) {
     mdLevelDatas.clear();
     mdUnits.clear();
-    const float outsideX = board ? board->outsideFocusDrawOffsetX : 0.0f;
+    const float outsideX = board ? board->OutsideFocusDrawOffsetX() : 0.0f;
     const auto levels = ProcessLevelDatas(LdDataManager::GetAllLevelData(folderName));
     ShowLoading(static_cast<int>(levels.size()));
     for (const auto& level : levels) {
@@ -222,7 +222,7 @@ engine::Task<void> MdToolControl::LoadMapAsync(std::string folderName) {
     }
     mdLevelDatas = loadedMapData->mapLevelDataList;
     mdUnits.clear();
-    const float outsideX = board ? board->outsideFocusDrawOffsetX : 0.0f;
+    const float outsideX = board ? board->OutsideFocusDrawOffsetX() : 0.0f;
     const auto levels = ProcessLevelDatas(LdDataManager::GetAllLevelData(folderName));
     std::unordered_map<int32_t, std::shared_ptr<LevelData>> byUid;
     for (const auto& level : levels)
@@ -397,6 +397,16 @@ void MdToolControl::TraceNodes() const {
                                      PlayTrace::Vector(node.position), PlayTrace::Quote(node.DisplayTitle()),
                                      links));
     }
+}
+
+void MdToolControl::TraceLink(const MdLevelData& from, const MdLevelData& to, bool on) const {
+    const auto indexOf = [&](const MdLevelData& node) {
+        for (size_t i = 0; i < mdLevelDatas.size(); ++i)
+            if (mdLevelDatas[i].get() == &node)
+                return static_cast<int>(i);
+        return -1;
+    };
+    PlayTrace::Write("map", fmt::format("link {0} {1} {2}", indexOf(from), indexOf(to), on ? "on" : "off"));
 }
 
 void MdToolControl::RecordLastMenuPos() {

@@ -92,6 +92,8 @@ public:
     MdUnit* UnitOf(const MdLevelData& node) const;
     // "map node ..." lines for every node, in list order.
     void TraceNodes() const;
+    // "map link I J on|off" by the nodes' places in the list.
+    void TraceLink(const MdLevelData& from, const MdLevelData& to, bool on) const;
 
     // ---- Handlers
     void OnTryExitEdit();

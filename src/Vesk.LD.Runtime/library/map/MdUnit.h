@@ -19,6 +19,9 @@ public:
     static constexpr engine::Vector3 kNoteSize{9.0f, 5.0f, 1.0f};
     static constexpr engine::Vector3 kDotSize{1.2f, 1.2f, 1.0f};
 
+    // Drawn as selected.
+    bool isSelected = false;
+
     void Awake() override;
 
     // Binds the node and moves the object to its position.
@@ -31,6 +34,8 @@ public:
     void SetPositionX(float x);
     void SetPositionY(float y);
     engine::Vector3 Position() const;
+
+    void SetPositionOffSet(engine::Vector3 offset) { SetPosition(Position() + offset); }
 
     void UpdateColliderSize(bool drawThumbnail);
     engine::Vector3 ColliderSize() const;

@@ -121,8 +121,8 @@ TEST_F(MdToolControlTest, ANewMapChainsTheNumberedLevelsAndWritesNothing) {
                                "map node 0 MainLevel None \"L01 Start\" (0.0000,0.0000) \"\" -> 1",
                                "map node 1 MainLevel None \"L02 Cave\" (10.0000,0.0000) \"\" -> 2",
                                "map node 2 MainLevel None \"L03A Side\" (20.0000,0.0000) \"\" -> ",
-                               "map node 3 MainLevel None \"Bridge\" (60.0000,-8.0000) \"\" -> ",
-                               "map node 4 MainLevel None \"Zoo #3\" (60.0000,-16.0000) \"\" -> ",
+                               "map node 3 MainLevel None \"Bridge\" (42.0000,-8.0000) \"\" -> ",
+                               "map node 4 MainLevel None \"Zoo #3\" (42.0000,-16.0000) \"\" -> ",
                            }));
     EXPECT_FALSE(fs::exists(MapFile()));
     EXPECT_FALSE(MdToolUpdateLoop::HaveChanges);
@@ -201,7 +201,7 @@ TEST_F(MdToolControlTest, AStoredMapKeepsAGoneLevelAsABlankAndPlacesNewLevelsBel
             gone = ref.Get();
     ASSERT_NE(gone, nullptr) << "the node keeps its title and becomes blank";
     EXPECT_TRUE(gone->data()->HaveConnectedLevel()) << "and its links";
-    EXPECT_EQ(Unit("L04 New")->data()->position, engine::Vector2(60, -32));
+    EXPECT_EQ(Unit("L04 New")->data()->position, engine::Vector2(42, -32));
 }
 
 TEST_F(MdToolControlTest, LevelsSharingAUidGetAFreshOneWrittenBack) {
