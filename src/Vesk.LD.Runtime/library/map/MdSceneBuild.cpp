@@ -4,6 +4,7 @@
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/editor/ui/LdScreens.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/library/browse/LevelCartridgePanel.h"
 #include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
 #include "Vesk.LD.Runtime/library/map/LevelTestUnitSettings.h"
@@ -17,6 +18,7 @@
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/services/LdInputManager.h"
@@ -115,11 +117,24 @@ MdToolControl* BuildMapDesigner(LdEditorScene& editor, const LdScreens& screens,
     }
     control->levelTestUnitSettings = LevelTestUnitSettings::ReadFromDisk();
 
+    if (LevelCreator* library = control->creator.Get())
+        library->mdTool = control;
+    // The browse screen's map button, shown for carts.
+    if (listPanel)
+        if (GameObject* button = listPanel->mapEditButton.Get())
+            if (auto* click = button->GetComponent<engine::ui::Button>()) {
+                const engine::Ref<LevelCreator> library = control->creator;
+                click->onClick.Add([library] {
+                    if (LevelCreator* target = library.Get())
+                        target->OpenMapView();
+                });
+            }
     // The browse screen's panels give way to the board while a map is open.
     if (listPanel)
         control->disableOnEditBegin.emplace_back(listPanel->gameObject());
     if (LevelCartridgePanel* cart = screens.cartPanel.Get())
         if (engine::Transform* browse = cart->transform()->parent())
             control->disableOnEditBegin.emplace_back(browse->gameObject());
+    root->SetActive(false);
     return control;
 }

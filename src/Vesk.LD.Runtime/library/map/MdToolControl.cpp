@@ -2,7 +2,10 @@
 
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/editor/LdCurtain.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"
+#include "Vesk.LD.Runtime/library/LdFlowScope.h"
+#include "Vesk.LD.Runtime/library/LdLevelMerger.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
 #include "Vesk.LD.Runtime/library/map/LevelTestUnitSettings.h"
@@ -15,10 +18,13 @@
 #include "Vesk.LD.Runtime/library/map/MdUnit.h"
 #include "Vesk.LD.Runtime/model/DrawTextObject.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataHelper.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/TextNotification.h"
+#include "Vesk.LD.Runtime/model/TileThemeControl.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/async/Waits.h"
 #include "engine/core/GameObject.h"
@@ -426,13 +432,41 @@ void MdToolControl::ClearDirtyLevelList() {
     TextNotification::Show("Clear Dirty Level List");
 }
 
-void MdToolControl::MarkLevelDirty(const std::string& title) {
+void MdToolControl::MarkLevelDirty(const std::string& /*levelName*/, int32_t levelUid) {
     if (!loadedMapData)
         return;
-    if (!loadedMapData->dirtyLevelList)
-        loadedMapData->dirtyLevelList.emplace();
-    loadedMapData->dirtyLevelList->push_back(title);
-    TextNotification::Show("Mark Dirty Level " + title);
+    for (const auto& node : mdLevelDatas)
+        if (node->uid == levelUid) {
+            if (!loadedMapData->dirtyLevelList)
+                loadedMapData->dirtyLevelList.emplace();
+            loadedMapData->dirtyLevelList->push_back(node->DisplayTitle());
+            TextNotification::Show("Mark Dirty Level " + node->DisplayTitle());
+            return;
+        }
+}
+
+void MdToolControl::UpdateLevelUnit(const std::string& levelName, int32_t levelUid) {
+    for (const auto& node : mdLevelDatas)
+        if (node->uid == levelUid) {
+            node->LoadThumbnail();
+            return;
+        }
+    if (!LdDataManager::IsLevelDataExist(levelName))
+        return;
+    const auto level = LdDataManager::GetLevelData(levelName);
+    if (!level)
+        return;
+    level->path = LdDataManager::FullToShortPath(LdDataManager::GetLevelFolderPath(levelName));
+    auto node = std::make_shared<MdLevelData>(*level, LdDataManager::ReadingFolderPath);
+    node->LoadThumbnail();
+    node->position = {lastMenuPos.x, lastMenuPos.y};
+    mdLevelDatas.push_back(node);
+    MakeUnit(node);
+    if (loadedMapData)
+        loadedMapData->mapLevelDataList = mdLevelDatas;
+    if (MapRenderer* renderer = mapRenderer.Get())
+        renderer->SetUnits(mdUnits);
+    MarkChange();
 }
 
 void MdToolControl::UpdateLevelDisplayTitle(bool shouldPrintResult) {
@@ -826,6 +860,338 @@ engine::Task<void> MdToolControl::RunTestTable(std::vector<std::shared_ptr<MdLev
     engine::services::Clipboard::Get().SetText(text);
 }
 
+// ---- Level actions
+
+std::string MdToolControl::PlayTitle(const MdLevelData& node) const {
+    const std::string key = loadedMapData ? loadedMapData->mapKey.value_or(std::string()) : std::string();
+    return fmt::format("{0} ({1})", node.levelName,
+                       fmt::format(MdDataManager::DIALOG_PREFIX_FORMAT, key, node.DisplayTitle()));
+}
+
+std::shared_ptr<MdLevelData> MdToolControl::GetNextLevelData(const MdLevelData& node, MdNodeType type) {
+    // Blank chains are followed by their first blank link only; a depth bound ends a blank cycle.
+    const MdLevelData* current = &node;
+    for (int depth = 0; current && depth < static_cast<int>(MapLimits::kMaxNodes); ++depth) {
+        if (!current->HaveConnectedLevel())
+            return nullptr;
+        std::shared_ptr<MdLevelData> blank;
+        for (const auto& [uid, link] : current->LineData()) {
+            auto target = link.lock();
+            if (!target)
+                continue;
+            if (target->Type() == type)
+                return target;
+            if (!blank && target->Type() == MdNodeType::Blank)
+                blank = std::move(target);
+        }
+        if (!blank)
+            return nullptr;
+        current = blank.get();
+        if (current == &node)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void MdToolControl::OnPlayLevel(MdUnit* unit) {
+    if (Busy() || !unit || !unit->data() || !unit->data()->IsLevelNode())
+        return;
+    if (!ResolveLevelFolder(*unit->data()))
+        return;
+    PlayFlow(unit->Data(), false).Forget();
+}
+
+engine::Task<void> MdToolControl::PlayFlow(std::shared_ptr<MdLevelData> node, bool next) {
+    LevelCreator* library = creator.Get();
+    if (!library)
+        co_return;
+    currentLevelData = node;
+    GameLauncher::InLoadingState = true;
+    if (!next)
+        GameLauncher::GameMode = GameMode::MdPlayLevel;
+    engine::Task<void> show = LdCurtain::Show();
+    co_await show;
+    if (!next) {
+        PreEnterLevel();
+    } else if (LdToolControl* tool = library->ldTool.Get()) {
+        if (LayerGridManager* layers = tool->layerManager.Get())
+            layers->ClearLayers();
+        if (TileThemeControl* theme = tool->tileThemeControl.Get())
+            theme->Clear();
+        co_await engine::Delay(kStepWaitMs, destroyToken());
+    }
+    const std::string title = PlayTitle(*node);
+    PlayTrace::Write("map", fmt::format("play {0} {1}", PlayTrace::Quote(node->levelName),
+                                        PlayTrace::Quote(node->DisplayTitle())));
+    engine::Task<void> play = library->OnPlayLevelFromMap(node->levelName, title);
+    co_await play;
+}
+
+void MdToolControl::ExitPlayLevel(bool toBranch) {
+    if (GameLauncher::GameMode != GameMode::MdPlayLevel)
+        return;
+    if (AutoPlayNextLevel)
+        GameUtil::Dispatch(this, MDEvent::PlayNextLevel, toBranch);
+    else
+        GameUtil::Dispatch(this, LDEvent::ExitPlayLevel);
+}
+
+void MdToolControl::OnPlayNextLevel(bool playBranch) {
+    if (GameLauncher::GameMode != GameMode::MdPlayLevel)
+        return;
+    if (!currentLevelData) {
+        GameUtil::Dispatch(this, LDEvent::ExitPlayLevel);
+        return;
+    }
+    const MdNodeType type = playBranch ? MdNodeType::BranchLevel : currentLevelData->Type();
+    auto next = GetNextLevelData(*currentLevelData, type);
+    if (next && !next->levelName.empty() && LdDataManager::IsLevelDataExist(next->levelName))
+        PlayFlow(std::move(next), true).Forget();
+    else
+        GameUtil::Dispatch(this, LDEvent::ExitPlayLevel);
+}
+
+void MdToolControl::OnExitPlayLevel() {
+    if (GameLauncher::GameMode != GameMode::MdPlayLevel)
+        return;
+    ExitPlayFlow().Forget();
+}
+
+engine::Task<void> MdToolControl::ExitPlayFlow() {
+    LevelCreator* library = creator.Get();
+    LdToolControl* tool = library ? library->ldTool.Get() : nullptr;
+    GameLauncher::InLoadingState = true;
+    engine::Task<void> show = LdCurtain::Show();
+    co_await show;
+    if (tool) {
+        tool->ExitPlayModeProcess();
+        engine::Task<void> exit = tool->ExitLevelEditor();
+        co_await exit;
+    }
+    PostExitLevel();
+    if (tool)
+        tool->gameObject()->SetActive(false);
+    GameLauncher::GameMode = GameMode::MdEdit;
+    currentLevelData = nullptr;
+    GameLauncher::InLoadingState = false;
+    engine::Task<void> hide = LdCurtain::Hide();
+    co_await hide;
+}
+
+void MdToolControl::OnEditLevel(MdUnit* unit) {
+    if (Busy() || !unit || !unit->data() || !unit->data()->IsLevelNode())
+        return;
+    if (!ResolveLevelFolder(*unit->data()))
+        return;
+    auto level = LdDataManager::GetLevelData(unit->data()->levelName);
+    if (!level)
+        return;
+    currentLevelData = unit->Data();
+    EditFlow(std::move(level)).Forget();
+}
+
+void MdToolControl::OnCreateLevel() {
+    if (Busy())
+        return;
+    EditFlow(nullptr).Forget();
+}
+
+engine::Task<void> MdToolControl::EditFlow(std::shared_ptr<LevelData> level) {
+    LevelCreator* library = creator.Get();
+    LdToolControl* tool = library ? library->ldTool.Get() : nullptr;
+    if (!tool)
+        co_return;
+    FlowScope scope{GameMode::MdEdit};
+    GameLauncher::GameMode = GameMode::LdEditLevel;
+    GameLauncher::InLoadingState = true;
+    engine::Task<void> show = LdCurtain::Show();
+    co_await show;
+    PreEnterLevel();
+    try {
+        tool->gameObject()->SetActive(true);
+        GameUtil::Dispatch(this, MDEvent::ActiveCameraBoundsControl);
+        if (level) {
+            engine::Task<void> load = tool->LoadLevelAsync(std::move(level), std::nullopt);
+            co_await load;
+        } else {
+            engine::Task<void> create = tool->CreateLevelAsync();
+            co_await create;
+        }
+        engine::Task<void> hide = LdCurtain::Hide();
+        co_await hide;
+        GameUtil::Dispatch(this, LDEvent::SetLdToolVisible, true);
+        GameLauncher::InLoadingState = false;
+        scope.done = true;
+    } catch (const engine::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& error) {
+        engine::Log::Error("The map designer could not open the level: {0}", error.what());
+        PostExitLevel();
+        tool->gameObject()->SetActive(false);
+    }
+}
+
+void MdToolControl::OnSnapshotLevel(MdUnit* unit) {
+    if (Busy() || !unit || !unit->data() || !unit->data()->IsLevelNode())
+        return;
+    SnapshotFlow(unit->Data(), true).Forget();
+}
+
+engine::Task<void> MdToolControl::SnapshotFlow(std::shared_ptr<MdLevelData> node, bool alone) {
+    LevelCreator* library = creator.Get();
+    LdToolControl* tool = library ? library->ldTool.Get() : nullptr;
+    if (!tool)
+        co_return;
+    const std::string key = loadedMapData ? loadedMapData->mapKey.value_or(std::string()) : std::string();
+    const std::string name = fmt::format(SNAPSHOT_FORMAT, key, node->DisplayTitle());
+    if (!LdDataHelper::IsSafeName(name)) {
+        TextNotification::Show("Snapshot name not allowed: " + name);
+        co_return;
+    }
+    if (!ResolveLevelFolder(*node))
+        co_return;
+    auto level = LdDataManager::GetLevelData(node->levelName);
+    if (!level)
+        co_return;
+    std::optional<FlowScope> scope;
+    if (alone) {
+        scope.emplace(FlowScope{GameMode::MdEdit});
+        GameLauncher::GameMode = GameMode::LdEditLevel;
+        GameLauncher::InLoadingState = true;
+        engine::Task<void> show = LdCurtain::Show();
+        co_await show;
+        PreEnterLevel();
+    }
+    tool->gameObject()->SetActive(true);
+    GameUtil::Dispatch(this, MDEvent::ActiveCameraBoundsControl);
+    engine::Task<void> load = tool->LoadLevelAsync(std::move(level), std::nullopt);
+    co_await load;
+    if (alone) {
+        engine::Task<void> hide = LdCurtain::Hide();
+        co_await hide;
+    }
+    engine::Task<void> snapshot = tool->TakeSnapshot(name);
+    co_await snapshot;
+    if (alone) {
+        engine::Task<void> show = LdCurtain::Show();
+        co_await show;
+    }
+    engine::Task<void> exit = tool->ExitLevelEditor();
+    co_await exit;
+    if (!alone)
+        co_return;
+    PostExitLevel();
+    tool->gameObject()->SetActive(false);
+    GameLauncher::GameMode = GameMode::MdEdit;
+    GameLauncher::InLoadingState = false;
+    scope->done = true;
+    engine::Task<void> hide = LdCurtain::Hide();
+    co_await hide;
+}
+
+void MdToolControl::OnSnapshotAllLevels() {
+    if (Busy())
+        return;
+    std::vector<std::shared_ptr<MdLevelData>> levels;
+    for (const auto& node : MdMapTitles::WalkOrder(mdLevelDatas))
+        if (node->Type() == MdNodeType::MainLevel || node->Type() == MdNodeType::BranchLevel)
+            levels.push_back(node);
+    if (!levels.empty())
+        SnapshotAllFlow(std::move(levels)).Forget();
+}
+
+engine::Task<void> MdToolControl::SnapshotAllFlow(std::vector<std::shared_ptr<MdLevelData>> nodes) {
+    LevelCreator* library = creator.Get();
+    LdToolControl* tool = library ? library->ldTool.Get() : nullptr;
+    if (!tool)
+        co_return;
+    // The loading flag and the curtain hold for the whole walk: no click reaches the map between levels.
+    FlowScope scope{GameMode::MdEdit};
+    GameLauncher::GameMode = GameMode::LdEditLevel;
+    GameLauncher::InLoadingState = true;
+    engine::Task<void> show = LdCurtain::Show();
+    co_await show;
+    PreEnterLevel();
+    for (const auto& node : nodes) {
+        engine::Task<void> one = SnapshotFlow(node, false);
+        co_await one;
+    }
+    PostExitLevel();
+    tool->gameObject()->SetActive(false);
+    GameLauncher::GameMode = GameMode::MdEdit;
+    GameLauncher::InLoadingState = false;
+    scope.done = true;
+    engine::Task<void> hide = LdCurtain::Hide();
+    co_await hide;
+}
+
+std::optional<std::string> MdToolControl::CopyUnit(MdUnit* unit) {
+    if (Busy() || !unit || !unit->data() || !unit->data()->IsLevelNode())
+        return std::nullopt;
+    const auto folder = ResolveLevelFolder(*unit->data());
+    if (!folder)
+        return std::nullopt;
+    const std::string name = LdDataManager::GetUniqueLevelName(unit->data()->levelName);
+    if (LdDataHelper::DuplicateFolder(*folder, name).empty())
+        return std::nullopt;
+    auto level = LdDataManager::GetLevelData(name);
+    if (!level)
+        return std::nullopt;
+    level->uid = NewUid();
+    LdDataManager::SaveLevelData(*level);
+    level->path = LdDataManager::FullToShortPath(LdDataManager::GetLevelFolderPath(name));
+    auto node = std::make_shared<MdLevelData>(*level, LdDataManager::ReadingFolderPath);
+    node->LoadThumbnail();
+    node->position = {lastMenuPos.x + COPY_OFFSET.x, lastMenuPos.y + COPY_OFFSET.y};
+    mdLevelDatas.push_back(node);
+    MakeUnit(node);
+    if (loadedMapData)
+        loadedMapData->mapLevelDataList = mdLevelDatas;
+    if (MapRenderer* renderer = mapRenderer.Get())
+        renderer->SetUnits(mdUnits);
+    MarkChange();
+    return name;
+}
+
+void MdToolControl::OnMergeLevels(MdUnit* unit) {
+    MdToolUpdateLoop* loop = mdToolUpdateLoop.Get();
+    if (Busy() || !loop || !loop->InGroup(unit))
+        return;
+    const auto members = loop->GroupUnits();
+    const auto target = CopyUnit(unit);
+    if (!target)
+        return;
+    std::vector<std::string> sources;
+    for (MdUnit* member : members)
+        if (member != unit && member->data() && member->data()->IsLevelNode() &&
+            ResolveLevelFolder(*member->data()))
+            sources.push_back(member->data()->levelName);
+    if (!sources.empty())
+        LdLevelMerger::MergeLevels(*target, sources);
+}
+
+void MdToolControl::OnAssignSpecialTag(MdUnit* unit, std::string tag) {
+    if (Busy())
+        return;
+    if (unit) {
+        MdToolUpdateLoop* loop = mdToolUpdateLoop.Get();
+        std::vector<MdUnit*> targets;
+        if (loop && loop->InGroup(unit))
+            targets = loop->GroupUnits();
+        else
+            targets.push_back(unit);
+        for (MdUnit* target : targets) {
+            MdLevelData* node = target->data();
+            if (!node || !node->IsLevelNode())
+                continue;
+            if (const auto renamed =
+                    RenameLevelFolder(*node, LevelCreator::TagDropName(node->levelName, tag, false)))
+                node->SetLevelName(*renamed);
+        }
+    }
+    MarkChange();
+}
+
 const engine::ListenerTable& MdToolControl::Listeners() const {
     using M = MdToolControl;
     static const engine::ListenerTable table{
@@ -857,6 +1223,17 @@ const engine::ListenerTable& MdToolControl::Listeners() const {
         engine::On<&M::OnSnapToGrid>("OnSnapToGrid", {MDEvent::SnapToGrid}),
         engine::On<&M::OnReorderLevel>("OnReorderLevel", {MDEvent::ReorderLevel}),
         engine::On<&M::OnGenerateTestTable>("OnGenerateTestTable", {MDEvent::GenerateTestTable}),
+        engine::On<&M::OnPlayLevel>("OnPlayLevel", {MDEvent::PlayLevel}),
+        engine::On<&M::ExitPlayLevel>("ExitPlayLevel", {MDEvent::ExitPlayLevel}),
+        engine::On<&M::OnPlayNextLevel>("OnPlayNextLevel", {MDEvent::PlayNextLevel}),
+        engine::On<&M::OnExitPlayLevel>("OnExitPlayLevel", {LDEvent::ExitPlayLevel}, 2),
+        engine::On<&M::OnEditLevel>("OnEditLevel", {MDEvent::EditLevel}),
+        engine::On<&M::OnCreateLevel>("OnCreateLevel", {MDEvent::CreateLevel}),
+        engine::On<&M::OnSnapshotLevel>("OnSnapshotLevel", {MDEvent::SnapshotLevel}),
+        engine::On<&M::OnSnapshotAllLevels>("OnSnapshotAllLevels", {MDEvent::SnapshotAllLevels}),
+        engine::On<&M::CopyUnit>("CopyUnit", {MDEvent::CopyUnit}),
+        engine::On<&M::OnMergeLevels>("OnMergeLevels", {MDEvent::MergeLevels}),
+        engine::On<&M::OnAssignSpecialTag>("OnAssignSpecialTag", {MDEvent::AssignSpecialTag}),
     };
     return table;
 }

@@ -81,7 +81,11 @@ public:
     void EditMapKey();
     void ClearDirtyLevelList();
     void UpdateLevelDisplayTitle(bool shouldPrintResult);
-    void MarkLevelDirty(const std::string& title);
+    // The node of the level takes its title into the map's list of changed levels.
+    void MarkLevelDirty(const std::string& levelName, int32_t levelUid);
+    // After the editor is left: the node of the level reloads its picture, or a level made from the
+    // map gets its node where the board menu was opened.
+    void UpdateLevelUnit(const std::string& levelName, int32_t levelUid);
     void UpdateAllUnitsCollider();
 
     void ShowLoading(int total);
@@ -124,6 +128,25 @@ public:
     void OnReorderLevel();
     void OnGenerateTestTable();
 
+    // ---- Level actions
+    void OnPlayLevel(MdUnit* unit);
+    void ExitPlayLevel(bool toBranch);
+    void OnPlayNextLevel(bool playBranch);
+    void OnExitPlayLevel();
+    void OnEditLevel(MdUnit* unit);
+    void OnCreateLevel();
+    void OnSnapshotLevel(MdUnit* unit);
+    void OnSnapshotAllLevels();
+    // The new level's name, or none.
+    std::optional<std::string> CopyUnit(MdUnit* unit);
+    void OnMergeLevels(MdUnit* unit);
+    void OnAssignSpecialTag(MdUnit* unit, std::string tag);
+    // The next node to play after `node`: the first live link of the type, else through the first
+    // blank link.
+    static std::shared_ptr<MdLevelData> GetNextLevelData(const MdLevelData& node, MdNodeType type);
+    // "NAME (KEY_TITLE)".
+    std::string PlayTitle(const MdLevelData& node) const;
+
     // The first level of each uid as it is; every later one of a uid already seen gets a fresh uid and
     // its level file is rewritten. Answers the levels in order, the repaired ones last.
     static std::vector<std::shared_ptr<LevelData>>
@@ -141,6 +164,11 @@ private:
     engine::Task<void> CreateMapAsync(std::string folderName);
     engine::Task<void> LoadMapAsync(std::string folderName);
     engine::Task<void> SaveAndExit();
+    engine::Task<void> PlayFlow(std::shared_ptr<MdLevelData> node, bool next);
+    engine::Task<void> ExitPlayFlow();
+    engine::Task<void> EditFlow(std::shared_ptr<LevelData> level);
+    engine::Task<void> SnapshotFlow(std::shared_ptr<MdLevelData> node, bool alone);
+    engine::Task<void> SnapshotAllFlow(std::vector<std::shared_ptr<MdLevelData>> nodes);
     engine::Task<void> RunTestTable(std::vector<std::shared_ptr<MdLevelData>> levels, std::string mapKey);
     MdUnit* MakeUnit(const std::shared_ptr<MdLevelData>& node);
     int32_t NewUid() const;

@@ -5,6 +5,7 @@
 
 #include "Vesk.LD.Runtime/library/map/MdToolControl.h"
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
 #include "Vesk.LD.Runtime/library/map/MdDataManager.h"
 #include "Vesk.LD.Runtime/library/map/MdToolUpdateLoop.h"
@@ -49,6 +50,7 @@ protected:
     fs::path MapFile() const { return folder_ / "Level Map.zmp"; }
 
     void Open() {
+        control_->gameObject()->SetActive(true);
         auto open = control_->OpenMapAsync(Folder());
         ASSERT_TRUE(StepUntil([&] { return open.IsCompleted(); }, 2000));
         ASSERT_TRUE(open.IsCompletedSuccessfully());
@@ -130,25 +132,41 @@ TEST_F(MdToolControlTest, ANewMapChainsTheNumberedLevelsAndWritesNothing) {
 }
 
 TEST_F(MdToolControlTest, LeavingAsksOnlyAfterAChangeAndDenyingLeavesTheFileAsItWas) {
-    Open();
+    const auto openFromLibrary = [&] {
+        creator()->OpenMapView();
+        ASSERT_TRUE(StepUntil([&] { return control_->IsOpen() && !GameLauncher::InLoadingState; }, 2000));
+        EXPECT_EQ(GameLauncher::GameMode, GameMode::MdEdit);
+    };
+    const auto leaveDone = [&] {
+        ASSERT_TRUE(StepUntil([&] { return !control_->IsOpen() && !GameLauncher::InLoadingState; }, 2000));
+        EXPECT_EQ(GameLauncher::GameMode, GameMode::LdBrowse);
+    };
+    openFromLibrary();
     Dispatch(nullptr, MDEvent::TryExitEditMap);
-    EXPECT_EQ(EventCount("MDEvent.ExitEditMap"), 1);
-    EXPECT_EQ(EventCount("MDEvent.AskSaveMap"), 0);
-    Save();
-    const std::string saved = ReadBytes(MapFile());
+    EXPECT_EQ(EventCount("MDEvent.AskSaveMap"), 0) << "nothing changed: no question";
+    leaveDone();
+    EXPECT_FALSE(fs::exists(MapFile()));
+
+    openFromLibrary();
     Unit("Bridge")->SetPosition({70, -8, 0});
     MdToolUpdateLoop::MarkChange();
     Dispatch(nullptr, MDEvent::TryExitEditMap);
     EXPECT_EQ(EventCount("MDEvent.AskSaveMap"), 1);
-    EXPECT_EQ(EventCount("LDEvent.ShowGeneralDialog"), 1);
+    EXPECT_EQ(LastArgs("LDEvent.ShowGeneralDialog"), "\"Md Save Map\" none none");
     Dispatch(nullptr, LDEvent::ConfirmDialogDeny, std::string("Md Save Map"));
-    EXPECT_EQ(EventCount("MDEvent.ExitEditMap"), 2);
-    EXPECT_EQ(ReadBytes(MapFile()), saved);
-    // The confirm saves, then leaves; the save clears the flag.
+    leaveDone();
+    EXPECT_FALSE(fs::exists(MapFile())) << "denied: the file is as it was";
+
+    openFromLibrary();
+    Unit("Bridge")->SetPosition({70, -8, 0});
+    MdToolUpdateLoop::MarkChange();
+    Dispatch(nullptr, MDEvent::TryExitEditMap);
     Dispatch(nullptr, LDEvent::ConfirmDialogSubmit, std::string("Md Save Map"));
-    ASSERT_TRUE(StepUntil([&] { return EventCount("MDEvent.ExitEditMap") == 3; }, 200));
+    leaveDone();
     EXPECT_FALSE(MdToolUpdateLoop::HaveChanges);
-    EXPECT_NE(ReadBytes(MapFile()), saved);
+    ASSERT_TRUE(fs::exists(MapFile()));
+    openFromLibrary();
+    EXPECT_EQ(Unit("Bridge")->data()->position, engine::Vector2(70, -8)) << "the saved map comes back";
 }
 
 TEST_F(MdToolControlTest, AnEditedMapReopensToTheSameNodesAndRewritesTheSameBytes) {
@@ -164,7 +182,7 @@ TEST_F(MdToolControlTest, AnEditedMapReopensToTheSameNodesAndRewritesTheSameByte
     Dispatch(nullptr, LDEvent::TextInputSubmit, std::string("Md Edit Note"), std::optional<std::string>(),
              std::string("路线 A"));
     Dispatch(nullptr, MDEvent::EditMapKeySubmit, std::string("W2"));
-    control_->MarkLevelDirty("L01");
+    control_->MarkLevelDirty("L01 Start", Unit("L01 Start")->data()->uid);
     control_->UpdateLevelDisplayTitle(false);
     EXPECT_EQ(Titles()["L01 Start"], "L01");
     EXPECT_EQ(Titles()["L02 Cave"], "L02");
