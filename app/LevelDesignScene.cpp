@@ -17,6 +17,7 @@
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/library/browse/LdBrowseScreen.h"
 #include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
+#include "Vesk.LD.Runtime/library/map/MdSceneBuild.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
@@ -305,6 +306,7 @@ void Build(engine::Scene& scene) {
     BuildOverlays(editor);
     BuildLibrary(editor);
     LdBrowseScreen::Build(editor, built, list);
+    BuildMapDesigner(editor, built, list);
     BuildLdCurtain(editor.canvas.Get());
 }
 

@@ -2,10 +2,13 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/text/TextDrawing.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -130,6 +133,23 @@ void DrawCommand::Text(Vector3 position, std::string text, float fontSize) {
     p.text = std::move(text);
 }
 
+void DrawCommand::Text(Vector3 position, std::string text, float fontSize, Vector2 box, Vector2 pivot) {
+    auto& p = Add(Kind::BoxText, position);
+    p.p0 = fontSize;
+    p.p1 = box.x;
+    p.p2 = box.y;
+    p.b = {pivot.x, pivot.y, 0};
+    p.text = std::move(text);
+}
+
+void DrawCommand::Texture(Vector3 center, std::shared_ptr<const engine::Texture> texture, float longestSide) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0)
+        return;
+    auto& p = Add(Kind::Texture, center);
+    p.p0 = longestSide;
+    p.texture = std::move(texture);
+}
+
 void DrawCommand::Draw(RenderContext& context) {
     constexpr float kFull = 6.2831853f;
     context.list->Record("DrawCommand", 0);
@@ -175,6 +195,17 @@ void DrawCommand::Draw(RenderContext& context) {
         case Kind::Text:
             TextDrawing::DrawPlain(context, place, p.text, p.p0, p.color);
             break;
+        case Kind::BoxText:
+            TextDrawing::DrawBoxed(context, place, p.text, p.p0, {p.p1, p.p2}, {p.b.x, p.b.y}, p.color);
+            break;
+        case Kind::Texture: {
+            const float w = float(p.texture->width());
+            const float h = float(p.texture->height());
+            const float scale = p.p0 / std::max(w, h);
+            const Vector2 half{w * scale * 0.5f, h * scale * 0.5f};
+            shapes.TexturedQuad({-half.x, -half.y}, {half.x, half.y}, p.texture.get(), {0, 1}, {1, 0});
+            break;
+        }
         }
     }
 }

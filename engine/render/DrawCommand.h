@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
@@ -12,12 +13,14 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class Camera;
+class Texture;
 
 enum class LineGeometry { Flat2D, Billboard };
 
@@ -47,6 +50,12 @@ public:
     void Arc(Vector3 center, float radius, float angleStart, float angleEnd);
     void Pie(Vector3 center, float radius, float angleStart, float angleEnd);
     void Text(Vector3 position, std::string text, float fontSize = 1.0f);
+    // The text wrapped and centred in a box of `box` (width, height) whose `pivot` (0..1 of the box,
+    // from its bottom left) lies at `position`.
+    void Text(Vector3 position, std::string text, float fontSize, Vector2 box, Vector2 pivot);
+    // The picture centred at `center`, its longest side `longestSide`, tinted with `color`. The
+    // command keeps the texture until it is drawn.
+    void Texture(Vector3 center, std::shared_ptr<const engine::Texture> texture, float longestSide);
 
     void Close();
     Camera* camera() const { return camera_.Get(); }
@@ -60,7 +69,7 @@ public:
     void Recycle();
 
 private:
-    enum class Kind { Line, Rectangle, RectangleBorder, Disc, Ring, Arc, Pie, Text };
+    enum class Kind { Line, Rectangle, RectangleBorder, Disc, Ring, Arc, Pie, Text, BoxText, Texture };
     struct Primitive {
         Kind kind;
         glm::mat4 matrix;
@@ -72,6 +81,7 @@ private:
         Vector3 a, b;
         float p0 = 0, p1 = 0, p2 = 0, p3 = 0;
         std::string text;
+        std::shared_ptr<const engine::Texture> texture;
     };
     Primitive& Add(Kind kind, Vector3 a);
     static std::vector<std::vector<Primitive>>& Pool();

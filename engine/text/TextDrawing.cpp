@@ -113,4 +113,18 @@ void TextDrawing::DrawPlain(RenderContext& context, const glm::mat4& localToWorl
     Draw(context, localToWorld, {0, metrics.Ascent(fontSize)}, layout, fontSize, false, color, nullptr);
 }
 
+void TextDrawing::DrawBoxed(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
+                            float fontSize, Vector2 box, Vector2 pivot, Color color) {
+    const FontMetrics& metrics = FontLibrary::Metrics(false);
+    TextLayoutSettings settings;
+    settings.fontSize = fontSize;
+    settings.wrap = true;
+    settings.width = box.x;
+    settings.height = box.y;
+    settings.alignment = TextAnchor::MiddleCenter;
+    TextLayout layout = RichText::Layout(text, false, metrics, settings);
+    Draw(context, localToWorld, {-pivot.x * box.x, (1.0f - pivot.y) * box.y}, layout, fontSize, false, color,
+         nullptr);
+}
+
 } // namespace engine

@@ -3,6 +3,8 @@
 #include "Vesk.LD.Runtime/library/LdFlowScope.h"
 #include "Vesk.LD.Runtime/library/LdFolderAnalyzer.h"
 #include "Vesk.LD.Runtime/library/LdLevelFolderCreator.h"
+#include "Vesk.LD.Runtime/library/MDEvent.h"
+#include "Vesk.LD.Runtime/library/map/MdToolControl.h"
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/editor/LdCurtain.h"
@@ -243,8 +245,20 @@ engine::Task<void> LevelCreator::OnExitEditLevel(bool shouldSave) {
         }
         LdDataManager::RefreshData();
         engine::Dispatch(this, LDEvent::DiskDataLoaded);
+        MdToolControl* map = mdTool.Get();
+        if (map && map->InHoldingState)
+            if (const std::shared_ptr<LevelData> held = ldTool->LoadedLevelData) {
+                map->UpdateLevelUnit(held->name, held->uid);
+                if (ldTool->IsLevelDirty)
+                    map->MarkLevelDirty(held->name, held->uid);
+            }
         engine::Task<void> exit = ldTool->ExitLevelEditor();
         co_await exit;
+        if (map && map->InHoldingState) {
+            map->PostExitLevel();
+            // Back on the map, whose keys are not the browse screen's.
+            GameLauncher::GameMode = GameMode::MdEdit;
+        }
         GameLauncher::InLoadingState = false;
         scope.done = true;
         engine::Task<void> hide = LdCurtain::Hide();
@@ -253,6 +267,98 @@ engine::Task<void> LevelCreator::OnExitEditLevel(bool shouldSave) {
         throw;
     } catch (const std::exception& error) {
         engine::Log::Error("LevelCreator: leaving the level failed: {}", error.what());
+        ReturnToMap(scope);
+    }
+}
+
+// ---- The map designer's flows
+
+void LevelCreator::ReturnToMap(FlowScope& scope) {
+    MdToolControl* map = mdTool.Get();
+    if (!map || !map->IsOpen())
+        return;
+    if (map->InHoldingState)
+        map->PostExitLevel();
+    scope.before = GameMode::MdEdit;
+}
+
+void LevelCreator::OpenMapView() {
+    OnOpenMapView(LdDataManager::ReadingFolderPath).Forget();
+}
+
+engine::Task<void> LevelCreator::OnOpenMapView(std::string folderName) {
+    MdToolControl* map = mdTool.Get();
+    if (!map || GameLauncher::InLoadingState || folderName.empty())
+        co_return;
+    FlowScope scope{GameLauncher::GameMode};
+    try {
+        engine::Task<void> enter = EnterFlow(GameMode::MdEdit);
+        co_await enter;
+        if (LdToolControl* tool = ldTool.Get())
+            tool->gameObject()->SetActive(false);
+        map->gameObject()->SetActive(true);
+        engine::Task<void> open = map->OpenMapAsync(folderName);
+        co_await open;
+        engine::Task<void> hide = LdCurtain::Hide();
+        co_await hide;
+        GameLauncher::InLoadingState = false;
+        scope.done = true;
+    } catch (const engine::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& error) {
+        engine::Log::Error("LevelCreator: the map could not be opened: {}", error.what());
+        map->gameObject()->SetActive(false);
+        if (LdToolControl* tool = ldTool.Get())
+            tool->gameObject()->SetActive(true);
+    }
+}
+
+engine::Task<void> LevelCreator::OnPlayLevelFromMap(std::string levelName,
+                                                    std::optional<std::string> inputTitle) {
+    FlowScope scope{GameLauncher::GameMode};
+    try {
+        std::shared_ptr<LevelData> level = LdDataManager::GetLevelData(levelName);
+        if (!level)
+            throw std::runtime_error("the level \"" + levelName + "\" cannot be read");
+        engine::Task<void> load = ldTool->LoadLevelAsync(std::move(level), std::move(inputTitle));
+        co_await load;
+        engine::Task<void> play = ldTool->PlayLevel(0);
+        co_await play;
+        engine::Task<void> hide = LdCurtain::Hide();
+        co_await hide;
+        GameLauncher::InLoadingState = false;
+        scope.done = true;
+    } catch (const engine::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& error) {
+        engine::Log::Error("LevelCreator: playing from the map failed: {}", error.what());
+        ReturnToMap(scope);
+    }
+}
+
+engine::Task<void> LevelCreator::OnExitEditMap() {
+    MdToolControl* map = mdTool.Get();
+    if (!map)
+        co_return;
+    FlowScope scope{GameLauncher::GameMode};
+    try {
+        engine::Task<void> enter = EnterFlow(GameMode::LdBrowse);
+        co_await enter;
+        LdDataManager::RefreshData();
+        engine::Task<void> exit = map->ExitMapEditAsync();
+        co_await exit;
+        if (LdToolControl* tool = ldTool.Get())
+            tool->gameObject()->SetActive(true);
+        map->gameObject()->SetActive(false);
+        GameLauncher::InLoadingState = false;
+        scope.done = true;
+        engine::Dispatch(this, LDEvent::DiskDataLoaded);
+        engine::Task<void> hide = LdCurtain::Hide();
+        co_await hide;
+    } catch (const engine::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& error) {
+        engine::Log::Error("LevelCreator: leaving the map failed: {}", error.what());
     }
 }
 
@@ -557,6 +663,8 @@ const engine::ListenerTable& LevelCreator::Listeners() const {
         engine::On<&C::OnRunLevelFolderFilter>("OnRunLevelFolderFilter", {LDEvent::RunLevelFolderFilter}, 0),
         engine::On<&C::OnClearFolderTags>("OnClearFolderTags", {LDEvent::ClearFolderTags}, 0),
         engine::On<&C::OnSetFolderTheme>("OnSetFolderTheme", {LDEvent::SetFolderTheme}, 0),
+        engine::On<&C::OnPlayLevelFromMap>("OnPlayLevelFromMap", {LDEvent::PlayLevelFromMap}, 10),
+        engine::On<&C::OnExitEditMap>("OnExitEditMap", {MDEvent::ExitEditMap}, 10),
     };
     return table;
 }

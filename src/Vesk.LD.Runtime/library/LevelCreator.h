@@ -18,6 +18,8 @@
 #include <string>
 
 class LdToolControl;
+class MdToolControl;
+struct FlowScope;
 struct LevelData;
 
 class LevelCreator : public engine::EventListener {
@@ -36,6 +38,16 @@ public:
 
     engine::Ref<LdToolControl> ldTool;
     std::string selectedLevelName;
+
+    // ---- The map designer's flows. Each runs behind the curtain; a flow that fails leaves the
+    // loading flag cleared and, while a level of the map is held, brings the map back in its mode.
+    engine::Ref<MdToolControl> mdTool;
+    // The opened folder's map.
+    void OpenMapView();
+    engine::Task<void> OnOpenMapView(std::string folderName);
+    // The map designer has set the mode and the loading flag and shown the curtain already.
+    engine::Task<void> OnPlayLevelFromMap(std::string levelName, std::optional<std::string> inputTitle);
+    engine::Task<void> OnExitEditMap();
 
     void Start() override;
     void OnDestroy() override;
@@ -94,6 +106,8 @@ protected:
 
 private:
     engine::Task<void> StartUp();
+    // A map flow that fails brings the map back: out of holding, in the map's mode.
+    void ReturnToMap(FlowScope& scope);
     // Opens the level, or a new one without a level; `what` names it in the one error of a failure.
     engine::Task<void> OpenFlow(std::shared_ptr<LevelData> level, std::string what);
     // The editor's preferences, once: at the program's last write or when the scene goes.

@@ -203,6 +203,9 @@ engine::Task<> LevelListPanel::UpdatePanelAsync(bool keepScrolling) {
         node->UpdateDisplay(currentFilter, unFilteredTags);
     if (engine::ui::GridScroller* grid = gridScroller.Get())
         grid->Clear();
+    // The map designer opens from carts only.
+    if (engine::GameObject* map = mapEditButton.Get())
+        map->SetActive(LdDataManager::openedFolder && LdDataManager::openedFolder->isCart);
     TraceList();
     tracedSelection_ = -2;
     co_await engine::DelayFrame(1, destroyToken());

@@ -3,10 +3,11 @@
 #include "Drumel.Common/GameEvent.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
-#include "Vesk.LD.Runtime/library/MdDataManager.h"
+#include "Vesk.LD.Runtime/library/map/MdDataManager.h"
 #include "Vesk.LD.Runtime/model/CameraBoundsUnit.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
+#include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/PlayerCheckPoint.h"
@@ -93,11 +94,13 @@ void ZuriLdEditFlowControl::OnPlayLevelPreProcess() {
 }
 
 void ZuriLdEditFlowControl::OnPlayLevel() {
-    // Without a loaded level the dialogs take their keys unprefixed.
+    // Without a loaded level the dialogs take their keys unprefixed; the map that names the level is
+    // the browsed folder's.
     const LdToolControl* control = tool.Get();
     const LdDataControl* data = control ? control->dataControl.Get() : nullptr;
     const LevelData* level = data ? data->loadedLevelData.get() : nullptr;
-    LevelKey = level ? MdDataManager::GetLevelDialogPrefix(level->path, level->uid) : std::string();
+    LevelKey = level ? MdDataManager::GetLevelDialogPrefix(LdDataManager::ReadingFolderPath, level->uid)
+                     : std::string();
     if (ZuriPlayerManager* players = playerManager.Get())
         players->SetInputActive(true);
     if (LayerGridManager* layers = Layers())
