@@ -29,6 +29,7 @@
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "Vesk.LD.Runtime/model/WorldGridRenderer.h"
+#include "devtools/LevelDownloader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
@@ -302,6 +303,7 @@ void Build(engine::Scene& scene) {
     BuildOverlays(editor);
     BuildLibrary(editor);
     BuildLdCurtain(editor.canvas.Get());
+    BuildLevelDownloader();
 }
 
 } // namespace LevelDesignScene

@@ -6,6 +6,7 @@
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
+#include "devtools/LevelDownloader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/ContentCheck.h"
@@ -21,6 +22,7 @@
 #include "engine/render/Window.h"
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/LogConsole.h"
 #include "engine/services/Reachability.h"
 #include "engine/text/ShownName.h"
 #include "engine/ui/ConsoleWindow.h"
@@ -388,6 +390,7 @@ int Program::Run(const std::vector<std::string>& args) {
         engine::SceneManager::LoadScene(firstScene, engine::LoadSceneMode::Single);
         // Every run has the console: it is how developer mode is turned on.
         engine::ui::ConsoleWindow::Create();
+        LevelDownloader::RegisterCommands(engine::LogConsole::Commands());
         if (engine::Scene* first = engine::SceneManager::GetActiveScene();
             first && !DirectStartServices::IsStartUpScene(first->name))
             DirectStartServices::Make();

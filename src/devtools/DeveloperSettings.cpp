@@ -34,6 +34,13 @@ void ReadFile(DeveloperSettings& settings, const std::filesystem::path& file) {
         engine::Log::Warning("The developer settings {} are not a JSON object", DeveloperSettings::kFile);
         return;
     }
+    if (auto url = json.find("levelPackUrl"); url != json.end()) {
+        if (url->is_string())
+            settings.levelPackUrl = url->get<std::string>();
+        else
+            engine::Log::Warning("The developer settings' levelPackUrl in {} is not a text",
+                                 DeveloperSettings::kFile);
+    }
     auto code = json.find("developerCode");
     if (code == json.end())
         return;
@@ -61,6 +68,8 @@ DeveloperSettings DeveloperSettings::Read(const std::filesystem::path& dataFolde
         else
             settings.developerCode = value;
     }
+    if (const char* url = std::getenv(kLevelPackVariable))
+        settings.levelPackUrl = url;
     return settings;
 }
 

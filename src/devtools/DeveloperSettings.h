@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 class DeveloperSettings {
 public:
@@ -16,6 +17,11 @@ public:
 
     // The code `cheat` and `uncheat` ask for.
     int32_t developerCode = kDefaultDeveloperCode;
+
+    // ---- Tools that reach outside the game
+    static constexpr const char* kLevelPackVariable = "ZURI_LEVEL_PACK_URL";
+    // The level pack's address (file member "levelPackUrl"); none is built in.
+    std::string levelPackUrl;
 
     // Read from the program's data folder and environment at the first call.
     static const DeveloperSettings& Get();
