@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
 #include "devtools/LevelDownloader.h"
+#include "devtools/chat/ChatConsole.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/ContentCheck.h"
@@ -391,6 +392,7 @@ int Program::Run(const std::vector<std::string>& args) {
         // Every run has the console: it is how developer mode is turned on.
         engine::ui::ConsoleWindow::Create();
         LevelDownloader::RegisterCommands(engine::LogConsole::Commands());
+        ChatConsole::RegisterCommands(engine::LogConsole::Commands());
         if (engine::Scene* first = engine::SceneManager::GetActiveScene();
             first && !DirectStartServices::IsStartUpScene(first->name))
             DirectStartServices::Make();
