@@ -379,11 +379,13 @@ engine::Task<void> DeepSeek::SendStreamingChatRequestAsync(std::string systemPro
             const std::string& text = *line;
             if (!text.empty() && text != "data: [DONE]" && text.rfind("data: ", 0) == 0) {
                 step = "parse";
-                const StreamResponse piece = StreamResponse::Parse(std::string_view(text).substr(6));
+                // Bytes that are not UTF-8 are replaced before the JSON reader, which refuses them.
+                const StreamResponse piece =
+                    StreamResponse::Parse(ValidUtf8(std::string_view(text).substr(6)));
                 if (piece.choices && !piece.choices->empty()) {
                     const std::string& content = piece.choices->front().delta.content;
                     if (!content.empty() && onChunk)
-                        onChunk(ValidUtf8(content));
+                        onChunk(content);
                     co_await engine::Delay(50);
                 }
                 step = "read";
