@@ -5,6 +5,7 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/services/Process.h"
 #include "support/EngineTest.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,22 @@ TEST_F(GitCommandTest, ContinueAndOtherCommandsRunNothing) {
     EXPECT_TRUE(Messages().empty());
     for (const std::string& line : engine::PlayTrace::Lines())
         EXPECT_EQ(line.find("process"), std::string::npos) << line;
+}
+
+TEST(Vesky, FuzzCorpusReplays) {
+    for (const engine::testing::CorpusFile& file : engine::testing::ReadFuzzCorpus("vesk_commands")) {
+        SCOPED_TRACE(file.name);
+        for (const Vesky::Tag& tag : Vesky::FindTags(file.bytes)) {
+            EXPECT_LE(tag.lineBegin, tag.begin);
+            EXPECT_LE(tag.end, tag.lineEnd);
+            EXPECT_EQ(file.bytes.substr(tag.begin, tag.end - tag.begin),
+                      std::string(Vesky::OPEN_TAG) + tag.command + Vesky::CLOSE_TAG);
+        }
+        const auto words = GitUtil::SplitArguments(Vesky::RemoveTags(file.bytes));
+        if (!words.empty() && !words.front().empty() && words.front()[0] == '-') {
+            EXPECT_TRUE(Vesky::RefusedGitArgument(words));
+        }
+    }
 }
 
 } // namespace

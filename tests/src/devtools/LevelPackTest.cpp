@@ -2,6 +2,7 @@
 
 #include "engine/services/ZipArchive.h"
 #include "support/EngineTest.h"
+#include "support/FuzzCorpus.h"
 #include "support/TestZip.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,23 @@ TEST_F(LevelPackTest, AStagingFolderThatExistsIsNeverWrittenInto) {
     const ZipArchive archive = Open(MakeZip({File("Levels Upload/A/main.zlv", "x")}));
     EXPECT_THROW(LevelPack::Extract(archive, staging()), LevelPackError);
     EXPECT_TRUE(fs::is_empty(dataDir() / "elsewhere"));
+}
+
+TEST_F(LevelPackTest, FuzzCorpusReplays) {
+    for (const engine::testing::CorpusFile& file : engine::testing::ReadFuzzCorpus("level_pack")) {
+        SCOPED_TRACE(file.name);
+        std::string error;
+        auto archive = ZipArchive::FromBytes(file.bytes, error);
+        ASSERT_TRUE(archive) << error;
+        fs::remove_all(staging());
+        if (file.damaged)
+            EXPECT_THROW(LevelPack::Extract(*archive, staging()), LevelPackError);
+        else
+            EXPECT_NO_THROW(LevelPack::Extract(*archive, staging()));
+        for (const auto& entry : fs::directory_iterator(dataDir()))
+            EXPECT_EQ(entry.path(), staging()) << "written outside the staging folder";
+        EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "zuri-escape.txt"));
+    }
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "engine/async/Lockstep.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
+#include "engine/services/HttpClient.h"
+#include "engine/text/Utf8.h"
 #include "support/EngineTest.h"
+#include "support/FuzzCorpus.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +387,27 @@ TEST_F(DeepSeekTest, RedactionCoversTheConfiguredKeysAndTheKeyForms) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DeepSeek::Redact(c.text), c.redacted);
+}
+
+TEST_F(DeepSeekTest, FuzzCorpusReplaysThroughTheStreamReaders) {
+    for (const engine::testing::CorpusFile& file : engine::testing::ReadFuzzCorpus("chat_stream")) {
+        SCOPED_TRACE(file.name);
+        engine::services::HttpLineSplitter splitter(DeepSeek::kMaxLineBytes);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(splitter.Feed(file.bytes, lines));
+        std::string last;
+        if (splitter.Finish(last))
+            lines.push_back(last);
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find('\r'), std::string::npos);
+            if (line.rfind("data: {", 0) == 0 && engine::Utf8::IsValid(line)) {
+                EXPECT_NO_THROW(DeepSeek::StreamResponse::Parse(std::string_view(line).substr(6))) << line;
+            }
+        }
+        ChatResponse::Parse(file.bytes);
+        EXPECT_EQ(DeepSeek::Redact(file.bytes).find(std::string(32, 'b')), std::string::npos);
+    }
 }
 
 } // namespace
