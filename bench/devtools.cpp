@@ -86,7 +86,6 @@ void BM_DownloadLoopback(benchmark::State& state) {
     state.counters["allocs_per_poll"] = polls ? double(pollAllocations) / double(polls) : 0;
 }
 BENCHMARK(BM_DownloadLoopback)
-    ->Arg(64)
     ->Name("BM_DownloadLoopback/64MiB")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
