@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
+#include "engine/core/StaticReset.h"
 #include "engine/events/EventBus.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/FolderTree.h"
@@ -30,9 +31,12 @@ using engine::services::HttpRequest;
 using engine::services::HttpSink;
 using engine::services::HttpTransfer;
 
+int LevelDownloader::StallSeconds = 60;
+
 namespace {
 
 bool downloading = false;
+const bool kReset = engine::StaticReset::Register([] { LevelDownloader::StallSeconds = 60; });
 
 void Failed(const std::string& reason) {
     engine::Log::Error(": Error: {}", reason);
@@ -164,6 +168,7 @@ engine::Task<void> LevelDownloader::DownloadFromUrl(std::string url, std::string
     request.sink = HttpSink::File;
     request.file = archivePath.string();
     request.sizeCap = kMaxPackBytes;
+    request.lowSpeedSeconds = StallSeconds;
     HttpTransfer transfer = HttpClient::Send(std::move(request));
     if (engine::LockstepActive() || !transfer.done())
         LogProgress(transfer);

@@ -26,6 +26,8 @@ public:
     // Where a pack is extracted and checked, beside the library; removed after every download.
     static constexpr const char* STAGING_FOLDER = "Levels Download";
     static constexpr std::size_t kMaxPackBytes = std::size_t(512) << 20;
+    // A transfer that stays below one byte a second this long ends (tests lower it).
+    static int StallSeconds;
 
     enum class Into {
         // Items new to the library move in; existing ones are merged file by file.

@@ -3,6 +3,7 @@
 #include "devtools/DeveloperSettings.h"
 #include "engine/async/Waits.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/services/HttpClient.h"
 #include "engine/text/Utf8.h"
 
@@ -21,8 +22,14 @@ using engine::services::HttpSink;
 using engine::services::HttpTransfer;
 
 std::string DeepSeek::Provider = "deepseek/deepseek-chat-v3-0324";
+int DeepSeek::StallSeconds = 60;
 
 namespace {
+
+const bool kReset = engine::StaticReset::Register([] {
+    DeepSeek::Provider = "deepseek/deepseek-chat-v3-0324";
+    DeepSeek::StallSeconds = 60;
+});
 
 // A failure of one step of a request; the step's name stands in for a stack trace.
 class ChatError : public std::runtime_error {
@@ -136,6 +143,7 @@ Prepared Prepare(std::vector<Message> messages, bool stream, bool extraHeaders) 
     request.sink = stream ? HttpSink::Lines : HttpSink::Memory;
     request.sizeCap = DeepSeek::kMaxAnswerBytes;
     request.lineCap = DeepSeek::kMaxLineBytes;
+    request.lowSpeedSeconds = DeepSeek::StallSeconds;
     return prepared;
 }
 

@@ -26,6 +26,8 @@ public:
     static constexpr std::size_t kMaxLoggedBody = std::size_t(1) << 20;
     static constexpr const char* kRefererSite = "https://example.invalid/";
     static constexpr const char* kTitle = "Your App Name";
+    // A service that stays below one byte a second this long fails the request (tests lower it).
+    static int StallSeconds;
 
     struct LLMProvider {
         enum class Kind { Plain, DeepSeek, QWen, OpenRouter };

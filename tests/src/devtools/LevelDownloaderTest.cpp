@@ -224,6 +224,20 @@ TEST_F(LevelDownloaderTest, ARefusedPackLeavesTheLibraryExactlyAsItWas) {
     EXPECT_FALSE(fs::exists(dataDir() / "Save V2/Default.es3"));
 }
 
+TEST_F(LevelDownloaderTest, AServerThatStallsEndsTheDownloadAndChangesNothing) {
+    LevelDownloader::StallSeconds = 1;
+    LoopbackHttpServer::Answer stalled = Answer(Pack());
+    stalled.pieceSize = 64;
+    stalled.pauseMs = 4000;
+    server_.SetAnswer("/stalled.zip", stalled);
+    const auto before = Tree(library());
+    ExpectError(": Error: ");
+    Download(url("/stalled.zip"), LevelDownloader::Into::Replace);
+    EXPECT_EQ(Tree(library()), before);
+    ExpectNoLeftovers();
+    EXPECT_FALSE(HasLog("Download complete!"));
+}
+
 TEST_F(LevelDownloaderTest, ReplacingSwapsTheLibraryForThePackOnlyOnceItArrivedWhole) {
     Download(url(), LevelDownloader::Into::Replace);
     const std::map<std::string, std::string> expected = {

@@ -209,6 +209,20 @@ TEST_F(DeepSeekTest, BadPiecesAndOversizeAnswersFailTheStream) {
     }
 }
 
+TEST_F(DeepSeekTest, AServiceThatStallsFailsTheRequest) {
+    DeepSeek::StallSeconds = 1;
+    LoopbackHttpServer::Answer stalled = Answer(Piece("first") + "\n" + Piece("second") + "\n");
+    // One byte every 2.5 s: below the limit once the request's own upload has left curl's window of
+    // recent speed.
+    stalled.pieceSize = 1;
+    stalled.pauseMs = 2500;
+    server_->SetAnswer("/api/v1/chat/completions", stalled);
+    ExpectError("[DeepSeek] Exception during request: ");
+    const auto out = StreamAndWait();
+    EXPECT_NE(out->failure.find("too slow"), std::string::npos) << out->failure;
+    EXPECT_TRUE(out->pieces.empty());
+}
+
 TEST_F(DeepSeekTest, TheWholeRequestsBranchesByProvider) {
     server_->SetAnswer("/api/v1/chat/completions",
                        Answer(R"({"choices":[{"message":{"role":"assistant"}}]})"));
