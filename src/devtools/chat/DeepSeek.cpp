@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <exception>
 
 using engine::services::HttpClient;
@@ -188,39 +190,142 @@ std::string DeepSeek::ChatRequest::ToJson() const {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-DeepSeek::StreamResponse DeepSeek::StreamResponse::Parse(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
-        throw std::runtime_error("a piece of the answer is not a JSON object");
-    const auto text_ = [](const nlohmann::json& object, const char* name) {
-        auto found = object.find(name);
-        if (found == object.end())
-            return std::string();
-        if (found->is_string())
-            return found->get<std::string>();
-        return found->is_null() ? std::string() : found->dump();
-    };
-    StreamResponse piece;
-    piece.id = text_(json, "id");
-    piece.model = text_(json, "model");
-    piece.created = text_(json, "created");
-    auto choices = json.find("choices");
-    if (choices == json.end() || !choices->is_array())
-        return piece;
-    piece.choices.emplace();
-    for (const nlohmann::json& entry : *choices) {
-        Choice choice;
-        if (entry.is_object()) {
-            if (auto delta = entry.find("delta"); delta != entry.end() && delta->is_object()) {
-                choice.delta.role = text_(*delta, "role");
-                choice.delta.content = text_(*delta, "content");
-            }
-            if (auto index = entry.find("index"); index != entry.end() && index->is_number_integer())
-                choice.index = index->get<int>();
-            choice.finish_reason = text_(entry, "finish_reason");
-        }
-        piece.choices->push_back(std::move(choice));
+namespace {
+
+// Reads a streamed piece as the JSON reader hands its events on, building no document: the pieces
+// come tens of thousands to an answer. Members read as the document would have them (the last of a
+// repeated name wins); a member of another kind than expected reads as empty.
+class PieceReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit PieceReader(DeepSeek::StreamResponse& piece) : piece_(piece) {}
+
+    bool null() override { return Scalar(std::string(), false, std::nullopt); }
+    bool boolean(bool value) override { return Scalar(value ? "true" : "false", false, std::nullopt); }
+    bool number_integer(number_integer_t value) override {
+        return Scalar(std::to_string(value), false, value);
     }
+    bool number_unsigned(number_unsigned_t value) override {
+        return Scalar(std::to_string(value), false,
+                      value <= std::uint64_t(INT64_MAX) ? std::optional<std::int64_t>(std::int64_t(value))
+                                                        : std::nullopt);
+    }
+    bool number_float(number_float_t, const string_t& text) override {
+        return Scalar(text, false, std::nullopt);
+    }
+    bool string(string_t& value) override { return Scalar(value, true, std::nullopt); }
+    bool binary(binary_t&) override { return Scalar(std::string(), false, std::nullopt); }
+    bool key(string_t& name) override {
+        key_ = name;
+        return true;
+    }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    enum class Place { Top, Choices, Choice, Delta, Elsewhere };
+    struct Level {
+        Place place;
+        std::string key;
+    };
+
+    DeepSeek::StreamResponse::Choice& LastChoice() { return piece_.choices->back(); }
+
+    // A value of the member named `key_` in the innermost object, or an element of an array.
+    void Member(Place place, const std::string& text, std::optional<std::int64_t> integer) {
+        if (place == Place::Top) {
+            if (key_ == "id")
+                piece_.id = text;
+            else if (key_ == "model")
+                piece_.model = text;
+            else if (key_ == "created")
+                piece_.created = text;
+        } else if (place == Place::Choice) {
+            if (key_ == "finish_reason")
+                LastChoice().finish_reason = text;
+            else if (key_ == "index")
+                LastChoice().index =
+                    integer && *integer >= INT_MIN && *integer <= INT_MAX ? int(*integer) : 0;
+            else if (key_ == "delta")
+                LastChoice().delta = {};
+        } else if (place == Place::Delta) {
+            if (key_ == "role")
+                LastChoice().delta.role = text;
+            else if (key_ == "content")
+                LastChoice().delta.content = text;
+        }
+    }
+
+    bool Scalar(const std::string& text, bool, std::optional<std::int64_t> integer) {
+        if (levels_.empty())
+            return false;
+        const Place place = levels_.back().place;
+        if (place == Place::Choices) {
+            piece_.choices->emplace_back();
+            return true;
+        }
+        if (place == Place::Top && key_ == "choices") {
+            piece_.choices.reset();
+            return true;
+        }
+        Member(place, text, integer);
+        return true;
+    }
+
+    bool Open(bool object) {
+        if (levels_.empty()) {
+            if (!object)
+                return false;
+            levels_.push_back({Place::Top, {}});
+            return true;
+        }
+        const Place parent = levels_.back().place;
+        levels_.back().key = key_;
+        Place place = Place::Elsewhere;
+        if (parent == Place::Top && key_ == "choices") {
+            if (object)
+                piece_.choices.reset();
+            else
+                piece_.choices.emplace();
+            place = object ? Place::Elsewhere : Place::Choices;
+        } else if (parent == Place::Choices) {
+            piece_.choices->emplace_back();
+            place = object ? Place::Choice : Place::Elsewhere;
+        } else if (parent == Place::Choice && key_ == "delta") {
+            LastChoice().delta = {};
+            place = object ? Place::Delta : Place::Elsewhere;
+        } else {
+            // A member that should hold text or a number holds an object or an array instead.
+            Member(parent, std::string(), std::nullopt);
+        }
+        levels_.push_back({place, {}});
+        key_.clear();
+        return true;
+    }
+
+    bool Close() {
+        levels_.pop_back();
+        if (!levels_.empty())
+            key_ = levels_.back().key;
+        return true;
+    }
+
+    DeepSeek::StreamResponse& piece_;
+    std::vector<Level> levels_;
+    std::string key_;
+};
+
+} // namespace
+
+DeepSeek::StreamResponse DeepSeek::StreamResponse::Parse(std::string_view text) {
+    StreamResponse piece;
+    PieceReader reader(piece);
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &reader))
+        throw std::runtime_error("a piece of the answer is not a JSON object");
     return piece;
 }
 

@@ -386,6 +386,47 @@ TEST_F(DeepSeekTest, HistoryAndWholeAnswers) {
     EXPECT_FALSE(ChatResponse::Parse("{"));
 }
 
+TEST(StreamResponse, PiecesReadAsTheirDocumentWouldHaveThem) {
+    struct Case {
+        std::string text;
+        std::optional<std::size_t> choices;
+        std::string content;
+        std::string id;
+        int index = 0;
+        std::string finish;
+    };
+    const std::vector<Case> cases = {
+        {R"({"id":"a","created":17,"choices":[{"delta":{"content":"x"},"index":2,"finish_reason":"stop"}]})",
+         1, "x", "a", 2, "stop"},
+        {R"({"id":7,"choices":[]})", 0, "", "7", 0, ""},
+        {R"({"choices":null})", std::nullopt, "", "", 0, ""},
+        {R"({"choices":{"delta":{"content":"x"}}})", std::nullopt, "", "", 0, ""},
+        {R"({"choices":[1,[2],{"delta":{"content":"third"}}]})", 3, "third", "", 0, ""},
+        {R"({"choices":[{"delta":[1],"index":"1","finish_reason":null}]})", 1, "", "", 0, ""},
+        {R"({"choices":[{"delta":{"content":{"nested":1}}}]})", 1, "", "", 0, ""},
+        {R"({"choices":[{"delta":{"content":"first"}}],"choices":[{"delta":{"content":"last"}}]})", 1, "last",
+         "", 0, ""},
+        {R"({"id":{"deep":[1,2]},"model":"m","choices":[{"delta":{"role":"assistant","content":"\u00e9"}}]})",
+         1, "\xc3\xa9", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DeepSeek::StreamResponse piece = DeepSeek::StreamResponse::Parse(c.text);
+        ASSERT_EQ(piece.choices.has_value(), c.choices.has_value());
+        EXPECT_EQ(piece.id, c.id);
+        if (!c.choices)
+            continue;
+        ASSERT_EQ(piece.choices->size(), *c.choices);
+        if (piece.choices->empty())
+            continue;
+        EXPECT_EQ(piece.choices->back().delta.content, c.content);
+        EXPECT_EQ(piece.choices->front().index, c.index);
+        EXPECT_EQ(piece.choices->front().finish_reason, c.finish);
+    }
+    for (const char* bad : {"", "[]", "1", "\"text\"", "{", R"({"a":1} trailing)", "{\"a\":\"\xff\"}"})
+        EXPECT_THROW(DeepSeek::StreamResponse::Parse(bad), std::runtime_error) << bad;
+}
+
 TEST_F(DeepSeekTest, RedactionCoversTheConfiguredKeysAndTheKeyForms) {
     const struct {
         std::string text;
