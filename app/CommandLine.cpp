@@ -87,6 +87,11 @@ std::string CommandLine::HelpText() {
            "  ZURI_DATA_DIR          the data folder (see --data-dir)\n"
            "  ZURI_DEVELOPER_CODE    the developer code the console's cheat commands ask for, over\n"
            "                         <data>/developer/settings.json (default 315)\n"
+           "  ZURI_LEVEL_PACK_URL    the level pack download_levels fetches (http or https), over\n"
+           "                         <data>/developer/settings.json (none by default)\n"
+           "  ZURI_CHAT_<SERVICE>_URL, ZURI_CHAT_<SERVICE>_KEY\n"
+           "                         the console chat's service address and key (SERVICE: OPENROUTER,\n"
+           "                         DEEPSEEK, QWEN or SILICONFLOW), over <data>/developer/settings.json\n"
            "  ZURI_NETWORK=loopback  refuse every network connection to an address that is not a loopback\n"
            "                         address (the tests set it)\n";
 }

@@ -32,6 +32,7 @@
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "Vesk.LD.Runtime/model/WorldGridRenderer.h"
+#include "devtools/LevelDownloader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
@@ -308,6 +309,7 @@ void Build(engine::Scene& scene) {
     LdBrowseScreen::Build(editor, built, list);
     BuildMapDesigner(editor, built, list);
     BuildLdCurtain(editor.canvas.Get());
+    BuildLevelDownloader();
 }
 
 } // namespace LevelDesignScene

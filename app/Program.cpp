@@ -7,6 +7,8 @@
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
 #include "devtools/LevelCheat.h"
+#include "devtools/LevelDownloader.h"
+#include "devtools/chat/ChatConsole.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/ContentCheck.h"
@@ -24,6 +26,7 @@
 #include "engine/services/FileDialogPanel.h"
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/LogConsole.h"
 #include "engine/services/Reachability.h"
 #include "engine/text/ShownName.h"
 #include "engine/ui/ConsoleWindow.h"
@@ -398,6 +401,8 @@ int Program::Run(const std::vector<std::string>& args) {
         // Every run has the console: it is how developer mode is turned on.
         engine::ui::ConsoleWindow::Create();
         LevelCheat::RegisterCommands();
+        LevelDownloader::RegisterCommands(engine::LogConsole::Commands());
+        ChatConsole::RegisterCommands(engine::LogConsole::Commands());
         if (engine::Scene* first = engine::SceneManager::GetActiveScene();
             first && !DirectStartServices::IsStartUpScene(first->name))
             DirectStartServices::Make();

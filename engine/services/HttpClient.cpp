@@ -47,7 +47,7 @@ struct HttpState {
     curl_slist* headers = nullptr;
     char curlError[CURL_ERROR_SIZE] = {};
     std::string body;
-    std::string partialLine;
+    std::optional<HttpLineSplitter> splitter;
     std::size_t bodyBytes = 0;
     bool loopbackOnly = false;
     std::string refusedAddress;
@@ -137,22 +137,10 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
 
 // Hands the completed lines of `text` on; false when a line passes the cap.
 bool TakeLines(HttpState& state, const char* text, size_t count) {
+    if (!state.splitter)
+        state.splitter.emplace(state.request.lineCap);
     std::vector<std::string> complete;
-    size_t start = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (text[i] != '\n')
-            continue;
-        state.partialLine.append(text + start, i - start);
-        if (!state.partialLine.empty() && state.partialLine.back() == '\r')
-            state.partialLine.pop_back();
-        if (state.partialLine.size() > state.request.lineCap)
-            return false;
-        complete.push_back(std::move(state.partialLine));
-        state.partialLine.clear();
-        start = i + 1;
-    }
-    state.partialLine.append(text + start, count - start);
-    if (state.partialLine.size() > state.request.lineCap)
+    if (!state.splitter->Feed(std::string_view(text, count), complete))
         return false;
     if (!complete.empty()) {
         std::lock_guard lock(state.mutex);
@@ -241,9 +229,10 @@ void Complete(HttpState& state, CURLcode code) {
         error = "HTTP " + std::to_string(status);
     }
 
-    if (state.request.sink == HttpSink::Lines && failure == HttpFailure::None && !state.partialLine.empty()) {
+    if (std::string last; state.request.sink == HttpSink::Lines && failure == HttpFailure::None &&
+                          state.splitter && state.splitter->Finish(last)) {
         std::lock_guard lock(state.mutex);
-        state.lines.push_back(std::move(state.partialLine));
+        state.lines.push_back(std::move(last));
     }
     if (state.request.sink == HttpSink::File) {
         if (failure == HttpFailure::None) {
@@ -536,6 +525,31 @@ HttpFailure HttpTransfer::failure() const {
         return HttpFailure::None;
     std::lock_guard lock(state_->mutex);
     return state_->failure;
+}
+
+bool HttpLineSplitter::Feed(std::string_view bytes, std::vector<std::string>& complete) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find('\n', start)) != std::string_view::npos; start = end + 1) {
+        partial_.append(bytes.substr(start, end - start));
+        if (!partial_.empty() && partial_.back() == '\r')
+            partial_.pop_back();
+        if (partial_.size() > lineCap_)
+            return false;
+        complete.push_back(std::move(partial_));
+        partial_.clear();
+    }
+    partial_.append(bytes.substr(start));
+    return partial_.size() <= lineCap_;
+}
+
+bool HttpLineSplitter::Finish(std::string& last) {
+    if (partial_.empty())
+        return false;
+    if (partial_.back() == '\r')
+        partial_.pop_back();
+    last = std::move(partial_);
+    partial_.clear();
+    return true;
 }
 
 std::string HttpTransfer::error() const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,21 @@ struct HttpRequest {
     // A transfer that stays below this many bytes a second for `lowSpeedSeconds` ends.
     long lowSpeedBytes = 1;
     long lowSpeedSeconds = 60;
+};
+
+// Splits a byte stream into lines as the line sink hands them on: "\n" or "\r\n" ends a line, which
+// comes without it.
+class HttpLineSplitter {
+public:
+    explicit HttpLineSplitter(std::size_t lineCap) : lineCap_(lineCap) {}
+    // Appends the lines the bytes complete; false once a line (complete or not) passes the cap.
+    bool Feed(std::string_view bytes, std::vector<std::string>& complete);
+    // The last line of a stream that ended without a line break; false when there is none.
+    bool Finish(std::string& last);
+
+private:
+    std::size_t lineCap_;
+    std::string partial_;
 };
 
 namespace detail {

@@ -20,6 +20,25 @@ void ConsoleLog::Add(LogLevel level, std::string message) {
     ++version_;
 }
 
+uint64_t ConsoleLog::AddRow(std::string text) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back({LogLevel::Info, std::move(text), ++rows_});
+    while (lines_.size() > kLimit)
+        lines_.pop_front();
+    ++version_;
+    return rows_;
+}
+
+void ConsoleLog::SetRow(uint64_t row, std::string text) {
+    std::lock_guard lock(mutex_);
+    for (auto line = lines_.rbegin(); line != lines_.rend(); ++line)
+        if (line->row == row) {
+            line->message = std::move(text);
+            ++version_;
+            return;
+        }
+}
+
 std::vector<ConsoleLog::Line> ConsoleLog::Lines() const {
     std::lock_guard lock(mutex_);
     return {lines_.begin(), lines_.end()};

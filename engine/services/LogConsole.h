@@ -24,9 +24,15 @@ public:
     struct Line {
         LogLevel level = LogLevel::Info;
         std::string message;
+        // Non-zero for a row that grows in place.
+        uint64_t row = 0;
     };
 
     void Add(LogLevel level, std::string message);
+    // A row that grows in place (a streamed answer): shown like a line, never written to the log.
+    // Answers its number for `SetRow`, which replaces its text while it is among the kept lines.
+    uint64_t AddRow(std::string text);
+    void SetRow(uint64_t row, std::string text);
     std::vector<Line> Lines() const;
     // Grows with every line added, so a reader can tell that nothing changed.
     uint64_t version() const;
@@ -39,6 +45,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<Line> lines_;
     uint64_t version_ = 0;
+    uint64_t rows_ = 0;
     std::thread::id capturing_;
     bool capture_ = false;
     std::vector<std::string> captured_;

@@ -64,8 +64,15 @@ std::vector<std::string> BuildEnvironment(const ProcessOptions& options) {
         if (!replaced)
             env.push_back(std::move(text));
     }
-    for (auto& [name, value] : options.environment)
-        env.push_back(name + "=" + value);
+    // A name given twice takes its later value, as setting the variables one after the other would.
+    for (std::size_t i = 0; i < options.environment.size(); ++i) {
+        const auto& [name, value] = options.environment[i];
+        bool later = false;
+        for (std::size_t j = i + 1; j < options.environment.size(); ++j)
+            later = later || options.environment[j].first == name;
+        if (!later)
+            env.push_back(name + "=" + value);
+    }
     return env;
 }
 

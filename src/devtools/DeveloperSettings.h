@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
 
 class DeveloperSettings {
 public:
@@ -16,6 +19,21 @@ public:
 
     // The code `cheat` and `uncheat` ask for.
     int32_t developerCode = kDefaultDeveloperCode;
+
+    // ---- Tools that reach outside the game
+    static constexpr const char* kLevelPackVariable = "ZURI_LEVEL_PACK_URL";
+    // The level pack's address (file member "levelPackUrl"); none is built in.
+    std::string levelPackUrl;
+    // The chat services' addresses and keys: file members chat.SERVICE.url and chat.SERVICE.key,
+    // variables ZURI_CHAT_SERVICE_URL and ZURI_CHAT_SERVICE_KEY (SERVICE in upper case). A file that
+    // holds a key and that others may read has its keys ignored. No key is ever logged.
+    struct ChatService {
+        std::string url;
+        std::string key;
+    };
+    static constexpr const char* kChatServices[] = {"openrouter", "deepseek", "qwen", "siliconflow"};
+    std::map<std::string, ChatService, std::less<>> chat;
+    const ChatService* Chat(std::string_view service) const;
 
     // Read from the program's data folder and environment at the first call.
     static const DeveloperSettings& Get();

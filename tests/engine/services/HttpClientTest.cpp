@@ -337,5 +337,35 @@ TEST_F(HttpClientTest, LinesArriveAsTheyComeAndInLockstep) {
     EXPECT_EQ(events.status(), 200);
 }
 
+TEST(HttpLineSplitter, LinesAcrossReadsLineBreaksAndTheCap) {
+    struct Case {
+        std::vector<std::string> reads;
+        std::vector<std::string> lines;
+        bool fits = true;
+    };
+    const std::vector<Case> cases = {
+        {{"a\nb\n"}, {"a", "b"}},
+        {{"da", "ta\r", "\n\nd: 2"}, {"data", "", "d: 2"}},
+        {{"x\r\n", "tail\r"}, {"x", "tail"}},
+        {{"12345\n"}, {"12345"}},
+        {{"123456\n"}, {}, false},
+        {{"123", "456"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        HttpLineSplitter splitter(5);
+        std::vector<std::string> lines;
+        bool fits = true;
+        for (const std::string& read : c.reads)
+            fits = fits && splitter.Feed(read, lines);
+        std::string last;
+        if (fits && splitter.Finish(last))
+            lines.push_back(last);
+        EXPECT_EQ(fits, c.fits) << c.reads.front();
+        if (c.fits) {
+            EXPECT_EQ(lines, c.lines) << c.reads.front();
+        }
+    }
+}
+
 } // namespace
 } // namespace engine::services

@@ -14,7 +14,8 @@ namespace {
 
 TEST(Process, StatusFolderEnvironmentAndFailures) {
     ProcessOptions options;
-    options.environment = {{"ZURI_PROBE", "it's $HOME; no shell"}};
+    // A name given twice takes its later value.
+    options.environment = {{"ZURI_PROBE", "earlier"}, {"ZURI_PROBE", "it's $HOME; no shell"}};
     auto result = Process::Run({"/bin/sh", "-c", "pwd; echo \"$ZURI_PROBE\"; read x || echo eof; exit 3"},
                                "/tmp", options);
     ASSERT_TRUE(result.started) << result.error;

@@ -2,6 +2,7 @@
 
 #include "engine/save/AtomicFile.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestZip.h"
 
 #include <gtest/gtest.h>
 
@@ -17,79 +18,7 @@ namespace engine::services {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Item {
-    std::string name;
-    std::string data;
-    bool directory = false;
-    std::optional<std::uint32_t> mode = std::nullopt;
-    bool encrypt = false;
-    bool store = false;
-};
-
-Item File(std::string name, std::string data, std::optional<std::uint32_t> mode = std::nullopt) {
-    Item item;
-    item.name = std::move(name);
-    item.data = std::move(data);
-    item.mode = mode;
-    return item;
-}
-
-Item Folder(std::string name, std::uint32_t mode) {
-    Item item = File(std::move(name), "", mode);
-    item.directory = true;
-    return item;
-}
-
-Item Locked(std::string name, std::string data) {
-    Item item = File(std::move(name), std::move(data));
-    item.encrypt = true;
-    return item;
-}
-
-Item Stored(std::string name, std::string data) {
-    Item item = File(std::move(name), std::move(data));
-    item.store = true;
-    return item;
-}
-
-// Writes an archive in memory with libzip, as a pack maker would.
-std::string MakeZip(const std::vector<Item>& items) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = zip_open_from_source(source, ZIP_TRUNCATE, &error);
-    zip_source_keep(source);
-    for (const Item& item : items) {
-        zip_int64_t index;
-        // CP437 stores the name's bytes as they are, which is what a non-UTF-8 name needs.
-        if (item.directory) {
-            index = zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_CP437);
-        } else {
-            zip_source_t* data = zip_source_buffer(archive, item.data.data(), item.data.size(), 0);
-            index = zip_file_add(archive, item.name.c_str(), data, ZIP_FL_ENC_CP437);
-        }
-        EXPECT_GE(index, 0) << item.name;
-        if (item.mode)
-            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             *item.mode << 16);
-        if (item.encrypt)
-            zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "secret");
-        if (item.store)
-            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
-    std::string bytes;
-    zip_source_open(source);
-    zip_source_seek(source, 0, SEEK_END);
-    bytes.resize(size_t(zip_source_tell(source)));
-    zip_source_seek(source, 0, SEEK_SET);
-    zip_source_read(source, bytes.data(), bytes.size());
-    zip_source_close(source);
-    zip_source_free(source);
-    zip_error_fini(&error);
-    return bytes;
-}
+using namespace engine::testing::zip_items;
 
 std::string Noise(size_t size) {
     std::mt19937 random(7);

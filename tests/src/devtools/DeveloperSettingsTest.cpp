@@ -65,3 +65,63 @@ TEST_F(DeveloperSettingsTest, AFolderInTheFilesPlaceIsReportedAndNeverWaitedOn) 
 }
 
 } // namespace
+
+namespace {
+
+class DeveloperSettingsOutsideTest : public engine::testing::EngineTest {
+protected:
+    void TearDown() override {
+        for (const char* name : {"ZURI_LEVEL_PACK_URL", "ZURI_CHAT_OPENROUTER_KEY", "ZURI_CHAT_QWEN_URL"})
+            ::unsetenv(name);
+        EngineTest::TearDown();
+    }
+    DeveloperSettings ReadWith(const std::string& text, std::filesystem::perms perms) {
+        const auto file = dataDir() / DeveloperSettings::kFile;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        std::filesystem::permissions(file, perms);
+        return DeveloperSettings::Read(dataDir(), nullptr);
+    }
+};
+
+TEST_F(DeveloperSettingsOutsideTest, AddressesAndKeysFromTheFileThenTheEnvironment) {
+    using std::filesystem::perms;
+    const std::string text = R"({"levelPackUrl": "http://127.0.0.1:1/Levels.zip",
+        "chat": {"openrouter": {"url": "https://or.invalid/api/v1", "key": "file-key"},
+                 "qwen": {"url": "https://qwen.invalid/x", "key": 5}, "elsewhere": {"key": "ignored"}}})";
+    DeveloperSettings settings = ReadWith(text, perms::owner_read | perms::owner_write);
+    EXPECT_EQ(settings.levelPackUrl, "http://127.0.0.1:1/Levels.zip");
+    ASSERT_TRUE(settings.Chat("openrouter"));
+    EXPECT_EQ(settings.Chat("openrouter")->url, "https://or.invalid/api/v1");
+    EXPECT_EQ(settings.Chat("openrouter")->key, "file-key");
+    EXPECT_EQ(settings.Chat("qwen")->key, "");
+    EXPECT_EQ(settings.Chat("elsewhere"), nullptr);
+    EXPECT_TRUE(Messages(engine::LogLevel::Warning).empty());
+
+    ::setenv("ZURI_LEVEL_PACK_URL", "https://pack.invalid/p.zip", 1);
+    ::setenv("ZURI_CHAT_OPENROUTER_KEY", "variable-key", 1);
+    ::setenv("ZURI_CHAT_QWEN_URL", "https://other.invalid/y", 1);
+    settings = ReadWith(text, perms::owner_read | perms::owner_write);
+    EXPECT_EQ(settings.levelPackUrl, "https://pack.invalid/p.zip");
+    EXPECT_EQ(settings.Chat("openrouter")->key, "variable-key");
+    EXPECT_EQ(settings.Chat("openrouter")->url, "https://or.invalid/api/v1");
+    EXPECT_EQ(settings.Chat("qwen")->url, "https://other.invalid/y");
+}
+
+TEST_F(DeveloperSettingsOutsideTest, KeysInAFileOthersMayReadAreIgnoredWithoutNamingThem) {
+    using std::filesystem::perms;
+    const std::string text =
+        R"({"chat": {"deepseek": {"url": "https://ds.invalid/c", "key": "secret-key-value"}}})";
+    for (const perms mode : {perms::owner_read | perms::group_read, perms::owner_read | perms::others_read}) {
+        ClearLogs();
+        const DeveloperSettings settings = ReadWith(text, mode);
+        EXPECT_EQ(settings.Chat("deepseek")->key, "");
+        EXPECT_EQ(settings.Chat("deepseek")->url, "https://ds.invalid/c");
+        const auto warnings = Messages(engine::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(DeveloperSettings::kFile), std::string::npos);
+        EXPECT_EQ(warnings[0].find("secret-key-value"), std::string::npos);
+    }
+}
+
+} // namespace
