@@ -740,6 +740,56 @@ TEST_F(Program, TheContentCheckNamesAnUnlockableItemWhoseKeyNamesNothingInACopy)
     }
 }
 
+TEST_F(Program, TheContentCheckNamesTheFileAndFieldOfABrokenMiniGameInACopy) {
+    const fs::path copy = dir_ / "content";
+    fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+    struct Case {
+        const char* game;
+        const char* from;
+        const char* to;
+        // After the game's "scene.json: ", or the whole line where the scene is refused elsewhere.
+        const char* problem;
+        bool inSceneFile;
+    };
+    // JSON text holds no NaN: a gap past the double range is refused by the file's reader at its byte,
+    // one past the readers' limit by its field.
+    const Case cases[] = {
+        {"Flappy Zuri", R"("generateGap": 6)", R"("generateGap": 1e999)",
+         "(file): not JSON: syntax error at byte", true},
+        {"Wall Kick", R"("generateGap": 6)", R"("generateGap": 1e300)",
+         "components[0].generateGap: expected a finite number within 1000000", true},
+        {"Zuri Snake", R"("gridSize": 9,
+        "headStartPos")",
+         R"("gridSize": 10,
+        "headStartPos")",
+         "components[0].snake.gridSize: differs from the flow's gridSize 9", true},
+        {"Zuri Snake", R"("buttStartPos": [2, 4])", R"("buttStartPos": [2, 2])",
+         "components[0].snake.buttStartPos: not on headStartPos's row or column", true},
+        {"Zuri Squash", R"("sceneFolder": "_Mini Games")", R"("sceneFolder": "Levels")",
+         "Mini Games: cabinet: the cabinet's game \"Assets/Scenes/_Mini Games/Zuri Squash.scene\" is not "
+         "registered",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const fs::path settings = copy / "levels/MiniGames" / c.game / "scene.json";
+        const std::string shipped = ReadAll(settings);
+        std::string text = shipped;
+        ASSERT_NE(text.find(c.from), std::string::npos) << c.game;
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+        RunResult broken = Run({"--check-content"}, {{"ZURI_CONTENT_DIR", copy.string()}});
+        EXPECT_EQ(broken.exitCode, 1);
+        const std::string line = c.inSceneFile ? settings.string() + ": " + c.problem : c.problem;
+        const size_t at = broken.out.find(line);
+        ASSERT_NE(at, std::string::npos) << broken.out;
+        if (std::string(c.to).find("1e999") != std::string::npos) {
+            EXPECT_NE(broken.out.find(": number overflow", at), std::string::npos) << broken.out;
+        }
+        std::ofstream(settings, std::ios::binary | std::ios::trunc) << shipped;
+    }
+}
+
 TEST_F(Program, TheContentCheckNamesAMapWithARingOfWaypointsOrAMissingNodeInACopy) {
     const fs::path copy = dir_ / "content";
     fs::copy(fs::path(ZURI_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);

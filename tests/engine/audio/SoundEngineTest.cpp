@@ -88,6 +88,36 @@ TEST_F(SoundEngineTest, WithoutItsLogASoundHeardBeforeAllocatesNothingAndStillPl
     EXPECT_EQ(sound().log().size(), 1u);
 }
 
+TEST_F(SoundEngineTest, APreparedSoundsFirstPostAllocatesNothingAndThePreparationIsNotLogged) {
+    AudioMixer::Get().UseBackend(std::make_unique<SilentAudioBackend>());
+    GameObject* cat = GameObject::Create("Cat");
+    const std::string sleepBegin = "Play_sfx_zuri_voice_11", sleepEnd = "Stop_sfx_zuri_voice_11";
+    sound().Prepare(sleepBegin, cat);
+    sound().Prepare(sleepEnd, cat);
+    EXPECT_TRUE(sound().IsGameObjectRegistered(cat));
+    EXPECT_TRUE(sound().log().empty());
+    EXPECT_FALSE(sound().IsPlaying(1));
+    // Other sounds first, so that the voices and the list of plays exist; no debug line is made.
+    sound().KeepLog(false);
+    Log::SetMinimumLevel(LogLevel::Info);
+    sound().StopPlayingID(sound().PostEvent("Play_sfx_meow", cat));
+    sound().StopPlayingID(sound().PostEvent("Play_sfx_jump", cat));
+    StepFrames(30);
+    zuri::testing::AllocationScope first;
+    const uint32_t sleep = sound().PostEvent(sleepBegin, cat);
+    EXPECT_TRUE(sound().IsPlaying(sleep));
+    sound().PostEvent(sleepEnd, cat);
+    EXPECT_FALSE(sound().IsPlaying(sleep));
+    if (ObjectStorage::Pooled()) {
+        EXPECT_EQ(first.count(), 0);
+    }
+    // A terminated engine prepares nothing and says nothing for it.
+    sound().Term();
+    GameObject* late = GameObject::Create("Late");
+    sound().Prepare(sleepBegin, late);
+    EXPECT_FALSE(sound().IsGameObjectRegistered(late));
+}
+
 TEST_F(SoundEngineTest, ObjectsAreRegisteredFromTheirFirstPostUntilDestroyed) {
     GameObject* cat = GameObject::Create("Cat");
     GameObject* toast = GameObject::Create("Toast");
