@@ -1,10 +1,15 @@
-// The level library's lists without the disk: building one folder's level list of 10,000 names with
-// an OR tag filter and the name order, the creation-date order with the dates at hand, and the folder
-// column's rows for 200 folders. The argument is the number of levels or folders.
+// The level library without the disk: building one folder's level list of 10,000 names with an OR
+// tag filter and the name order, the creation-date order with the dates at hand, the folder column's
+// rows for 200 folders, and merging a level of 5,000 units into another (offset and uid table, no
+// file). The argument is the number of levels, folders or units.
 
+#include "Vesk.LD.Runtime/library/LdLevelMerger.h"
 #include "Vesk.LD.Runtime/library/browse/LevelFolderListView.h"
 #include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
 
+#include "Vesk.LD.Runtime/model/LevelData.h"
+
+#include "src/game/flow/level/LevelFiles.h"
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +78,34 @@ void BM_FolderColumn(benchmark::State& state) {
         benchmark::DoNotOptimize(LevelFolderListView::BuildRows(full, shorts, true));
 }
 BENCHMARK(BM_FolderColumn)->Arg(200)->Unit(benchmark::kMillisecond);
+
+LevelData Rows(size_t units, int32_t firstUid) {
+    LevelData level;
+    int32_t uid = firstUid;
+    level.AddUnit(level_test::Record(++uid, UnitType::PlayerKitty, GridRect(46, 45)));
+    for (int row = 0; level.unitDataList.size() < units; ++row) {
+        const int y = 40 + row * 6;
+        for (int x = 0; x < 400 && level.unitDataList.size() < units; x += 4)
+            level.AddUnit(level_test::Record(++uid, UnitType::Wall, GridRect({x, y}, {x + 3, y + 3})));
+    }
+    level.allUnitsbounds = level.GetAllUnitsBound();
+    return level;
+}
+
+void BM_MergeLevels(benchmark::State& state) {
+    const size_t units = static_cast<size_t>(state.range(0));
+    const LevelData receiver = Rows(units, 100);
+    // The same uids on purpose: every merged unit needs a fresh one.
+    const LevelData merged = Rows(units, 100);
+    for (auto _ : state) {
+        state.PauseTiming();
+        LevelData target = receiver;
+        state.ResumeTiming();
+        LdLevelMerger::Append(target, merged, LdLevelMerger::OffsetForOne(target));
+        benchmark::DoNotOptimize(target.unitDataList.data());
+    }
+}
+BENCHMARK(BM_MergeLevels)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
