@@ -19,6 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/LdInputManager.h"
@@ -26,6 +27,7 @@
 
 #include <SDL_scancode.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -162,9 +164,18 @@ void LevelInfoCell::OnPointerClick(engine::ui::PointerEventData& /*data*/) {
     CheckEnterLevel(ShiftKey());
 }
 
-void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& /*data*/) {
+void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& data) {
     if (GameLauncher::InLoadingState || !levelCellData)
         return;
+    // A finger that moves up or down scrolls the grid; sideways it picks the level up.
+    const engine::Vector2 travel = data.position - data.pressPosition;
+    if (data.isTouch && std::abs(travel.y) > std::abs(travel.x))
+        if (LevelListPanel* panel = listPanel.Get())
+            if (engine::ui::ScrollRect* scroll = panel->scrollRect.Get()) {
+                scrolling_ = scroll;
+                scroll->OnBeginDrag(data);
+                return;
+            }
     isDragging = true;
     dropHappened = false;
     pressTime_ = -1;
@@ -179,6 +190,10 @@ void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& /*data*/) {
 }
 
 void LevelInfoCell::OnDrag(engine::ui::PointerEventData& data) {
+    if (engine::ui::ScrollRect* scroll = scrolling_.Get()) {
+        scroll->OnDrag(data);
+        return;
+    }
     if (!isDragging)
         return;
     // The shrunk cell sits centred under the pointer, wherever its parent now is.
@@ -220,6 +235,11 @@ void LevelInfoCell::OnDrop(engine::ui::PointerEventData& data) {
 }
 
 void LevelInfoCell::OnEndDrag(engine::ui::PointerEventData& data) {
+    if (engine::ui::ScrollRect* scroll = scrolling_.Get()) {
+        scrolling_ = nullptr;
+        scroll->OnEndDrag(data);
+        return;
+    }
     if (!isDragging)
         return;
     // The release lands on this cell, which lies under the pointer; the event system sees no drop.
