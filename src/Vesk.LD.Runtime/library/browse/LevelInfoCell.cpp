@@ -58,15 +58,18 @@ void LevelInfoCell::OnGenerated(int newIndex) {
     cellIndex_ = newIndex;
     LevelListPanel* panel = listPanel.Get();
     levelCellData = panel ? panel->GetCellData(newIndex) : nullptr;
-    if (engine::ui::Text* label = titleLabel.Get())
-        label->text = levelCellData ? LevelListPanel::ShownTitle(levelCellData->showTitle) : std::string();
+    if (engine::ui::Text* label = titleLabel.Get()) {
+        if (levelCellData)
+            label->text = levelCellData->ShownTitle();
+        else
+            label->text.clear();
+    }
     engine::ui::Image* image = rawImage.Get();
     if (!image)
         return;
-    std::shared_ptr<engine::Texture2D> texture = levelCellData ? levelCellData->Texture() : nullptr;
-    if (texture) {
-        image->sprite = engine::Sprite::Create(
-            texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
+    const std::shared_ptr<engine::Sprite>* sprite = levelCellData ? &levelCellData->Sprite() : nullptr;
+    if (sprite && *sprite) {
+        image->sprite = *sprite;
         image->color = engine::Color::white();
     } else {
         image->sprite = nullptr;
