@@ -4,8 +4,9 @@
 // "Level Design" scene, headless, over a generated library of small levels with thumbnails: opening a
 // folder of 50 (read it, build its list with an OR filter and the name order), one frame of scrolling
 // the grid of a folder of 10,000 (with its heap allocations and the thumbnails held), and merging two
-// levels of 5,000 units from their files into one saved file. The argument is the number of levels,
-// folders or units.
+// levels of 5,000 units from their files into one saved file; and with the disk, the folder column of
+// 200 folders and the creation-date order of 10,000 levels read from their files. The argument is the number
+// of levels, folders or units.
 
 #include "Vesk.LD.Runtime/library/LdLevelMerger.h"
 #include "Vesk.LD.Runtime/library/browse/LevelCellData.h"
@@ -154,8 +155,10 @@ struct LibraryRun {
         fs::remove_all(dataDir, ec);
     }
     fs::path Folder(const std::string& shortPath) const { return dataDir / "Levels" / shortPath; }
-    // `count` small levels with a 160 x 90 thumbnail each, every fifth tagged "#3".
+    // A folder head and `count` small levels with a 160 x 90 thumbnail each, every fifth tagged "#3".
     void WriteLevels(const std::string& shortPath, int count) {
+        fs::create_directories(Folder(shortPath));
+        std::ofstream(Folder(shortPath) / "Folder Head.zfd") << "{}";
         LevelData level = Rows(20, 100);
         level.themeKey = "W01";
         const std::string bytes = level.WriteFile();
@@ -225,6 +228,48 @@ void BM_OpenFolder(benchmark::State& state) {
     state.counters["listed"] = double(panel->levelCellDataList.size());
 }
 BENCHMARK(BM_OpenFolder)->Arg(50)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The folder column's rows over a library of 10,000 levels in 200 folders, a tenth in the archive:
+// the walk for the folders, their short paths and keys, and the rows the column shows.
+void BM_FolderColumnFromDisk(benchmark::State& state) {
+    LibraryRun run;
+    const int folders = static_cast<int>(state.range(0));
+    for (int i = 0; i < folders; ++i)
+        run.WriteLevels(i % 10 == 0 ? fmt::format("Archive/Pack {}", i)
+                                    : fmt::format("Group {}/Pack {}", i / 20, i),
+                        10000 / folders);
+    run.Start();
+    auto* view = engine::GameObject::FindObjectOfType<LevelFolderListView>(true);
+    if (!view) {
+        state.SkipWithError("no folder column");
+        return;
+    }
+    for (auto _ : state)
+        view->RefreshEntries();
+    state.counters["rows"] = double(view->pathes.size());
+}
+BENCHMARK(BM_FolderColumnFromDisk)->Arg(200)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The creation-date order of a folder of 10,000, every level file read once for its date.
+void BM_SortByCreateDateFromFiles(benchmark::State& state) {
+    LibraryRun run;
+    run.WriteLevels("All", static_cast<int>(state.range(0)));
+    run.Start();
+    auto filter = std::make_shared<FolderFilter>();
+    filter->sortType = FolderFilterSortType::CreateDate;
+    LdDataManager::SetFolderFilter("All", filter);
+    LdDataManager::ReadFolder(run.Folder("All").string());
+    LevelListPanel* panel = run.panel();
+    if (!panel) {
+        state.SkipWithError("no level list");
+        return;
+    }
+    for (auto _ : state) {
+        panel->BuildLevelNameList();
+        benchmark::DoNotOptimize(panel->levelCellDataList.data());
+    }
+}
+BENCHMARK(BM_SortByCreateDateFromFiles)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Scrolls back and forth over a few screens of the grid, so that once every cell there has shown, a
 // frame should read no thumbnail and allocate nothing.
