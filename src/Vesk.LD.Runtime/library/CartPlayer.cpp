@@ -83,7 +83,9 @@ engine::Task<void> CartPlayer::LevelFlow(std::string levelName) {
         if (TileThemeControl* theme = tool->tileThemeControl.Get())
             theme->Clear();
         co_await engine::Delay(100, destroyToken());
-        engine::Task<void> load = tool->LoadLevelData(std::move(level));
+        // Loaded as a cell's play loads it: the tiles drawn and the view on the level, not only the
+        // units in the grid.
+        engine::Task<void> load = tool->LoadLevelAsync(std::move(level), std::nullopt);
         co_await load;
         co_await engine::Delay(100, destroyToken());
         engine::Task<void> play = tool->PlayLevel(0);

@@ -1,19 +1,21 @@
 // A cart played in the real editor scene: the list copied at the start, the moves clamped (last on the
 // first level replays it, a jump below the start plays the first, past the end leaves), the browse
-// screen back after the last level, moves ignored outside the cart, and an empty cart that starts
-// nothing.
+// screen back after the last level, moves ignored outside the cart, an empty cart that starts
+// nothing, and a play (from a cell or a cart) that fails part-way and leaves the browse screen usable.
 
 #include "Vesk.LD.Runtime/library/CartPlayer.h"
 #include "Drumel.Common/GameLauncher.h"
-#include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
+#include "Vesk.LD.Runtime/model/LdEditFlowControl.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "support/EditorScene.h"
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 using namespace engine;
 
@@ -25,9 +27,9 @@ protected:
         for (const char* name : {"A", "B", "C"})
             CopyShippedLevel("W01/L01", name);
         OpenEditor();
-        cart_ = GameObject::Create("Cart Player")->AddComponent<CartPlayer>();
-        cart_->ldTool = session();
-        cart_->uiManager = GameObject::FindObjectOfType<LdUiManager>();
+        // The scene's own player: a second one would answer every cart event too.
+        cart_ = GameObject::FindObjectOfType<CartPlayer>();
+        ASSERT_NE(cart_, nullptr);
     }
     // Sends the event and steps until the flow it started has ended.
     template <typename... Args>
@@ -99,6 +101,36 @@ TEST_F(CartPlayerTest, AnEmptyCartStartsNothing) {
         std::find_if(notices.begin(), notices.end(),
                      [](const std::string& line) { return line.find("Cart is empty") != std::string::npos; }),
         notices.end());
+}
+
+// Breaks the last step of loading a level, which every play flow takes.
+class BrokenFlow : public LdEditFlowControl {
+public:
+    void PostLoadLevelProcess() override { throw std::runtime_error("the hook broke"); }
+};
+
+TEST_F(CartPlayerTest, APlayThatFailsPartWayLeavesTheBrowseScreenAsItWas) {
+    OpenCart();
+    session()->editFlowControl = GameObject::Create("Broken Flow")->AddComponent<BrokenFlow>();
+    const std::vector<std::pair<const char*, std::function<void()>>> flows = {
+        {"a cell", [] { Dispatch(nullptr, LDEvent::PlayLevelFromCell, std::string("A")); }},
+        {"a cart",
+         [] {
+             Dispatch(nullptr, LDEvent::CartPlayWithFilter, std::vector<std::string>{"A", "B"}, 0);
+         }},
+    };
+    for (const auto& [what, start] : flows) {
+        ExpectError("the hook broke");
+        start();
+        StepFrames(1);
+        // The cart's flow waits a little between its steps.
+        EXPECT_TRUE(StepUntil(
+            [] { return GameLauncher::GameMode == GameMode::LdBrowse && !GameLauncher::InLoadingState; },
+            640))
+            << what << " mode " << static_cast<int>(GameLauncher::GameMode);
+        EXPECT_FALSE(GameLauncher::InLoadingState) << what;
+        EXPECT_EQ(TraceOf("curtain").back(), "curtain hide") << what;
+    }
 }
 
 } // namespace
