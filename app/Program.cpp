@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/SceneTable.h"
 #include "devtools/LevelCheat.h"
+#include "devtools/TouchScreenCheat.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/ContentCheck.h"
@@ -390,6 +391,7 @@ int Program::Run(const std::vector<std::string>& args) {
         // Every run has the console: it is how developer mode is turned on.
         engine::ui::ConsoleWindow::Create();
         LevelCheat::RegisterCommands();
+        TouchScreenCheat::CreateAtStart();
         if (engine::Scene* first = engine::SceneManager::GetActiveScene();
             first && !DirectStartServices::IsStartUpScene(first->name))
             DirectStartServices::Make();
