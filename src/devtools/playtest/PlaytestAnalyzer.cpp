@@ -184,6 +184,16 @@ void PlaytestAnalyzer::ListAll() {
 std::optional<std::string> PlaytestAnalyzer::AnalyzeAllText(const std::vector<std::string>& sessionKeys) {
     if (sessionKeys.empty())
         return std::nullopt;
+    const auto file = PlaytestRecorder::ReadFile();
+    if (!file)
+        return std::nullopt;
+    return AnalyzeAllText(sessionKeys, *file);
+}
+
+std::optional<std::string> PlaytestAnalyzer::AnalyzeAllText(const std::vector<std::string>& sessionKeys,
+                                                            const engine::save::SaveFile& file) {
+    if (sessionKeys.empty())
+        return std::nullopt;
     struct Totals {
         int plays = 0;
         Span time{0};
@@ -192,11 +202,8 @@ std::optional<std::string> PlaytestAnalyzer::AnalyzeAllText(const std::vector<st
     };
     // Plain byte order of the names, whatever the locale.
     std::map<std::string, Totals> levels;
-    const auto file = PlaytestRecorder::ReadFile();
-    if (!file)
-        return std::nullopt;
     for (const std::string& key : sessionKeys) {
-        const std::optional<PlaytestSessionData> session = PlaytestRecorder::GetSessionData(key, file.get());
+        const std::optional<PlaytestSessionData> session = PlaytestRecorder::GetSessionData(key, &file);
         if (!session)
             continue;
         for (const PlaytestLevelAnalyzeData& level : AnalyzeSession(*session)) {

@@ -5,6 +5,7 @@
 
 #include "devtools/playtest/PlaytestLevelAnalyzeData.h"
 #include "devtools/playtest/PlaytestSessionData.h"
+#include "engine/save/SaveFile.h"
 
 #include <map>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     // The texts the operations above log; none where they log nothing.
     static std::optional<std::string> ListAllText();
     static std::optional<std::string> AnalyzeAllText(const std::vector<std::string>& sessionKeys);
+    static std::optional<std::string> AnalyzeAllText(const std::vector<std::string>& sessionKeys,
+                                                     const engine::save::SaveFile& file);
     static std::vector<std::string> PrintSessionTexts(const PlaytestSessionData& session);
 
     static std::vector<PlaytestLevelAnalyzeData> AnalyzeSession(const PlaytestSessionData& session);

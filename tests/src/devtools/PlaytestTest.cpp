@@ -224,3 +224,25 @@ TEST_F(PlaytestTest, TheScenariosFileIsWhatTheSaveLibraryWritesForItsSessions) {
 }
 
 } // namespace
+
+#include "fuzz/PlaytestRecordsFuzz.h"
+#include "support/FuzzCorpus.h"
+
+namespace {
+
+// The fuzz target's corpus: every input runs through the readers, a damaged one ("bad-*") is refused.
+TEST_F(PlaytestTest, TheRecordsCorpusReplaysWithoutAFailure) {
+    const auto files = engine::testing::ReadFuzzCorpus("playtest_records");
+    ASSERT_FALSE(files.empty());
+    for (const auto& [name, bytes, damaged] : files) {
+        ClearLogs();
+        // Its second session has no readable time: one error for each reader that asks for it.
+        if (name == "odd-records.es3") {
+            ExpectError("Session_b");
+            ExpectError("Session_b");
+        }
+        EXPECT_EQ(zurifuzz::FuzzPlaytestRecords(bytes), !damaged) << name;
+    }
+}
+
+} // namespace
