@@ -65,3 +65,31 @@ TEST_F(DeveloperSettingsTest, AFolderInTheFilesPlaceIsReportedAndNeverWaitedOn) 
 }
 
 } // namespace
+
+#include "support/FuzzCorpus.h"
+
+namespace {
+
+// The fuzz target's corpus: a usable code is taken, anything else is one warning (naming the member
+// where there is one) and the default.
+TEST_F(DeveloperSettingsTest, TheSettingsCorpusReplaysWithTheDefaultForEveryFault) {
+    const auto files = engine::testing::ReadFuzzCorpus("developer_settings");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        ClearLogs();
+        std::filesystem::create_directories(dataDir() / "developer");
+        std::ofstream(dataDir() / DeveloperSettings::kFile, std::ios::binary | std::ios::trunc) << file.bytes;
+        const int32_t code = DeveloperSettings::Read(dataDir(), nullptr).developerCode;
+        if (file.name == "code.json") {
+            EXPECT_EQ(code, 4242);
+        } else {
+            EXPECT_EQ(code, DeveloperSettings::kDefaultDeveloperCode) << file.name;
+            EXPECT_EQ(CountLogs("", engine::LogLevel::Warning), 1) << file.name;
+            if (file.name != "malformed.json") {
+                EXPECT_EQ(CountLogs("developerCode", engine::LogLevel::Warning), 1) << file.name;
+            }
+        }
+    }
+}
+
+} // namespace
