@@ -29,6 +29,7 @@
 #include "game/gadgets/tubes/TubeUnit.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskGooglePlay.h"
+#include "game/ui/touch/MainGameTouchButtonsLoader.h"
 
 #include <SDL_scancode.h>
 
@@ -369,6 +370,15 @@ void TouchScreenCheat::TriggerByName(const std::string& name, engine::ui::Button
         if (engine::ui::ConsoleWindow* console = engine::ui::ConsoleWindow::Instance())
             console->gameObject()->SetActive(false);
         engine::Object::Destroy(gameObject());
+    } else if (name == "Touch Scheme" || name == "Touch Scheme Save" || name == "Touch Scheme Restore") {
+        if (auto* layout = engine::GameObject::FindObjectOfType<MainGameTouchButtonsLoader>(true)) {
+            if (name == "Touch Scheme")
+                layout->EnterEditMode();
+            else if (name == "Touch Scheme Save")
+                layout->Save();
+            else
+                layout->TryRestore();
+        }
     } else if (name == "Show Achievements") {
         engine::services::GameService::Get().ShowAchievementsUI();
     } else if (name == "Authenticate") {
