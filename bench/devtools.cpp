@@ -1,5 +1,6 @@
 // The developer tools' costs: one log line taken by the console's buffer with its window closed
-// (budget 2 us), the speed-run label's formatting of one frame (0.05 ms, allocation-free once its
+// (budget 2 us), a frame with the window open over 2,000 lines (0.5 ms, the whole headless frame
+// measured), the speed-run label's formatting of one frame (0.05 ms, allocation-free once its
 // text has grown), the summary over 1,000 stored play-test sessions of 200 entries (100 ms), and the
 // tile merge of a 100 x 100 map of four kinds (200 ms for the press).
 
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/TileMap.h"
 #include "engine/services/LogConsole.h"
+#include "engine/ui/ConsoleWindow.h"
 #include "game/services/LevelTimer.h"
 #include "game/services/VeskSave.h"
 
@@ -61,6 +63,27 @@ void BM_ConsoleLogLine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     engine::Log::SetSink(nullptr);
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+}
+
+// The window open over a full buffer: a frame without a new line lays out only the visible rows and
+// allocates nothing.
+void BM_ConsoleWindowFrame(benchmark::State& state) {
+    engine::Log::SetSink(
+        [](const engine::LogRecord& record) { benchmark::DoNotOptimize(record.line.data()); });
+    TempEngine scope;
+    engine::ui::ConsoleWindow::Create();
+    for (int64_t i = 0; i < state.range(0); ++i)
+        engine::Log::Info("a line of the game's log, number {}", i);
+    engine::LogConsole::ShowWindow();
+    scope.engine->Step();
+    scope.engine->Step();
+    const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+    for (auto _ : state)
+        scope.engine->Step();
+    state.counters["allocations/frame"] = double(zuri::testing::AllocationsAndSlabBlocks() - before) /
+                                          double(std::max<int64_t>(1, state.iterations()));
+    engine::LogConsole::HideWindow();
+    engine::Log::SetSink(nullptr);
 }
 
 void BM_SpeedRunLabelFrame(benchmark::State& state) {
@@ -125,6 +148,7 @@ void BM_OptimizeTiles(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ConsoleLogLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConsoleWindowFrame)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeedRunLabelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalyzeAll)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OptimizeTiles)->Arg(100)->ArgName("100x100")->Unit(benchmark::kMillisecond)->Iterations(3);
