@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputMapping.h"
+#include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/GameService.h"
 #include "engine/services/LogConsole.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/abilities/KittyCharacterFreeMove.h"
+#include "game/characters/presentation/ToastPlayerAnimation.h"
 #include "game/gadgets/tubes/TubeUnit.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskGooglePlay.h"
@@ -254,7 +256,23 @@ bool TouchScreenCheat::Pressed(int scancode) {
     return pressed;
 }
 
+void TouchScreenCheat::TraceSelection() {
+    engine::GameObject* selected = engine::ui::EventSystem::Get().currentSelectedGameObject();
+    if (selected == tracedSelection_.Get())
+        return;
+    tracedSelection_ = selected;
+    if (!selected || !isExpanded())
+        return;
+    engine::Transform* row = selected->transform()->parent();
+    const bool inMenu =
+        row && std::any_of(toggleGroups.begin(), toggleGroups.end(),
+                           [row](const auto& group) { return group.Get() == row->gameObject(); });
+    if (inMenu)
+        Trace("select " + engine::PlayTrace::Quote(selected->name));
+}
+
 void TouchScreenCheat::Update() {
+    TraceSelection();
     // Every key's state is taken each frame, so that a key typed into a field is never a press later.
     const bool v = Pressed(SDL_SCANCODE_V);
     const bool b = Pressed(SDL_SCANCODE_B);
@@ -323,6 +341,19 @@ void TouchScreenCheat::TriggerByName(const std::string& name, engine::ui::Button
         LevelCheat::UnlockAllSkins();
     } else if (name == "Skip") {
         LevelCheat::SkipToNextLevel();
+    } else if (name == "Outline Targets") {
+        for (engine::Outline* outline : engine::GameObject::FindObjectsOfType<engine::Outline>(true)) {
+            engine::GameObject* owner = outline->gameObject();
+            if (owner->name.find("Flip TF") != std::string::npos ||
+                owner->GetComponent<ToastPlayerAnimation>())
+                engine::Object::Destroy(outline);
+        }
+    } else if (name == "disconnect controller" || name == "reconnect controller") {
+        // Player 0 is every player here; a pad taken from it stays connected but is read by nobody,
+        // and a pad plugged in meanwhile is assigned as always.
+        if (engine::input::InputMapping* mapping = engine::input::InputMapping::TryGet())
+            for (engine::input::Controller* pad : mapping->joysticks())
+                pad->enabled = name == "reconnect controller";
     } else if (name == "Outline Render") {
         LevelCheat::SetOutlineEnable(-1);
     } else if (name == "Scene Visual") {

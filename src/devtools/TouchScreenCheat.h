@@ -64,5 +64,8 @@ public:
 private:
     void ExpandQuickScenes(engine::ui::Button* pressed);
     bool Pressed(int scancode);
+    // A move of the selection onto one of the menu's buttons, by pad, keys or opening, is traced once.
+    void TraceSelection();
     std::array<bool, 512> held_{};
+    engine::Ref<engine::GameObject> tracedSelection_;
 };

@@ -8,10 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/input/InputMapping.h"
+#include "engine/render/Outline.h"
 #include "engine/services/LogConsole.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "game/characters/presentation/ToastPlayerAnimation.h"
 #include "game/services/GameProgress.h"
 #include "game/services/VeskSave.h"
 
@@ -47,13 +49,15 @@ protected:
             engine::input::InputMapping::Get().keyboard().SetButton(key, false);
         StepFrames(1);
     }
-    std::vector<std::string> Runs() {
-        std::vector<std::string> runs;
+    std::vector<std::string> Traced(const std::string& verb) {
+        const std::string key = " menu cheat " + verb + " ";
+        std::vector<std::string> found;
         for (const std::string& line : engine::PlayTrace::Lines())
-            if (auto at = line.find(" menu cheat run "); at != std::string::npos)
-                runs.push_back(line.substr(at + 16));
-        return runs;
+            if (auto at = line.find(key); at != std::string::npos)
+                found.push_back(line.substr(at + key.size()));
+        return found;
     }
+    std::vector<std::string> Runs() { return Traced("run"); }
 };
 
 TEST_F(TouchScreenCheatTest, OutsideDeveloperModeThereIsNoMenu) {
@@ -122,6 +126,82 @@ TEST_F(TouchScreenCheatTest, QuickScenesReplaceTheirButtonAndALevelNamePlaysIt) 
     menu->TriggerByName("W03_L09", nullptr);
     EXPECT_TRUE(HasLog("World: W03, Level: L09"));
     EXPECT_EQ(loads(), std::vector<std::string>{"Scene L09|whole"});
+}
+
+TEST_F(TouchScreenCheatTest, OutlineTargetsLosesOnlyTheToastsAndFlipOutlines) {
+    TouchScreenCheat* menu = Make();
+    struct Case {
+        const char* name;
+        bool toastAnimation;
+        bool active;
+        bool destroyed;
+    };
+    const Case cases[] = {
+        {"Kitty", false, true, false},
+        {"Flip TF", false, true, true},
+        {"Toast Flip TF Arrow", false, false, true},
+        {"Toast", true, true, true},
+        {"Toast Hidden", true, false, true},
+    };
+    std::vector<engine::Ref<engine::Outline>> outlines;
+    for (const Case& c : cases) {
+        engine::GameObject* object = engine::GameObject::Create(c.name);
+        if (c.toastAnimation)
+            object->AddComponent<ToastPlayerAnimation>();
+        outlines.emplace_back(object->AddComponent<engine::Outline>());
+        object->SetActive(c.active);
+    }
+    menu->TriggerByName("Outline Targets", nullptr);
+    StepFrames(1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(outlines[i].Get() == nullptr, cases[i].destroyed) << cases[i].name;
+}
+
+TEST_F(TouchScreenCheatTest, ADisconnectedPadIsReadByNoPlayerUntilReconnected) {
+    TouchScreenCheat* menu = Make();
+    engine::input::InputMapping& mapping = engine::input::InputMapping::Get();
+    engine::input::JoystickInfo info;
+    info.id = 3;
+    info.name = "Pad";
+    engine::input::Controller& pad = mapping.AddJoystick(info);
+    engine::input::InputPlayer& player = mapping.GetPlayer();
+    const engine::input::InputAction* submit = player.catalog().Find("UI Submit");
+    ASSERT_NE(submit, nullptr);
+    const auto maps = player.ElementMapsWithAction(pad, submit->id);
+    ASSERT_FALSE(maps.empty());
+    const int button = maps[0]->elementIdentifierId;
+    auto held = [&](bool down) {
+        pad.SetButton(button, down);
+        StepFrames(1);
+        return player.GetButton("UI Submit");
+    };
+    ASSERT_TRUE(held(true));
+    held(false);
+
+    menu->TriggerByName("disconnect controller", nullptr);
+    EXPECT_FALSE(held(true)) << "a press of the taken pad";
+    held(false);
+    EXPECT_EQ(mapping.joysticks().size(), 1u) << "the pad itself stays connected";
+
+    menu->TriggerByName("reconnect controller", nullptr);
+    EXPECT_TRUE(held(true));
+    held(false);
+}
+
+TEST_F(TouchScreenCheatTest, AMoveOntoAMenuButtonIsTracedOnce) {
+    TouchScreenCheat* menu = Make();
+    engine::PlayTrace::OpenMemory();
+    auto& events = engine::ui::EventSystem::Get();
+    menu->ToggleExpand();
+    StepFrames(2);
+    events.SetSelectedGameObject(menu->buttonGrid[1][2].Get()->gameObject());
+    StepFrames(1);
+    events.SetSelectedGameObject(engine::GameObject::Create("Elsewhere"));
+    StepFrames(1);
+    menu->ToggleExpand();
+    StepFrames(1);
+    EXPECT_EQ(Traced("select"), (std::vector<std::string>{R"("Perf Overlay")", R"("Unlock All Skins")"}));
+    engine::PlayTrace::Close();
 }
 
 } // namespace
