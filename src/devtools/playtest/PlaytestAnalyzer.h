@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,10 @@ public:
 
     static std::vector<PlaytestLevelAnalyzeData> AnalyzeSession(const PlaytestSessionData& session);
     static std::optional<std::vector<PlaytestLevelAnalyzeData>> AnalyzeSession(const std::string& sessionKey);
-    static PlaytestLevelAnalyzeData AnalyzeLevel(const std::vector<PlaytestEntryData>& entries);
+    static PlaytestLevelAnalyzeData AnalyzeLevel(std::span<const PlaytestEntryData> entries);
+    static PlaytestLevelAnalyzeData AnalyzeLevel(const std::vector<PlaytestEntryData>& entries) {
+        return AnalyzeLevel(std::span<const PlaytestEntryData>(entries));
+    }
     static std::map<std::string, int64_t> AnalyzeDemo(const PlaytestSessionData& session);
     static std::string GetTimeStr(PlaytestLevelAnalyzeData::Span span) {
         return PlaytestLevelAnalyzeData::GetTimeStr(span);
