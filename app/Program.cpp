@@ -8,6 +8,7 @@
 #include "app/SceneTable.h"
 #include "devtools/LevelCheat.h"
 #include "devtools/LevelDownloader.h"
+#include "devtools/TouchScreenCheat.h"
 #include "devtools/chat/ChatConsole.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundEngine.h"
@@ -403,6 +404,7 @@ int Program::Run(const std::vector<std::string>& args) {
         LevelCheat::RegisterCommands();
         LevelDownloader::RegisterCommands(engine::LogConsole::Commands());
         ChatConsole::RegisterCommands(engine::LogConsole::Commands());
+        TouchScreenCheat::CreateAtStart();
         if (engine::Scene* first = engine::SceneManager::GetActiveScene();
             first && !DirectStartServices::IsStartUpScene(first->name))
             DirectStartServices::Make();

@@ -1,27 +1,31 @@
-// The developer tools that reach outside the game: a 64 MiB level pack downloaded from the loopback
-// into a file (goal: at least 100 MB/s, and the main thread's poll of the transfer at most 5 µs with
-// no allocation), a pack of 2,000 files of 10 KiB checked and extracted (goal: at most 1 s), and the
-// chat stream's line splitter with its piece reader (goal: at least 50 MB/s).
+// The developer tools' costs: one log line taken by the console's buffer with its window closed
+// (budget 2 us), a frame with the window open over 2,000 lines (0.5 ms, the whole headless frame
+// measured), the speed-run label's formatting of one frame (0.05 ms, allocation-free once its
+// text has grown), the summary over 1,000 stored play-test sessions of 200 entries (100 ms), and the
+// tile merge of a 100 x 100 map of four kinds (200 ms for the press).
 
-#include "devtools/LevelPack.h"
-#include "devtools/chat/DeepSeek.h"
+#include "devtools/TilesOptimization.h"
+#include "devtools/playtest/PlaytestAnalyzer.h"
+#include "devtools/playtest/PlaytestOnScreenInfo.h"
+#include "devtools/playtest/PlaytestRecorder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/services/HttpClient.h"
-#include "engine/services/ZipArchive.h"
+#include "engine/render/TileMap.h"
+#include "engine/services/LogConsole.h"
+#include "engine/ui/ConsoleWindow.h"
+#include "game/services/LevelTimer.h"
+#include "game/services/VeskSave.h"
+
 #include "support/CountingAllocator.h"
-#include "support/LoopbackHttpServer.h"
-#include "support/TestZip.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 ZURI_COUNTING_ALLOCATOR()
@@ -29,119 +33,123 @@ ZURI_COUNTING_ALLOCATOR()
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-struct Scratch {
-    fs::path folder = fs::temp_directory_path() / ("zuri-bench-devtools-" + std::to_string(::getpid()));
+struct TempEngine {
+    fs::path dir =
+        fs::temp_directory_path() / ("zuri-bench-devtools-" + std::to_string(std::random_device{}()));
     std::unique_ptr<engine::Engine> engine;
-    Scratch() {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    TempEngine() {
+        fs::create_directories(dir);
         engine::EngineConfig config;
-        config.dataDir = folder;
+        config.dataDir = dir;
+        config.headless = true;
         engine = std::make_unique<engine::Engine>(config);
     }
-    ~Scratch() {
+    ~TempEngine() {
         engine.reset();
-        fs::remove_all(folder);
+        fs::remove_all(dir);
     }
 };
 
-void BM_DownloadLoopback(benchmark::State& state) {
-    ::setenv("ZURI_NETWORK", "loopback", 1);
-    Scratch scratch;
-    engine::testing::LoopbackHttpServer server;
-    const std::size_t bytes = std::size_t(64) << 20;
-    engine::testing::LoopbackHttpServer::Answer answer;
-    answer.body.assign(bytes, 'z');
-    server.SetAnswer("/pack.zip", answer);
-    int64_t polls = 0, pollAllocations = 0;
-    Clock::duration pollTime{};
-    for (auto _ : state) {
-        engine::services::HttpRequest request;
-        request.url = server.url() + "/pack.zip";
-        request.sink = engine::services::HttpSink::File;
-        request.file = (scratch.folder / "Levels.zip").string();
-        request.sizeCap = std::size_t(512) << 20;
-        engine::services::HttpTransfer transfer = engine::services::HttpClient::Send(std::move(request));
-        for (;;) {
-            const int64_t before = zuri::testing::Allocations();
-            const Clock::time_point start = Clock::now();
-            const bool done = transfer.done();
-            benchmark::DoNotOptimize(transfer.progress());
-            pollTime += Clock::now() - start;
-            pollAllocations += zuri::testing::Allocations() - before;
-            ++polls;
-            if (done)
-                break;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        if (transfer.failure() != engine::services::HttpFailure::None)
-            state.SkipWithError(transfer.error().c_str());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
-    state.counters["poll_us"] =
-        polls ? std::chrono::duration<double, std::micro>(pollTime).count() / double(polls) : 0;
-    state.counters["allocs_per_poll"] = polls ? double(pollAllocations) / double(polls) : 0;
+void BM_ConsoleLogLine(benchmark::State& state) {
+    engine::Log::SetSink(
+        [](const engine::LogRecord& record) { benchmark::DoNotOptimize(record.line.data()); });
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    TempEngine scope;
+    engine::LogConsole::SetExists(true);
+    int64_t i = 0;
+    for (auto _ : state)
+        engine::Log::Info("a line of the game's log, number {}", ++i);
+    state.SetItemsProcessed(state.iterations());
+    engine::Log::SetSink(nullptr);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }
-BENCHMARK(BM_DownloadLoopback)
-    ->Name("BM_DownloadLoopback/64MiB")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
-void BM_ExtractPack(benchmark::State& state) {
-    using namespace engine::testing::zip_items;
-    const std::string payload(10 * 1024, 'p');
-    std::vector<Item> items;
+// The window open over a full buffer: a frame without a new line lays out only the visible rows and
+// allocates nothing.
+void BM_ConsoleWindowFrame(benchmark::State& state) {
+    engine::Log::SetSink(
+        [](const engine::LogRecord& record) { benchmark::DoNotOptimize(record.line.data()); });
+    TempEngine scope;
+    engine::ui::ConsoleWindow::Create();
     for (int64_t i = 0; i < state.range(0); ++i)
-        items.push_back(
-            File("Levels Upload/Pack " + std::to_string(i % 20) + "/L" + std::to_string(i) + "/main.zlv",
-                 payload));
-    std::string error;
-    const auto archive = engine::services::ZipArchive::FromBytes(MakeZip(items), error);
-    if (!archive) {
-        state.SkipWithError(error.c_str());
-        return;
+        engine::Log::Info("a line of the game's log, number {}", i);
+    engine::LogConsole::ShowWindow();
+    scope.engine->Step();
+    scope.engine->Step();
+    const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+    for (auto _ : state)
+        scope.engine->Step();
+    state.counters["allocations/frame"] = double(zuri::testing::AllocationsAndSlabBlocks() - before) /
+                                          double(std::max<int64_t>(1, state.iterations()));
+    engine::LogConsole::HideWindow();
+    engine::Log::SetSink(nullptr);
+}
+
+void BM_SpeedRunLabelFrame(benchmark::State& state) {
+    LevelTimer::WorldKey = "W01";
+    std::string text;
+    float seconds = 65.347f;
+    PlaytestOnScreenInfo::FormatTimes(text, true);
+    const int64_t before = zuri::testing::Allocations();
+    for (auto _ : state) {
+        LevelTimer::SpeedRunPastTime = seconds += 0.016f;
+        LevelTimer::LevelPastTime = seconds;
+        PlaytestOnScreenInfo::FormatTimes(text, true);
+        benchmark::DoNotOptimize(text.data());
     }
-    const fs::path staging = fs::temp_directory_path() / ("zuri-bench-pack-" + std::to_string(::getpid()));
+    state.counters["allocations/frame"] =
+        double(zuri::testing::Allocations() - before) / double(std::max<int64_t>(1, state.iterations()));
+}
+
+void BM_AnalyzeAll(benchmark::State& state) {
+    TempEngine scope;
+    const int sessions = int(state.range(0));
+    auto file = VeskSave::GetCache(PlaytestRecorder::FILE_PATH, false);
+    std::vector<std::string> keys;
+    const int64_t start = PlaytestTime::FromCivil(2024, 3, 5, 14, 7, 9, 0).milliseconds;
+    for (int s = 0; s < sessions; ++s) {
+        PlaytestSessionData session{{start + int64_t(s) * 1000}, {}, 0};
+        for (int e = 0; e < 200; ++e) {
+            const auto type = e % 20 == 0 ? PlaytestEntryType::Start : PlaytestEntryType(1 + e % 4);
+            session.entries.push_back(
+                {type, {start + int64_t(s) * 1000 + e * 500}, "L" + std::to_string(e / 20), 1 + e % 5});
+        }
+        keys.push_back(session.GetKey() + "_" + std::to_string(s));
+        file->Save(keys.back(), session);
+    }
+    file->Save(PlaytestRecorder::SESSION_KEY_LIST, keys);
+    VeskSave::SaveCache(PlaytestRecorder::FILE_PATH);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlaytestAnalyzer::AnalyzeAllText(keys));
+}
+
+void BM_OptimizeTiles(benchmark::State& state) {
+    const int side = int(state.range(0));
+    std::optional<TempEngine> scope;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(staging);
+        scope.reset();
+        scope.emplace();
+        engine::GameObject* root = engine::GameObject::Create(TilesOptimization::kTileMapName);
+        auto* map = root->AddComponent<engine::TileMap>();
+        std::vector<std::shared_ptr<engine::Tile>> kinds;
+        for (const char* name : {"Ground", "Rock", "Grass", "Metal"})
+            kinds.push_back(std::make_shared<engine::Tile>(engine::Tile{name, engine::Color::white()}));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                map->SetTile({x, y, 0}, kinds[size_t((x / 7 + y / 5) % 4)]);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(LevelPack::Extract(*archive, staging));
+        benchmark::DoNotOptimize(TilesOptimization::OptimizeTiles());
     }
-    fs::remove_all(staging);
-    state.counters["files"] = double(state.range(0));
+    scope.reset();
 }
-BENCHMARK(BM_ExtractPack)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_SseLines(benchmark::State& state) {
-    std::string stream;
-    while (stream.size() < (std::size_t(8) << 20))
-        stream +=
-            R"(data: {"id":"x","model":"m","created":1,"choices":[{"delta":{"content":"a piece of text"},)"
-            R"("index":0,"finish_reason":null}]})"
-            "\n\n";
-    std::vector<std::string> lines;
-    for (auto _ : state) {
-        engine::services::HttpLineSplitter splitter(DeepSeek::kMaxLineBytes);
-        lines.clear();
-        // In reads of 16 KiB, as a transfer hands them over.
-        for (std::size_t at = 0; at < stream.size(); at += 16384)
-            splitter.Feed(std::string_view(stream).substr(at, 16384), lines);
-        std::size_t content = 0;
-        for (const std::string& line : lines)
-            if (line.rfind("data: ", 0) == 0)
-                content += DeepSeek::StreamResponse::Parse(std::string_view(line).substr(6))
-                               .choices->front()
-                               .delta.content.size();
-        benchmark::DoNotOptimize(content);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
-}
-BENCHMARK(BM_SseLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+BENCHMARK(BM_ConsoleLogLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConsoleWindowFrame)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeedRunLabelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyzeAll)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OptimizeTiles)->Arg(100)->ArgName("100x100")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -48,7 +48,7 @@ std::map<std::string, std::string> PlaytestLevelAnalyzeData::GetAnalyticsData() 
             {"TotalPlayTime", fmt::format("{}", double(totalPlayTime.count()) / 1000)}};
 }
 
-PlaytestLevelAnalyzeData PlaytestAnalyzer::AnalyzeLevel(const std::vector<PlaytestEntryData>& entries) {
+PlaytestLevelAnalyzeData PlaytestAnalyzer::AnalyzeLevel(std::span<const PlaytestEntryData> entries) {
     PlaytestLevelAnalyzeData data;
     if (entries.empty())
         return data;
@@ -101,21 +101,17 @@ PlaytestLevelAnalyzeData PlaytestAnalyzer::AnalyzeLevel(const std::vector<Playte
 }
 
 std::vector<PlaytestLevelAnalyzeData> PlaytestAnalyzer::AnalyzeSession(const PlaytestSessionData& session) {
+    // Each level is the run of entries from one Start to the next, read in place.
     std::vector<PlaytestLevelAnalyzeData> result;
-    std::vector<PlaytestEntryData> block;
-    for (size_t i = 0; i < session.entries.size(); ++i) {
-        const PlaytestEntryData& entry = session.entries[i];
-        if (entry.type == PlaytestEntryType::Start) {
-            if (!block.empty())
-                result.push_back(AnalyzeLevel(block));
-            block.clear();
-            block.push_back(entry);
-        } else if (i + 1 == session.entries.size()) {
-            block.push_back(entry);
-            result.push_back(AnalyzeLevel(block));
-            block.clear();
-        } else {
-            block.push_back(entry);
+    const std::span<const PlaytestEntryData> entries(session.entries);
+    size_t begin = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].type == PlaytestEntryType::Start) {
+            if (i > begin)
+                result.push_back(AnalyzeLevel(entries.subspan(begin, i - begin)));
+            begin = i;
+        } else if (i + 1 == entries.size()) {
+            result.push_back(AnalyzeLevel(entries.subspan(begin)));
         }
     }
     return result;
@@ -184,6 +180,16 @@ void PlaytestAnalyzer::ListAll() {
 std::optional<std::string> PlaytestAnalyzer::AnalyzeAllText(const std::vector<std::string>& sessionKeys) {
     if (sessionKeys.empty())
         return std::nullopt;
+    const auto file = PlaytestRecorder::ReadFile();
+    if (!file)
+        return std::nullopt;
+    return AnalyzeAllText(sessionKeys, *file);
+}
+
+std::optional<std::string> PlaytestAnalyzer::AnalyzeAllText(const std::vector<std::string>& sessionKeys,
+                                                            const engine::save::SaveFile& file) {
+    if (sessionKeys.empty())
+        return std::nullopt;
     struct Totals {
         int plays = 0;
         Span time{0};
@@ -192,11 +198,8 @@ std::optional<std::string> PlaytestAnalyzer::AnalyzeAllText(const std::vector<st
     };
     // Plain byte order of the names, whatever the locale.
     std::map<std::string, Totals> levels;
-    const auto file = PlaytestRecorder::ReadFile();
-    if (!file)
-        return std::nullopt;
     for (const std::string& key : sessionKeys) {
-        const std::optional<PlaytestSessionData> session = PlaytestRecorder::GetSessionData(key, file.get());
+        const std::optional<PlaytestSessionData> session = PlaytestRecorder::GetSessionData(key, &file);
         if (!session)
             continue;
         for (const PlaytestLevelAnalyzeData& level : AnalyzeSession(*session)) {

@@ -5,9 +5,11 @@
 
 #include "devtools/playtest/PlaytestLevelAnalyzeData.h"
 #include "devtools/playtest/PlaytestSessionData.h"
+#include "engine/save/SaveFile.h"
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,11 +29,16 @@ public:
     // The texts the operations above log; none where they log nothing.
     static std::optional<std::string> ListAllText();
     static std::optional<std::string> AnalyzeAllText(const std::vector<std::string>& sessionKeys);
+    static std::optional<std::string> AnalyzeAllText(const std::vector<std::string>& sessionKeys,
+                                                     const engine::save::SaveFile& file);
     static std::vector<std::string> PrintSessionTexts(const PlaytestSessionData& session);
 
     static std::vector<PlaytestLevelAnalyzeData> AnalyzeSession(const PlaytestSessionData& session);
     static std::optional<std::vector<PlaytestLevelAnalyzeData>> AnalyzeSession(const std::string& sessionKey);
-    static PlaytestLevelAnalyzeData AnalyzeLevel(const std::vector<PlaytestEntryData>& entries);
+    static PlaytestLevelAnalyzeData AnalyzeLevel(std::span<const PlaytestEntryData> entries);
+    static PlaytestLevelAnalyzeData AnalyzeLevel(const std::vector<PlaytestEntryData>& entries) {
+        return AnalyzeLevel(std::span<const PlaytestEntryData>(entries));
+    }
     static std::map<std::string, int64_t> AnalyzeDemo(const PlaytestSessionData& session);
     static std::string GetTimeStr(PlaytestLevelAnalyzeData::Span span) {
         return PlaytestLevelAnalyzeData::GetTimeStr(span);

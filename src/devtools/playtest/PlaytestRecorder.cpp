@@ -40,17 +40,22 @@ void PlaytestRecorder::Awake() {
     const auto file = ReadFile();
     if (!file)
         return;
-    if (file->KeyExists(SESSION_KEY_LIST) &&
-        file->TagOf(SESSION_KEY_LIST) != engine::save::SaveCodec<std::vector<std::string>>::tag) {
+    sessionKeyList = ReadKeyList(*file);
+}
+
+std::vector<std::string> PlaytestRecorder::ReadKeyList(const engine::save::SaveFile& file) {
+    if (!file.KeyExists(SESSION_KEY_LIST))
+        return {};
+    if (file.TagOf(SESSION_KEY_LIST) != engine::save::SaveCodec<std::vector<std::string>>::tag) {
         engine::Log::Error("The play-test file {} holds {} of another type; it reads as empty", FILE_PATH,
                            SESSION_KEY_LIST);
-        return;
+        return {};
     }
     try {
-        sessionKeyList = file->Load<std::vector<std::string>>(SESSION_KEY_LIST, {});
+        return file.Load<std::vector<std::string>>(SESSION_KEY_LIST, {});
     } catch (const std::exception& error) {
         engine::Log::Error("The play-test file {} cannot be read: {}", FILE_PATH, error.what());
-        sessionKeyList.clear();
+        return {};
     }
 }
 

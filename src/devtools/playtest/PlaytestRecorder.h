@@ -54,6 +54,9 @@ public:
     // The play-test file as it is on disk, read without writing it back; null, with one error, when
     // it cannot be read.
     static std::shared_ptr<engine::save::SaveFile> ReadFile();
+    // The stored session keys, oldest first; empty, with one error, when the list is of another type
+    // or damaged.
+    static std::vector<std::string> ReadKeyList(const engine::save::SaveFile& file);
     // The open session, else the stored session of the last key.
     std::optional<PlaytestSessionData> GetLastSessionData() const;
     void Print() const;

@@ -1,5 +1,6 @@
 #include "devtools/DeveloperSettings.h"
 #include "support/EngineTest.h"
+#include "support/FuzzCorpus.h"
 
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,32 @@ TEST_F(DeveloperSettingsOutsideTest, KeysInAFileOthersMayReadAreIgnoredWithoutNa
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(DeveloperSettings::kFile), std::string::npos);
         EXPECT_EQ(warnings[0].find("secret-key-value"), std::string::npos);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The fuzz target's corpus: a usable code is taken, anything else is one warning (naming the member
+// where there is one) and the default.
+TEST_F(DeveloperSettingsTest, TheSettingsCorpusReplaysWithTheDefaultForEveryFault) {
+    const auto files = engine::testing::ReadFuzzCorpus("developer_settings");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        ClearLogs();
+        std::filesystem::create_directories(dataDir() / "developer");
+        std::ofstream(dataDir() / DeveloperSettings::kFile, std::ios::binary | std::ios::trunc) << file.bytes;
+        const int32_t code = DeveloperSettings::Read(dataDir(), nullptr).developerCode;
+        if (file.name == "code.json") {
+            EXPECT_EQ(code, 4242);
+        } else {
+            EXPECT_EQ(code, DeveloperSettings::kDefaultDeveloperCode) << file.name;
+            EXPECT_EQ(CountLogs("", engine::LogLevel::Warning), 1) << file.name;
+            if (file.name != "malformed.json") {
+                EXPECT_EQ(CountLogs("developerCode", engine::LogLevel::Warning), 1) << file.name;
+            }
+        }
     }
 }
 

@@ -201,3 +201,48 @@ TEST_F(PlaytestTest, DamagedRecordsReadAsEmptyOrDropWhatCannotBeRead) {
 }
 
 } // namespace
+
+namespace {
+
+// The two sessions of the play-test scenario's data folder.
+std::vector<PlaytestSessionData> ScenarioSessions() {
+    return {PlaytestSessionData{At(0),
+                                {Entry(Type::Start, 0, 1, "L01"), Entry(Type::EnterBound, 30, 2, "L01"),
+                                 Entry(Type::Death, 40, 2, "L01"), Entry(Type::Finish, 80, 2, "L01")},
+                                0},
+            PlaytestSessionData{At(86400),
+                                {Entry(Type::Start, 86400, 1, "L02"), Entry(Type::Reset, 86410, 1, "L02"),
+                                 Entry(Type::Finish, 86425, 1, "L02")},
+                                0}};
+}
+
+TEST_F(PlaytestTest, TheScenariosFileIsWhatTheSaveLibraryWritesForItsSessions) {
+    WriteSessions(ScenarioSessions());
+    std::ifstream committed(std::filesystem::path(ZURI_SOURCE_DIR) /
+                            "tests/fixtures/scenarios/console/playtest/Save V2/Playtest Raw.es3");
+    EXPECT_EQ(FileText(), std::string(std::istreambuf_iterator<char>(committed), {}));
+}
+
+} // namespace
+
+#include "fuzz/PlaytestRecordsFuzz.h"
+#include "support/FuzzCorpus.h"
+
+namespace {
+
+// The fuzz target's corpus: every input runs through the readers, a damaged one ("bad-*") is refused.
+TEST_F(PlaytestTest, TheRecordsCorpusReplaysWithoutAFailure) {
+    const auto files = engine::testing::ReadFuzzCorpus("playtest_records");
+    ASSERT_FALSE(files.empty());
+    for (const auto& [name, bytes, damaged] : files) {
+        ClearLogs();
+        // Its second session has no readable time: one error for each reader that asks for it.
+        if (name == "odd-records.es3") {
+            ExpectError("Session_b");
+            ExpectError("Session_b");
+        }
+        EXPECT_EQ(zurifuzz::FuzzPlaytestRecords(bytes), !damaged) << name;
+    }
+}
+
+} // namespace
