@@ -721,8 +721,8 @@ TEST_F(LdGridToolsTest, TEditsTheSelectedUnitsFirstTextAsOneStep) {
     engine::Dispatch(nullptr, LDEvent::UndoCommand);
     StepFrames(1);
     EXPECT_EQ(history()->commandIndex(), steps);
-    // The text is empty again.
     EXPECT_EQ(dialog->GetProperty(key), "");
+    EXPECT_EQ(Content(), before) << "the entry the typing added goes too";
     engine::Dispatch(nullptr, LDEvent::RedoCommand);
     StepFrames(1);
     EXPECT_EQ(Content(), after);
