@@ -22,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -794,3 +795,35 @@ TEST_F(LdGridToolsTest, AChainStepsOneTileAFrameGoesVerticalOnAnExactDiagonalAnd
 }
 
 } // namespace
+
+// A chain stops growing at 250 tiles: the cursor held past its end grows nothing and says so once
+// for each cell it enters, and the release keeps the whole chain as one step.
+TEST_F(LdGridToolsTest, AChainStopsAtItsLongestAndSaysSoForEachCellEntered) {
+    Choose(UnitType::TubeBody);
+    Move({-260, 14});
+    Down();
+    SplineEditTool* chain = loop->splineEditTool.Get();
+    ASSERT_NE(chain, nullptr);
+    Move({260, 14});
+    for (int frame = 0; frame < 600 && !chain->reachMaxCount(); ++frame)
+        StepFrames(1);
+    ASSERT_EQ(chain->coordinateList.size(), size_t(SplineEditTool::maxCoordCount));
+    auto maxNotices = [&] {
+        const std::vector<std::string> lines = TraceOf("notice");
+        return std::count(lines.begin(), lines.end(), "notice \"Reach max length\"");
+    };
+    const auto before = maxNotices();
+    StepFrames(4);
+    EXPECT_EQ(chain->coordinateList.size(), size_t(SplineEditTool::maxCoordCount));
+    EXPECT_EQ(maxNotices(), before) << "a cursor at rest says nothing more";
+    Move({261, 14});
+    Move({262, 15});
+    EXPECT_EQ(maxNotices(), before + 2);
+    EXPECT_EQ(chain->coordinateList.size(), size_t(SplineEditTool::maxCoordCount));
+    const int steps = history()->commandIndex();
+    Up();
+    EXPECT_EQ(history()->commandIndex(), steps + 1);
+    Unit* tube = UnitAt({-258, 14});
+    ASSERT_NE(tube, nullptr);
+    EXPECT_EQ(Tiles(tube).size(), size_t(SplineEditTool::maxCoordCount));
+}
