@@ -827,3 +827,22 @@ TEST_F(LdGridToolsTest, AChainStopsAtItsLongestAndSaysSoForEachCellEntered) {
     ASSERT_NE(tube, nullptr);
     EXPECT_EQ(Tiles(tube).size(), size_t(SplineEditTool::maxCoordCount));
 }
+
+// A painted unit smaller than its least size (a sealed gate is at least 2 x 2) is refused with the
+// size in the notice, leaving no unit and no step; at that size it is kept.
+TEST_F(LdGridToolsTest, APaintBelowTheUnitsLeastSizeSaysItAndLeavesNothing) {
+    Choose(UnitType::SealedGate);
+    const int steps = history()->commandIndex();
+    const uint64_t content = Content();
+    for (const auto& [from, to] : {std::pair{Vector2Int(4, 4), Vector2Int(4, 4)}, {{8, 4}, {12, 4}}}) {
+        Drag(from, to);
+        EXPECT_EQ(TraceOf("notice").back(), "notice \"Min size: (2, 2)\"");
+        EXPECT_EQ(UnitAt(from), nullptr);
+        EXPECT_EQ(history()->commandIndex(), steps);
+        EXPECT_EQ(Content(), content);
+    }
+    Drag({4, 4}, {5, 5});
+    EXPECT_EQ(history()->commandIndex(), steps + 1);
+    ASSERT_NE(UnitAt({5, 5}), nullptr);
+    EXPECT_EQ(UnitAt({5, 5})->type, UnitType::SealedGate);
+}
