@@ -4,11 +4,12 @@
 // with its 576 x 324 thumbnail (the frames from the save's request to the camera put back), the
 // play-test's start behind the curtain and its end, and opening the level from the browse screen up to
 // the edit state; then one step of each grid gesture (a place, a paint or drag step, an erase step, a
-// cursor jump with its trail, an idle frame with a unit selected). The argument is the level's unit
-// count.
+// cursor jump with its trail, an idle frame with a unit selected, a step at the end of a 250-tile
+// tube). The argument is the level's unit count.
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
@@ -33,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -399,8 +401,44 @@ void BM_EditorIdleFrameSelected(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 
+void BM_SplineHoldStep(benchmark::State& state) {
+    GridRun run(size_t(state.range(0)));
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    // A tube drawn along a free row to its longest (250 tiles of 2 cells), the pointer then moved a
+    // tile back and forth at its end: each step takes the last tile back or lays it again.
+    run.Choose(UnitType::TubeBody);
+    PointAt({-300, kFreeRow});
+    run.StepFrames(1);
+    run.Button(true);
+    PointAt({220, kFreeRow});
+    SplineEditTool* spline = run.loop()->splineEditTool.Get();
+    if (!spline || !run.StepUntil([&] { return spline->reachMaxCount(); })) {
+        state.SkipWithError(("the tube did not reach its longest: " +
+                             std::to_string(spline ? spline->coordinateList.size() : 0) + " tiles, state " +
+                             std::to_string(int(run.loop()->operatingState)))
+                                .c_str());
+        return;
+    }
+    bool back = true;
+    size_t shortest = spline->coordinateList.size(), longest = shortest;
+    for (auto _ : state) {
+        PointAt({back ? 194 : 220, kFreeRow});
+        back = !back;
+        run.engine->Step();
+        shortest = std::min(shortest, spline->coordinateList.size());
+        longest = std::max(longest, spline->coordinateList.size());
+    }
+    if (longest != SplineEditTool::maxCoordCount || shortest + 4 < longest)
+        state.SkipWithError("the tube's end was not stepped a tile at a time");
+    state.counters["tiles"] = double(longest);
+}
+
 BENCHMARK(BM_PlaceUnit)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintHoldStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SplineHoldStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveDragStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EraseStep)->Arg(5000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorTrail)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);

@@ -211,11 +211,27 @@ void PhysicsWorld2D::ResolveBody(Collider2D& collider) {
     }
 }
 
+void PhysicsWorld2D::BodyAdded(const Rigidbody2D& body) {
+    QueueBelow(*body.gameObject());
+}
+
+// Queued as moved: the Sync that rebuilds them looks their body up again, and a collider that goes
+// before that Sync leaves the queue with it.
+void PhysicsWorld2D::QueueBelow(const GameObject& object) {
+    for (const auto& component : object.components())
+        if (auto* collider = PartOf<Collider2D>(component.get()))
+            MarkMoved(*collider);
+    for (const auto& child : object.children())
+        if (child)
+            QueueBelow(*child);
+}
+
 void PhysicsWorld2D::ForgetBody(const Rigidbody2D& body) {
-    bodiesChanged_ = true;
     for (Collider2D* collider : bodied_)
-        if (collider->body_ == &body)
+        if (collider->body_ == &body) {
             collider->body_ = nullptr;
+            MarkMoved(*collider);
+        }
 }
 
 void PhysicsWorld2D::DropBody(Collider2D& collider) {

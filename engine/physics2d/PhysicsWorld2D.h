@@ -43,9 +43,12 @@ public:
     void Sync();
     // How many collider shapes Sync has rebuilt since the world was made.
     int64_t rebuildCount() const { return rebuilds_; }
-    // A body came or went: the next Sync looks every collider's body up again.
+    // A body came or went somewhere unknown: the next Sync looks every collider's body up again.
     void BodiesChanged() { bodiesChanged_ = true; }
-    // A body is being removed: no collider keeps it, and the next Sync looks again.
+    // A body came: only the colliders on its object and below can have it as their nearest, so only
+    // they are looked up again at the next Sync (a crate placed in a big level costs its own colliders).
+    void BodyAdded(const Rigidbody2D& body);
+    // A body is being removed: no collider keeps it, and those that had it look again at the next Sync.
     void ForgetBody(const Rigidbody2D& body);
     // The broadphase, with every removed collider's entry gone.
     const b2DynamicTree& tree() {
@@ -90,6 +93,7 @@ private:
     // Its body as of now; kept in the list of colliders with a body.
     void ResolveBody(Collider2D& collider);
     void DropBody(Collider2D& collider);
+    void QueueBelow(const GameObject& object);
     static void OnPoseChanged(Transform& transform);
 
     struct Pair {

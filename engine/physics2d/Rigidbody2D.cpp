@@ -33,16 +33,12 @@ PhysicsWorld2D* World() {
     return engine ? engine->FindModule<PhysicsWorld2D>() : nullptr;
 }
 
-// The colliders below look their body up again at the next sync.
-void BodiesChanged() {
-    if (PhysicsWorld2D* world = World())
-        world->BodiesChanged();
-}
-
 } // namespace
 
+// The colliders below look their body up again at the next sync.
 void Rigidbody2D::OnEngineEnable() {
-    BodiesChanged();
+    if (PhysicsWorld2D* world = World())
+        world->BodyAdded(*this);
 }
 
 void Rigidbody2D::OnEngineDisable() {

@@ -5,6 +5,9 @@
 #include "engine/render/Texture.h"
 #include "engine/text/TextDrawing.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,6 +18,22 @@ namespace engine {
 namespace {
 // Enough for every drawer of a busy scene and its cameras; more are let go.
 constexpr size_t kPooledLists = 64;
+
+// A command takes whichever list the pool gives; one that outgrows it trades it for a larger pooled
+// list before growing its own, so that a drawer whose list is long every frame (a trail) finds the
+// capacity it grew once instead of growing a short list again.
+template <class List>
+void TradeForLargerList(std::vector<List>& pool, List& mine) {
+    auto larger = pool.end();
+    for (auto it = pool.begin(); it != pool.end(); ++it)
+        if (it->capacity() > mine.size() && (larger == pool.end() || it->capacity() > larger->capacity()))
+            larger = it;
+    if (larger == pool.end())
+        return;
+    larger->assign(std::make_move_iterator(mine.begin()), std::make_move_iterator(mine.end()));
+    mine.clear();
+    std::swap(*larger, mine);
+}
 } // namespace
 
 std::vector<std::vector<DrawCommand::Primitive>>& DrawCommand::Pool() {
@@ -32,10 +51,19 @@ DrawCommand::DrawCommand(Camera* camera, RenderStage stage) : camera_(camera), s
 
 void DrawCommand::Recycle() {
     auto& pool = Pool();
-    if (pool.size() >= kPooledLists || primitives_.capacity() == 0)
+    if (primitives_.capacity() == 0)
         return;
     primitives_.clear();
-    pool.push_back(std::move(primitives_));
+    if (pool.size() < kPooledLists) {
+        pool.push_back(std::move(primitives_));
+    } else {
+        // A full pool lets its smallest list go, so that the capacity a long drawer grew stays.
+        auto smallest = std::min_element(pool.begin(), pool.end(), [](const auto& a, const auto& b) {
+            return a.capacity() < b.capacity();
+        });
+        if (smallest->capacity() < primitives_.capacity())
+            *smallest = std::move(primitives_);
+    }
     primitives_ = {};
 }
 
@@ -73,8 +101,12 @@ void DrawCommand::Close() {
         return;
     open_ = false;
     RenderSystem* system = RenderSystem::TryGet();
-    if (!system || primitives_.empty() || !camera_)
+    // A command that draws nothing hands its pooled list straight back: let go, the capacity that
+    // another drawer grew would be allocated again the next frame.
+    if (!system || primitives_.empty() || !camera_) {
+        Recycle();
         return;
+    }
     DrawCommand closed(std::move(*this));
     closed.open_ = false;
     system->Enqueue(std::move(closed));
@@ -90,6 +122,8 @@ DrawCommand::Primitive& DrawCommand::Add(Kind kind, Vector3 a) {
     p.thickness = thickness;
     p.dash = dash;
     p.a = a;
+    if (primitives_.size() == primitives_.capacity())
+        TradeForLargerList(Pool(), primitives_);
     primitives_.push_back(std::move(p));
     return primitives_.back();
 }

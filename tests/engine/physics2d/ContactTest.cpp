@@ -88,6 +88,23 @@ TEST_F(Contacts2D, ExitThenEnterThenStayInPairOrder) {
     EXPECT_EQ(Frame(), Journal{});
 }
 
+// A body that comes or goes after the colliders below it: they take it as their nearest at the next
+// frame, and give it up when it goes, whichever of the two objects it sits on.
+TEST_F(Contacts2D, BodiesAddedAndRemovedLaterReachTheCollidersBelow) {
+    auto* carrier = GameObject::Create("carrier");
+    Box("P", {0, 0})->transform()->SetParent(carrier->transform());
+    Box("S", {0.9f, 0});
+    EXPECT_EQ(Frame(), Journal{}) << "two static colliders never meet";
+    for (GameObject* holder : {carrier, GameObject::Find("P")}) {
+        auto* body = holder->AddComponent<Rigidbody2D>();
+        body->bodyType = RigidbodyType2D::Kinematic;
+        EXPECT_EQ(Frame(), (Journal{"P Enter S", "S Enter P", "P Stay S", "S Stay P"})) << holder->name;
+        DestroyImmediate(body);
+        EXPECT_EQ(Frame(), (Journal{"P Exit S", "S Exit P"})) << holder->name;
+        EXPECT_EQ(Frame(), Journal{}) << holder->name;
+    }
+}
+
 TEST_F(Contacts2D, TriggersAndCollisionNormals) {
     auto* player = Box("P", {0, 0.95f}, true);
     Box("G", {0, 0});

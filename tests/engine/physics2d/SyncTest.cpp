@@ -2,6 +2,7 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "support/EngineTest.h"
 
 #include <box2d/b2_dynamic_tree.h>
@@ -95,6 +96,18 @@ TEST_F(Sync2D, OnlyWhatMovedIsRebuilt) {
     // A collider moved to a new parent follows that parent.
     EXPECT_EQ(RebuiltBy([&] { boxes[9]->transform()->SetParent(parent->transform(), false); }), 1);
     EXPECT_EQ(RebuiltBy([&] { parent->transform()->SetPosition({12.5f, 33, 0}); }), 4);
+    ExpectSameAsFullRebuild();
+}
+
+// A body added or removed among a thousand static colliders looks up only the colliders that can
+// have it as their nearest: those on its object and below.
+TEST_F(Sync2D, ABodyComingOrGoingLooksUpOnlyTheCollidersBelowIt) {
+    Rigidbody2D* body = nullptr;
+    EXPECT_EQ(RebuiltBy([&] { body = parent->AddComponent<Rigidbody2D>(); }), 3);
+    EXPECT_EQ(RebuiltBy([&] { DestroyImmediate(body); }), 3);
+    EXPECT_EQ(RebuiltBy([&] { body = plain->AddComponent<Rigidbody2D>(); }), 0);
+    EXPECT_EQ(RebuiltBy([&] { DestroyImmediate(body); }), 0);
+    EXPECT_EQ(RebuiltBy([&] { body = boxes[500]->gameObject()->AddComponent<Rigidbody2D>(); }), 1);
     ExpectSameAsFullRebuild();
 }
 

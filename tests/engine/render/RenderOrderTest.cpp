@@ -5,6 +5,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Volume.h"
+#include "support/CountingAllocator.h"
 #include "support/EngineTest.h"
 
 #include <functional>
@@ -148,6 +149,30 @@ TEST_F(RenderOrderTest, CallbacksRunBeforePostProcessingOnTheNullBackEnd) {
     std::vector<std::string> expected = {"clear", "callback", "DrawCommand", "post-processing"};
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(std::string(RenderSystem::Get().backend().kind()), "null");
+}
+
+// The commands of a frame share pooled primitive lists: a command that draws nothing gives its list
+// back, and a long drawer trades a short list for the long one it grew, so that the same drawing
+// every frame allocates nothing once the lists have grown, whatever order the pool hands them out.
+TEST_F(RenderOrderTest, SteadyDrawingReusesThePrimitiveListsItGrew) {
+    MakeCamera("Camera", 0);
+    int64_t allocations = 0;
+    int frame = 0;
+    RenderSystem::Get().AddCallback(RenderStage::BeforePostProcessing, [&](Camera& c) {
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        { DrawCommand nothing(&c); }
+        DrawCommand small(&c);
+        small.Disc({0, 0, 0}, 1);
+        DrawCommand hidden(&c);
+        DrawCommand trail(&c);
+        for (int i = 0; i < 100 + frame % 2; ++i)
+            trail.RectangleBorder({float(i), 0, 0}, 1, 1);
+        if (++frame > 4)
+            allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+    });
+    StepFrames(14);
+    EXPECT_EQ(frame, 14);
+    EXPECT_EQ(allocations, 0) << "over ten frames after the first four";
 }
 
 TEST_F(RenderOrderTest, VolumeWeightScalesTheOverlay) {

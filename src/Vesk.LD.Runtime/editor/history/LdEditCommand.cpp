@@ -147,12 +147,12 @@ void LdEditCommandVector3DataChange::Undo() {
 
 void LdEditCommandPropertyDataChange::Excute() {
     if (LdEditCommandManager* history = manager())
-        history->ExcutePropertyData(uid, key, newData);
+        history->ExcutePropertyData(uid, key, newData, textsKnown ? &newTexts : nullptr);
     Notify("Redo property data");
 }
 
 void LdEditCommandPropertyDataChange::Undo() {
     if (LdEditCommandManager* history = manager())
-        history->ExcutePropertyData(uid, key, oldData);
+        history->ExcutePropertyData(uid, key, oldData, textsKnown ? &oldTexts : nullptr);
     Notify("Undo property data");
 }

@@ -138,6 +138,11 @@ public:
     std::string key;
     std::string oldData;
     std::string newData;
+    // The unit's whole text record before and after, when the recorder knew it: a text typed where
+    // there was none leaves an entry an undo must take away again, not merely empty.
+    bool textsKnown = false;
+    std::shared_ptr<UnitStringDict> oldTexts;
+    std::shared_ptr<UnitStringDict> newTexts;
     void Excute() override;
     void Undo() override;
 };

@@ -423,6 +423,21 @@ LdEditCommand* LdEditCommandManager::RecordPropertyDataChange(int32_t uid, std::
     return AddCommand(std::move(command));
 }
 
+LdEditCommand*
+LdEditCommandManager::RecordPropertyDataChange(int32_t uid, std::string key, std::string oldData,
+                                               std::string newData,
+                                               const std::shared_ptr<UnitStringDict>& textsBefore) {
+    auto* command =
+        static_cast<LdEditCommandPropertyDataChange*>(RecordPropertyDataChange(uid, key, oldData, newData));
+    if (!command)
+        return nullptr;
+    command->textsKnown = true;
+    command->oldTexts = textsBefore ? std::make_shared<UnitStringDict>(*textsBefore) : nullptr;
+    if (const Unit* unit = FindUnit(uid); unit && unit->unitData.stringDict)
+        command->newTexts = std::make_shared<UnitStringDict>(*unit->unitData.stringDict);
+    return command;
+}
+
 // ---- Appliers ----------------------------------------------------------------------------------
 
 void LdEditCommandManager::ExcuteInstantiateUnit(const UnitData& record) {
@@ -547,9 +562,15 @@ void LdEditCommandManager::ExcuteVector3Data(int32_t uid,
         unit->SetVec3s(data ? std::make_shared<std::vector<engine::Vector3>>(*data) : nullptr);
 }
 
-void LdEditCommandManager::ExcutePropertyData(int32_t uid, const std::string& key, const std::string& data) {
-    if (Unit* unit = FindUnit(uid))
-        unit->SetProperty(key, data);
+void LdEditCommandManager::ExcutePropertyData(int32_t uid, const std::string& key, const std::string& data,
+                                              const std::shared_ptr<UnitStringDict>* texts) {
+    Unit* unit = FindUnit(uid);
+    if (!unit)
+        return;
+    unit->SetProperty(key, data);
+    // A copy: the history never shares a container with a unit.
+    if (texts)
+        unit->unitData.stringDict = *texts ? std::make_shared<UnitStringDict>(**texts) : nullptr;
 }
 
 const engine::ListenerTable& LdEditCommandManager::Listeners() const {

@@ -56,6 +56,11 @@ public:
                                            const std::shared_ptr<std::vector<engine::Vector3>>& newData);
     LdEditCommand* RecordPropertyDataChange(int32_t uid, std::string key, std::string oldData,
                                             std::string newData);
+    // The same, given the unit's text record of before the change (none for none): undo gives that
+    // record back exactly, and redo the one the unit holds now.
+    LdEditCommand* RecordPropertyDataChange(int32_t uid, std::string key, std::string oldData,
+                                            std::string newData,
+                                            const std::shared_ptr<UnitStringDict>& textsBefore);
     // In a batch the command joins it; otherwise it is the next step and the bar hears of it.
     LdEditCommand* AddCommand(std::unique_ptr<LdEditCommand> command);
     void RemoveCommandsAfterIndex();
@@ -95,7 +100,9 @@ public:
     void ExcuteToggleButton(int32_t uid, const std::string& toggleKey, int newIndex);
     void ExcuteMoveSplineHead(int32_t uid, const std::vector<GridRect>& list);
     void ExcuteVector3Data(int32_t uid, const std::optional<std::vector<engine::Vector3>>& data);
-    void ExcutePropertyData(int32_t uid, const std::string& key, const std::string& data);
+    // With `texts`, the unit's text record becomes a copy of it (none for none) after the property.
+    void ExcutePropertyData(int32_t uid, const std::string& key, const std::string& data,
+                            const std::shared_ptr<UnitStringDict>* texts = nullptr);
     // The target uids of a trigger source in slot order (0 for a slot whose target is gone).
     static std::vector<int32_t> TargetUids(Unit& source);
 

@@ -106,11 +106,15 @@ void LdDialogManager::OnTextInputSubmit(std::string key, std::optional<std::stri
         if (!unit)
             return;
         const std::string oldData = unit->GetProperty(textInputKey).value_or("");
+        // The whole text record too: its undo takes away an entry the typing added.
+        const std::shared_ptr<UnitStringDict> textsBefore =
+            unit->unitData.stringDict ? std::make_shared<UnitStringDict>(*unit->unitData.stringDict)
+                                      : nullptr;
         unit->SetProperty(textInputKey, newText);
         // The unit may normalise what was typed: the history keeps what it holds now.
         const std::string newData = unit->GetProperty(textInputKey).value_or("");
         if (auto* history = engine::GameObject::FindObjectOfType<LdEditCommandManager>())
-            history->RecordPropertyDataChange(unit->uid(), textInputKey, oldData, newData);
+            history->RecordPropertyDataChange(unit->uid(), textInputKey, oldData, newData, textsBefore);
     }
 }
 

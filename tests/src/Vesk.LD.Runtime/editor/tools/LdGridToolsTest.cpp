@@ -22,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -721,8 +722,8 @@ TEST_F(LdGridToolsTest, TEditsTheSelectedUnitsFirstTextAsOneStep) {
     engine::Dispatch(nullptr, LDEvent::UndoCommand);
     StepFrames(1);
     EXPECT_EQ(history()->commandIndex(), steps);
-    // The text is empty again.
     EXPECT_EQ(dialog->GetProperty(key), "");
+    EXPECT_EQ(Content(), before) << "the entry the typing added goes too";
     engine::Dispatch(nullptr, LDEvent::RedoCommand);
     StepFrames(1);
     EXPECT_EQ(Content(), after);
@@ -794,3 +795,54 @@ TEST_F(LdGridToolsTest, AChainStepsOneTileAFrameGoesVerticalOnAnExactDiagonalAnd
 }
 
 } // namespace
+
+// A chain stops growing at 250 tiles: the cursor held past its end grows nothing and says so once
+// for each cell it enters, and the release keeps the whole chain as one step.
+TEST_F(LdGridToolsTest, AChainStopsAtItsLongestAndSaysSoForEachCellEntered) {
+    Choose(UnitType::TubeBody);
+    Move({-260, 14});
+    Down();
+    SplineEditTool* chain = loop->splineEditTool.Get();
+    ASSERT_NE(chain, nullptr);
+    Move({260, 14});
+    for (int frame = 0; frame < 600 && !chain->reachMaxCount(); ++frame)
+        StepFrames(1);
+    ASSERT_EQ(chain->coordinateList.size(), size_t(SplineEditTool::maxCoordCount));
+    auto maxNotices = [&] {
+        const std::vector<std::string> lines = TraceOf("notice");
+        return std::count(lines.begin(), lines.end(), "notice \"Reach max length\"");
+    };
+    const auto before = maxNotices();
+    StepFrames(4);
+    EXPECT_EQ(chain->coordinateList.size(), size_t(SplineEditTool::maxCoordCount));
+    EXPECT_EQ(maxNotices(), before) << "a cursor at rest says nothing more";
+    Move({261, 14});
+    Move({262, 15});
+    EXPECT_EQ(maxNotices(), before + 2);
+    EXPECT_EQ(chain->coordinateList.size(), size_t(SplineEditTool::maxCoordCount));
+    const int steps = history()->commandIndex();
+    Up();
+    EXPECT_EQ(history()->commandIndex(), steps + 1);
+    Unit* tube = UnitAt({-258, 14});
+    ASSERT_NE(tube, nullptr);
+    EXPECT_EQ(Tiles(tube).size(), size_t(SplineEditTool::maxCoordCount));
+}
+
+// A painted unit smaller than its least size (a sealed gate is at least 2 x 2) is refused with the
+// size in the notice, leaving no unit and no step; at that size it is kept.
+TEST_F(LdGridToolsTest, APaintBelowTheUnitsLeastSizeSaysItAndLeavesNothing) {
+    Choose(UnitType::SealedGate);
+    const int steps = history()->commandIndex();
+    const uint64_t content = Content();
+    for (const auto& [from, to] : {std::pair{Vector2Int(4, 4), Vector2Int(4, 4)}, {{8, 4}, {12, 4}}}) {
+        Drag(from, to);
+        EXPECT_EQ(TraceOf("notice").back(), "notice \"Min size: (2, 2)\"");
+        EXPECT_EQ(UnitAt(from), nullptr);
+        EXPECT_EQ(history()->commandIndex(), steps);
+        EXPECT_EQ(Content(), content);
+    }
+    Drag({4, 4}, {5, 5});
+    EXPECT_EQ(history()->commandIndex(), steps + 1);
+    ASSERT_NE(UnitAt({5, 5}), nullptr);
+    EXPECT_EQ(UnitAt({5, 5})->type, UnitType::SealedGate);
+}
