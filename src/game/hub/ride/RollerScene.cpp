@@ -274,6 +274,8 @@ void BuildRider(const RollerCourse& course, Built& built) {
         camera->clearFlags = engine::CameraClearFlags::SolidColor;
         camera->backgroundColor = course.fogColor;
         manager->cams.emplace_back(eye);
+        if (static_cast<int>(i) + 1 == RollerZuriPlayer::kEndingCam)
+            animation->endingCamera = camera;
         // The ride's own first camera until its first camera event.
         eye->SetActive(i == 0);
     }

@@ -6,6 +6,7 @@
 #include "engine/audio/SoundEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayTrace.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Easing.h"
 #include "game/characters/presentation/KittyModel.h"
@@ -334,8 +335,10 @@ void RollerZuriAnimation::StretchFOV() {
     engine::Tween& tween = TweenExt::Tween(this, fovStretchValue, target)
                                .SetTime(kStretchTime)
                                .SetOnUpdate([self](float value) {
-                                   if (RollerZuriAnimation* animation = self.Get())
+                                   if (RollerZuriAnimation* animation = self.Get()) {
                                        animation->fovStretchValue = value;
+                                       animation->SetDollyZoomFOV(value);
+                                   }
                                })
                                .SetOnComplete([self] {
                                    if (RollerZuriAnimation* animation = self.Get())
@@ -354,8 +357,10 @@ void RollerZuriAnimation::StretchFOVEnd() {
     engine::Tween& decay = TweenExt::Tween(this, fovStretchValue, 0.0f)
                                .SetTime(kStretchDecayTime)
                                .SetOnUpdate([self](float value) {
-                                   if (RollerZuriAnimation* animation = self.Get())
+                                   if (RollerZuriAnimation* animation = self.Get()) {
                                        animation->fovStretchValue = value;
+                                       animation->SetDollyZoomFOV(value);
+                                   }
                                });
     TweenExt::setTweenId(decay, fovTween);
 }
@@ -372,6 +377,7 @@ void RollerZuriAnimation::Launch() {
         TweenExt::TweenLocalPosZ(stretch, endingMoveZ, 0.6f)
             .SetEase(engine::Easing::InCubic)
             .SetOnComplete([] { ScreenShake::HeavyShake(); });
+    RecoverFOV();
     engine::Ref<RollerZuriAnimation> self(this);
     TweenExt::After(gameObject(), kFinishDelay, [self] {
         RollerZuriAnimation* animation = self.Get();
@@ -382,4 +388,34 @@ void RollerZuriAnimation::Launch() {
         if (RollerZuriPlayer* rider = animation->player.Get())
             rider->FinishRoller();
     });
+}
+
+void RollerZuriAnimation::SetDollyZoomFOV(float lerp) {
+    if (engine::Camera* camera = endingCamera.Get())
+        camera->fieldOfView = GameUtil::Lerp(dollyZoomRange, lerp);
+}
+
+void RollerZuriAnimation::RecoverFOV() {
+    engine::Ref<RollerZuriAnimation> self(this);
+    engine::Tween& recover = TweenExt::Tween(this, fovStretchValue, 0.0f)
+                                 .SetTime(1)
+                                 .SetDelay(0.15f)
+                                 .SetEase(engine::Easing::OutElastic)
+                                 .SetOnUpdate([self](float value) {
+                                     if (RollerZuriAnimation* animation = self.Get()) {
+                                         animation->fovStretchValue = value;
+                                         animation->SetDollyZoomFOV(value);
+                                     }
+                                 });
+    TweenExt::setTweenId(recover, recoverTween);
+}
+
+void RollerZuriAnimation::Update() {
+    engine::GameObject* shadow = shadowDisc.Get();
+    const engine::Transform* zuri = zuriTF.Get();
+    if (!shadow || !zuri)
+        return;
+    const float size =
+        GameUtil::Lerp(shadowRadiusRange, GameUtil::InverseLerp(shadowHeightRange, zuri->localPosition().y));
+    shadow->transform()->SetLocalScale({size, size, size});
 }

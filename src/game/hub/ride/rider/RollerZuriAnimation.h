@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Animator.h"
 #include "engine/tween/AnimationCurve.h"
@@ -27,8 +28,9 @@ class RollerSFX;
 class RollerZuriPlayer;
 
 namespace engine {
+class Camera;
 class ParticleSystem;
-}
+} // namespace engine
 
 class RollerZuriAnimation : public engine::Behaviour, public KittyModelHolder {
 public:
@@ -62,6 +64,13 @@ public:
     engine::Ref<engine::GameObject> inGamePlayerGO;
     engine::Ref<engine::GameObject> introPlayerGO;
     engine::Ref<engine::Transform> lookAtTF;
+    // The shadow's size follows the rider's height: its scale from the first to the second of
+    // `shadowRadiusRange` as the height goes through `shadowHeightRange`.
+    engine::Vector2 shadowRadiusRange{1, 0.4f};
+    engine::Vector2 shadowHeightRange{0, 4};
+    // The ending's camera, whose field of view the stretch widens through `dollyZoomRange`.
+    engine::Ref<engine::Camera> endingCamera;
+    engine::Vector2 dollyZoomRange{55, 100};
     // Up and back down over a jump.
     engine::AnimationCurve jumpCurve{{0, 0, 0, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, 0}};
 
@@ -86,6 +95,7 @@ public:
     TweenID fovTween;
     TweenID visualRotationTween;
     TweenID introTween;
+    TweenID recoverTween;
 
     float boosterValue = 0;
     float fovStretchValue = 0;
@@ -114,6 +124,11 @@ public:
     void BoosterAdd();
     void BoosterReset() { boosterValue = 0; }
     void StretchFOV();
+    // The ending camera's field of view at that share of `dollyZoomRange`.
+    void SetDollyZoomFOV(float lerp);
+    // Back to the range's start after 0.15 s, over 1 s.
+    void RecoverFOV();
+    void Update() override;
 
     // The skin changer's new cat model: its animator becomes `mainAnimator`.
     void SetKittyModel(KittyModel* model) override;
