@@ -638,3 +638,67 @@ TEST_F(RollerZuriPlayerTest, TheJumpTheFloatAndTheThrowHandBackInTheirTimes) {
 }
 
 } // namespace
+
+TEST_F(RollerZuriPlayerTest, ThePosesShowTheBoardTheBackOrTheThrownToast) {
+    Rider();
+    GameObject* board = GameObject::Create("Board");
+    GameObject* back = GameObject::Create("Back");
+    GameObject* thrown = GameObject::Create("Thrown");
+    animation->surfToast = board;
+    animation->backToast = back;
+    animation->playerToast = thrown;
+    struct Case {
+        const char* name;
+        void (*pose)(RollerZuriAnimation&);
+        bool board, back, thrown;
+    };
+    const Case cases[] = {
+        {"surf", [](RollerZuriAnimation& a) { a.PlaySurfPose(); }, true, false, false},
+        {"float", [](RollerZuriAnimation& a) { a.PlayFloat(); }, false, true, false},
+        {"thrown", [](RollerZuriAnimation& a) { a.SetAssemble(false); }, false, false, true},
+        {"assembled", [](RollerZuriAnimation& a) { a.SetAssemble(true); }, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pose(*animation);
+        EXPECT_EQ(board->activeSelf(), c.board);
+        EXPECT_EQ(back->activeSelf(), c.back);
+        EXPECT_EQ(thrown->activeSelf(), c.thrown);
+    }
+}
+
+TEST_F(RollerZuriPlayerTest, TheIntroEndsInItsOrderAndTheEndingJumpLandsInTheEnding) {
+    Rider(true);
+    GameObject* intro = GameObject::Create("Intro");
+    GameObject* riding = GameObject::Create("Riding");
+    animation->introPlayerGO = intro;
+    animation->inGamePlayerGO = riding;
+    StepFrames(1);
+    EXPECT_TRUE(intro->activeSelf());
+    EXPECT_FALSE(riding->activeSelf());
+    // 2 s of 1/64 s from the start's frame.
+    StepFrames(126);
+    EXPECT_EQ(EventCount("GameEvent.RollerIntroEnd"), 0);
+    StepFrames(1);
+    std::vector<std::string> order;
+    for (const EventRecord& record : events())
+        if (record.name == "GameEvent.RollerIntroEnd" ||
+            record.name == "GameEvent.MiniGameCheckTouchControl" ||
+            (record.name == "GameEvent.SetTouchControlScheme" && record.args == "8"))
+            order.push_back(record.name);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+              (std::vector<std::string>{"GameEvent.RollerIntroEnd", "GameEvent.MiniGameCheckTouchControl",
+                                        "GameEvent.SetTouchControlScheme"}));
+    EXPECT_FALSE(intro->activeSelf());
+    EXPECT_TRUE(riding->activeSelf());
+    EXPECT_EQ(rider->gameState, RollerGameState::InGame);
+
+    rider->SetState(RollerGameState::EndingStart);
+    animation->PlayEnding();
+    StepFrames(127);
+    EXPECT_EQ(rider->gameState, RollerGameState::EndingStart);
+    StepFrames(1);
+    EXPECT_EQ(rider->gameState, RollerGameState::InEnding);
+    EXPECT_FALSE(follower->follow);
+}
