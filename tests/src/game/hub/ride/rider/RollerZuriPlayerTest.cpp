@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics3d/BoxCollider.h"
+#include "engine/render/SplineMeshRenderer.h"
 #include "game/hub/ride/RollerAwards.h"
 #include "game/hub/ride/course/RollerBooster.h"
 #include "game/hub/ride/course/RollerBoosterEnd.h"
@@ -701,4 +702,100 @@ TEST_F(RollerZuriPlayerTest, TheIntroEndsInItsOrderAndTheEndingJumpLandsInTheEnd
     StepFrames(1);
     EXPECT_EQ(rider->gameState, RollerGameState::InEnding);
     EXPECT_FALSE(follower->follow);
+}
+
+// The worm hole at its maximum of 2: a press grows it a twentieth of that in 0.1 s; short of the
+// maximum it closes again in 0.2 s, at it the ride is finished, the hole closes in 0.5 s, and from
+// 0.6 s the path is drawn in 1.5 s, its clipped stretch keeping its length, before the star blinks.
+class RollerWormHoleTest : public RollerZuriPlayerTest {
+protected:
+    void SetUp() override {
+        RollerZuriPlayerTest::SetUp();
+        Riding();
+        rider->SetState(RollerGameState::InEnding);
+        hole = GameObject::Create("Hole")->transform();
+        animation->wormHoleTF = hole;
+        animation->wormHoleScaleMax = 2;
+        look = GameObject::Create("Look")->transform();
+        animation->lookAtTF = look;
+        engine::Transform* end = GameObject::Create("End")->transform();
+        end->SetPosition({0, 5, 40});
+        animation->lookTargetEndPose = end;
+        GameObject* pathObject = GameObject::Create("Path");
+        path = pathObject->AddComponent<engine::SplineMeshRenderer>();
+        pathObject->SetActive(false);
+        animation->pathGenerator = path;
+        animation->pathGeneratorClipLength = 0.25f;
+        star = GameObject::Create("Star")->transform();
+        star->gameObject()->SetActive(false);
+        animation->starNode = star;
+    }
+    void SetHole(float size) { hole->SetLocalScale({size, size, size}); }
+
+    engine::Transform* hole = nullptr;
+    engine::Transform* look = nullptr;
+    engine::Transform* star = nullptr;
+    engine::SplineMeshRenderer* path = nullptr;
+};
+
+TEST_F(RollerWormHoleTest, APressGrowsTheHoleByATwentiethOfItsMaximum) {
+    struct Case {
+        float size, maximum, grown;
+    };
+    const Case cases[] = {
+        {0, 2, 0.1f}, {1, 2, 1.1f}, {1.95f, 2, 2}, {3, 2, 2}, {-1, 2, 0.1f}, {1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} of {}", c.size, c.maximum));
+        animation->wormHoleScaleMax = c.maximum;
+        SetHole(c.size);
+        animation->ExpandWormHole();
+        const engine::Tween* grow = animation->expandTween.tween();
+        ASSERT_NE(grow, nullptr);
+        EXPECT_NEAR(grow->to().x, c.grown, 1e-5);
+        EXPECT_FLOAT_EQ(grow->time(), 0.1f);
+        animation->expandTween.Cancel();
+    }
+}
+
+TEST_F(RollerWormHoleTest, ShortOfItsMaximumTheHoleClosesAndTheRideGoesOn) {
+    SetHole(1);
+    animation->ExpandWormHole();
+    StepSeconds(0.1 + 2 / 64.0);
+    EXPECT_GT(hole->localScale().x, 0.5f);
+    StepSeconds(0.2);
+    EXPECT_NEAR(hole->localScale().x, 0, 1e-5);
+    EXPECT_EQ(rider->gameState, RollerGameState::InEnding);
+    EXPECT_FALSE(path->gameObject()->activeSelf());
+}
+
+TEST_F(RollerWormHoleTest, AtItsMaximumTheHoleGivesWayToThePathAndItsStar) {
+    SetHole(1.95f);
+    animation->ExpandWormHole();
+    StepFrames(6);
+    EXPECT_EQ(rider->gameState, RollerGameState::InEnding);
+    StepFrames(1);
+    EXPECT_EQ(rider->gameState, RollerGameState::EndingFinish);
+    // Just under 0.6 s: the rider gone, the look target at its end, the hole closing, no path yet.
+    StepSeconds(0.45);
+    EXPECT_GT(hole->localScale().x, 0);
+    EXPECT_NEAR(rider->zuriTF->localScale().x, 0, 1e-5);
+    EXPECT_NEAR(look->position().z, 40, 1e-4);
+    EXPECT_FALSE(path->gameObject()->activeSelf());
+    // Mid-way along the path.
+    StepSeconds(0.6);
+    EXPECT_NEAR(hole->localScale().x, 0, 1e-5);
+    ASSERT_TRUE(path->gameObject()->activeSelf());
+    EXPECT_GT(path->clipFrom, -0.25);
+    EXPECT_LT(path->clipFrom, 1);
+    EXPECT_NEAR(path->clipTo - path->clipFrom, 0.25, 1e-5);
+    EXPECT_FALSE(star->gameObject()->activeSelf());
+    // The path ends at 2.1 s; the star grows and shrinks back over the next 0.6 s.
+    StepSeconds(1.15);
+    EXPECT_NEAR(path->clipFrom, 1, 1e-5);
+    ASSERT_TRUE(star->gameObject()->activeSelf());
+    EXPECT_GT(star->localScale().x, 0.5f);
+    StepSeconds(0.6);
+    EXPECT_NEAR(star->localScale().x, 0, 1e-5);
+    EXPECT_EQ(rider->gameState, RollerGameState::EndingFinish);
 }
