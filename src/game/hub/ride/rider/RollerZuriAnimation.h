@@ -67,8 +67,8 @@ public:
     // The cat model's holder, moved by the running and spinning poses so that the model stands on
     // the track or turns about its middle; `orgAnimationLocalPos` is where it starts.
     engine::Ref<engine::Transform> zuriVisualTF;
-    engine::Vector3 runAnimatonOffset{0, -0.5f, 0};
-    engine::Vector3 spinAnimatonOffset{0, 0.3f, 0};
+    engine::Vector3 runAnimatonOffset;
+    engine::Vector3 spinAnimatonOffset;
     engine::Vector3 orgAnimationLocalPos;
     // The toast models: the board under the cat, the one on its back, the thrown one.
     engine::Ref<engine::GameObject> surfToast;
