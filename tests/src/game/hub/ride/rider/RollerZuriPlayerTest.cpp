@@ -12,6 +12,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics3d/BoxCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SplineMeshRenderer.h"
 #include "game/hub/ride/RollerAwards.h"
 #include "game/hub/ride/course/RollerBooster.h"
@@ -23,6 +26,7 @@
 #include "game/hub/ride/course/RollerPaddle.h"
 #include "game/hub/ride/course/RollerPathBreak.h"
 #include "game/hub/ride/course/RollerTutorialTrigger.h"
+#include "game/hub/ride/rider/RollerPlayerSplash.h"
 #include "game/hub/ride/rider/RollerSFX.h"
 #include "game/hub/ride/rider/RollerZuriAnimation.h"
 #include "game/hub/ride/rider/RollerZuriPlayer.h"
@@ -31,6 +35,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -798,4 +804,121 @@ TEST_F(RollerWormHoleTest, AtItsMaximumTheHoleGivesWayToThePathAndItsStar) {
     StepSeconds(0.6);
     EXPECT_NEAR(star->localScale().x, 0, 1e-5);
     EXPECT_EQ(rider->gameState, RollerGameState::EndingFinish);
+}
+
+// The rider's looks with their holder, stretch, spins, animator and spray in place.
+class RollerLooksTest : public RollerZuriPlayerTest {
+protected:
+    void SetUp() override {
+        RollerZuriPlayerTest::SetUp();
+        Rider();
+        engine::Transform* cat = rider->zuriTF.Get();
+        spin = GameObject::Create("Spin", cat)->transform();
+        stretch = GameObject::Create("Stretch", spin)->transform();
+        holder = GameObject::Create("Holder", stretch)->transform();
+        holder->SetLocalPosition({0, 0.5f, 0});
+        toastSpin = GameObject::Create("Toast Spin", rider->toastTF.Get())->transform();
+        animator = holder->gameObject()->AddComponent<engine::Animator>();
+        GameObject* spray = GameObject::Create("Spray", stretch);
+        splash = spray->AddComponent<RollerPlayerSplash>();
+        splash->mainMesh = spray->AddComponent<engine::MeshRenderer>();
+        splash->material = std::make_shared<engine::Material>();
+        animation->visualRotationTF = spin;
+        animation->stretchTF = stretch;
+        animation->zuriVisualTF = holder;
+        animation->toastRotationTF = toastSpin;
+        animation->mainAnimator = animator;
+        animation->splash = splash;
+        animation->runAnimatonOffset = Vector3(0, 0.05f, 0);
+        animation->spinAnimatonOffset = Vector3(0, -0.4f, 0);
+        StepFrames(1);
+    }
+    static float Volume(Vector3 scale) { return scale.x * scale.y * scale.z; }
+
+    engine::Transform* spin = nullptr;
+    engine::Transform* stretch = nullptr;
+    engine::Transform* holder = nullptr;
+    engine::Transform* toastSpin = nullptr;
+    engine::Animator* animator = nullptr;
+    RollerPlayerSplash* splash = nullptr;
+};
+
+TEST_F(RollerLooksTest, ThePosesSetTheAnimatorTheHolderAndTheSpray) {
+    struct Case {
+        const char* name;
+        void (*pose)(RollerZuriAnimation&);
+        const char* state;
+        float speed;
+        float holderY;
+        bool spray;
+    };
+    const Case cases[] = {
+        {"surf", [](RollerZuriAnimation& a) { a.PlaySurfPose(); }, "Roller Sit", 1, 0.5f, true},
+        {"surf again", [](RollerZuriAnimation& a) { a.PlaySurfPose(); }, "Roller Sit", 1, 0.5f, true},
+        {"run", [](RollerZuriAnimation& a) { a.PlayRun(); }, "Roller Run", 3, 0.05f, false},
+        {"jump", [](RollerZuriAnimation& a) { a.PlayJump(); }, "Roller Flying", 1, 0.5f, false},
+        {"spin", [](RollerZuriAnimation& a) { a.PlaySpin(); }, "Roller Flying", 1, -0.4f, false},
+        {"surf after", [](RollerZuriAnimation& a) { a.PlaySurfPose(); }, "Roller Sit", 1, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pose(*animation);
+        EXPECT_EQ(animator->currentState(), c.state);
+        EXPECT_EQ(animator->speed, c.speed);
+        EXPECT_FLOAT_EQ(holder->localPosition().y, c.holderY);
+        EXPECT_EQ(splash->shown(), c.spray);
+    }
+    // The spray's looping sound started once per stretch of surfing, stopped once between.
+    EXPECT_EQ(SoundPosts("Play_sfx_roller_ski"), 2);
+    EXPECT_EQ(SoundPosts("Stop_sfx_roller_ski"), 1);
+}
+
+TEST_F(RollerLooksTest, EachStretchKeepsTheVolumeAndSpringsBackInItsTime) {
+    struct Case {
+        const char* name;
+        void (*motion)(RollerZuriAnimation&);
+        float x, y;
+        double stillAt, backAt;
+    };
+    const Case cases[] = {
+        {"jump", [](RollerZuriAnimation& a) { a.JumpTween(); }, 1 / std::sqrt(2.3f), 2.3f, 0, 0.75},
+        {"spin", [](RollerZuriAnimation& a) { a.AntiGravitySpin(); }, 2.4f, 1 / std::sqrt(2.4f), 0, 0.75},
+        {"land", [](RollerZuriAnimation& a) { a.LandStretch(); }, 1 / std::sqrt(0.5f), 0.5f, 0.08, 1.15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.motion(*animation);
+        EXPECT_NEAR(stretch->localScale().x, c.x, 1e-4);
+        EXPECT_NEAR(stretch->localScale().y, c.y, 1e-4);
+        EXPECT_NEAR(Volume(stretch->localScale()), 1, 1e-4);
+        if (c.stillAt > 0) {
+            StepSeconds(c.stillAt);
+            EXPECT_NEAR(stretch->localScale().y, c.y, 1e-4);
+        }
+        StepSeconds(c.backAt - c.stillAt);
+        EXPECT_NEAR(stretch->localScale().x, 1, 1e-4);
+        EXPECT_NEAR(stretch->localScale().y, 1, 1e-4);
+        StepSeconds(3);
+    }
+    // A reset puts the bound scale back at once and the cancelled spring moves nothing later.
+    animation->JumpTween();
+    animation->ResetStretch();
+    EXPECT_NEAR(stretch->localScale().y, 1, 1e-6);
+    StepSeconds(0.3);
+    EXPECT_NEAR(stretch->localScale().y, 1, 1e-6);
+}
+
+TEST_F(RollerLooksTest, TheThrownToastSpinsAfterTheCatsSpinIsPutAtItsEnd) {
+    animation->AntiGravitySpin();
+    StepSeconds(0.2);
+    ASSERT_TRUE(animation->visualRotationTween.isTweening());
+    animation->ToastSpin();
+    EXPECT_FALSE(animation->visualRotationTween.isTweening());
+    EXPECT_NEAR(engine::Quaternion::Angle(spin->localRotation(), engine::Quaternion::identity()), 0, 0.01f);
+    StepSeconds(0.4);
+    EXPECT_GT(engine::Quaternion::Angle(toastSpin->localRotation(), engine::Quaternion::identity()), 1);
+    StepSeconds(1.3);
+    EXPECT_FALSE(animation->toastRotationTween.isTweening());
+    EXPECT_NEAR(engine::Quaternion::Angle(toastSpin->localRotation(), engine::Quaternion::identity()), 0,
+                0.01f);
 }
