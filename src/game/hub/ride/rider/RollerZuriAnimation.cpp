@@ -274,6 +274,7 @@ void RollerZuriAnimation::PlayEnding() {
                                       rider->EnterEndingState();
                                   animation->PlaySound(&RollerSFX::endingBzzz);
                                   animation->PlaySound(&RollerSFX::endingLand);
+                                  animation->SetEffects(Effects::Show);
                               });
     TweenExt::setTweenId(jump, jumpTween);
 }
@@ -446,6 +447,7 @@ void RollerZuriAnimation::BoosterAdd() {
     AntiGravitySpin();
     ScreenShake::MediumShake();
     SetPitch(boosterValue * 100);
+    SetEffects(Effects::Intense);
     if (boosterValue < 1)
         return;
     SetPitch(0);
@@ -460,6 +462,7 @@ void RollerZuriAnimation::StretchFOV() {
     engine::PlayTrace::Write("ride", fmt::format("stretch {}", target));
     SetPitch(target * 100);
     VeskVibration::Light(PlayerType::ZURI);
+    SetEffects(Effects::Intense);
     engine::Ref<RollerZuriAnimation> self(this);
     engine::Tween& tween = TweenExt::Tween(this, fovStretchValue, target)
                                .SetTime(kStretchTime)
@@ -481,6 +484,7 @@ void RollerZuriAnimation::StretchFOVEnd() {
         Launch();
         return;
     }
+    SetEffects(Effects::Show);
     SetPitch(0);
     engine::Ref<RollerZuriAnimation> self(this);
     engine::Tween& decay = TweenExt::Tween(this, fovStretchValue, 0.0f)
@@ -507,6 +511,7 @@ void RollerZuriAnimation::Launch() {
             .SetEase(engine::Easing::InCubic)
             .SetOnComplete([] { ScreenShake::HeavyShake(); });
     RecoverFOV();
+    SetEffects(Effects::Hide);
     engine::Ref<RollerZuriAnimation> self(this);
     TweenExt::After(gameObject(), kFinishDelay, [self] {
         RollerZuriAnimation* animation = self.Get();
@@ -539,7 +544,23 @@ void RollerZuriAnimation::RecoverFOV() {
     TweenExt::setTweenId(recover, recoverTween);
 }
 
+void RollerZuriAnimation::SetEffects(Effects effects) {
+    if (engine::Material* first = endingVFXMat1.get()) {
+        first->SetFloat(ENDING_VFX1_SIZE, effects == Effects::Hide   ? endingVFX1SizeHide
+                                          : effects == Effects::Show ? endingVFX1SizeShow
+                                                                     : endingVFX1SizeIntense);
+        if (effects != Effects::Hide)
+            first->SetFloat(ENDING_VFX1_MOVENET,
+                            effects == Effects::Show ? endingVFX1MovementShow : endingVFX1movementIntense);
+    }
+    if (engine::Material* second = endingVFXMat2.get())
+        second->SetFloat(ENDING_VFX2_EFFECT, effects == Effects::Hide   ? endingVFX2EffectHide
+                                             : effects == Effects::Show ? endingVFX2EffectShow
+                                                                        : endingVFX2EffectIntense);
+}
+
 void RollerZuriAnimation::Start() {
+    SetEffects(Effects::Hide);
     visualStretch.BindTo(stretchTF.Get());
     if (const engine::Transform* visual = zuriVisualTF.Get())
         orgAnimationLocalPos = visual->localPosition();

@@ -21,10 +21,12 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Material.h"
 #include "engine/tween/AnimationCurve.h"
 #include "game/characters/presentation/KittyModelHolder.h"
 #include "tween/TweenID.h"
 
+#include <memory>
 #include <string>
 
 class Flicker;
@@ -43,6 +45,9 @@ public:
     static constexpr const char* ANIMATION_RUN = "Roller Run";
     static constexpr const char* ANIMATION_JUMP = "Roller Flying";
     static constexpr const char* ANIMATION_IDLE = "Roller Sit";
+    static constexpr const char* ENDING_VFX1_SIZE = "_size";
+    static constexpr const char* ENDING_VFX1_MOVENET = "_ParticleMovement";
+    static constexpr const char* ENDING_VFX2_EFFECT = "_EffectValue";
 
     static constexpr float kBoosterStep = 0.1f;
     static constexpr float kStretchStep = 0.17f;
@@ -102,6 +107,17 @@ public:
     // The ending's camera, whose field of view the stretch widens through `dollyZoomRange`.
     engine::Ref<engine::Camera> endingCamera;
     engine::Vector2 dollyZoomRange{55, 100};
+    // The launch effects: hidden while riding, shown in the ending, intense while a press charges.
+    std::shared_ptr<engine::Material> endingVFXMat1;
+    std::shared_ptr<engine::Material> endingVFXMat2;
+    float endingVFX1SizeHide = 1;
+    float endingVFX1SizeShow = 0.45f;
+    float endingVFX1SizeIntense = 0.24f;
+    float endingVFX1MovementShow = 1;
+    float endingVFX1movementIntense = 1;
+    float endingVFX2EffectHide = 1;
+    float endingVFX2EffectShow = 0.63f;
+    float endingVFX2EffectIntense = 0.22f;
     // Up and back down over a jump.
     engine::AnimationCurve jumpCurve{{0, 0, 0, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, 0}};
     // A paddle's landing: up from under the track, quick at first.
@@ -202,6 +218,8 @@ public:
     void PlayIntro();
 
 private:
+    enum class Effects { Hide, Show, Intense };
+    void SetEffects(Effects effects);
     void ThrowToast();
     void WormHoleShrink();
     void Pose(const char* state, float speed, engine::Vector3 holder, bool splashOn);

@@ -922,3 +922,39 @@ TEST_F(RollerLooksTest, TheThrownToastSpinsAfterTheCatsSpinIsPutAtItsEnd) {
     EXPECT_NEAR(engine::Quaternion::Angle(toastSpin->localRotation(), engine::Quaternion::identity()), 0,
                 0.01f);
 }
+
+TEST_F(RollerZuriPlayerTest, TheLaunchEffectsFollowTheEndingHiddenShownAndIntense) {
+    Rider();
+    auto first = std::make_shared<engine::Material>();
+    auto second = std::make_shared<engine::Material>();
+    animation->endingVFXMat1 = first;
+    animation->endingVFXMat2 = second;
+    const auto effects = [&] {
+        return std::pair{first->GetFloat("_size"), second->GetFloat("_EffectValue")};
+    };
+    const std::pair hidden{1.0f, 1.0f};
+    const std::pair shown{0.45f, 0.63f};
+    const std::pair intense{0.24f, 0.22f};
+    StepFrames(1);
+    GameUtil::Dispatch(nullptr, GameEvent::MiniGameStart);
+    StepFrames(1);
+    EXPECT_EQ(effects(), hidden);
+
+    rider->SetState(RollerGameState::EndingStart);
+    animation->PlayEnding();
+    StepSeconds(2.05);
+    ASSERT_EQ(rider->gameState, RollerGameState::InEnding);
+    EXPECT_EQ(effects(), shown);
+    Press("Space");
+    EXPECT_EQ(effects(), intense);
+    // The stretch's 0.2 s over, the decay shows them again.
+    StepSeconds(0.25);
+    EXPECT_EQ(effects(), shown);
+    for (int i = 0; i < 6; ++i) {
+        Press("Space");
+        StepFrames(11);
+    }
+    StepSeconds(0.25);
+    ASSERT_EQ(rider->gameState, RollerGameState::EndingFinish);
+    EXPECT_EQ(effects(), hidden);
+}
