@@ -9,6 +9,7 @@
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Disc.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Rectangle.h"
 #include "engine/render/Sphere.h"
@@ -41,6 +42,7 @@
 #include "game/hub/ride/course/RollerPathBreak.h"
 #include "game/hub/ride/course/RollerTrackRenderer.h"
 #include "game/hub/ride/course/RollerTutorialTrigger.h"
+#include "game/hub/ride/rider/RollerPlayerSplash.h"
 #include "game/hub/ride/rider/RollerSFX.h"
 #include "game/hub/ride/rider/RollerZuriAnimation.h"
 #include "game/hub/ride/rider/RollerZuriPlayer.h"
@@ -186,8 +188,22 @@ void BuildRider(const RollerCourse& course, Built& built) {
     flicker->duration = 0.1f;
     flicker->times = 5;
 
+    // The spray behind the board, flat on the track.
+    GameObject* spray = Child("Splash", blink, {0, 0.04f, -1.1f});
+    spray->transform()->SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
+    auto* sprayLook = Look<engine::Disc>(spray, Color(0.85f, 0.95f, 1, 0.6f));
+    sprayLook->radius = 0.7f;
+    sprayLook->sortingOrder = kTrackOrder + 2;
+    // Hidden until the rider first surfs.
+    sprayLook->SetEnabled(false);
+    auto* splash = spray->AddComponent<RollerPlayerSplash>();
+    splash->mainMesh = sprayLook;
+    splash->material = std::make_shared<engine::Material>();
+    sprayLook->SetSharedMaterial(splash->material);
+
     GameObject* toast = Child("toastTF", inGame, {0, 0.5f, 0});
-    GameObject* thrown = Child("Thrown Toast", toast);
+    GameObject* toastSpin = Child("Toast Rotation", toast);
+    GameObject* thrown = Child("Thrown Toast", toastSpin);
     Box(thrown, 0.9f, 0.9f, Color(0.95f, 0.78f, 0.45f, 1));
     thrown->SetActive(false);
 
@@ -223,6 +239,14 @@ void BuildRider(const RollerCourse& course, Built& built) {
     animation->toastTF = toast->transform();
     animation->stretchTF = stretch->transform();
     animation->visualRotationTF = rotation->transform();
+    animation->toastRotationTF = toastSpin->transform();
+    animation->zuriVisualTF = skin->transform();
+    // Running, the cat stands on the track in place of the board; spinning, it turns about its middle.
+    animation->runAnimatonOffset = Vector3(0, 0.05f, 0);
+    animation->spinAnimatonOffset = Vector3(0, -0.4f, 0);
+    animation->splash = splash;
+    animation->introKittyTF = introCat->transform();
+    animation->introToastTF = introToast->transform();
     animation->surfToast = board;
     animation->backToast = back;
     animation->playerToast = thrown;
@@ -274,6 +298,8 @@ void BuildRider(const RollerCourse& course, Built& built) {
         camera->clearFlags = engine::CameraClearFlags::SolidColor;
         camera->backgroundColor = course.fogColor;
         manager->cams.emplace_back(eye);
+        if (static_cast<int>(i) + 1 == RollerZuriPlayer::kEndingCam)
+            animation->endingCamera = camera;
         // The ride's own first camera until its first camera event.
         eye->SetActive(i == 0);
     }

@@ -4,6 +4,8 @@
 #include "game/services/VeskSFXUtil.h"
 #include "tween/TweenExt.h"
 
+#include <any>
+
 void RollerPlayerSplash::Start() {
     started_ = true;
 }
@@ -20,12 +22,17 @@ void RollerPlayerSplash::Play() {
     Show(true);
     material->SetFloat(splashStartKey, splashStart);
     VeskSFXUtil::PlaySFX(this, sfxSurfStart);
-    std::shared_ptr<engine::Material> shared = material;
-    engine::Tween& tween =
-        TweenExt::Tween(this, splashStart, splashEnd)
-            .SetTime(splashTweenTime)
-            .SetEase(splashTweenType)
-            .SetOnUpdate([shared](float value) { shared->SetFloat(splashStartKey, value); });
+    // The splash rides in the tween's parameter rather than in a capture: the spray plays at every
+    // landing, and a frame of the ride allocates nothing. The tween goes with this object.
+    engine::Tween& tween = TweenExt::Tween(this, splashStart, splashEnd)
+                               .SetTime(splashTweenTime)
+                               .SetEase(splashTweenType)
+                               .SetOnUpdate([](float value, const engine::TweenParam& param) {
+                                   auto* splash = std::any_cast<RollerPlayerSplash*>(param);
+                                   if (splash->material)
+                                       splash->material->SetFloat(splashStartKey, value);
+                               })
+                               .SetOnUpdateParam(this);
     TweenExt::setTweenId(tween, splashTween);
 }
 

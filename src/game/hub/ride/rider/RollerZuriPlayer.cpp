@@ -101,8 +101,11 @@ void RollerZuriPlayer::OnMiniGameStart() {
     if (playIntroOnAwake)
         return;
     MiniGameStart();
-    if (RollerZuriAnimation* animation = zuriAnimation.Get())
+    // Without the fall-in nothing has put the rider on its board yet: the spray starts here.
+    if (RollerZuriAnimation* animation = zuriAnimation.Get()) {
         animation->PlaySpeedLines(true);
+        animation->PlaySurfPose();
+    }
     GameUtil::Dispatch(this, GameEvent::MiniGameCheckTouchControl);
     GameUtil::Dispatch(this, GameEvent::SetTouchControlScheme,
                        static_cast<int>(TouchControllerScheme::Roller));

@@ -12,6 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics3d/BoxCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SplineMeshRenderer.h"
 #include "game/hub/ride/RollerAwards.h"
 #include "game/hub/ride/course/RollerBooster.h"
 #include "game/hub/ride/course/RollerBoosterEnd.h"
@@ -22,6 +26,7 @@
 #include "game/hub/ride/course/RollerPaddle.h"
 #include "game/hub/ride/course/RollerPathBreak.h"
 #include "game/hub/ride/course/RollerTutorialTrigger.h"
+#include "game/hub/ride/rider/RollerPlayerSplash.h"
 #include "game/hub/ride/rider/RollerSFX.h"
 #include "game/hub/ride/rider/RollerZuriAnimation.h"
 #include "game/hub/ride/rider/RollerZuriPlayer.h"
@@ -30,6 +35,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -638,3 +645,316 @@ TEST_F(RollerZuriPlayerTest, TheJumpTheFloatAndTheThrowHandBackInTheirTimes) {
 }
 
 } // namespace
+
+TEST_F(RollerZuriPlayerTest, ThePosesShowTheBoardTheBackOrTheThrownToast) {
+    Rider();
+    GameObject* board = GameObject::Create("Board");
+    GameObject* back = GameObject::Create("Back");
+    GameObject* thrown = GameObject::Create("Thrown");
+    animation->surfToast = board;
+    animation->backToast = back;
+    animation->playerToast = thrown;
+    struct Case {
+        const char* name;
+        void (*pose)(RollerZuriAnimation&);
+        bool board, back, thrown;
+    };
+    const Case cases[] = {
+        {"surf", [](RollerZuriAnimation& a) { a.PlaySurfPose(); }, true, false, false},
+        {"float", [](RollerZuriAnimation& a) { a.PlayFloat(); }, false, true, false},
+        {"thrown", [](RollerZuriAnimation& a) { a.SetAssemble(false); }, false, false, true},
+        {"assembled", [](RollerZuriAnimation& a) { a.SetAssemble(true); }, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pose(*animation);
+        EXPECT_EQ(board->activeSelf(), c.board);
+        EXPECT_EQ(back->activeSelf(), c.back);
+        EXPECT_EQ(thrown->activeSelf(), c.thrown);
+    }
+}
+
+TEST_F(RollerZuriPlayerTest, TheIntroEndsInItsOrderAndTheEndingJumpLandsInTheEnding) {
+    Rider(true);
+    GameObject* intro = GameObject::Create("Intro");
+    GameObject* riding = GameObject::Create("Riding");
+    animation->introPlayerGO = intro;
+    animation->inGamePlayerGO = riding;
+    StepFrames(1);
+    EXPECT_TRUE(intro->activeSelf());
+    EXPECT_FALSE(riding->activeSelf());
+    // 2 s of 1/64 s from the start's frame.
+    StepFrames(126);
+    EXPECT_EQ(EventCount("GameEvent.RollerIntroEnd"), 0);
+    StepFrames(1);
+    std::vector<std::string> order;
+    for (const EventRecord& record : events())
+        if (record.name == "GameEvent.RollerIntroEnd" ||
+            record.name == "GameEvent.MiniGameCheckTouchControl" ||
+            (record.name == "GameEvent.SetTouchControlScheme" && record.args == "8"))
+            order.push_back(record.name);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+              (std::vector<std::string>{"GameEvent.RollerIntroEnd", "GameEvent.MiniGameCheckTouchControl",
+                                        "GameEvent.SetTouchControlScheme"}));
+    EXPECT_FALSE(intro->activeSelf());
+    EXPECT_TRUE(riding->activeSelf());
+    EXPECT_EQ(rider->gameState, RollerGameState::InGame);
+
+    rider->SetState(RollerGameState::EndingStart);
+    animation->PlayEnding();
+    StepFrames(127);
+    EXPECT_EQ(rider->gameState, RollerGameState::EndingStart);
+    StepFrames(1);
+    EXPECT_EQ(rider->gameState, RollerGameState::InEnding);
+    EXPECT_FALSE(follower->follow);
+}
+
+// The worm hole at its maximum of 2: a press grows it a twentieth of that in 0.1 s; short of the
+// maximum it closes again in 0.2 s, at it the ride is finished, the hole closes in 0.5 s, and from
+// 0.6 s the path is drawn in 1.5 s, its clipped stretch keeping its length, before the star blinks.
+class RollerWormHoleTest : public RollerZuriPlayerTest {
+protected:
+    void SetUp() override {
+        RollerZuriPlayerTest::SetUp();
+        Riding();
+        rider->SetState(RollerGameState::InEnding);
+        hole = GameObject::Create("Hole")->transform();
+        animation->wormHoleTF = hole;
+        animation->wormHoleScaleMax = 2;
+        look = GameObject::Create("Look")->transform();
+        animation->lookAtTF = look;
+        engine::Transform* end = GameObject::Create("End")->transform();
+        end->SetPosition({0, 5, 40});
+        animation->lookTargetEndPose = end;
+        GameObject* pathObject = GameObject::Create("Path");
+        path = pathObject->AddComponent<engine::SplineMeshRenderer>();
+        pathObject->SetActive(false);
+        animation->pathGenerator = path;
+        animation->pathGeneratorClipLength = 0.25f;
+        star = GameObject::Create("Star")->transform();
+        star->gameObject()->SetActive(false);
+        animation->starNode = star;
+    }
+    void SetHole(float size) { hole->SetLocalScale({size, size, size}); }
+
+    engine::Transform* hole = nullptr;
+    engine::Transform* look = nullptr;
+    engine::Transform* star = nullptr;
+    engine::SplineMeshRenderer* path = nullptr;
+};
+
+TEST_F(RollerWormHoleTest, APressGrowsTheHoleByATwentiethOfItsMaximum) {
+    struct Case {
+        float size, maximum, grown;
+    };
+    const Case cases[] = {
+        {0, 2, 0.1f}, {1, 2, 1.1f}, {1.95f, 2, 2}, {3, 2, 2}, {-1, 2, 0.1f}, {1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} of {}", c.size, c.maximum));
+        animation->wormHoleScaleMax = c.maximum;
+        SetHole(c.size);
+        animation->ExpandWormHole();
+        const engine::Tween* grow = animation->expandTween.tween();
+        ASSERT_NE(grow, nullptr);
+        EXPECT_NEAR(grow->to().x, c.grown, 1e-5);
+        EXPECT_FLOAT_EQ(grow->time(), 0.1f);
+        animation->expandTween.Cancel();
+    }
+}
+
+TEST_F(RollerWormHoleTest, ShortOfItsMaximumTheHoleClosesAndTheRideGoesOn) {
+    SetHole(1);
+    animation->ExpandWormHole();
+    StepSeconds(0.1 + 2 / 64.0);
+    EXPECT_GT(hole->localScale().x, 0.5f);
+    StepSeconds(0.2);
+    EXPECT_NEAR(hole->localScale().x, 0, 1e-5);
+    EXPECT_EQ(rider->gameState, RollerGameState::InEnding);
+    EXPECT_FALSE(path->gameObject()->activeSelf());
+}
+
+TEST_F(RollerWormHoleTest, AtItsMaximumTheHoleGivesWayToThePathAndItsStar) {
+    SetHole(1.95f);
+    animation->ExpandWormHole();
+    StepFrames(6);
+    EXPECT_EQ(rider->gameState, RollerGameState::InEnding);
+    StepFrames(1);
+    EXPECT_EQ(rider->gameState, RollerGameState::EndingFinish);
+    // Just under 0.6 s: the rider gone, the look target at its end, the hole closing, no path yet.
+    StepSeconds(0.45);
+    EXPECT_GT(hole->localScale().x, 0);
+    EXPECT_NEAR(rider->zuriTF->localScale().x, 0, 1e-5);
+    EXPECT_NEAR(look->position().z, 40, 1e-4);
+    EXPECT_FALSE(path->gameObject()->activeSelf());
+    // Mid-way along the path.
+    StepSeconds(0.6);
+    EXPECT_NEAR(hole->localScale().x, 0, 1e-5);
+    ASSERT_TRUE(path->gameObject()->activeSelf());
+    EXPECT_GT(path->clipFrom, -0.25);
+    EXPECT_LT(path->clipFrom, 1);
+    EXPECT_NEAR(path->clipTo - path->clipFrom, 0.25, 1e-5);
+    EXPECT_FALSE(star->gameObject()->activeSelf());
+    // The path ends at 2.1 s; the star grows and shrinks back over the next 0.6 s.
+    StepSeconds(1.15);
+    EXPECT_NEAR(path->clipFrom, 1, 1e-5);
+    ASSERT_TRUE(star->gameObject()->activeSelf());
+    EXPECT_GT(star->localScale().x, 0.5f);
+    StepSeconds(0.6);
+    EXPECT_NEAR(star->localScale().x, 0, 1e-5);
+    EXPECT_EQ(rider->gameState, RollerGameState::EndingFinish);
+}
+
+// The rider's looks with their holder, stretch, spins, animator and spray in place.
+class RollerLooksTest : public RollerZuriPlayerTest {
+protected:
+    void SetUp() override {
+        RollerZuriPlayerTest::SetUp();
+        Rider();
+        engine::Transform* cat = rider->zuriTF.Get();
+        spin = GameObject::Create("Spin", cat)->transform();
+        stretch = GameObject::Create("Stretch", spin)->transform();
+        holder = GameObject::Create("Holder", stretch)->transform();
+        holder->SetLocalPosition({0, 0.5f, 0});
+        toastSpin = GameObject::Create("Toast Spin", rider->toastTF.Get())->transform();
+        animator = holder->gameObject()->AddComponent<engine::Animator>();
+        GameObject* spray = GameObject::Create("Spray", stretch);
+        splash = spray->AddComponent<RollerPlayerSplash>();
+        splash->mainMesh = spray->AddComponent<engine::MeshRenderer>();
+        splash->material = std::make_shared<engine::Material>();
+        animation->visualRotationTF = spin;
+        animation->stretchTF = stretch;
+        animation->zuriVisualTF = holder;
+        animation->toastRotationTF = toastSpin;
+        animation->mainAnimator = animator;
+        animation->splash = splash;
+        animation->runAnimatonOffset = Vector3(0, 0.05f, 0);
+        animation->spinAnimatonOffset = Vector3(0, -0.4f, 0);
+        StepFrames(1);
+    }
+    static float Volume(Vector3 scale) { return scale.x * scale.y * scale.z; }
+
+    engine::Transform* spin = nullptr;
+    engine::Transform* stretch = nullptr;
+    engine::Transform* holder = nullptr;
+    engine::Transform* toastSpin = nullptr;
+    engine::Animator* animator = nullptr;
+    RollerPlayerSplash* splash = nullptr;
+};
+
+TEST_F(RollerLooksTest, ThePosesSetTheAnimatorTheHolderAndTheSpray) {
+    struct Case {
+        const char* name;
+        void (*pose)(RollerZuriAnimation&);
+        const char* state;
+        float speed;
+        float holderY;
+        bool spray;
+    };
+    const Case cases[] = {
+        {"surf", [](RollerZuriAnimation& a) { a.PlaySurfPose(); }, "Roller Sit", 1, 0.5f, true},
+        {"surf again", [](RollerZuriAnimation& a) { a.PlaySurfPose(); }, "Roller Sit", 1, 0.5f, true},
+        {"run", [](RollerZuriAnimation& a) { a.PlayRun(); }, "Roller Run", 3, 0.05f, false},
+        {"jump", [](RollerZuriAnimation& a) { a.PlayJump(); }, "Roller Flying", 1, 0.5f, false},
+        {"spin", [](RollerZuriAnimation& a) { a.PlaySpin(); }, "Roller Flying", 1, -0.4f, false},
+        {"surf after", [](RollerZuriAnimation& a) { a.PlaySurfPose(); }, "Roller Sit", 1, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pose(*animation);
+        EXPECT_EQ(animator->currentState(), c.state);
+        EXPECT_EQ(animator->speed, c.speed);
+        EXPECT_FLOAT_EQ(holder->localPosition().y, c.holderY);
+        EXPECT_EQ(splash->shown(), c.spray);
+    }
+    // The spray's looping sound started once per stretch of surfing, stopped once between.
+    EXPECT_EQ(SoundPosts("Play_sfx_roller_ski"), 2);
+    EXPECT_EQ(SoundPosts("Stop_sfx_roller_ski"), 1);
+}
+
+TEST_F(RollerLooksTest, EachStretchKeepsTheVolumeAndSpringsBackInItsTime) {
+    struct Case {
+        const char* name;
+        void (*motion)(RollerZuriAnimation&);
+        float x, y;
+        double stillAt, backAt;
+    };
+    const Case cases[] = {
+        {"jump", [](RollerZuriAnimation& a) { a.JumpTween(); }, 1 / std::sqrt(2.3f), 2.3f, 0, 0.75},
+        {"spin", [](RollerZuriAnimation& a) { a.AntiGravitySpin(); }, 2.4f, 1 / std::sqrt(2.4f), 0, 0.75},
+        {"land", [](RollerZuriAnimation& a) { a.LandStretch(); }, 1 / std::sqrt(0.5f), 0.5f, 0.08, 1.15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.motion(*animation);
+        EXPECT_NEAR(stretch->localScale().x, c.x, 1e-4);
+        EXPECT_NEAR(stretch->localScale().y, c.y, 1e-4);
+        EXPECT_NEAR(Volume(stretch->localScale()), 1, 1e-4);
+        if (c.stillAt > 0) {
+            StepSeconds(c.stillAt);
+            EXPECT_NEAR(stretch->localScale().y, c.y, 1e-4);
+        }
+        StepSeconds(c.backAt - c.stillAt);
+        EXPECT_NEAR(stretch->localScale().x, 1, 1e-4);
+        EXPECT_NEAR(stretch->localScale().y, 1, 1e-4);
+        StepSeconds(3);
+    }
+    // A reset puts the bound scale back at once and the cancelled spring moves nothing later.
+    animation->JumpTween();
+    animation->ResetStretch();
+    EXPECT_NEAR(stretch->localScale().y, 1, 1e-6);
+    StepSeconds(0.3);
+    EXPECT_NEAR(stretch->localScale().y, 1, 1e-6);
+}
+
+TEST_F(RollerLooksTest, TheThrownToastSpinsAfterTheCatsSpinIsPutAtItsEnd) {
+    animation->AntiGravitySpin();
+    StepSeconds(0.2);
+    ASSERT_TRUE(animation->visualRotationTween.isTweening());
+    animation->ToastSpin();
+    EXPECT_FALSE(animation->visualRotationTween.isTweening());
+    EXPECT_NEAR(engine::Quaternion::Angle(spin->localRotation(), engine::Quaternion::identity()), 0, 0.01f);
+    StepSeconds(0.4);
+    EXPECT_GT(engine::Quaternion::Angle(toastSpin->localRotation(), engine::Quaternion::identity()), 1);
+    StepSeconds(1.3);
+    EXPECT_FALSE(animation->toastRotationTween.isTweening());
+    EXPECT_NEAR(engine::Quaternion::Angle(toastSpin->localRotation(), engine::Quaternion::identity()), 0,
+                0.01f);
+}
+
+TEST_F(RollerZuriPlayerTest, TheLaunchEffectsFollowTheEndingHiddenShownAndIntense) {
+    Rider();
+    auto first = std::make_shared<engine::Material>();
+    auto second = std::make_shared<engine::Material>();
+    animation->endingVFXMat1 = first;
+    animation->endingVFXMat2 = second;
+    const auto effects = [&] {
+        return std::pair{first->GetFloat("_size"), second->GetFloat("_EffectValue")};
+    };
+    const std::pair hidden{1.0f, 1.0f};
+    const std::pair shown{0.45f, 0.63f};
+    const std::pair intense{0.24f, 0.22f};
+    StepFrames(1);
+    GameUtil::Dispatch(nullptr, GameEvent::MiniGameStart);
+    StepFrames(1);
+    EXPECT_EQ(effects(), hidden);
+
+    rider->SetState(RollerGameState::EndingStart);
+    animation->PlayEnding();
+    StepSeconds(2.05);
+    ASSERT_EQ(rider->gameState, RollerGameState::InEnding);
+    EXPECT_EQ(effects(), shown);
+    Press("Space");
+    EXPECT_EQ(effects(), intense);
+    // The stretch's 0.2 s over, the decay shows them again.
+    StepSeconds(0.25);
+    EXPECT_EQ(effects(), shown);
+    for (int i = 0; i < 6; ++i) {
+        Press("Space");
+        StepFrames(11);
+    }
+    StepSeconds(0.25);
+    ASSERT_EQ(rider->gameState, RollerGameState::EndingFinish);
+    EXPECT_EQ(effects(), hidden);
+}
