@@ -260,6 +260,17 @@ TEST_F(LdToolControlTest, SaveWritesTheLevelTheThumbnailAndTheHeadWithoutTheGrid
             others += pixel.r != clear.r || pixel.g != clear.g || pixel.b != clear.b;
         }
     EXPECT_EQ(others, 0);
+    // The same picture with the grid left on shows its lines: the check above could see them.
+    {
+        const std::shared_ptr<Texture2D> withGrid = tool->SaveTexture2D(576, 324);
+        int lines = 0;
+        for (int y = 0; y < 324; ++y)
+            for (int x = 0; x < 576; ++x) {
+                const Color32 pixel = withGrid->GetPixel(x, y);
+                lines += pixel.r != clear.r || pixel.g != clear.g || pixel.b != clear.b;
+            }
+        EXPECT_GT(lines, 576);
+    }
     LdCameraParameter after;
     view->SaveLastCamParmas(&after);
     EXPECT_EQ(after, before);
