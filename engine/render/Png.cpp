@@ -60,17 +60,29 @@ void AppendBytes(void* context, void* data, int size) {
 
 } // namespace
 
-std::vector<uint8_t> Png::Encode(int width, int height, std::span<const Color32> pixels) {
+std::vector<uint8_t> Png::Encode(int width, int height, std::span<const Color32> pixels, bool opaque) {
     std::vector<uint8_t> out;
     if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
         return out;
+    if (opaque) {
+        std::vector<uint8_t> rgb(pixels.size() * 3);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            rgb[i * 3] = pixels[i].r;
+            rgb[i * 3 + 1] = pixels[i].g;
+            rgb[i * 3 + 2] = pixels[i].b;
+        }
+        if (!stbi_write_png_to_func(AppendBytes, &out, width, height, 3, rgb.data(), width * 3))
+            out.clear();
+        return out;
+    }
     if (!stbi_write_png_to_func(AppendBytes, &out, width, height, 4, pixels.data(), width * 4))
         out.clear();
     return out;
 }
 
-void Png::Write(const std::filesystem::path& file, int width, int height, std::span<const Color32> pixels) {
-    const std::vector<uint8_t> bytes = Encode(width, height, pixels);
+void Png::Write(const std::filesystem::path& file, int width, int height, std::span<const Color32> pixels,
+                bool opaque) {
+    const std::vector<uint8_t> bytes = Encode(width, height, pixels, opaque);
     if (bytes.empty())
         throw save::SaveWriteError(file.string(), "there is no picture to write");
     save::WriteFileAtomic(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
