@@ -190,6 +190,9 @@ void BuildRuntime(LdEditorScene& editor) {
     // Nothing of the level shows before a level is open.
     gridObject->SetActive(false);
     pointer->gameObject()->SetActive(false);
+    // A play-test shows the level as play does: no cells, no cursor.
+    tool->disableOnPlay.push_back(gridObject);
+    tool->disableOnPlay.push_back(pointer->gameObject());
 }
 
 void BuildGameHooks(LdEditorScene& editor) {
@@ -248,6 +251,9 @@ void BuildGameHooks(LdEditorScene& editor) {
     quick->decorator = decorator;
     auto* helper = GameObject::Create("Play Level Helper")->AddComponent<LdPlayLevelHelper>();
     helper->pixelCam = editor.pixelCamera;
+    helper->layers = editor.layers;
+    helper->cat = players->playerZuri();
+    helper->toast = players->playerToast();
     // Only a play-test clicks the level's switches and drags the toast.
     helper->gameObject()->SetActive(false);
     tool->enableOnPlay.push_back(helper->gameObject());

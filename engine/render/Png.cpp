@@ -6,6 +6,9 @@
 #include "engine/save/SaveReadError.h"
 #include "engine/save/SaveWriteError.h"
 
+#include <zlib.h>
+
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -21,8 +24,6 @@
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
@@ -52,25 +53,101 @@ bool ChunksFitTheFile(std::span<const uint8_t> bytes) {
     return false;
 }
 
-void AppendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    auto* bytes = static_cast<uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
+void AppendBig32(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(uint8_t(value >> 24));
+    out.push_back(uint8_t(value >> 16));
+    out.push_back(uint8_t(value >> 8));
+    out.push_back(uint8_t(value));
+}
+
+void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], std::span<const uint8_t> data) {
+    AppendBig32(out, uint32_t(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, out.data() + start, uInt(out.size() - start));
+    AppendBig32(out, uint32_t(crc));
+}
+
+// Every row is filtered "Up" (the first, which has nothing above, "Sub"): the editor's pictures are
+// flat colours and straight lines, whose rows mostly repeat the one above, so a filtered row is
+// mostly zeros. Trying all five filters per row, as general encoders do, costs more than it saves
+// here, and deflate's run-length strategy at its fastest level packs the zeros about as well as its
+// full search, at a fraction of its time.
+std::vector<uint8_t> FilterRows(int width, int height, const uint8_t* pixels, int channels) {
+    const size_t stride = size_t(width) * size_t(channels);
+    std::vector<uint8_t> filtered((stride + 1) * size_t(height));
+    uint8_t* out = filtered.data();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + stride * size_t(y);
+        if (y == 0) {
+            *out++ = 1;
+            for (size_t i = 0; i < stride; ++i)
+                *out++ = uint8_t(row[i] - (i >= size_t(channels) ? row[i - size_t(channels)] : 0));
+            continue;
+        }
+        const uint8_t* above = row - stride;
+        *out++ = 2;
+        for (size_t i = 0; i < stride; ++i)
+            *out++ = uint8_t(row[i] - above[i]);
+    }
+    return filtered;
+}
+
+std::vector<uint8_t> EncodeRows(int width, int height, const uint8_t* pixels, int channels) {
+    // zlib counts its input in 32 bits; a picture that large could not be read back anyway.
+    if ((size_t(width) * size_t(channels) + 1) * size_t(height) > std::numeric_limits<uInt>::max())
+        return {};
+    const std::vector<uint8_t> filtered = FilterRows(width, height, pixels, channels);
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return {};
+    std::vector<uint8_t> compressed(deflateBound(&stream, uLong(filtered.size())));
+    stream.next_in = const_cast<Bytef*>(filtered.data());
+    stream.avail_in = uInt(filtered.size());
+    stream.next_out = compressed.data();
+    stream.avail_out = uInt(compressed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    compressed.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        return {};
+
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<uint8_t> out(kSignature, kSignature + 8);
+    out.reserve(compressed.size() + 64);
+    std::vector<uint8_t> header;
+    AppendBig32(header, uint32_t(width));
+    AppendBig32(header, uint32_t(height));
+    // 8 bits per channel, colour type 2 (RGB) or 6 (RGBA), deflate, adaptive filtering, no interlace.
+    const std::array<uint8_t, 5> rest = {8, uint8_t(channels == 3 ? 2 : 6), 0, 0, 0};
+    header.insert(header.end(), rest.begin(), rest.end());
+    AppendChunk(out, "IHDR", header);
+    AppendChunk(out, "IDAT", compressed);
+    AppendChunk(out, "IEND", {});
+    return out;
 }
 
 } // namespace
 
-std::vector<uint8_t> Png::Encode(int width, int height, std::span<const Color32> pixels) {
-    std::vector<uint8_t> out;
+std::vector<uint8_t> Png::Encode(int width, int height, std::span<const Color32> pixels, bool opaque) {
     if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
-        return out;
-    if (!stbi_write_png_to_func(AppendBytes, &out, width, height, 4, pixels.data(), width * 4))
-        out.clear();
-    return out;
+        return {};
+    if (opaque) {
+        std::vector<uint8_t> rgb(pixels.size() * 3);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            rgb[i * 3] = pixels[i].r;
+            rgb[i * 3 + 1] = pixels[i].g;
+            rgb[i * 3 + 2] = pixels[i].b;
+        }
+        return EncodeRows(width, height, rgb.data(), 3);
+    }
+    return EncodeRows(width, height, reinterpret_cast<const uint8_t*>(pixels.data()), 4);
 }
 
-void Png::Write(const std::filesystem::path& file, int width, int height, std::span<const Color32> pixels) {
-    const std::vector<uint8_t> bytes = Encode(width, height, pixels);
+void Png::Write(const std::filesystem::path& file, int width, int height, std::span<const Color32> pixels,
+                bool opaque) {
+    const std::vector<uint8_t> bytes = Encode(width, height, pixels, opaque);
     if (bytes.empty())
         throw save::SaveWriteError(file.string(), "there is no picture to write");
     save::WriteFileAtomic(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

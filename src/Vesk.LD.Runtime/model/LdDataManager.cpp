@@ -204,8 +204,9 @@ bool WriteRecordFile(const char* what, const std::string& file, const std::strin
 
 bool WritePicture(const char* what, const std::string& file, const engine::Texture2D& image) {
     try {
+        // The editor's pictures are opaque: stored as RGB.
         engine::Png::Write(engine::save::CheckWritableTarget(file), image.width(), image.height(),
-                           image.pixels());
+                           image.pixels(), true);
         return true;
     } catch (const std::exception& error) {
         engine::Log::Error("{0} failed: {1}", what, error.what());

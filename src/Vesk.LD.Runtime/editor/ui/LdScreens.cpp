@@ -205,6 +205,12 @@ LdUnitToolRowEntry* BuildRow(GameObject* bar, int index) {
     return entry;
 }
 
+engine::Transform* PaletteContent(GameObject* palette) {
+    GameObject* content = Node(palette, "Buttons");
+    Place(content, {0, 0.5f}, {0, 0.5f}, {0, 0}, {1100, 52});
+    return content->transform();
+}
+
 LdToolBarUi* BuildToolBar(GameObject* canvas, LdScreens& screens, LdUiManager* manager, int rows) {
     GameObject* mask = Node(canvas, "Tool Bar Mask");
     auto* maskRect = Place(mask, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -235,11 +241,13 @@ LdToolBarUi* BuildToolBar(GameObject* canvas, LdScreens& screens, LdUiManager* m
     GameObject* quick = Node(barObject, "Quick");
     Place(quick, {0, 1}, {0, 0.5f}, {20, -50}, {1100, 52});
     auto* recent = quick->AddComponent<LdRecentUnitToolView>();
-    recent->contentNode = quick->transform();
+    // The buttons sit on a content node of their own: scrolling back to the start moves it to the
+    // row's left edge, where moving the row itself would push the first button off the screen.
+    recent->contentNode = PaletteContent(quick);
     GameObject* fixedObject = Node(barObject, "Palette");
     Place(fixedObject, {0, 1}, {0, 0.5f}, {20, -50}, {1100, 52});
     auto* fixed = fixedObject->AddComponent<LdFixUnitToolView>();
-    fixed->contentNode = fixedObject->transform();
+    fixed->contentNode = PaletteContent(fixedObject);
     // Clear of the expand and play buttons at the row's right end.
     fixed->buttonsPerLine = 20;
 

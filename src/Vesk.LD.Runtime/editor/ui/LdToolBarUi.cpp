@@ -56,6 +56,8 @@ void LdToolBarUi::OnSelectToolTab(int index) {
     if (index == LdToolTabUi::TAB_RECENT) {
         if (recent) {
             recent->gameObject()->SetActive(true);
+            // The history is read with the library's preferences, after the bar was first built.
+            recent->UpdateButtons();
             if (LdUiManager::IsSelectingUnit)
                 recent->UpdateSelected();
             else

@@ -1,5 +1,7 @@
 #include "game/flow/editor/LdPlayLevelHelper.h"
 
+#include "Drumel.Common/CameraManager.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/PixelCamera.h"
 #include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "Vesk.LD.Runtime/model/TriggerTarget.h"
@@ -10,6 +12,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "game/characters/PlayerToast.h"
+#include "game/characters/PlayerZuri.h"
 #include "game/characters/ToastController.h"
 #include "game/gadgets/players/ToastBodyUnit.h"
 
@@ -22,7 +25,38 @@ engine::Vector3 LdPlayLevelHelper::MousePoint() const {
     return camera ? camera->GetScreenClickPosition() : engine::Vector3();
 }
 
+std::array<ZuriCharacter*, 2> LdPlayLevelHelper::Characters() const {
+    return {cat.Get(), toast.Get()};
+}
+
+void LdPlayLevelHelper::OnEnable() {
+    LayerGridManager* grid = layers.Get();
+    roomless_ = grid && grid->GetUnits(UnitType::CameraBounds).empty();
+    if (!roomless_)
+        return;
+    const engine::Bounds box = grid->GetAllUnitsBound();
+    killLine_ = box.center.y - box.extents.y - roomlessMargin;
+    if (PlayerZuri* body = cat.Get())
+        CameraManager::Follow(body->transform());
+}
+
+void LdPlayLevelHelper::OnDisable() {
+    if (!roomless_)
+        return;
+    roomless_ = false;
+    CameraManager::Freeze();
+}
+
+void LdPlayLevelHelper::KillBelowTheLevel() {
+    for (ZuriCharacter* character : Characters())
+        if (character && character->transform()->position().y < killLine_ &&
+            character->ConditionState.CurrentState != engine::platformer::CharacterConditions::Dead)
+            character->Kill();
+}
+
 void LdPlayLevelHelper::Update() {
+    if (roomless_)
+        KillBelowTheLevel();
     if (isDragging && (!draggingToast || !draggingToastController))
         EndDrag();
     if (engine::Input::GetMouseButtonDown(0))

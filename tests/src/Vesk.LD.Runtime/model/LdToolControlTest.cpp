@@ -260,6 +260,17 @@ TEST_F(LdToolControlTest, SaveWritesTheLevelTheThumbnailAndTheHeadWithoutTheGrid
             others += pixel.r != clear.r || pixel.g != clear.g || pixel.b != clear.b;
         }
     EXPECT_EQ(others, 0);
+    // The same picture with the grid left on shows its lines: the check above could see them.
+    {
+        const std::shared_ptr<Texture2D> withGrid = tool->SaveTexture2D(576, 324);
+        int lines = 0;
+        for (int y = 0; y < 324; ++y)
+            for (int x = 0; x < 576; ++x) {
+                const Color32 pixel = withGrid->GetPixel(x, y);
+                lines += pixel.r != clear.r || pixel.g != clear.g || pixel.b != clear.b;
+            }
+        EXPECT_GT(lines, 576);
+    }
     LdCameraParameter after;
     view->SaveLastCamParmas(&after);
     EXPECT_EQ(after, before);
@@ -337,6 +348,111 @@ TEST_F(LdToolControlTest, PlayAndLeavePlaySwitchTheListsMirrorOnlyModeOneAndCome
     }
     EXPECT_EQ(decorator->processed, 3);
     EXPECT_EQ(decorator->removed, 3);
+}
+
+// A new level has no floor and no room: its play-test shows no cells or cursor, the camera follows the
+// falling cat, and the fall ends below the level in a death and a respawn at the start, over and over,
+// instead of going on for ever; leaving the play-test gives the editor its grid and its still camera.
+TEST_F(LdToolControlTest, ANewLevelsPlayTestFollowsTheCatAndItsFallEndsInARespawn) {
+    OpenEditor();
+    ASSERT_TRUE(CreateLevel());
+    LdToolControl* tool = session();
+    PlayerZuri* cat = GameObject::FindObjectOfType<PlayerZuri>();
+    ASSERT_NE(cat, nullptr);
+    const Vector3 start = cat->transform()->position();
+    Dispatch(nullptr, LDEvent::PlayLevel);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(GameLauncher::GameMode, GameMode::LdPlayLevel);
+    EXPECT_FALSE(tool->worldGrid->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(tool->cursor->gameObject()->activeInHierarchy());
+
+    float lowest = start.y;
+    bool backAfterFall = false;
+    float worstLag = 0.0f;
+    for (int frame = 0; frame < 60 * 8 && !backAfterFall; ++frame) {
+        StepFrames(1);
+        const Vector3 at = cat->transform()->position();
+        lowest = std::min(lowest, at.y);
+        backAfterFall = lowest < start.y - 10.0f && at.y > start.y - 1.0f;
+        if (!backAfterFall)
+            worstLag = std::max(worstLag, std::abs(CameraManager::CamAgentPos().y - at.y));
+    }
+    EXPECT_TRUE(backAfterFall) << "lowest " << lowest;
+    // Never as far down as a room's length below the players' cells.
+    EXPECT_GT(lowest, start.y - 40.0f);
+    EXPECT_GE(EventCount("GameEvent.KillPlayer"), 1);
+    EXPECT_LT(worstLag, 1.0f);
+
+    Dispatch(nullptr, LDEvent::ExitPlayLevel);
+    StepFrames(1);
+    EXPECT_EQ(GameLauncher::GameMode, GameMode::LdEditLevel);
+    EXPECT_TRUE(tool->worldGrid->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(tool->cursor->gameObject()->activeInHierarchy());
+    const Vector3 still = CameraManager::CamAgentPos();
+    StepFrames(30);
+    EXPECT_TRUE(Vector3::ExactlyEquals(CameraManager::CamAgentPos(), still));
+}
+
+// A property typed into the unit's dialog on a unit that stands in the level's grid: undo finds the
+// unit by its record and gives it back its old value, and the level is clean exactly when the history
+// stands where it was saved.
+TEST_F(LdToolControlTest, UndoingAPropertyChangeOfAUnitInTheGridGivesBackItsValueAndTheSavedState) {
+    LevelData level("Cameras");
+    UnitData record;
+    record.uid = 1000;
+    record.type = UnitType::FollowCamera;
+    record.gridRect = GridRect({40, 40}, {41, 41});
+    record.stringDict = std::make_shared<UnitStringDict>();
+    record.stringDict->insert_or_assign(std::string("camera name"), std::string("Cam A"));
+    level.AddUnit(record);
+    WriteLevel(level, "Cameras");
+    OpenEditor();
+    ASSERT_TRUE(EditLevel("Cameras"));
+    const std::vector<Unit*> cameras = session()->layerManager->GetUnits(UnitType::FollowCamera);
+    ASSERT_EQ(cameras.size(), 1u);
+    Unit* unit = cameras.front();
+    const std::string key = "camera name";
+    ASSERT_EQ(unit->GetProperty(key), "Cam A");
+
+    // What the dialog's Return sends for the property it was opened on.
+    Dispatch(nullptr, LDEvent::ManualShowUnitPropertyInputDialog, unit, 0);
+    StepFrames(1);
+    Dispatch(nullptr, LDEvent::TextInputSubmit, std::string("Unit property edit"),
+             std::optional<std::string>("Cam A"), std::string("Cam B"));
+    ASSERT_EQ(unit->GetProperty(key), "Cam B");
+    EXPECT_TRUE(history()->isEdited());
+
+    struct Step {
+        const char* what;
+        LDEvent event;
+        const char* value;
+        bool edited;
+    };
+    const Step opened[] = {
+        {"undo to the opened state", LDEvent::UndoCommand, "Cam A", false},
+        {"redo", LDEvent::RedoCommand, "Cam B", true},
+    };
+    for (const Step& step : opened) {
+        Dispatch(nullptr, step.event);
+        StepFrames(1);
+        EXPECT_EQ(unit->GetProperty(key), step.value) << step.what;
+        EXPECT_EQ(history()->isEdited(), step.edited) << step.what;
+    }
+    // Saved with the new value: now that is the clean state.
+    Dispatch(nullptr, LDEvent::SaveLevel);
+    StepFrames(1);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(session()->lastSaveSucceeded());
+    const Step saved[] = {
+        {"undo past the save", LDEvent::UndoCommand, "Cam A", true},
+        {"redo to the save", LDEvent::RedoCommand, "Cam B", false},
+    };
+    for (const Step& step : saved) {
+        Dispatch(nullptr, step.event);
+        StepFrames(1);
+        EXPECT_EQ(unit->GetProperty(key), step.value) << step.what;
+        EXPECT_EQ(history()->isEdited(), step.edited) << step.what;
+    }
 }
 
 TEST_F(LdToolControlTest, PlayerUnitsAreLeftToTheFlowHooksAndInstantiateKeepsTheTemplateName) {

@@ -6,12 +6,15 @@
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdFixUnitToolView.h"
+#include "Vesk.LD.Runtime/editor/ui/LdRecentUnitToolView.h"
 #include "Vesk.LD.Runtime/editor/ui/LdToolBarUi.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUiManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUndoUiManager.h"
+#include "Vesk.LD.Runtime/editor/ui/LdUnitToolRowEntry.h"
 #include "Vesk.LD.Runtime/editor/ui/LdUnitUiButton.h"
 #include "Vesk.LD.Runtime/editor/ui/ThemeSwitchButton.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/TileThemeManager.h"
 #include "engine/events/EventBus.h"
@@ -95,6 +98,37 @@ TEST_F(LdScreensSceneTest, TheThemeSwitchMarksTheLevelUnsavedSoLeavingAsks) {
     StepFrames(2);
     EXPECT_TRUE(SawEvent("LDEvent.ShowGeneralDialog", "\"Ld Level Save\""));
     EXPECT_EQ(GameLauncher::GameMode, GameMode::LdEditLevel);
+}
+
+// A palette that scrolls back to its start (every pick into the Quick history does) keeps its first
+// button where the other palettes' rows begin, inside the screen.
+TEST_F(LdScreensSceneTest, ThePalettesFirstButtonsStayOnTheScreenAfterScrollingBack) {
+    LdToolBarUi& bar = *screens().toolBarUi;
+    const auto leftOfFirst = [](const LdUnitToolView& view) {
+        for (const auto& ref : view.buttonList)
+            if (ref && ref->gameObject()->activeInHierarchy()) {
+                Vector2 corners[4];
+                ref->GetComponent<ui::RectTransform>()->GetWorldCorners(corners);
+                return corners[0].x;
+            }
+        throw std::runtime_error("a palette without a shown button");
+    };
+    bar.fixToolBox->ScrollToStart();
+    StepFrames(1);
+    const float fixed = leftOfFirst(*bar.fixToolBox);
+
+    LdDataManager::ToolSelectionHistory = {UnitType::Wall, UnitType::Crate, UnitType::Glass};
+    bar.ToggleExpand();
+    StepSeconds(0.5);
+    bar.recentToolBox->ReverseList();
+    StepFrames(1);
+    const float quick = leftOfFirst(*bar.recentToolBox);
+    EXPECT_GE(fixed, 0.0f);
+    EXPECT_FLOAT_EQ(quick, fixed);
+    Vector2 row[4];
+    bar.toolRowEntries.front()->GetComponent<ui::RectTransform>()->GetWorldCorners(row);
+    EXPECT_FLOAT_EQ(quick, row[0].x);
+    LdDataManager::ToolSelectionHistory.clear();
 }
 
 } // namespace
