@@ -70,6 +70,8 @@ public:
     LdCameraParameter camParams;
 
     bool IsOpen() const { return open_; }
+    // Puts the view on the map's nodes.
+    void FrameNodes();
 
     engine::Task<void> OpenMapAsync(std::string folderName);
     engine::Task<void> ExitMapEditAsync();
