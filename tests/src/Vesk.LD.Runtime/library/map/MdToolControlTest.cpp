@@ -12,6 +12,7 @@
 #include "Vesk.LD.Runtime/library/map/MdUnit.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
@@ -378,6 +379,97 @@ TEST_F(MdToolControlTest, ReorderRenamesTheChainAndPassesOverNodesWithoutALevel)
     EXPECT_EQ(Messages(LogLevel::Info).back(), "L01 Start -> L01 Start\nL02 Cave -> L02 Cave\n"
                                                "L03A Side -> L03 Side\nBridge -> L04 Bridge\n");
     EXPECT_TRUE(MdToolUpdateLoop::HaveChanges);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MdNextLevelTest, ContinuousPlayFollowsTheTypeThenTheFirstBlank) {
+    const auto node = [](int32_t uid, MdNodeType type) { return std::make_shared<MdLevelData>(type, uid); };
+    auto a = node(1, MdNodeType::MainLevel), b = node(2, MdNodeType::MainLevel),
+         c = node(3, MdNodeType::BranchLevel);
+    auto x = node(4, MdNodeType::Blank), y = node(5, MdNodeType::Blank), d = node(6, MdNodeType::MainLevel);
+    auto e = node(7, MdNodeType::MainLevel);
+    a->ConnectLevel(c);
+    a->ConnectLevel(b);
+    b->ConnectLevel(x);
+    b->ConnectLevel(y);
+    x->ConnectLevel(d);
+    y->ConnectLevel(e);
+    struct Case {
+        const char* name;
+        std::shared_ptr<MdLevelData> from;
+        MdNodeType type;
+        std::shared_ptr<MdLevelData> next;
+    };
+    for (const Case& c2 : {Case{"a main finds the main after it", a, MdNodeType::MainLevel, b},
+                           Case{"a branch exit finds the branch", a, MdNodeType::BranchLevel, c},
+                           Case{"through the first blank only", b, MdNodeType::MainLevel, d},
+                           Case{"the last level of a path", d, MdNodeType::MainLevel, nullptr},
+                           Case{"no branch there", b, MdNodeType::BranchLevel, nullptr}})
+        EXPECT_EQ(MdToolControl::GetNextLevelData(*c2.from, c2.type), c2.next) << c2.name;
+    // A cycle of blanks ends.
+    y->ConnectLevel(x);
+    x->DisConnectLevel(*d);
+    x->ConnectLevel(y);
+    EXPECT_EQ(MdToolControl::GetNextLevelData(*x, MdNodeType::MainLevel), e);
+    auto lone = node(8, MdNodeType::Blank), other = node(9, MdNodeType::Blank);
+    lone->ConnectLevel(other);
+    other->ConnectLevel(lone);
+    EXPECT_EQ(MdToolControl::GetNextLevelData(*lone, MdNodeType::MainLevel), nullptr);
+}
+
+TEST_F(MdToolControlTest, EditingALevelFromTheMapComesBackToTheMapInItsModeWithTheLevelMarked) {
+    creator()->OpenMapView();
+    ASSERT_TRUE(StepUntil([&] { return control_->IsOpen() && !GameLauncher::InLoadingState; }, 2000));
+    MdUnit* start = NewBlank(-10, 0, MdNodeType::Start);
+    Link(start, Unit("L01 Start"));
+    control_->UpdateLevelDisplayTitle(false);
+    Dispatch(nullptr, MDEvent::EditLevel, Unit("L02 Cave"));
+    ASSERT_TRUE(StepUntil(
+        [&] { return GameLauncher::GameMode == GameMode::LdEditLevel && !GameLauncher::InLoadingState; },
+        2000));
+    EXPECT_TRUE(control_->InHoldingState);
+    ASSERT_TRUE(session()->LoadedLevelData);
+    EXPECT_EQ(session()->LoadedLevelData->name, "L02 Cave");
+    session()->IsLevelDirty = true;
+    Dispatch(nullptr, LDEvent::ExitEditLevel, true);
+    ASSERT_TRUE(StepUntil([&] { return !control_->InHoldingState && !GameLauncher::InLoadingState; }, 2000));
+    EXPECT_EQ(GameLauncher::GameMode, GameMode::MdEdit) << "the map's keys, not the browse screen's";
+    ASSERT_TRUE(control_->loadedMapData->dirtyLevelList);
+    EXPECT_EQ(*control_->loadedMapData->dirtyLevelList, std::vector<std::string>{"L02"});
+    const auto notices = TraceOf("notice");
+    EXPECT_NE(std::find(notices.begin(), notices.end(), "notice \"Mark Dirty Level L02\""), notices.end());
+    const auto map = TraceOf("map");
+    EXPECT_NE(std::find(map.begin(), map.end(), "map resume"), map.end());
+}
+
+TEST_F(MdToolControlTest, ASnapshotNameThatIsNoFileNameIsRefused) {
+    Open();
+    Dispatch(nullptr, MDEvent::EditMapKeySubmit, std::string("W2/x"));
+    Dispatch(nullptr, MDEvent::SnapshotLevel, Unit("L01 Start"));
+    StepFrames(5);
+    EXPECT_EQ(GameLauncher::GameMode, GameMode::LdBrowse);
+    EXPECT_FALSE(control_->InHoldingState);
+    EXPECT_EQ(TraceOf("notice").back(), "notice \"Snapshot name not allowed: Snapshot W2/x \"");
+    EXPECT_FALSE(fs::exists(folder_ / "Snapshot"));
+}
+
+TEST_F(MdToolControlTest, TheTestTableWalksFromTheStartAndStaysSilentWithoutOne) {
+    Open();
+    Dispatch(nullptr, MDEvent::GenerateTestTable);
+    StepFrames(5);
+    ClearLogs();
+    MdUnit* start = NewBlank(-10, 0, MdNodeType::Start);
+    Link(start, Unit("L01 Start"));
+    control_->UpdateLevelDisplayTitle(false);
+    Dispatch(nullptr, MDEvent::EditMapKeySubmit, std::string("W2"));
+    Dispatch(nullptr, MDEvent::GenerateTestTable);
+    StepFrames(10);
+    const auto infos = Messages(LogLevel::Info);
+    ASSERT_FALSE(infos.empty());
+    EXPECT_EQ(infos.back(), "\nW2 L01\n镜头框数：0\n\nW2 L02\n镜头框数：0\n\nW2 L03\n镜头框数：0\n");
 }
 
 } // namespace
