@@ -101,6 +101,11 @@ engine::Task<void> MdToolControl::OpenMapAsync(std::string folderName) {
     FrameNodes();
     MdToolUpdateLoop::HaveChanges = false;
     open_ = true;
+    if (PlayTrace::IsOpen() && !selectionWatch_) {
+        selectionWatch_ = true;
+        PlayTrace::AddWatch("map", engine::Ref<engine::Object>(this),
+                            [this]() -> std::optional<std::string> { return SelectionText(); });
+    }
     const std::string shortPath = LdDataManager::FullToShortPath(folderName);
     PlayTrace::Write("map", fmt::format("open {0} {1}", PlayTrace::Quote(shortPath), mdLevelDatas.size()));
     TraceNodes();
@@ -426,6 +431,17 @@ void MdToolControl::TraceNodes() const {
                                      PlayTrace::Vector(node.position), PlayTrace::Quote(node.DisplayTitle()),
                                      links));
     }
+}
+
+std::optional<std::string> MdToolControl::SelectionText() const {
+    const MdToolUpdateLoop* loop = mdToolUpdateLoop.Get();
+    if (!open_ || !loop)
+        return std::nullopt;
+    std::string text = "select";
+    for (size_t i = 0; i < mdLevelDatas.size(); ++i)
+        if (const MdUnit* unit = UnitOf(*mdLevelDatas[i]); unit && unit->isSelected)
+            text += " " + std::to_string(i);
+    return text;
 }
 
 void MdToolControl::TraceLink(const MdLevelData& from, const MdLevelData& to, bool on) const {
