@@ -8,6 +8,7 @@
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
 #include "Vesk.LD.Runtime/library/map/MdDataManager.h"
+#include "Vesk.LD.Runtime/library/map/MdToolBarUi.h"
 #include "Vesk.LD.Runtime/library/map/MdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/library/map/MdUnit.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
@@ -17,6 +18,7 @@
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
 #include "engine/save/AtomicFile.h"
+#include "engine/ui/Text.h"
 #include "support/EditorScene.h"
 
 #include <algorithm>
@@ -470,6 +472,43 @@ TEST_F(MdToolControlTest, TheTestTableWalksFromTheStartAndStaysSilentWithoutOne)
     const auto infos = Messages(LogLevel::Info);
     ASSERT_FALSE(infos.empty());
     EXPECT_EQ(infos.back(), "\nW2 L01\n镜头框数：0\n\nW2 L02\n镜头框数：0\n\nW2 L03\n镜头框数：0\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MdToolControlTest, TheToolBarsSwitchesFlipAndTheirLabelsFollow) {
+    creator()->OpenMapView();
+    ASSERT_TRUE(StepUntil([&] { return control_->IsOpen() && !GameLauncher::InLoadingState; }, 2000));
+    MdToolBarUi* bar = GameObject::FindObjectOfType<MdToolBarUi>(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->gameObject()->activeInHierarchy()) << "shown while the map is open";
+    const auto label = [](const Ref<ui::Text>& text) { return text ? text->text : std::string("none"); };
+    EXPECT_EQ(label(bar->switchNodeShowButtonLabel), "显示: 截图");
+    EXPECT_EQ(label(bar->cameraBoundShowButtonLabel), "镜头: 隐藏");
+    EXPECT_EQ(label(bar->notesShowButtonLabel), "笔记: 显示");
+    EXPECT_EQ(label(bar->continiousPlayButtonLabel), "单独游玩");
+    struct Step {
+        int32_t key;
+        const char* expected;
+        Ref<ui::Text> MdToolBarUi::*field;
+    };
+    for (const Step& step : {Step{'2', "镜头: 显示", &MdToolBarUi::cameraBoundShowButtonLabel},
+                             Step{'2', "镜头: 隐藏", &MdToolBarUi::cameraBoundShowButtonLabel},
+                             Step{'1', "显示: 节点", &MdToolBarUi::switchNodeShowButtonLabel},
+                             Step{'3', "笔记: 隐藏", &MdToolBarUi::notesShowButtonLabel},
+                             Step{'7', "笔记: 隐藏", &MdToolBarUi::notesShowButtonLabel}}) {
+        Dispatch(nullptr, MDEvent::KeyShortcut, step.key);
+        EXPECT_EQ(label(bar->*step.field), step.expected) << char(step.key);
+    }
+    EXPECT_EQ(Unit("Bridge")->ColliderSize(), MdUnit::kDotSize) << "dots are picked by their dot";
+    bar->SwitchContiniusPlay();
+    EXPECT_TRUE(control_->AutoPlayNextLevel);
+    EXPECT_EQ(label(bar->continiousPlayButtonLabel), "连续游玩");
+    ClearLogs();
+    Dispatch(nullptr, MDEvent::HideMenu);
+    EXPECT_TRUE(TraceOf("editor menu").empty()) << "a closed menu stays as it is";
 }
 
 } // namespace
