@@ -512,3 +512,34 @@ TEST_F(MdToolControlTest, TheToolBarsSwitchesFlipAndTheirLabelsFollow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MdToolControlTest, SnapshotsOfEveryLevelHoldTheLoadingFlagForTheWholeWalk) {
+    creator()->OpenMapView();
+    ASSERT_TRUE(StepUntil([&] { return control_->IsOpen() && !GameLauncher::InLoadingState; }, 2000));
+    MdUnit* start = NewBlank(-10, 0, MdNodeType::Start);
+    Link(start, Unit("L01 Start"));
+    control_->UpdateLevelDisplayTitle(false);
+    Dispatch(nullptr, MDEvent::EditMapKeySubmit, std::string("W2"));
+    Dispatch(nullptr, MDEvent::SnapshotAllLevels);
+    ASSERT_TRUE(GameLauncher::InLoadingState);
+    int frames = 0;
+    bool heldThroughout = true;
+    while (control_->InHoldingState || GameLauncher::InLoadingState) {
+        // A click between two levels must find the map deaf.
+        Dispatch(nullptr, MDEvent::CreateBlankUnit);
+        heldThroughout = heldThroughout && GameLauncher::InLoadingState;
+        StepFrames(1);
+        ASSERT_LT(++frames, 6000);
+    }
+    EXPECT_TRUE(heldThroughout);
+    EXPECT_EQ(GameLauncher::GameMode, GameMode::MdEdit);
+    EXPECT_EQ(control_->mdUnits.size(), 6u) << "no node was made meanwhile";
+    const auto resumes = TraceOf("map");
+    EXPECT_EQ(std::count(resumes.begin(), resumes.end(), "map resume"), 1) << "the map comes back once";
+    for (const char* picture : {"Snapshot W2 L01.png", "Snapshot W2 L02.png", "Snapshot W2 L03.png"})
+        EXPECT_TRUE(fs::exists(folder_ / "Snapshot" / picture)) << picture;
+}
+
+} // namespace
