@@ -424,9 +424,9 @@ void MdToolControl::TraceNodes() const {
         std::string links;
         for (const auto& [uid, target] : node.LineData())
             if (const auto at = index.find(uid); at != index.end() && target.lock())
-                links += (links.empty() ? "" : ",") + std::to_string(at->second);
+                links += (links.empty() ? " " : ",") + std::to_string(at->second);
         PlayTrace::Write("map",
-                         fmt::format("node {0} {1} {2} {3} {4} {5} -> {6}", i, NodeTypeName(node.nodeType),
+                         fmt::format("node {0} {1} {2} {3} {4} {5} ->{6}", i, NodeTypeName(node.nodeType),
                                      ExtraTypeName(node.extraType), PlayTrace::Quote(node.levelName),
                                      PlayTrace::Vector(node.position), PlayTrace::Quote(node.DisplayTitle()),
                                      links));

@@ -125,9 +125,9 @@ TEST_F(MdToolControlTest, ANewMapChainsTheNumberedLevelsAndWritesNothing) {
     EXPECT_EQ(NodeLines(), (std::vector<std::string>{
                                "map node 0 MainLevel None \"L01 Start\" (0.0000,0.0000) \"\" -> 1",
                                "map node 1 MainLevel None \"L02 Cave\" (10.0000,0.0000) \"\" -> 2",
-                               "map node 2 MainLevel None \"L03A Side\" (20.0000,0.0000) \"\" -> ",
-                               "map node 3 MainLevel None \"Bridge\" (42.0000,-8.0000) \"\" -> ",
-                               "map node 4 MainLevel None \"Zoo #3\" (42.0000,-16.0000) \"\" -> ",
+                               "map node 2 MainLevel None \"L03A Side\" (20.0000,0.0000) \"\" ->",
+                               "map node 3 MainLevel None \"Bridge\" (42.0000,-8.0000) \"\" ->",
+                               "map node 4 MainLevel None \"Zoo #3\" (42.0000,-16.0000) \"\" ->",
                            }));
     EXPECT_FALSE(fs::exists(MapFile()));
     EXPECT_FALSE(MdToolUpdateLoop::HaveChanges);
