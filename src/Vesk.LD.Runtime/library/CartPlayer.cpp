@@ -11,6 +11,11 @@
 #include "Vesk.LD.Runtime/model/TileThemeControl.h"
 #include "engine/async/Waits.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayTrace.h"
+#include "engine/services/LogConsole.h"
+#include "game/services/LdInputManager.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <utility>
@@ -40,7 +45,12 @@ void CartPlayer::StartCart() {
 void CartPlayer::PlayByIndex() {
     const int count = static_cast<int>(levelNameList.size());
     levelIndex = std::clamp(levelIndex, 0, count - 1);
-    GameUtil::Run(LevelFlow(levelNameList[static_cast<std::size_t>(levelIndex)]));
+    const std::string& name = levelNameList[static_cast<std::size_t>(levelIndex)];
+    engine::PlayTrace::Write("cart", fmt::format("play {} {} {}",
+                                                 engine::PlayTrace::Quote(LdDataManager::FullToShortPath(
+                                                     LdDataManager::ReadingFolderPath)),
+                                                 levelIndex, engine::PlayTrace::Quote(name)));
+    GameUtil::Run(LevelFlow(name));
 }
 
 void CartPlayer::PlayLevelByIndex(int newIndex) {
@@ -73,7 +83,9 @@ engine::Task<void> CartPlayer::LevelFlow(std::string levelName) {
         if (TileThemeControl* theme = tool->tileThemeControl.Get())
             theme->Clear();
         co_await engine::Delay(100, destroyToken());
-        engine::Task<void> load = tool->LoadLevelData(std::move(level));
+        // Loaded as a cell's play loads it: the tiles drawn and the view on the level, not only the
+        // units in the grid.
+        engine::Task<void> load = tool->LoadLevelAsync(std::move(level), std::nullopt);
         co_await load;
         co_await engine::Delay(100, destroyToken());
         engine::Task<void> play = tool->PlayLevel(0);
@@ -105,6 +117,7 @@ engine::Task<void> CartPlayer::OnExitPlayLevel() {
         if (LdUiManager* ui = uiManager.Get())
             ui->SetLastPanel(true);
         GameLauncher::GameMode = GameMode::LdBrowse;
+        engine::PlayTrace::Write("cart", "end");
         engine::Task<void> finish = FinishFlow(scope);
         co_await finish;
     } catch (const engine::OperationCanceled&) {
@@ -112,6 +125,17 @@ engine::Task<void> CartPlayer::OnExitPlayLevel() {
     } catch (const std::exception& error) {
         engine::Log::Error("CartPlayer: leaving the cart failed: {}", error.what());
     }
+}
+
+void CartPlayer::Update() {
+    // The play-test's own keys leave a running cart, as they leave a play-test.
+    if (GameLauncher::GameMode != GameMode::CartPlay || GameLauncher::InLoadingState)
+        return;
+    const LdToolControl* tool = ldTool.Get();
+    const LdInputManager* keys = tool ? tool->input.Get() : nullptr;
+    if (keys && (keys->UIStartButtonDown() || keys->EnterPlayButtonDown()) &&
+        !engine::LogConsole::IsWindowShown())
+        engine::Dispatch(this, LDEvent::ExitPlayLevel);
 }
 
 const engine::ListenerTable& CartPlayer::Listeners() const {

@@ -33,6 +33,7 @@ public:
     void OnPlayLastCartLevel() { PlayLevelByIndex(levelIndex - 1); }
     void OnPlayNextCartLevel() { PlayLevelByIndex(levelIndex + 1); }
     engine::Task<void> OnExitPlayLevel();
+    void Update() override;
 
 protected:
     const engine::ListenerTable& Listeners() const override;

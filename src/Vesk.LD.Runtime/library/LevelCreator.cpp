@@ -562,13 +562,18 @@ void LevelCreator::Print() {
 // ---- Import
 
 void LevelCreator::ImportFromFolder() {
-    if (GameLauncher::InLoadingState)
+    // One panel at a time; and the key that answered the panel does not open it again.
+    if (GameLauncher::InLoadingState || importOpen_ || engine::Time::frameCount() <= importClosedFrame_ + 1)
         return;
+    importOpen_ = true;
     const std::string destination = (engine::Application::dataPath() / LdDataManager::IMPORT_FOLDER).string();
     LdDataHelper::ImportFile(destination, [self = engine::Ref<LevelCreator>(this)] {
         ImportSearch();
-        if (LevelCreator* creator = self.Get())
+        if (LevelCreator* creator = self.Get()) {
+            creator->importOpen_ = false;
+            creator->importClosedFrame_ = engine::Time::frameCount();
             engine::Dispatch(creator, LDEvent::DiskDataLoaded);
+        }
     }).Forget();
 }
 
@@ -590,9 +595,10 @@ int LevelCreator::ImportSearch() {
             std::filesystem::path(level).lexically_normal().filename().string());
         const std::string free = LdDataHelper::FreeFolderName(LdDataManager::ReadingFolderPath, name);
         if (LdDataHelper::RenameAndCopyFolderTo(level, free, LdDataManager::ReadingFolderPath).empty()) {
-            // It stays in the import folder, so that nothing the user picked is lost.
-            engine::Log::Error("Import level failed: {} stays in {}", engine::ShownName(level),
-                               LdDataManager::IMPORT_FOLDER);
+            // It stays in the import folder, so that nothing the user picked is lost; the copy's
+            // own error has named it.
+            engine::Log::Info("Import level: {} stays in {}", engine::ShownName(level),
+                              LdDataManager::IMPORT_FOLDER);
             failed = true;
             continue;
         }

@@ -2,14 +2,17 @@
 // The controller of the level editor's browse screen: it reads the level library when the editor
 // scene starts, keeps the editor's preferences (the palette's Quick history among them) when the scene
 // goes, and owns the transitions between the browse screen and the level editor: creating a level,
-// editing one, and leaving the editor with or without saving. Each transition sets the game mode and
-// the loading flag and runs behind the curtain; on every way out it leaves the loading flag cleared and
-// the curtain hidden, and a leave whose save did not write the level stays in the editor.
+// editing one, playing one from its cell, and leaving the editor with or without saving. Each
+// transition sets the game mode and the loading flag and runs behind the curtain; on every way out it
+// leaves the loading flag cleared and the curtain hidden, and a leave whose save did not write the
+// level stays in the editor. It also holds the level operations of the cell menu (share, delete,
+// clone, rename), the tag drop, numbering, import, and the folder commands the console calls.
 
 #include "engine/async/Task.h"
 #include "engine/core/Object.h"
 #include "engine/events/EventListener.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,4 +114,6 @@ private:
     void SavePreferences();
     int lastWriter_ = 0;
     bool saved_ = false;
+    bool importOpen_ = false;
+    int64_t importClosedFrame_ = -2;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -22,10 +23,11 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
         o->SetActive(active);
 }
 
-// The main camera's pixel size; the screen's without one.
+// The screen the pointer and the canvas measure in: the main camera of the editor draws into a
+// smaller picture, and its size would push the box off the pointer.
 engine::Vector2 ScreenSize() {
-    if (const engine::Camera* camera = engine::Camera::main())
-        return {float(camera->pixelWidth()), float(camera->pixelHeight())};
+    if (engine::RenderSystem* render = engine::RenderSystem::TryGet())
+        return {float(render->screenWidth()), float(render->screenHeight())};
     const engine::Resolution screen = engine::Screen::resolution();
     return {float(screen.width), float(screen.height)};
 }

@@ -30,4 +30,12 @@ inline engine::GameObject* RightClickHit() {
     return hits.empty() ? nullptr : hits.front().gameObject.Get();
 }
 
+// Where a menu opens: under the finger of a long press, else at the mouse.
+inline engine::Vector2 MenuPoint() {
+    if (engine::Input::touchCount() > 0)
+        return engine::Input::GetTouch(0).position;
+    const engine::Vector3 mouse = engine::Input::mousePosition();
+    return {mouse.x, mouse.y};
+}
+
 } // namespace BrowsePointer

@@ -326,9 +326,8 @@ void BuildFolderColumn(GameObject* canvas, LdScreens& screens) {
                    LevelFolderListView::MENU_KEY_CART, LevelFolderListView::MENU_KEY_SHOW_FOLDER});
     panel->listView = view;
     panel->mainListRect = column->GetComponent<RectTransform>();
-    // Awake once, so the panel answers its dialogs while the column is hidden.
+    // Active until the panel starts, so that it wakes and answers its dialogs while hidden.
     column->SetActive(true);
-    column->SetActive(false);
     (void)canvas;
 }
 

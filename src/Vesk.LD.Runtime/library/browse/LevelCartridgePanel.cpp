@@ -69,8 +69,7 @@ void LevelCartridgePanel::ShowCartMenu(LevelCartridgeCell* cell) {
         if (LevelCartridgePanel* panel = self.Get())
             panel->OnCellMenuClicked(index);
     });
-    const engine::Vector3 mouse = engine::Input::mousePosition();
-    menu->Show({mouse.x, mouse.y});
+    menu->Show(BrowsePointer::MenuPoint());
 }
 
 void LevelCartridgePanel::OnCellMenuClicked(int index) {
@@ -109,21 +108,25 @@ void LevelCartridgePanel::OnTextInputSubmit(std::string dialogKey, std::optional
     } else if (dialogKey == LD_CART_AUTHOR_INPUT) {
         head.author = newText;
     } else if (dialogKey == LD_CART_NOTE_INPUT) {
-        std::string note;
-        for (size_t at = 0; at < newText.size(); ++at) {
-            if (newText.compare(at, 2, NEW_LINE) == 0) {
-                note += NEW_LINE_RT;
-                ++at;
-            } else {
-                note += newText[at];
-            }
-        }
-        head.note = note;
+        head.note = NoteFromTyped(newText);
     } else {
         return;
     }
     LdDataManager::SaveFolderData(head, cell->folderPath);
     engine::Dispatch(this, LDEvent::DiskDataLoaded);
+}
+
+std::string LevelCartridgePanel::NoteFromTyped(const std::string& typed) {
+    std::string note;
+    for (size_t at = 0; at < typed.size(); ++at) {
+        if (typed.compare(at, 2, NEW_LINE) == 0) {
+            note += NEW_LINE_RT;
+            ++at;
+        } else {
+            note += typed[at];
+        }
+    }
+    return note;
 }
 
 void LevelCartridgePanel::Update() {

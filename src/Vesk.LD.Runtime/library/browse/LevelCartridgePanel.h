@@ -49,6 +49,8 @@ public:
     void SetCellCount(int count);
     void ShowCartMenu(LevelCartridgeCell* cell);
     void OnCellMenuClicked(int index);
+    // A typed note: each backslash and n becomes a line break.
+    static std::string NoteFromTyped(const std::string& typed);
     void OnTextInputSubmit(std::string dialogKey, std::optional<std::string> oldText, std::string newText);
 
     void Update() override;

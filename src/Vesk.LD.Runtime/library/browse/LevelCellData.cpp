@@ -1,7 +1,9 @@
 #include "Vesk.LD.Runtime/library/browse/LevelCellData.h"
 
+#include "Vesk.LD.Runtime/library/browse/LevelListPanel.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
 #include <utility>
@@ -51,12 +53,27 @@ std::shared_ptr<engine::Texture2D> LevelCellData::Texture() {
         texture_ = LdDataManager::GetLevelThumbnail(levelName);
         if (texture_ && (texture_->width() > kMaxThumbnailSide || texture_->height() > kMaxThumbnailSide))
             texture_ = nullptr;
+        if (texture_)
+            sprite_ = engine::Sprite::Create(texture_, {0, 0, static_cast<float>(texture_->width()),
+                                                        static_cast<float>(texture_->height())});
     }
     MarkShown();
     return texture_;
 }
 
+const std::shared_ptr<engine::Sprite>& LevelCellData::Sprite() {
+    Texture();
+    return sprite_;
+}
+
+const std::string& LevelCellData::ShownTitle() {
+    if (!std::exchange(titleMade_, true))
+        shownTitle_ = LevelListPanel::ShownTitle(showTitle);
+    return shownTitle_;
+}
+
 void LevelCellData::Dispose() {
     Unlink();
     texture_ = nullptr;
+    sprite_ = nullptr;
 }

@@ -9,8 +9,9 @@
 #include <string>
 
 namespace engine {
+class Sprite;
 class Texture2D;
-}
+} // namespace engine
 
 class LevelCellData {
 public:
@@ -29,6 +30,11 @@ public:
 
     // The thumbnail from the opened folder, or none when the level has no usable one.
     std::shared_ptr<engine::Texture2D> Texture();
+    // The whole thumbnail as a sprite, made with the texture, so that a cell scrolled into view
+    // allocates nothing for a thumbnail already loaded; none without a thumbnail.
+    const std::shared_ptr<engine::Sprite>& Sprite();
+    // The title with its tag sprites drawn, made the first time a cell shows it.
+    const std::string& ShownTitle();
     void Dispose();
     bool loaded() const { return loaded_; }
     // Thumbnails held by every list right now.
@@ -36,6 +42,9 @@ public:
 
 private:
     std::shared_ptr<engine::Texture2D> texture_;
+    std::shared_ptr<engine::Sprite> sprite_;
+    std::string shownTitle_;
+    bool titleMade_ = false;
     bool loaded_ = false;
     // Links of the least-recently-shown list, oldest first.
     LevelCellData* older_ = nullptr;

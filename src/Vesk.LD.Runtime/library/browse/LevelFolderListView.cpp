@@ -237,8 +237,7 @@ void LevelFolderListView::OnClick(int index, bool rightButton) {
         if (LevelFolderListView* view = self.Get())
             view->OnFolderMenuClicked(entry);
     });
-    const engine::Vector3 mouse = engine::Input::mousePosition();
-    menu->Show({mouse.x, mouse.y});
+    menu->Show(BrowsePointer::MenuPoint());
 }
 
 void LevelFolderListView::OnSelectFolderEntry(int index) {

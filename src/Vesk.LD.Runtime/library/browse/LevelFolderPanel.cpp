@@ -56,6 +56,18 @@ void LevelFolderPanel::Hide() {
                          posTween);
 }
 
+void LevelFolderPanel::Start() {
+    if (shown_)
+        return;
+    posTween.Cancel();
+    if (engine::GameObject* backdrop = bgImage.Get())
+        backdrop->SetActive(false);
+    if (engine::ui::RectTransform* column = Column()) {
+        column->anchoredPosition.x = 0;
+        column->gameObject()->SetActive(false);
+    }
+}
+
 void LevelFolderPanel::Toggle() {
     if (shown_)
         Hide();

@@ -40,6 +40,8 @@ public:
     void Toggle();
     bool IsShown() const { return shown_; }
     void SetOperationTextVisible(bool state);
+    // Hidden from the first frame on, without a slide.
+    void Start() override;
 
     void OnConfirmDialogSubmit(std::string key);
     void OnTextInputSubmit(std::string dialogKey, std::optional<std::string> oldText, std::string newText);

@@ -19,6 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/LdInputManager.h"
@@ -26,6 +27,7 @@
 
 #include <SDL_scancode.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -56,15 +58,18 @@ void LevelInfoCell::OnGenerated(int newIndex) {
     cellIndex_ = newIndex;
     LevelListPanel* panel = listPanel.Get();
     levelCellData = panel ? panel->GetCellData(newIndex) : nullptr;
-    if (engine::ui::Text* label = titleLabel.Get())
-        label->text = levelCellData ? LevelListPanel::ShownTitle(levelCellData->showTitle) : std::string();
+    if (engine::ui::Text* label = titleLabel.Get()) {
+        if (levelCellData)
+            label->text = levelCellData->ShownTitle();
+        else
+            label->text.clear();
+    }
     engine::ui::Image* image = rawImage.Get();
     if (!image)
         return;
-    std::shared_ptr<engine::Texture2D> texture = levelCellData ? levelCellData->Texture() : nullptr;
-    if (texture) {
-        image->sprite = engine::Sprite::Create(
-            texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
+    const std::shared_ptr<engine::Sprite>* sprite = levelCellData ? &levelCellData->Sprite() : nullptr;
+    if (sprite && *sprite) {
+        image->sprite = *sprite;
         image->color = engine::Color::white();
     } else {
         image->sprite = nullptr;
@@ -162,9 +167,18 @@ void LevelInfoCell::OnPointerClick(engine::ui::PointerEventData& /*data*/) {
     CheckEnterLevel(ShiftKey());
 }
 
-void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& /*data*/) {
+void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& data) {
     if (GameLauncher::InLoadingState || !levelCellData)
         return;
+    // A finger that moves up or down scrolls the grid; sideways it picks the level up.
+    const engine::Vector2 travel = data.position - data.pressPosition;
+    if (data.isTouch && std::abs(travel.y) > std::abs(travel.x))
+        if (LevelListPanel* panel = listPanel.Get())
+            if (engine::ui::ScrollRect* scroll = panel->scrollRect.Get()) {
+                scrolling_ = scroll;
+                scroll->OnBeginDrag(data);
+                return;
+            }
     isDragging = true;
     dropHappened = false;
     pressTime_ = -1;
@@ -179,6 +193,10 @@ void LevelInfoCell::OnBeginDrag(engine::ui::PointerEventData& /*data*/) {
 }
 
 void LevelInfoCell::OnDrag(engine::ui::PointerEventData& data) {
+    if (engine::ui::ScrollRect* scroll = scrolling_.Get()) {
+        scroll->OnDrag(data);
+        return;
+    }
     if (!isDragging)
         return;
     // The shrunk cell sits centred under the pointer, wherever its parent now is.
@@ -220,6 +238,11 @@ void LevelInfoCell::OnDrop(engine::ui::PointerEventData& data) {
 }
 
 void LevelInfoCell::OnEndDrag(engine::ui::PointerEventData& data) {
+    if (engine::ui::ScrollRect* scroll = scrolling_.Get()) {
+        scrolling_ = nullptr;
+        scroll->OnEndDrag(data);
+        return;
+    }
     if (!isDragging)
         return;
     // The release lands on this cell, which lies under the pointer; the event system sees no drop.

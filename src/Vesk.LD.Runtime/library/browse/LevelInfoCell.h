@@ -2,7 +2,8 @@
 // One cell of the level grid: the level's thumbnail and title. A click opens the level in the editor,
 // Shift-click (either Shift) plays it, a right click or a long press opens the cell menu; "UI Submit"
 // and "UI Play" do the same for the selected cell, and the arrow keys walk the grid. A cell dragged
-// onto a folder row moves the level there (Shift copies it), onto a tag chip adds or removes the tag.
+// onto a folder row moves the level there (Shift copies it), onto a tag chip adds or removes the tag;
+// a finger dragged up or down scrolls the grid instead.
 // Nothing happens while dragging or while a transition runs.
 
 #include "Drumel.Common/Direction.h"
@@ -20,6 +21,7 @@ class Transform;
 }
 namespace engine::ui {
 class Image;
+class ScrollRect;
 class Text;
 } // namespace engine::ui
 class LdInputManager;
@@ -76,6 +78,8 @@ private:
     engine::Vector2 anchored_;
     engine::Vector3 scale_{1, 1, 1};
     TweenID scaleTween_;
+    // The grid a vertical finger drag scrolls instead of picking the level up.
+    engine::Ref<engine::ui::ScrollRect> scrolling_;
     float pressTime_ = -1;
     bool menuByPress_ = false;
 };

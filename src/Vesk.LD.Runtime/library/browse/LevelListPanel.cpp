@@ -77,17 +77,23 @@ LevelListPanel::BuiltList LevelListPanel::BuildList(const std::vector<std::strin
         break;
     case FolderFilterSortType::CreateDate: {
         // Each level is read once before sorting: a file changing mid-sort cannot break the order.
-        std::map<std::string, int64_t> stamps;
-        for (const auto& level : built.levels) {
-            const std::optional<int64_t> stamp =
-                source.timestamp ? source.timestamp(level.first) : std::nullopt;
+        std::vector<std::pair<int64_t, size_t>> stamps;
+        stamps.reserve(built.levels.size());
+        for (size_t at = 0; at < built.levels.size(); ++at) {
+            const std::string& name = built.levels[at].first;
+            const std::optional<int64_t> stamp = source.timestamp ? source.timestamp(name) : std::nullopt;
             if (!stamp)
                 engine::Log::Error("The level \"{}\" could not be read for its creation date; it sorts last",
-                                   level.first);
-            stamps[level.first] = stamp.value_or(0);
+                                   name);
+            stamps.emplace_back(stamp.value_or(0), at);
         }
-        std::stable_sort(built.levels.begin(), built.levels.end(),
-                         [&](const auto& a, const auto& b) { return stamps[a.first] > stamps[b.first]; });
+        std::stable_sort(stamps.begin(), stamps.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<std::pair<std::string, int>> sorted;
+        sorted.reserve(stamps.size());
+        for (const auto& stamp : stamps)
+            sorted.push_back(std::move(built.levels[stamp.second]));
+        built.levels = std::move(sorted);
         break;
     }
     case FolderFilterSortType::None:
@@ -297,8 +303,7 @@ void LevelListPanel::ShowLevelCellMenu(int cellIndex) {
         if (LevelListPanel* panel = self.Get())
             panel->OnLevelCellClicked(index);
     });
-    const engine::Vector3 mouse = engine::Input::mousePosition();
-    menu->Show({mouse.x, mouse.y});
+    menu->Show(BrowsePointer::MenuPoint());
     engine::Dispatch(this, LDEvent::LevelSelected, cell->levelName);
 }
 
