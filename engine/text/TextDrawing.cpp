@@ -122,7 +122,7 @@ void TextDrawing::DrawBoxed(RenderContext& context, const glm::mat4& localToWorl
     settings.width = box.x;
     settings.height = box.y;
     settings.alignment = TextAnchor::MiddleCenter;
-    TextLayout layout = RichText::Layout(text, false, metrics, settings);
+    TextLayout layout = RichText::Layout(text, true, metrics, settings);
     Draw(context, localToWorld, {-pivot.x * box.x, (1.0f - pivot.y) * box.y}, layout, fontSize, false, color,
          nullptr);
 }

@@ -34,8 +34,8 @@ public:
     // One line of plain text, starting at the local origin's baseline.
     static void DrawPlain(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
                           float fontSize, Color color);
-    // Plain text wrapped and centred in a box of `box` whose `pivot` (0..1 from its bottom left) lies
-    // at the local origin.
+    // Rich text (sprites as key caps) wrapped and centred in a box of `box` whose `pivot` (0..1 from its
+    // bottom left) lies at the local origin.
     static void DrawBoxed(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
                           float fontSize, Vector2 box, Vector2 pivot, Color color);
 };

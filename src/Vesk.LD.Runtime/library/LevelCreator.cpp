@@ -294,8 +294,6 @@ engine::Task<void> LevelCreator::OnOpenMapView(std::string folderName) {
     try {
         engine::Task<void> enter = EnterFlow(GameMode::MdEdit);
         co_await enter;
-        if (LdToolControl* tool = ldTool.Get())
-            tool->gameObject()->SetActive(false);
         map->gameObject()->SetActive(true);
         engine::Task<void> open = map->OpenMapAsync(folderName);
         co_await open;
@@ -308,8 +306,6 @@ engine::Task<void> LevelCreator::OnOpenMapView(std::string folderName) {
     } catch (const std::exception& error) {
         engine::Log::Error("LevelCreator: the map could not be opened: {}", error.what());
         map->gameObject()->SetActive(false);
-        if (LdToolControl* tool = ldTool.Get())
-            tool->gameObject()->SetActive(true);
     }
 }
 
@@ -347,8 +343,6 @@ engine::Task<void> LevelCreator::OnExitEditMap() {
         LdDataManager::RefreshData();
         engine::Task<void> exit = map->ExitMapEditAsync();
         co_await exit;
-        if (LdToolControl* tool = ldTool.Get())
-            tool->gameObject()->SetActive(true);
         map->gameObject()->SetActive(false);
         GameLauncher::InLoadingState = false;
         scope.done = true;

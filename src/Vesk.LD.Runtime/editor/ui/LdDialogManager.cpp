@@ -4,6 +4,8 @@
 #include "Vesk.LD.Runtime/editor/ui/LdConfirmDialog.h"
 #include "Vesk.LD.Runtime/editor/ui/LdTextInputDialog.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
+#include "Vesk.LD.Runtime/library/map/MdLevelData.h"
+#include "Vesk.LD.Runtime/library/map/MdUnit.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 
@@ -131,6 +133,12 @@ void LdDialogManager::OnMdEditMapKey(std::string currentKey) {
     Show(this, MD_EDIT_MAP_KEY_DIALOG, currentKey);
 }
 
+void LdDialogManager::OnMdRenameUnit(MdUnit* unit) {
+    if (!unit || !unit->data())
+        return;
+    Show(this, MD_LEVEL_RENAME_DIALOG, unit->data()->levelName);
+}
+
 void LdDialogManager::ShowUnitPropertyInputDialog(int index) {
     Unit* unit = selectUnit.Get();
     if (!unit || !unit->menuData || index < 0 || index >= unit->menuData->inputButtonCount())
@@ -153,6 +161,7 @@ const engine::ListenerTable& LdDialogManager::Listeners() const {
         engine::On<&M::OnTextInputDialogEnable>("OnTextInputDialogEnable", {LDEvent::TextInputDialogEnable}),
         engine::On<&M::OnLevelRename>("OnLevelRename", {LDEvent::LevelRename}),
         engine::On<&M::OnMdEditMapKey>("OnMdEditMapKey", {MDEvent::EditMapKey}),
+        engine::On<&M::OnMdRenameUnit>("OnMdRenameUnit", {MDEvent::RenameUnit}),
         engine::On<&M::ManualShowUnitPropertyInputDialog>("ManualShowUnitPropertyInputDialog",
                                                           {LDEvent::ManualShowUnitPropertyInputDialog}),
     };

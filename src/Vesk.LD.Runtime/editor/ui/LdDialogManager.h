@@ -26,6 +26,7 @@ class GameObject;
 class LdConfirmDialog;
 class LdInputManager;
 class LdTextInputDialog;
+class MdUnit;
 class Unit;
 
 class LdDialogManager : public engine::EventListener {
@@ -67,6 +68,8 @@ public:
     void OnTextInputDialogEnable();
     void OnLevelRename(std::string currentName);
     void OnMdEditMapKey(std::string currentKey);
+    // Asks for a map node's new level name, starting from its current one; nothing for no node.
+    void OnMdRenameUnit(MdUnit* unit);
     // Entry `index` of the selected unit's text properties; nothing without a selected unit or entry.
     void ShowUnitPropertyInputDialog(int index);
     void ManualShowUnitPropertyInputDialog(Unit* unit, int index);

@@ -40,7 +40,7 @@ public:
     // In points; kPointSize turns them into board units.
     float titleFontSize = 24.0f;
     float subtitleFontSize = 12.0f;
-    static constexpr float kPointSize = 0.05f;
+    static constexpr float kPointSize = 0.07f;
     engine::Color titleColor{0.97f, 0.97f, 0.98f, 1};
     engine::Rect noteBGSize{-4.5f, -2.5f, 9.0f, 5.0f};
     float noteBGCornerRadius = 0.4f;

@@ -1,5 +1,6 @@
 #include "Vesk.LD.Runtime/library/map/MdToolControl.h"
 
+#include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCurtain.h"
@@ -95,8 +96,16 @@ engine::Task<void> MdToolControl::OpenMapAsync(std::string folderName) {
         renderer->gameObject()->SetActive(true);
     if (MdToolUpdateLoop* loop = mdToolUpdateLoop.Get())
         loop->Enter(false);
+    // The view starts on the map's nodes, wherever the editor left the camera: the home framing, the
+    // agent on the nodes' middle, zoomed so that they fit.
+    FrameNodes();
     MdToolUpdateLoop::HaveChanges = false;
     open_ = true;
+    if (PlayTrace::IsOpen() && !selectionWatch_) {
+        selectionWatch_ = true;
+        PlayTrace::AddWatch("map", engine::Ref<engine::Object>(this),
+                            [this]() -> std::optional<std::string> { return SelectionText(); });
+    }
     const std::string shortPath = LdDataManager::FullToShortPath(folderName);
     PlayTrace::Write("map", fmt::format("open {0} {1}", PlayTrace::Quote(shortPath), mdLevelDatas.size()));
     TraceNodes();
@@ -153,6 +162,27 @@ engine::Task<void> MdToolControl::SaveAndExit() {
     co_await save;
     if (!MdToolUpdateLoop::HaveChanges)
         GameUtil::Dispatch(this, MDEvent::ExitEditMap);
+}
+
+void MdToolControl::FrameNodes() {
+    LdCameraManager* camera = ldCameraManager.Get();
+    if (camera)
+        camera->ResetLdCamOffset();
+    engine::Vector2 low{0, 0}, high{0, 0};
+    if (const MdBoard* area = board.Get())
+        low = {0, -area->size.y}, high = {area->size.x, 0};
+    for (const auto& node : mdLevelDatas) {
+        low = {std::min(low.x, node->position.x), std::min(low.y, node->position.y)};
+        high = {std::max(high.x, node->position.x), std::max(high.y, node->position.y)};
+    }
+    const engine::Vector2 middle = (low + high) * 0.5f;
+    CameraManager::SafeHardLookAt({middle.x, middle.y, CameraManager::CamAgentPos().z});
+    if (!camera)
+        return;
+    // Half the height to show, with a node's margin; the width by the screen's aspect.
+    const float half = std::max((high.y - low.y) * 0.5f, (high.x - low.x) * 0.5f / (16.0f / 9.0f)) + 8.0f;
+    const engine::Vector2 range = camera->ldOrthZoomRange;
+    camera->SetZoomByLerp(range.y > range.x ? (half - range.x) / (range.y - range.x) : 1.0f);
 }
 
 // ---- Building and loading
@@ -305,8 +335,7 @@ void MdToolControl::DoneLoading() {
 // ---- Holding a level
 
 void MdToolControl::PreEnterLevel() {
-    if (engine::Transform* agent = cameraAgent.Get())
-        camParams.CamPos = agent->position();
+    camParams.CamPos = CameraManager::CamAgentPos();
     if (LdCameraManager* camera = ldCameraManager.Get())
         camera->SaveLastCamParmas(&camParams);
     if (MapRenderer* renderer = mapRenderer.Get())
@@ -336,8 +365,7 @@ void MdToolControl::PostExitLevel() {
         ui->EnterMapEditMode();
     if (MdToolUpdateLoop* loop = mdToolUpdateLoop.Get())
         loop->Enter(true);
-    if (engine::Transform* agent = cameraAgent.Get())
-        agent->SetPosition(camParams.CamPos);
+    CameraManager::SafeHardLookAt(camParams.CamPos);
     if (LdCameraManager* camera = ldCameraManager.Get())
         camera->RestoreLastCamParmas(&camParams);
     GameUtil::Dispatch(this, MDEvent::DeActiveCameraBoundsControl);
@@ -396,13 +424,24 @@ void MdToolControl::TraceNodes() const {
         std::string links;
         for (const auto& [uid, target] : node.LineData())
             if (const auto at = index.find(uid); at != index.end() && target.lock())
-                links += (links.empty() ? "" : ",") + std::to_string(at->second);
+                links += (links.empty() ? " " : ",") + std::to_string(at->second);
         PlayTrace::Write("map",
-                         fmt::format("node {0} {1} {2} {3} {4} {5} -> {6}", i, NodeTypeName(node.nodeType),
+                         fmt::format("node {0} {1} {2} {3} {4} {5} ->{6}", i, NodeTypeName(node.nodeType),
                                      ExtraTypeName(node.extraType), PlayTrace::Quote(node.levelName),
                                      PlayTrace::Vector(node.position), PlayTrace::Quote(node.DisplayTitle()),
                                      links));
     }
+}
+
+std::optional<std::string> MdToolControl::SelectionText() const {
+    const MdToolUpdateLoop* loop = mdToolUpdateLoop.Get();
+    if (!open_ || !loop)
+        return std::nullopt;
+    std::string text = "select";
+    for (size_t i = 0; i < mdLevelDatas.size(); ++i)
+        if (const MdUnit* unit = UnitOf(*mdLevelDatas[i]); unit && unit->isSelected)
+            text += " " + std::to_string(i);
+    return text;
 }
 
 void MdToolControl::TraceLink(const MdLevelData& from, const MdLevelData& to, bool on) const {
@@ -969,8 +1008,6 @@ engine::Task<void> MdToolControl::ExitPlayFlow() {
         co_await exit;
     }
     PostExitLevel();
-    if (tool)
-        tool->gameObject()->SetActive(false);
     GameLauncher::GameMode = GameMode::MdEdit;
     currentLevelData = nullptr;
     GameLauncher::InLoadingState = false;
@@ -1008,7 +1045,6 @@ engine::Task<void> MdToolControl::EditFlow(std::shared_ptr<LevelData> level) {
     co_await show;
     PreEnterLevel();
     try {
-        tool->gameObject()->SetActive(true);
         GameUtil::Dispatch(this, MDEvent::ActiveCameraBoundsControl);
         if (level) {
             engine::Task<void> load = tool->LoadLevelAsync(std::move(level), std::nullopt);
@@ -1027,7 +1063,6 @@ engine::Task<void> MdToolControl::EditFlow(std::shared_ptr<LevelData> level) {
     } catch (const std::exception& error) {
         engine::Log::Error("The map designer could not open the level: {0}", error.what());
         PostExitLevel();
-        tool->gameObject()->SetActive(false);
     }
 }
 
@@ -1062,7 +1097,6 @@ engine::Task<void> MdToolControl::SnapshotFlow(std::shared_ptr<MdLevelData> node
         co_await show;
         PreEnterLevel();
     }
-    tool->gameObject()->SetActive(true);
     GameUtil::Dispatch(this, MDEvent::ActiveCameraBoundsControl);
     engine::Task<void> load = tool->LoadLevelAsync(std::move(level), std::nullopt);
     co_await load;
@@ -1081,7 +1115,6 @@ engine::Task<void> MdToolControl::SnapshotFlow(std::shared_ptr<MdLevelData> node
     if (!alone)
         co_return;
     PostExitLevel();
-    tool->gameObject()->SetActive(false);
     GameLauncher::GameMode = GameMode::MdEdit;
     GameLauncher::InLoadingState = false;
     scope->done = true;
@@ -1117,7 +1150,6 @@ engine::Task<void> MdToolControl::SnapshotAllFlow(std::vector<std::shared_ptr<Md
         co_await one;
     }
     PostExitLevel();
-    tool->gameObject()->SetActive(false);
     GameLauncher::GameMode = GameMode::MdEdit;
     GameLauncher::InLoadingState = false;
     scope.done = true;

@@ -70,6 +70,8 @@ public:
     LdCameraParameter camParams;
 
     bool IsOpen() const { return open_; }
+    // Puts the view on the map's nodes.
+    void FrameNodes();
 
     engine::Task<void> OpenMapAsync(std::string folderName);
     engine::Task<void> ExitMapEditAsync();
@@ -96,6 +98,8 @@ public:
     MdUnit* UnitOf(const MdLevelData& node) const;
     // "map node ..." lines for every node, in list order.
     void TraceNodes() const;
+    // "select I J ...": the places in the node list of the nodes drawn as selected, while a map is open.
+    std::optional<std::string> SelectionText() const;
     // "map link I J on|off" by the nodes' places in the list.
     void TraceLink(const MdLevelData& from, const MdLevelData& to, bool on) const;
 
@@ -185,4 +189,5 @@ private:
     float currentLoading_ = 0;
     engine::Ref<DrawTextObject> loadingObj_;
     engine::Ref<MdUnit> pendingDelete_;
+    bool selectionWatch_ = false;
 };

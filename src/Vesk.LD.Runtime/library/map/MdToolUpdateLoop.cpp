@@ -18,7 +18,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics3d/Collider.h"
-#include "engine/render/Camera.h"
 #include "game/services/LdInputManager.h"
 
 #include <algorithm>
@@ -282,11 +281,10 @@ void MdToolUpdateLoop::OperationUpdate() {
 // ---- Picking and selection
 
 MdUnit* MdToolUpdateLoop::CheckClickOnUnit() const {
-    engine::Camera* camera = WorldGrid::mainCamera ? WorldGrid::mainCamera.Get() : engine::Camera::main();
-    if (!camera)
-        return nullptr;
-    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
-    const int count = engine::phys3d::Physics::RaycastAll(ray, engine::Mathf::Infinity,
+    // Straight into the board through the pointer's point on it: the view looks along +z, and the
+    // grid already answers where the pointer meets the board.
+    const engine::Vector3 at = Pointer();
+    const int count = engine::phys3d::Physics::RaycastAll({at.x, at.y, -100.0f}, {0, 0, 1}, 200.0f,
                                                           engine::LayerMask::Everything(), hits_);
     MdUnit* candidate = nullptr;
     for (int i = 0; i < count; ++i) {

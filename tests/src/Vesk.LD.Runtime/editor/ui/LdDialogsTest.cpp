@@ -9,6 +9,8 @@
 #include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdTextInputDialog.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
+#include "Vesk.LD.Runtime/library/map/MdLevelData.h"
+#include "Vesk.LD.Runtime/library/map/MdUnit.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "game/services/LdInputManager.h"
@@ -387,6 +389,17 @@ TEST_F(LdDialogsTest, TheRenameOpenersAskWithTheCurrentName) {
     GameUtil::Dispatch(nullptr, MDEvent::EditMapKey, std::string("W01"));
     EXPECT_EQ(text()->dialogKey, "Md Edit Map Key");
     EXPECT_EQ(text()->oldText, "W01");
+    text()->OnCancel();
+    manager_->dialogStyleDict["Md Level Rename"] = Style("Md Level Rename", true, "Rename level");
+    MdUnit* node = GameObject::Create("Node")->AddComponent<MdUnit>();
+    auto level = std::make_shared<MdLevelData>();
+    level->SetLevelName("L02 Cave");
+    node->SetData(level);
+    GameUtil::Dispatch(nullptr, MDEvent::RenameUnit, node);
+    ASSERT_TRUE(TextOpen()) << "the map node's rename asks too";
+    EXPECT_EQ(text()->dialogKey, "Md Level Rename");
+    EXPECT_EQ(text()->fieldText(), "L02 Cave");
+    EXPECT_EQ(text()->oldText, "L02 Cave");
 }
 
 class LdUnitPropertyDialogTest : public LdDialogsTest {

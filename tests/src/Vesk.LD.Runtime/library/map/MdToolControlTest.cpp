@@ -8,14 +8,17 @@
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
 #include "Vesk.LD.Runtime/library/map/MdDataManager.h"
+#include "Vesk.LD.Runtime/library/map/MdToolBarUi.h"
 #include "Vesk.LD.Runtime/library/map/MdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/library/map/MdUnit.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
 #include "engine/save/AtomicFile.h"
+#include "engine/ui/Text.h"
 #include "support/EditorScene.h"
 
 #include <algorithm>
@@ -122,9 +125,9 @@ TEST_F(MdToolControlTest, ANewMapChainsTheNumberedLevelsAndWritesNothing) {
     EXPECT_EQ(NodeLines(), (std::vector<std::string>{
                                "map node 0 MainLevel None \"L01 Start\" (0.0000,0.0000) \"\" -> 1",
                                "map node 1 MainLevel None \"L02 Cave\" (10.0000,0.0000) \"\" -> 2",
-                               "map node 2 MainLevel None \"L03A Side\" (20.0000,0.0000) \"\" -> ",
-                               "map node 3 MainLevel None \"Bridge\" (42.0000,-8.0000) \"\" -> ",
-                               "map node 4 MainLevel None \"Zoo #3\" (42.0000,-16.0000) \"\" -> ",
+                               "map node 2 MainLevel None \"L03A Side\" (20.0000,0.0000) \"\" ->",
+                               "map node 3 MainLevel None \"Bridge\" (42.0000,-8.0000) \"\" ->",
+                               "map node 4 MainLevel None \"Zoo #3\" (42.0000,-16.0000) \"\" ->",
                            }));
     EXPECT_FALSE(fs::exists(MapFile()));
     EXPECT_FALSE(MdToolUpdateLoop::HaveChanges);
@@ -378,6 +381,165 @@ TEST_F(MdToolControlTest, ReorderRenamesTheChainAndPassesOverNodesWithoutALevel)
     EXPECT_EQ(Messages(LogLevel::Info).back(), "L01 Start -> L01 Start\nL02 Cave -> L02 Cave\n"
                                                "L03A Side -> L03 Side\nBridge -> L04 Bridge\n");
     EXPECT_TRUE(MdToolUpdateLoop::HaveChanges);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MdNextLevelTest, ContinuousPlayFollowsTheTypeThenTheFirstBlank) {
+    const auto node = [](int32_t uid, MdNodeType type) { return std::make_shared<MdLevelData>(type, uid); };
+    auto a = node(1, MdNodeType::MainLevel), b = node(2, MdNodeType::MainLevel),
+         c = node(3, MdNodeType::BranchLevel);
+    auto x = node(4, MdNodeType::Blank), y = node(5, MdNodeType::Blank), d = node(6, MdNodeType::MainLevel);
+    auto e = node(7, MdNodeType::MainLevel);
+    a->ConnectLevel(c);
+    a->ConnectLevel(b);
+    b->ConnectLevel(x);
+    b->ConnectLevel(y);
+    x->ConnectLevel(d);
+    y->ConnectLevel(e);
+    struct Case {
+        const char* name;
+        std::shared_ptr<MdLevelData> from;
+        MdNodeType type;
+        std::shared_ptr<MdLevelData> next;
+    };
+    for (const Case& c2 : {Case{"a main finds the main after it", a, MdNodeType::MainLevel, b},
+                           Case{"a branch exit finds the branch", a, MdNodeType::BranchLevel, c},
+                           Case{"through the first blank only", b, MdNodeType::MainLevel, d},
+                           Case{"the last level of a path", d, MdNodeType::MainLevel, nullptr},
+                           Case{"no branch there", b, MdNodeType::BranchLevel, nullptr}})
+        EXPECT_EQ(MdToolControl::GetNextLevelData(*c2.from, c2.type), c2.next) << c2.name;
+    // A cycle of blanks ends.
+    y->ConnectLevel(x);
+    x->DisConnectLevel(*d);
+    x->ConnectLevel(y);
+    EXPECT_EQ(MdToolControl::GetNextLevelData(*x, MdNodeType::MainLevel), e);
+    auto lone = node(8, MdNodeType::Blank), other = node(9, MdNodeType::Blank);
+    lone->ConnectLevel(other);
+    other->ConnectLevel(lone);
+    EXPECT_EQ(MdToolControl::GetNextLevelData(*lone, MdNodeType::MainLevel), nullptr);
+}
+
+TEST_F(MdToolControlTest, EditingALevelFromTheMapComesBackToTheMapInItsModeWithTheLevelMarked) {
+    creator()->OpenMapView();
+    ASSERT_TRUE(StepUntil([&] { return control_->IsOpen() && !GameLauncher::InLoadingState; }, 2000));
+    MdUnit* start = NewBlank(-10, 0, MdNodeType::Start);
+    Link(start, Unit("L01 Start"));
+    control_->UpdateLevelDisplayTitle(false);
+    Dispatch(nullptr, MDEvent::EditLevel, Unit("L02 Cave"));
+    ASSERT_TRUE(StepUntil(
+        [&] { return GameLauncher::GameMode == GameMode::LdEditLevel && !GameLauncher::InLoadingState; },
+        2000));
+    EXPECT_TRUE(control_->InHoldingState);
+    ASSERT_TRUE(session()->LoadedLevelData);
+    EXPECT_EQ(session()->LoadedLevelData->name, "L02 Cave");
+    session()->IsLevelDirty = true;
+    Dispatch(nullptr, LDEvent::ExitEditLevel, true);
+    ASSERT_TRUE(StepUntil([&] { return !control_->InHoldingState && !GameLauncher::InLoadingState; }, 2000));
+    EXPECT_EQ(GameLauncher::GameMode, GameMode::MdEdit) << "the map's keys, not the browse screen's";
+    ASSERT_TRUE(control_->loadedMapData->dirtyLevelList);
+    EXPECT_EQ(*control_->loadedMapData->dirtyLevelList, std::vector<std::string>{"L02"});
+    const auto notices = TraceOf("notice");
+    EXPECT_NE(std::find(notices.begin(), notices.end(), "notice \"Mark Dirty Level L02\""), notices.end());
+    const auto map = TraceOf("map");
+    EXPECT_NE(std::find(map.begin(), map.end(), "map resume"), map.end());
+}
+
+TEST_F(MdToolControlTest, ASnapshotNameThatIsNoFileNameIsRefused) {
+    Open();
+    Dispatch(nullptr, MDEvent::EditMapKeySubmit, std::string("W2/x"));
+    Dispatch(nullptr, MDEvent::SnapshotLevel, Unit("L01 Start"));
+    StepFrames(5);
+    EXPECT_EQ(GameLauncher::GameMode, GameMode::LdBrowse);
+    EXPECT_FALSE(control_->InHoldingState);
+    EXPECT_EQ(TraceOf("notice").back(), "notice \"Snapshot name not allowed: Snapshot W2/x \"");
+    EXPECT_FALSE(fs::exists(folder_ / "Snapshot"));
+}
+
+TEST_F(MdToolControlTest, TheTestTableWalksFromTheStartAndStaysSilentWithoutOne) {
+    Open();
+    Dispatch(nullptr, MDEvent::GenerateTestTable);
+    StepFrames(5);
+    ClearLogs();
+    MdUnit* start = NewBlank(-10, 0, MdNodeType::Start);
+    Link(start, Unit("L01 Start"));
+    control_->UpdateLevelDisplayTitle(false);
+    Dispatch(nullptr, MDEvent::EditMapKeySubmit, std::string("W2"));
+    Dispatch(nullptr, MDEvent::GenerateTestTable);
+    StepFrames(10);
+    const auto infos = Messages(LogLevel::Info);
+    ASSERT_FALSE(infos.empty());
+    EXPECT_EQ(infos.back(), "\nW2 L01\n镜头框数：0\n\nW2 L02\n镜头框数：0\n\nW2 L03\n镜头框数：0\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MdToolControlTest, TheToolBarsSwitchesFlipAndTheirLabelsFollow) {
+    creator()->OpenMapView();
+    ASSERT_TRUE(StepUntil([&] { return control_->IsOpen() && !GameLauncher::InLoadingState; }, 2000));
+    MdToolBarUi* bar = GameObject::FindObjectOfType<MdToolBarUi>(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->gameObject()->activeInHierarchy()) << "shown while the map is open";
+    const auto label = [](const Ref<ui::Text>& text) { return text ? text->text : std::string("none"); };
+    EXPECT_EQ(label(bar->switchNodeShowButtonLabel), "显示: 截图");
+    EXPECT_EQ(label(bar->cameraBoundShowButtonLabel), "镜头: 隐藏");
+    EXPECT_EQ(label(bar->notesShowButtonLabel), "笔记: 显示");
+    EXPECT_EQ(label(bar->continiousPlayButtonLabel), "单独游玩");
+    struct Step {
+        int32_t key;
+        const char* expected;
+        Ref<ui::Text> MdToolBarUi::*field;
+    };
+    for (const Step& step : {Step{'2', "镜头: 显示", &MdToolBarUi::cameraBoundShowButtonLabel},
+                             Step{'2', "镜头: 隐藏", &MdToolBarUi::cameraBoundShowButtonLabel},
+                             Step{'1', "显示: 节点", &MdToolBarUi::switchNodeShowButtonLabel},
+                             Step{'3', "笔记: 隐藏", &MdToolBarUi::notesShowButtonLabel},
+                             Step{'7', "笔记: 隐藏", &MdToolBarUi::notesShowButtonLabel}}) {
+        Dispatch(nullptr, MDEvent::KeyShortcut, step.key);
+        EXPECT_EQ(label(bar->*step.field), step.expected) << char(step.key);
+    }
+    EXPECT_EQ(Unit("Bridge")->ColliderSize(), MdUnit::kDotSize) << "dots are picked by their dot";
+    bar->SwitchContiniusPlay();
+    EXPECT_TRUE(control_->AutoPlayNextLevel);
+    EXPECT_EQ(label(bar->continiousPlayButtonLabel), "连续游玩");
+    ClearLogs();
+    Dispatch(nullptr, MDEvent::HideMenu);
+    EXPECT_TRUE(TraceOf("editor menu").empty()) << "a closed menu stays as it is";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MdToolControlTest, SnapshotsOfEveryLevelHoldTheLoadingFlagForTheWholeWalk) {
+    creator()->OpenMapView();
+    ASSERT_TRUE(StepUntil([&] { return control_->IsOpen() && !GameLauncher::InLoadingState; }, 2000));
+    MdUnit* start = NewBlank(-10, 0, MdNodeType::Start);
+    Link(start, Unit("L01 Start"));
+    control_->UpdateLevelDisplayTitle(false);
+    Dispatch(nullptr, MDEvent::EditMapKeySubmit, std::string("W2"));
+    Dispatch(nullptr, MDEvent::SnapshotAllLevels);
+    ASSERT_TRUE(GameLauncher::InLoadingState);
+    int frames = 0;
+    bool heldThroughout = true;
+    while (control_->InHoldingState || GameLauncher::InLoadingState) {
+        // A click between two levels must find the map deaf.
+        Dispatch(nullptr, MDEvent::CreateBlankUnit);
+        heldThroughout = heldThroughout && GameLauncher::InLoadingState;
+        StepFrames(1);
+        ASSERT_LT(++frames, 6000);
+    }
+    EXPECT_TRUE(heldThroughout);
+    EXPECT_EQ(GameLauncher::GameMode, GameMode::MdEdit);
+    EXPECT_EQ(control_->mdUnits.size(), 6u) << "no node was made meanwhile";
+    const auto resumes = TraceOf("map");
+    EXPECT_EQ(std::count(resumes.begin(), resumes.end(), "map resume"), 1) << "the map comes back once";
+    for (const char* picture : {"Snapshot W2 L01.png", "Snapshot W2 L02.png", "Snapshot W2 L03.png"})
+        EXPECT_TRUE(fs::exists(folder_ / "Snapshot" / picture)) << picture;
 }
 
 } // namespace
