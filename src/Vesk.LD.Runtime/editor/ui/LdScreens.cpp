@@ -222,9 +222,10 @@ LdToolBarUi* BuildToolBar(GameObject* canvas, LdScreens& screens, LdUiManager* m
     barRect->anchorMax = {1, 0};
     AddFill(barObject, kBarColor, true);
 
-    // The tab strip stands on the bar's top edge.
+    // The tab strip stands on the bar's top edge; its rect holds the expand button at its end too,
+    // so that a press there is the strip's and not the grid's.
     GameObject* strip = Node(barObject, "Tabs");
-    Place(strip, {0, 1}, {0, 0}, {20, 0}, {kTabWidth * 5, kTabHeight});
+    Place(strip, {0, 1}, {0, 0}, {20, 0}, {kTabWidth * 5 + 56, kTabHeight});
     auto* tabs = strip->AddComponent<LdToolTabUi>();
     for (int i = 0; i < static_cast<int>(LdToolTabUi::TABS.size()); ++i) {
         GameObject* tab = BuildLdButton(strip, LdToolTabUi::TABS[i], LdToolTabUi::TABS[i], {});

@@ -12,6 +12,8 @@
 #include "Vesk.LD.Runtime/editor/LdCurtain.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
+#include "Vesk.LD.Runtime/editor/ui/LdTextInputDialog.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
@@ -31,6 +33,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SaveWriteError.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/PlayerToast.h"
 #include "game/characters/PlayerZuri.h"
@@ -414,11 +417,18 @@ TEST_F(LdToolControlTest, UndoingAPropertyChangeOfAUnitInTheGridGivesBackItsValu
     const std::string key = "camera name";
     ASSERT_EQ(unit->GetProperty(key), "Cam A");
 
-    // What the dialog's Return sends for the property it was opened on.
+    // The dialog opened on the property, its field typed over and Return pressed: the editor waits
+    // while it is open and takes undo again once it has closed.
     Dispatch(nullptr, LDEvent::ManualShowUnitPropertyInputDialog, unit, 0);
     StepFrames(1);
-    Dispatch(nullptr, LDEvent::TextInputSubmit, std::string("Unit property edit"),
-             std::optional<std::string>("Cam A"), std::string("Cam B"));
+    LdDialogManager* dialogs = engine::GameObject::FindObjectOfType<LdDialogManager>();
+    ASSERT_NE(dialogs, nullptr);
+    LdTextInputDialog* dialog = dialogs->textInputDialog.Get();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->gameObject()->activeInHierarchy());
+    dialog->inputField.Get()->SetTextWithoutNotify("Cam B");
+    dialog->OnSubmit();
+    StepFrames(1);
     ASSERT_EQ(unit->GetProperty(key), "Cam B");
     EXPECT_TRUE(history()->isEdited());
 

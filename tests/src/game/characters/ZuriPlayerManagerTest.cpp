@@ -233,7 +233,7 @@ TEST_F(ZuriPlayerManagerTest, TheStoredCheatFlagSwitchesBothFreeMovesOnAndOff) {
     EXPECT_FALSE(kitty->gameObject()->activeSelf());
     EXPECT_FALSE(toasty->gameObject()->activeSelf());
     LevelCheat::SetCheatState(DeveloperSettings::Get().developerCode, true);
-    EXPECT_EQ(CountLogs("Zuri free move: true", LogLevel::Info), 1);
+    EXPECT_EQ(CountLogs("Zuri free move: True", LogLevel::Info), 1);
     EXPECT_TRUE(kitty->gameObject()->activeSelf());
     EXPECT_TRUE(toasty->gameObject()->activeSelf());
     EXPECT_EQ(cat()->FindAbility<KittyCharacterFreeMove>(), kitty) << "the cat cached it again";
