@@ -9,7 +9,7 @@
 #include <string>
 
 namespace engine {
-class Sprite;
+struct Sprite;
 class Texture2D;
 } // namespace engine
 
