@@ -7,6 +7,9 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "Drumel.Common/LoadingManager.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/MDEvent.h"
+#include "Vesk.LD.Runtime/library/map/MdToolControl.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "Vesk.LD.Runtime/model/HintObject.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
@@ -354,6 +357,15 @@ void RegisterScenes() {
     });
 }
 
+// The map designer's controller while a map is open; else the command's warning and none.
+MdToolControl* OpenMap(const char* command) {
+    MdToolControl* map = engine::GameObject::FindObjectOfType<MdToolControl>();
+    if (map && map->IsOpen())
+        return map;
+    engine::Log::Warning("{}: no map is open", command);
+    return nullptr;
+}
+
 void RegisterLibrary() {
     Add("level_design", "toggle level design menu", {}, [](const ConsoleArgs&) {
         const bool on = !LevelCheat::GetLevelDesignMenu();
@@ -379,6 +391,31 @@ void RegisterLibrary() {
     });
     Add("filter_check", "check filter levels in folder", {kInt}, [](const ConsoleArgs& args) {
         GameUtil::Dispatch(nullptr, LDEvent::RunLevelFolderFilter, args.Int(0), true);
+    });
+    // Renaming folders under an open level or map would leave them pointing at names that are gone,
+    // so the reorder runs only on the browse screen.
+    Add("reorder_level", "reorder level in vesk editor", {}, [](const ConsoleArgs&) {
+        LevelCreator* creator = engine::GameObject::FindObjectOfType<LevelCreator>();
+        if (!creator) {
+            engine::Log::Warning("reorder_level: no level library is open");
+            return;
+        }
+        if (GameLauncher::GameMode != GameMode::LdBrowse) {
+            engine::Log::Warning("reorder_level: only on the level library's browse screen");
+            return;
+        }
+        creator->ReorderCurrentFolder();
+    });
+    Add("generate_test_table", "generate test table", {}, [](const ConsoleArgs&) {
+        if (!OpenMap("generate_test_table"))
+            return;
+        // The table is written over the next frames, to the log and the clipboard.
+        engine::Log::Info("Generating test table");
+        GameUtil::Dispatch(nullptr, MDEvent::GenerateTestTable);
+    });
+    Add("print_map_data", "print map data", {}, [](const ConsoleArgs&) {
+        if (MdToolControl* map = OpenMap("print_map_data"))
+            map->UpdateLevelDisplayTitle(true);
     });
     Add("print_level_folders", "print level folders", {},
         [](const ConsoleArgs&) { LdDataManager::PrintAllLevelFolders(); });

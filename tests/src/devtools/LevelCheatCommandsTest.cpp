@@ -5,6 +5,8 @@
 #include "../game/services/ProgressFixture.h"
 #include "Drumel.Common/GameEnums.h"
 #include "Drumel.Common/GameLauncher.h"
+#include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/map/MdToolControl.h"
 #include "Vesk.LD.Runtime/model/GameStats.h"
 #include "devtools/LevelCheat.h"
 #include "engine/audio/AudioMixer.h"
@@ -223,6 +225,51 @@ TEST_F(LevelCheatCommandsTest, EventCommandsDispatchWithTheirArguments) {
     GameLauncher::InLoadingState = true;
     Type("cartlevel 0");
     EXPECT_TRUE(events.empty()) << "nothing while loading";
+}
+
+// The folder reorder renames level folders, so it runs on the browse screen only; the map commands
+// need an open map. Every refusal answers, and none of them dispatches or renames anything.
+TEST_F(LevelCheatCommandsTest, LibraryAndMapCommandsAnswerWhenTheirToolIsMissingOrElsewhere) {
+    struct Case {
+        const char* line;
+        const char* warning;
+    };
+    const Case nothingOpen[] = {
+        {"reorder_level", "reorder_level: no level library is open"},
+        {"print_map_data", "print_map_data: no map is open"},
+        {"generate_test_table", "generate_test_table: no map is open"},
+        {"reorder_level now", "reorder_level takes 0"},
+        {"print_map_data 1", "print_map_data takes 0"},
+        {"generate_test_table x", "generate_test_table takes 0"},
+    };
+    for (const Case& c : nothingOpen) {
+        Type(c.line);
+        EXPECT_TRUE(HasLog(c.warning, LogLevel::Warning)) << c.line;
+        EXPECT_TRUE(events.empty()) << c.line;
+    }
+
+    engine::GameObject* editor = engine::GameObject::Create("Level Creator");
+    editor->AddComponent<LevelCreator>();
+    // The designer's controller sits in the editor scene whether a map is open or not.
+    editor->AddComponent<MdToolControl>();
+    for (GameMode mode : {GameMode::LdEditLevel, GameMode::LdPlayLevel, GameMode::MdEdit}) {
+        GameLauncher::GameMode = mode;
+        Type("reorder_level");
+        EXPECT_TRUE(HasLog("reorder_level: only on the level library's browse screen", LogLevel::Warning))
+            << static_cast<int>(mode);
+        EXPECT_TRUE(events.empty()) << static_cast<int>(mode);
+    }
+    GameLauncher::GameMode = GameMode::MdEdit;
+    for (const char* line : {"print_map_data", "generate_test_table"}) {
+        Type(line);
+        EXPECT_TRUE(HasLog(std::string(line) + ": no map is open", LogLevel::Warning)) << line;
+        EXPECT_TRUE(events.empty()) << line;
+    }
+
+    GameLauncher::GameMode = GameMode::LdBrowse;
+    Type("reorder_level");
+    EXPECT_FALSE(HasLog("reorder_level:", LogLevel::Warning));
+    EXPECT_EQ(events, std::vector<std::string>{"LDEvent.DiskDataLoaded"}) << "the browse screen reloads";
 }
 
 TEST_F(LevelCheatCommandsTest, SoundAndSettingsCommandsClampAndRefuse) {
