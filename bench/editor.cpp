@@ -29,6 +29,7 @@
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/gadgets/GadgetTemplates.h"
 
+#include "bench/HeadlessEditor.h"
 #include "src/game/flow/level/LevelFiles.h"
 #include "support/CountingAllocator.h"
 
@@ -80,20 +81,8 @@ struct EditorRun {
         std::filesystem::create_directories(dataDir / "Levels" / "Main" / "Big");
         std::ofstream(dataDir / "Levels" / "Main" / "Big" / "main.zlv", std::ios::binary)
             << BigLevel(units).WriteFile();
-        engine::EngineConfig config;
-        config.dataDir = dataDir;
-        config.headless = true;
-        engine::StaticReset::RunAll();
-        engine = std::make_unique<engine::Engine>(config);
-        engine::audio::SoundEngine::Get().KeepLog(false);
-        std::string error;
-        engine::input::InputMapping::LoadCatalog(error);
-        GadgetTemplates::Install();
-        ZuriCharacterClasses::Register();
-        engine::platformer::CharacterFile::RegisterAll();
-        engine::RenderSystem::Get().UseHeadless(config.windowWidth, config.windowHeight);
-        engine::SceneManager::Register(GameLauncher::LEVEL_DESIGN, "Editor", &LevelDesignScene::Build);
-        engine::SceneManager::LoadScene(GameLauncher::LEVEL_DESIGN, engine::LoadSceneMode::Single);
+        engine = StartHeadlessEngine(dataDir);
+        LoadLevelDesignScene();
         StepFrames(3);
         // Looked up once: a search of the whole scene in every stepped frame would be the bench's own cost.
         session = engine::GameObject::FindObjectOfType<LdToolControl>();

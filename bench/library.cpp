@@ -33,6 +33,7 @@
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/gadgets/GadgetTemplates.h"
 
+#include "bench/HeadlessEditor.h"
 #include "src/game/flow/level/LevelFiles.h"
 #include "support/CountingAllocator.h"
 
@@ -174,20 +175,8 @@ struct LibraryRun {
         }
     }
     void Start() {
-        engine::EngineConfig config;
-        config.dataDir = dataDir;
-        config.headless = true;
-        engine::StaticReset::RunAll();
-        engine = std::make_unique<engine::Engine>(config);
-        engine::audio::SoundEngine::Get().KeepLog(false);
-        std::string error;
-        engine::input::InputMapping::LoadCatalog(error);
-        GadgetTemplates::Install();
-        ZuriCharacterClasses::Register();
-        engine::platformer::CharacterFile::RegisterAll();
-        engine::RenderSystem::Get().UseHeadless(config.windowWidth, config.windowHeight);
-        engine::SceneManager::Register(GameLauncher::LEVEL_DESIGN, "Editor", &LevelDesignScene::Build);
-        engine::SceneManager::LoadScene(GameLauncher::LEVEL_DESIGN, engine::LoadSceneMode::Single);
+        engine = StartHeadlessEngine(dataDir);
+        LoadLevelDesignScene();
         StepFrames(3);
     }
     void StepFrames(int frames) {

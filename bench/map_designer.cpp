@@ -32,6 +32,7 @@
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/gadgets/GadgetTemplates.h"
 
+#include "bench/HeadlessEditor.h"
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
@@ -137,25 +138,13 @@ struct MapRun {
         dataDir = std::filesystem::temp_directory_path() / ("zuri-bench-map-run-" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
         folder = dataDir / "Levels" / "World 2";
-        engine::EngineConfig config;
-        config.dataDir = dataDir;
-        config.headless = true;
-        engine::StaticReset::RunAll();
-        engine = std::make_unique<engine::Engine>(config);
-        engine::audio::SoundEngine::Get().KeepLog(false);
-        std::string error;
-        engine::input::InputMapping::LoadCatalog(error);
-        GadgetTemplates::Install();
-        ZuriCharacterClasses::Register();
-        engine::platformer::CharacterFile::RegisterAll();
-        engine::RenderSystem::Get().UseHeadless(config.windowWidth, config.windowHeight);
+        engine = StartHeadlessEngine(dataDir);
         for (const auto& node : Levels(count)) {
             LevelData level(node->levelName);
             std::filesystem::create_directories(folder / node->levelName);
             engine::save::WriteFileAtomic(folder / node->levelName / "main.zlv", level.WriteFile());
         }
-        engine::SceneManager::Register(GameLauncher::LEVEL_DESIGN, "Editor", &LevelDesignScene::Build);
-        engine::SceneManager::LoadScene(GameLauncher::LEVEL_DESIGN, engine::LoadSceneMode::Single);
+        LoadLevelDesignScene();
         StepFrames(3);
         LdDataManager::ReadFolder(folder.string());
         control = engine::GameObject::FindObjectOfType<MdToolControl>(true);
