@@ -309,6 +309,19 @@ engine::Task<void> LevelCreator::OnOpenMapView(std::string folderName) {
     }
 }
 
+// A level played from the map or a cell: loaded as the editor loads it, started, and shown once the
+// curtain is gone.
+engine::Task<void> LevelCreator::LoadAndPlay(std::shared_ptr<LevelData> level,
+                                             std::optional<std::string> title) {
+    engine::Task<void> load = ldTool->LoadLevelAsync(std::move(level), std::move(title));
+    co_await load;
+    engine::Task<void> play = ldTool->PlayLevel(0);
+    co_await play;
+    engine::Task<void> hide = LdCurtain::Hide();
+    co_await hide;
+    GameLauncher::InLoadingState = false;
+}
+
 engine::Task<void> LevelCreator::OnPlayLevelFromMap(std::string levelName,
                                                     std::optional<std::string> inputTitle) {
     FlowScope scope{GameLauncher::GameMode};
@@ -316,13 +329,8 @@ engine::Task<void> LevelCreator::OnPlayLevelFromMap(std::string levelName,
         std::shared_ptr<LevelData> level = LdDataManager::GetLevelData(levelName);
         if (!level)
             throw std::runtime_error("the level \"" + levelName + "\" cannot be read");
-        engine::Task<void> load = ldTool->LoadLevelAsync(std::move(level), std::move(inputTitle));
-        co_await load;
-        engine::Task<void> play = ldTool->PlayLevel(0);
+        engine::Task<void> play = LoadAndPlay(std::move(level), std::move(inputTitle));
         co_await play;
-        engine::Task<void> hide = LdCurtain::Hide();
-        co_await hide;
-        GameLauncher::InLoadingState = false;
         scope.done = true;
     } catch (const engine::OperationCanceled&) {
         throw;
@@ -369,13 +377,8 @@ engine::Task<void> LevelCreator::OnPlayLevelFromCell(std::string levelName) {
     try {
         engine::Task<void> enter = EnterFlow(GameMode::LdPlayLevel);
         co_await enter;
-        engine::Task<void> load = tool->LoadLevelAsync(std::move(level), std::nullopt);
-        co_await load;
-        engine::Task<void> play = ldTool->PlayLevel(0);
+        engine::Task<void> play = LoadAndPlay(std::move(level), std::nullopt);
         co_await play;
-        engine::Task<void> hide = LdCurtain::Hide();
-        co_await hide;
-        GameLauncher::InLoadingState = false;
         scope.done = true;
     } catch (const engine::OperationCanceled&) {
         throw;

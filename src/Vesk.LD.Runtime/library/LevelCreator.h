@@ -110,6 +110,7 @@ private:
     void ReturnToMap(FlowScope& scope);
     // Opens the level, or a new one without a level; `what` names it in the one error of a failure.
     engine::Task<void> OpenFlow(std::shared_ptr<LevelData> level, std::string what);
+    engine::Task<void> LoadAndPlay(std::shared_ptr<LevelData> level, std::optional<std::string> title);
     // The editor's preferences, once: at the program's last write or when the scene goes.
     void SavePreferences();
     int lastWriter_ = 0;
