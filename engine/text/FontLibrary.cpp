@@ -13,6 +13,7 @@ struct Fonts {
     bool searched = false;
     std::unique_ptr<Font> regular;
     std::unique_ptr<Font> bold;
+    std::unique_ptr<Font> mono;
     std::unique_ptr<Font> fallback;
 };
 
@@ -49,6 +50,8 @@ void Search() {
         fonts.regular = Font::Open(regular);
     if (!bold.empty())
         fonts.bold = Font::Open(bold);
+    if (auto mono = FindFile("DejaVuSansMono.ttf"); !mono.empty())
+        fonts.mono = Font::Open(mono);
     if (auto fallback = FindFile("DroidSansFallbackFull.ttf"); !fallback.empty())
         fonts.fallback = Font::Open(fallback);
     if (fonts.fallback) {
@@ -56,6 +59,8 @@ void Search() {
             fonts.regular->SetFallback(fonts.fallback.get());
         if (fonts.bold)
             fonts.bold->SetFallback(fonts.fallback.get());
+        if (fonts.mono)
+            fonts.mono->SetFallback(fonts.fallback.get());
     } else if (fonts.regular) {
         Log::Warning("The font DroidSansFallbackFull.ttf was not found; install the package "
                      "fonts-droid-fallback (Chinese and Japanese text draws as boxes)");
@@ -64,6 +69,9 @@ void Search() {
         Log::Error(
             "The fonts DejaVuSans.ttf and DejaVuSans-Bold.ttf were not found in the system font folders; "
             "install the package fonts-dejavu-core (text draws as boxes)");
+    else if (!fonts.mono)
+        Log::Warning("The font DejaVuSansMono.ttf was not found; install the package fonts-dejavu-core "
+                     "(the console's columns do not line up)");
 }
 
 // The fonts stay open across tests (they are files, not state); a missing font is reported once per test.
@@ -85,9 +93,26 @@ Font* FontLibrary::Bold() {
     return State().bold ? State().bold.get() : State().regular.get();
 }
 
-const FontMetrics& FontLibrary::Metrics(bool bold) {
+Font* FontLibrary::Mono() {
+    Search();
+    return State().mono ? State().mono.get() : State().regular.get();
+}
+
+Font* FontLibrary::Get(FontFace face) {
+    switch (face) {
+    case FontFace::Bold:
+        return Bold();
+    case FontFace::Mono:
+        return Mono();
+    case FontFace::Regular:
+        break;
+    }
+    return Regular();
+}
+
+const FontMetrics& FontLibrary::Metrics(FontFace face) {
     static const FixedMetrics fixed;
-    Font* font = bold ? Bold() : Regular();
+    Font* font = Get(face);
     if (font)
         return *font;
     return fixed;

@@ -9,20 +9,20 @@
 namespace engine {
 
 namespace {
-GlyphAtlas* AtlasOf(bool bold, float fontSize, float unitsPerPixel) {
-    Font* font = bold ? FontLibrary::Bold() : FontLibrary::Regular();
+GlyphAtlas* AtlasOf(FontFace face, float fontSize, float unitsPerPixel) {
+    Font* font = FontLibrary::Get(face);
     float pixelSize = unitsPerPixel > 0 ? fontSize / unitsPerPixel : fontSize;
     return font ? &font->Atlas(pixelSize) : nullptr;
 }
 } // namespace
 
 GlyphAtlas* TextDrawing::AtlasFor(const RenderContext& context, const glm::mat4& localToWorld, float fontSize,
-                                  bool bold) {
-    return AtlasOf(bold, fontSize, Tessellator(context, localToWorld).UnitsPerPixel());
+                                  FontFace face) {
+    return AtlasOf(face, fontSize, Tessellator(context, localToWorld).UnitsPerPixel());
 }
 
-GlyphAtlas* TextDrawing::AtlasAt(float unitsPerPixel, float fontSize, bool bold) {
-    return AtlasOf(bold, fontSize, unitsPerPixel);
+GlyphAtlas* TextDrawing::AtlasAt(float unitsPerPixel, float fontSize, FontFace face) {
+    return AtlasOf(face, fontSize, unitsPerPixel);
 }
 
 float TextDrawing::UnitsPerPixel(const RenderContext& context, const glm::mat4& localToWorld) {
@@ -30,12 +30,12 @@ float TextDrawing::UnitsPerPixel(const RenderContext& context, const glm::mat4& 
 }
 
 void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
-                       const TextLayout& layout, float fontSize, bool bold, Color baseColor,
+                       const TextLayout& layout, float fontSize, FontFace face, Color baseColor,
                        const SpriteSheet* sheet, float revealed) {
     Tessellator shapes(context, localToWorld);
-    const FontMetrics& metrics = FontLibrary::Metrics(bold);
+    const FontMetrics& metrics = FontLibrary::Metrics(face);
     float unitsPerPixel = shapes.UnitsPerPixel();
-    GlyphAtlas* atlas = AtlasOf(bold, fontSize, unitsPerPixel);
+    GlyphAtlas* atlas = AtlasOf(face, fontSize, unitsPerPixel);
     float scale = atlas ? fontSize / float(atlas->pixelSize()) : 1.0f;
     float ascent = metrics.Ascent(fontSize);
     float lineHeight = metrics.LineHeight(fontSize);
@@ -82,7 +82,7 @@ void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Ve
             TextLayout inner = RichText::Layout(label, false, metrics, s);
             Vector2 innerTopLeft{center.x - inner.preferredWidth * 0.5f,
                                  center.y + inner.preferredHeight * 0.5f};
-            Draw(context, localToWorld, innerTopLeft, inner, labelSize, bold, tint, nullptr);
+            Draw(context, localToWorld, innerTopLeft, inner, labelSize, face, tint, nullptr);
             continue;
         }
         if (e.kind != TextElement::Kind::Glyph || e.codepoint == ' ')
@@ -105,17 +105,18 @@ void TextDrawing::Draw(RenderContext& context, const glm::mat4& localToWorld, Ve
 
 void TextDrawing::DrawPlain(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
                             float fontSize, Color color) {
-    const FontMetrics& metrics = FontLibrary::Metrics(false);
+    const FontMetrics& metrics = FontLibrary::Metrics(FontFace::Regular);
     TextLayoutSettings settings;
     settings.fontSize = fontSize;
     settings.wrap = false;
     TextLayout layout = RichText::Layout(text, false, metrics, settings);
-    Draw(context, localToWorld, {0, metrics.Ascent(fontSize)}, layout, fontSize, false, color, nullptr);
+    Draw(context, localToWorld, {0, metrics.Ascent(fontSize)}, layout, fontSize, FontFace::Regular, color,
+         nullptr);
 }
 
 void TextDrawing::DrawBoxed(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,
                             float fontSize, Vector2 box, Vector2 pivot, Color color) {
-    const FontMetrics& metrics = FontLibrary::Metrics(false);
+    const FontMetrics& metrics = FontLibrary::Metrics(FontFace::Regular);
     TextLayoutSettings settings;
     settings.fontSize = fontSize;
     settings.wrap = true;
@@ -123,8 +124,8 @@ void TextDrawing::DrawBoxed(RenderContext& context, const glm::mat4& localToWorl
     settings.height = box.y;
     settings.alignment = TextAnchor::MiddleCenter;
     TextLayout layout = RichText::Layout(text, true, metrics, settings);
-    Draw(context, localToWorld, {-pivot.x * box.x, (1.0f - pivot.y) * box.y}, layout, fontSize, false, color,
-         nullptr);
+    Draw(context, localToWorld, {-pivot.x * box.x, (1.0f - pivot.y) * box.y}, layout, fontSize,
+         FontFace::Regular, color, nullptr);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/text/FontFace.h"
 #include "engine/text/RichText.h"
 
 #include <glm/mat4x4.hpp>
@@ -22,14 +23,14 @@ public:
     // `revealed` draw (in element order, so tags do not count): the whole ones fully, the one it
     // ends in at the fraction's alpha.
     static void Draw(RenderContext& context, const glm::mat4& localToWorld, Vector2 topLeft,
-                     const TextLayout& layout, float fontSize, bool bold, Color color,
+                     const TextLayout& layout, float fontSize, FontFace face, Color color,
                      const SpriteSheet* sheet, float revealed = kAllRevealed);
     static constexpr float kAllRevealed = 1e30f;
     // The glyph atlas Draw takes for text of that size where `localToWorld` puts it; null without a font.
     static GlyphAtlas* AtlasFor(const RenderContext& context, const glm::mat4& localToWorld, float fontSize,
-                                bool bold);
+                                FontFace face);
     // The same from the target units per pixel where the text lands (for callers that keep it).
-    static GlyphAtlas* AtlasAt(float unitsPerPixel, float fontSize, bool bold);
+    static GlyphAtlas* AtlasAt(float unitsPerPixel, float fontSize, FontFace face);
     static float UnitsPerPixel(const RenderContext& context, const glm::mat4& localToWorld);
     // One line of plain text, starting at the local origin's baseline.
     static void DrawPlain(RenderContext& context, const glm::mat4& localToWorld, std::string_view text,

@@ -47,6 +47,8 @@ Color ColorOf(LogLevel level) {
 Text* Label(GameObject* object, float fontSize) {
     auto* label = object->AddComponent<Text>();
     label->fontSize = fontSize;
+    // Command answers are often tables; their columns line up only in a mono face.
+    label->monospace = true;
     label->alignment = TextAnchor::MiddleLeft;
     label->richText = false;
     label->enableWordWrapping = false;

@@ -17,7 +17,7 @@
 namespace engine::ui {
 
 const FontMetrics& Text::Metrics() const {
-    return metrics ? *metrics : FontLibrary::Metrics(bold);
+    return metrics ? *metrics : FontLibrary::Metrics(Face());
 }
 
 TextLayoutSettings Text::Settings(bool wrap, float width, float height) const {
@@ -124,7 +124,8 @@ Text::DrawnLooks Text::Looks() const {
         looks.flags |= 8;
     }
     looks.alignment = uint32_t(alignment);
-    looks.flags |= (bold ? 1u : 0u) | (enableWordWrapping ? 2u : 0u) | (richText ? 4u : 0u);
+    looks.flags |=
+        (bold ? 1u : 0u) | (enableWordWrapping ? 2u : 0u) | (richText ? 4u : 0u) | (monospace ? 16u : 0u);
     return looks;
 }
 
@@ -136,8 +137,8 @@ bool Text::DrawsAsLastDrawn() const {
     const TextStyle* look = style.get();
     if (!hasDrawn_ || metrics.get() != d.metrics || sheet != d.sheet || look != d.style)
         return false;
-    const uint32_t flags =
-        (bold ? 1u : 0u) | (enableWordWrapping ? 2u : 0u) | (richText ? 4u : 0u) | (look ? 8u : 0u);
+    const uint32_t flags = (bold ? 1u : 0u) | (enableWordWrapping ? 2u : 0u) | (richText ? 4u : 0u) |
+                           (look ? 8u : 0u) | (monospace ? 16u : 0u);
     if (flags != d.flags || uint32_t(alignment) != d.alignment)
         return false;
     const Color c = drawColor();
@@ -183,7 +184,7 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
     looks.topLeft[0] = topLeft.x, looks.topLeft[1] = topLeft.y;
     looks.layoutVersion = layoutVersion_;
     looks.revealed = revealedElements;
-    looks.flags |= (context.perspective ? 1u : 0u) | (bold ? 2u : 0u);
+    looks.flags |= (context.perspective ? 1u : 0u) | (bold ? 2u : 0u) | (monospace ? 8u : 0u);
     // Asked every frame, also when the glyphs are kept: it keeps the atlas among the font's recent
     // ones, and a different atlas means the kept glyphs point into one that may be gone. Where the
     // text lands depends only on what the run's inputs hold, so a kept run keeps its units per pixel.
@@ -198,7 +199,7 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
                         SameBits(&looks, &run_.looks, sizeof(RunLooks));
     const float unitsPerPixel =
         placed ? runUnitsPerPixel_ : TextDrawing::UnitsPerPixel(context, localToWorld);
-    const GlyphAtlas* atlas = TextDrawing::AtlasAt(unitsPerPixel, fontSize, bold);
+    const GlyphAtlas* atlas = TextDrawing::AtlasAt(unitsPerPixel, fontSize, Face());
     looks.atlasId = atlas ? atlas->id() : 0;
     looks.atlasGeneration = atlas ? atlas->generation() : 0;
     if (placed && looks.atlasId == run_.looks.atlasId &&
@@ -220,7 +221,7 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
             for (const auto& d : kDirections) {
                 glm::mat4 shifted = localToWorld;
                 shifted[3] += localToWorld[0] * (d[0] * width) + localToWorld[1] * (d[1] * width);
-                TextDrawing::Draw(context, shifted, topLeft, layout, fontSize, bold, ringTint,
+                TextDrawing::Draw(context, shifted, topLeft, layout, fontSize, Face(), ringTint,
                                   spriteSheet.get(), revealedElements);
             }
         };
@@ -228,7 +229,7 @@ void Text::DrawGraphic(RenderContext& context, const glm::mat4& localToWorld, co
         ring(look->outlineWidth, look->outlineColor);
         face = face * look->faceColor;
     }
-    TextDrawing::Draw(context, localToWorld, topLeft, layout, fontSize, bold, face, spriteSheet.get(),
+    TextDrawing::Draw(context, localToWorld, topLeft, layout, fontSize, Face(), face, spriteSheet.get(),
                       revealedElements);
     // Drawing may have filled the atlas and started it over.
     looks.atlasGeneration = atlas ? atlas->generation() : 0;

@@ -27,6 +27,8 @@ public:
     std::string text;
     float fontSize = 36.0f;
     bool bold = false;
+    // DejaVu Sans Mono, for text whose columns must line up; it has no bold cut, so `bold` is unused.
+    bool monospace = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool enableWordWrapping = true;
     TextMargins margins;
@@ -78,7 +80,7 @@ private:
         float faceColor[4] = {}, outlineColor[4] = {}, glowColor[4] = {};
         float outlineWidth = 0, glowWidth = 0;
         uint32_t alignment = 0;
-        // Bold, wrapping, rich text and styled, as bits 0 to 3.
+        // Bold, wrapping, rich text, styled and monospace, as bits 0 to 4.
         uint32_t flags = 0;
     };
     static_assert(sizeof(DrawnLooks) == 4 * sizeof(uint64_t) + 26 * sizeof(float), "no padding");
@@ -87,6 +89,7 @@ private:
     DrawnLooks drawn_;
     bool hasDrawn_ = false;
 
+    FontFace Face() const { return monospace ? FontFace::Mono : bold ? FontFace::Bold : FontFace::Regular; }
     const FontMetrics& Metrics() const;
     // The kept layout for a rect of that size.
     const TextLayout& LayoutIn(const Rect& rect);
@@ -127,7 +130,7 @@ private:
         float outlineWidth = 0, glowWidth = 0;
         float topLeft[2] = {};
         uint64_t layoutVersion = 0, atlasId = 0, atlasGeneration = 0;
-        // Perspective, bold and styled, as bits 0, 1 and 2.
+        // Perspective, bold, styled and monospace, as bits 0 to 3.
         uint64_t flags = 0;
     };
     static_assert(sizeof(RunLooks) == 24 * sizeof(float) + 4 * sizeof(uint64_t), "no padding");

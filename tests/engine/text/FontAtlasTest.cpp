@@ -31,5 +31,19 @@ TEST_F(FontAtlasTest, AnAtlasDroppedWhileAFrameIsDrawnLivesUntilTheFrameHasGone)
     EXPECT_EQ(font->atlasCount(), Font::kMaxAtlases);
 }
 
+// The mono face gives every character of the console one width, with the sans cuts' CJK fallback for
+// the Chinese log lines.
+TEST_F(FontAtlasTest, TheMonoFaceHasOneWidthForEveryCharacterAndTheSameFallback) {
+    Font* mono = FontLibrary::Mono();
+    ASSERT_NE(mono, nullptr);
+    ASSERT_NE(mono, FontLibrary::Regular()) << "fonts-dejavu-core ships DejaVu Sans Mono";
+    EXPECT_EQ(FontLibrary::Get(FontFace::Mono), mono);
+    EXPECT_EQ(&FontLibrary::Metrics(FontFace::Mono), static_cast<const FontMetrics*>(mono));
+    for (char32_t c : {U'i', U'W', U'.', U'0', U'_'})
+        EXPECT_EQ(mono->Advance(c, 18), mono->Advance(U'm', 18)) << char(c);
+    EXPECT_LT(FontLibrary::Regular()->Advance(U'i', 18), FontLibrary::Regular()->Advance(U'W', 18));
+    EXPECT_EQ(mono->fallback(), FontLibrary::Regular()->fallback());
+}
+
 } // namespace
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/EngineTest.h"
 #include "support/UiDriver.h"
 
@@ -122,6 +123,26 @@ TEST_F(ConsoleWindowTest, PagesScrollBackThroughALongLogAndAMessageTakesARowPerL
     for (int i = 0; i < 40; ++i)
         Key(SDL_SCANCODE_PAGEDOWN);
     EXPECT_EQ(window_->scroll(), 0);
+}
+
+// Answers are often tables: the rows and the typed line draw in the mono face, so that every
+// character takes one column, while labels elsewhere keep the proportional one.
+TEST_F(ConsoleWindowTest, RowsAndTheLineLineUpInColumns) {
+    Key(SDL_SCANCODE_F1);
+    std::vector<Text*> texts;
+    for (const Ref<Text>& row : window_->rows)
+        texts.push_back(row.Get());
+    texts.push_back(window_->field.Get()->textComponent.Get());
+    texts.push_back(dynamic_cast<Text*>(window_->field.Get()->placeholder.Get()));
+    for (Text* text : texts) {
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->monospace) << text->gameObject()->name;
+        EXPECT_EQ(text->GetPreferredValues("iiiiii", 0).x, text->GetPreferredValues("WWWWWW", 0).x)
+            << text->gameObject()->name;
+    }
+    Text* label = GameObject::Create("Label")->AddComponent<Text>();
+    label->fontSize = ConsoleWindow::kFontSize;
+    EXPECT_LT(label->GetPreferredValues("iiiiii", 0).x, label->GetPreferredValues("WWWWWW", 0).x);
 }
 
 } // namespace
