@@ -8,6 +8,7 @@
 #include "devtools/playtest/PlaytestAnalyzer.h"
 #include "devtools/playtest/PlaytestOnScreenInfo.h"
 #include "devtools/playtest/PlaytestRecorder.h"
+#include "devtools/playtest/PlaytestRecords.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -120,6 +121,10 @@ void BM_AnalyzeAll(benchmark::State& state) {
     }
     file->Save(PlaytestRecorder::SESSION_KEY_LIST, keys);
     VeskSave::SaveCache(PlaytestRecorder::FILE_PATH);
+    if (const auto records = PlaytestRecords::Read(); !records || !records->readFromText()) {
+        state.SkipWithError("the records were not read from the text");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(PlaytestAnalyzer::AnalyzeAllText(keys));
 }

@@ -252,6 +252,9 @@ std::optional<std::string> ReadFileLimited(const std::filesystem::path& file, st
         throw SaveReadError(shownPath, SaveReadReason::TooLarge);
 
     std::string bytes;
+    // Room beyond the size for the read that finds the end, so that a large file is not copied whole
+    // to make it.
+    bytes.reserve(static_cast<size_t>(info.st_size) + 4096);
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     // A file that grows while it is read is still held to the limit.

@@ -180,14 +180,14 @@ void PlaytestAnalyzer::ListAll() {
 std::optional<std::string> PlaytestAnalyzer::AnalyzeAllText(const std::vector<std::string>& sessionKeys) {
     if (sessionKeys.empty())
         return std::nullopt;
-    const auto file = PlaytestRecorder::ReadFile();
-    if (!file)
+    const std::optional<PlaytestRecords> records = PlaytestRecords::Read();
+    if (!records)
         return std::nullopt;
-    return AnalyzeAllText(sessionKeys, *file);
+    return AnalyzeAllText(sessionKeys, *records);
 }
 
 std::optional<std::string> PlaytestAnalyzer::AnalyzeAllText(const std::vector<std::string>& sessionKeys,
-                                                            const engine::save::SaveFile& file) {
+                                                            const PlaytestRecords& records) {
     if (sessionKeys.empty())
         return std::nullopt;
     struct Totals {
@@ -199,7 +199,7 @@ std::optional<std::string> PlaytestAnalyzer::AnalyzeAllText(const std::vector<st
     // Plain byte order of the names, whatever the locale.
     std::map<std::string, Totals> levels;
     for (const std::string& key : sessionKeys) {
-        const std::optional<PlaytestSessionData> session = PlaytestRecorder::GetSessionData(key, &file);
+        const std::optional<PlaytestSessionData> session = records.Session(key);
         if (!session)
             continue;
         for (const PlaytestLevelAnalyzeData& level : AnalyzeSession(*session)) {

@@ -4,8 +4,8 @@
 // call it; every report goes to the log.
 
 #include "devtools/playtest/PlaytestLevelAnalyzeData.h"
+#include "devtools/playtest/PlaytestRecords.h"
 #include "devtools/playtest/PlaytestSessionData.h"
-#include "engine/save/SaveFile.h"
 
 #include <map>
 #include <optional>
@@ -30,7 +30,7 @@ public:
     static std::optional<std::string> ListAllText();
     static std::optional<std::string> AnalyzeAllText(const std::vector<std::string>& sessionKeys);
     static std::optional<std::string> AnalyzeAllText(const std::vector<std::string>& sessionKeys,
-                                                     const engine::save::SaveFile& file);
+                                                     const PlaytestRecords& records);
     static std::vector<std::string> PrintSessionTexts(const PlaytestSessionData& session);
 
     static std::vector<PlaytestLevelAnalyzeData> AnalyzeSession(const PlaytestSessionData& session);

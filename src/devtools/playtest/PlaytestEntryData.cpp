@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <chrono>
 #include <climits>
 #include <stdexcept>
@@ -35,10 +34,12 @@ Civil ToCivil(int64_t milliseconds) {
 bool Digits(std::string_view text, size_t at, size_t count, int& value) {
     if (at + count > text.size())
         return false;
-    for (size_t i = at; i < at + count; ++i)
+    value = 0;
+    for (size_t i = at; i < at + count; ++i) {
         if (text[i] < '0' || text[i] > '9')
             return false;
-    std::from_chars(text.data() + at, text.data() + at + count, value);
+        value = value * 10 + (text[i] - '0');
+    }
     return true;
 }
 

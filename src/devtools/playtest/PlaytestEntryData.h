@@ -42,4 +42,6 @@ struct PlaytestEntryData {
 
     // "Level: {0}, {1}, {2} at {3}": the level, the time of day, the kind and the room.
     std::string ToString() const;
+
+    bool operator==(const PlaytestEntryData&) const = default;
 };

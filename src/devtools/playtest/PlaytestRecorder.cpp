@@ -1,5 +1,7 @@
 #include "devtools/playtest/PlaytestRecorder.h"
 
+#include "devtools/playtest/PlaytestRecords.h"
+
 #include "Drumel.Common/GameEnums.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/model/CameraBounds.h"
@@ -37,10 +39,8 @@ void PlaytestRecorder::Awake() {
     currentLevelName.clear();
     currentBoundIndex = -1;
     sessionKeyList.clear();
-    const auto file = ReadFile();
-    if (!file)
-        return;
-    sessionKeyList = ReadKeyList(*file);
+    if (const std::optional<PlaytestRecords> records = PlaytestRecords::Read())
+        sessionKeyList = records->KeyList();
 }
 
 std::vector<std::string> PlaytestRecorder::ReadKeyList(const engine::save::SaveFile& file) {
@@ -127,25 +127,27 @@ void PlaytestRecorder::RecordFinish() {
 
 std::optional<PlaytestSessionData> PlaytestRecorder::GetSessionData(const std::string& sessionKey,
                                                                     const engine::save::SaveFile* file) {
-    std::shared_ptr<engine::save::SaveFile> read;
     if (!file) {
-        read = ReadFile();
-        file = read.get();
+        const std::optional<PlaytestRecords> records = PlaytestRecords::Read();
+        return records ? records->Session(sessionKey) : std::nullopt;
     }
-    if (!file || !file->KeyExists(sessionKey))
+    if (!file->KeyExists(sessionKey))
         return std::nullopt;
     try {
         PlaytestSessionData session = file->Load<PlaytestSessionData>(sessionKey, {});
-        if (session.droppedEntries > 0)
-            engine::Log::Warning(
-                "The play-test session {} has {} entries whose time cannot be read; they are "
-                "left out",
-                sessionKey, session.droppedEntries);
+        NoteDroppedEntries(sessionKey, session);
         return session;
     } catch (const std::exception& error) {
         engine::Log::Error("The play-test session {} cannot be read: {}", sessionKey, error.what());
         return std::nullopt;
     }
+}
+
+void PlaytestRecorder::NoteDroppedEntries(const std::string& sessionKey, const PlaytestSessionData& session) {
+    if (session.droppedEntries > 0)
+        engine::Log::Warning("The play-test session {} has {} entries whose time cannot be read; they are "
+                             "left out",
+                             sessionKey, session.droppedEntries);
 }
 
 std::optional<PlaytestSessionData> PlaytestRecorder::GetLastSessionData() const {

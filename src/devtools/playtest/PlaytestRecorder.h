@@ -51,6 +51,8 @@ public:
     // file is read each time unless one read already is given.
     static std::optional<PlaytestSessionData> GetSessionData(const std::string& sessionKey,
                                                              const engine::save::SaveFile* file = nullptr);
+    // The one warning for a session read with entries left out.
+    static void NoteDroppedEntries(const std::string& sessionKey, const PlaytestSessionData& session);
     // The play-test file as it is on disk, read without writing it back; null, with one error, when
     // it cannot be read.
     static std::shared_ptr<engine::save::SaveFile> ReadFile();

@@ -23,6 +23,8 @@ struct PlaytestSessionData {
     void Print() const;
     // Whole minutes from the start to now.
     int64_t GetPassMinutes() const;
+
+    bool operator==(const PlaytestSessionData&) const = default;
 };
 
 template <>

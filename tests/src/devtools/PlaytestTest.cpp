@@ -7,11 +7,13 @@
 #include "Vesk.LD.Runtime/model/CameraBounds.h"
 #include "devtools/playtest/PlaytestAnalyzer.h"
 #include "devtools/playtest/PlaytestRecorder.h"
+#include "devtools/playtest/PlaytestRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LocalTime.h"
 #include "game/services/VeskSave.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -200,6 +202,142 @@ TEST_F(PlaytestTest, DamagedRecordsReadAsEmptyOrDropWhatCannotBeRead) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
 
+// What a reader of the file gives: the key list and each listed or probed session in full.
+std::string Describe(const std::optional<PlaytestRecords>& records) {
+    if (!records)
+        return "unreadable";
+    std::vector<std::string> keys = records->KeyList();
+    std::string text = "keys:";
+    for (const std::string& key : keys)
+        text += " " + key;
+    for (const char* probe : {"Session_a", "Session_missing"})
+        if (std::find(keys.begin(), keys.end(), probe) == keys.end())
+            keys.push_back(probe);
+    for (const std::string& key : keys) {
+        text += "\n" + key + ": ";
+        const std::optional<PlaytestSessionData> session = records->Session(key);
+        if (!session) {
+            text += "none";
+            continue;
+        }
+        text += session->dateTime.ToText() + " dropped " + std::to_string(session->droppedEntries);
+        for (const PlaytestEntryData& entry : session->entries)
+            text += "\n  " + entry.ToString() + " " + entry.dateTime.ToText();
+    }
+    return text;
+}
+
+// The records read straight from the text and those read through the save library's document agree
+// on every file, damaged or not, messages included; only the files in the library's own layout are
+// read from the text.
+TEST_F(PlaytestTest, RecordsReadFromTheTextAreThoseTheSaveLibraryReads) {
+    const std::string entry =
+        R"({"type": 1, "dateTime": "2024-03-05T14:07:10.000", "levelName": "L", "boundIndex": 2})";
+    auto file = [](const std::string& list, const std::string& sessionA) {
+        return R"({"Session_KeyList": {"type": "list", "value": )" + list +
+               R"(}, "Session_a": {"type": "PlaytestSessionData", "value": )" + sessionA + "}}";
+    };
+    auto session = [](const std::string& entries) {
+        return R"({"dateTime": "2024-03-05T14:07:09.000", "entries": [)" + entries + "]}";
+    };
+    const std::string listed = R"(["Session_a"])";
+    WriteSessions({PlaytestSessionData{At(0), {Entry(Type::Start, 0, 1), Entry(Type::Death, 5, 2)}, 0},
+                   PlaytestSessionData{At(60), {Entry(Type::Start, 60, 1)}, 0}});
+    struct Case {
+        const char* name;
+        std::string text;
+        bool fromText;
+        // Errors of one reading (the file, the list and each session asked for).
+        int errors;
+    };
+    const std::vector<Case> cases = {
+        {"the save library's own", FileText(), true, 0},
+        {"compact", file(listed, session(entry)), true, 0},
+        {"empty", "{}", true, 0},
+        {"empty lists", file("[]", session("")), true, 0},
+        {"escapes, UTF-8, an unknown kind, members in another order",
+         file(listed, session(R"({"boundIndex": -3, "levelName": "W\"1\\ \u00e9t\u00e9", )"
+                              R"("dateTime": "2024-03-05T14:07:11.000", "type": 9})")),
+         false, 0},
+        {"plain escapes and UTF-8",
+         file(listed, session(R"({"type": 9, "dateTime": "2024-03-05T14:07:11.000", )"
+                              R"("levelName": "W\"1\\ \t )"
+                              "\xC3\xA9t\xC3\xA9"
+                              R"(", "boundIndex": -0})")),
+         true, 0},
+        {"an entry whose time does not read",
+         file(listed,
+              session(entry + R"(, {"type": 3, "dateTime": "x", "levelName": "L", "boundIndex": 1})")),
+         true, 0},
+        {"a repeated session",
+         R"({"Session_KeyList": {"type": "list", "value": ["Session_a"]}, "Session_a": {"type": )"
+         R"("PlaytestSessionData", "value": )" +
+             session(entry) + R"(}, "Session_a": {"type": "PlaytestSessionData", "value": )" + session("") +
+             "}}",
+         true, 0},
+        {"the list naming itself", file(R"(["Session_KeyList", "Session_a"])", session(entry)), true, 1},
+        {"truncated", file(listed, session(entry)).substr(0, 60), false, 1},
+        {"text after the value", file(listed, session(entry)) + " x", false, 1},
+        {"a nul byte after the value", file(listed, session(entry)) + std::string(1, '\0'), false, 0},
+        {"a byte order mark", "\xEF\xBB\xBF" + file(listed, session(entry)), false, 1},
+        {"a leading zero",
+         file(listed, session(R"({"type": 01, "dateTime": "x", "levelName": "L", )"
+                              R"("boundIndex": 1})")),
+         false, 1},
+        {"a fraction",
+         file(listed, session(R"({"type": 1.0, "dateTime": "2024-03-05T14:07:10.000", )"
+                              R"("levelName": "L", "boundIndex": 1})")),
+         false, 1},
+        {"a room past 32 bits",
+         file(listed, session(R"({"type": 1, "dateTime": "2024-03-05T14:07:10.000", )"
+                              R"("levelName": "L", "boundIndex": 2147483648})")),
+         false, 1},
+        {"a missing level",
+         file(listed, session(R"({"type": 1, "dateTime": "2024-03-05T14:07:10.000", "boundIndex": 1})")),
+         false, 1},
+        {"an extra member",
+         file(listed, session(R"({"type": 1, "dateTime": "2024-03-05T14:07:10.000", )"
+                              R"("levelName": "L", "boundIndex": 1, "note": [true, null]})")),
+         false, 0},
+        {"a session without a time", file(listed, R"({"dateTime": 5, "entries": []})"), false, 1},
+        {"a session that is none", file(listed, "null"), false, 0},
+        {"the value before the type",
+         R"({"Session_a": {"value": )" + session(entry) + R"(, "type": "PlaytestSessionData"}})", false, 0},
+        {"a list of another type", R"({"Session_KeyList": {"type": "int", "value": 3}})", false, 1},
+        {"a list with a number", file(R"(["Session_a", 4])", session(entry)), false, 1},
+        {"a name that is not UTF-8",
+         file(listed, session(R"({"type": 1, "dateTime": "2024-03-05T14:07:10.000", "levelName": ")"
+                              "\xC3"
+                              R"(", )"
+                              R"("boundIndex": 1})")),
+         false, 1},
+    };
+    const std::filesystem::path path = dataDir() / PlaytestRecorder::FILE_PATH;
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        for (int i = 0; i < 2 * c.errors; ++i)
+            ExpectError("");
+        auto serious = [this] {
+            std::vector<std::string> lines = Messages(engine::LogLevel::Error);
+            for (const std::string& line : Messages(engine::LogLevel::Warning))
+                lines.push_back(line);
+            return lines;
+        };
+        ClearLogs();
+        const std::optional<PlaytestRecords> fromText = PlaytestRecords::Read();
+        const std::string read = Describe(fromText);
+        const std::vector<std::string> messages = serious();
+        EXPECT_EQ(int(Messages(engine::LogLevel::Error).size()), c.errors) << c.name;
+        ClearLogs();
+        std::optional<PlaytestRecords> library;
+        if (auto document = PlaytestRecorder::ReadFile())
+            library = PlaytestRecords::FromFile(std::move(document));
+        EXPECT_EQ(read, Describe(library)) << c.name;
+        EXPECT_EQ(messages, serious()) << c.name;
+        EXPECT_EQ(fromText && fromText->readFromText(), c.fromText) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -236,10 +374,18 @@ TEST_F(PlaytestTest, TheRecordsCorpusReplaysWithoutAFailure) {
     ASSERT_FALSE(files.empty());
     for (const auto& [name, bytes, damaged] : files) {
         ClearLogs();
-        // Its second session has no readable time: one error for each reader that asks for it.
+        // Its second session has no readable time: one error for each reader that asks for it (the
+        // records read two ways, and the summary).
         if (name == "odd-records.es3") {
             ExpectError("Session_b");
             ExpectError("Session_b");
+            ExpectError("Session_b");
+        }
+        // Its list names itself, a list and no session.
+        if (name == "text-layout-edges.es3") {
+            ExpectError("Session_KeyList");
+            ExpectError("Session_KeyList");
+            ExpectError("Session_KeyList");
         }
         EXPECT_EQ(zurifuzz::FuzzPlaytestRecords(bytes), !damaged) << name;
     }
