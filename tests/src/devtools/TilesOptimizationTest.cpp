@@ -1,14 +1,19 @@
 // The tile merge over tile maps and tile objects made in-process: equal neighbours become one
 // stretched tile, the direction of growth follows the first looks, rare looks and doubled cells stay
 // as they are, rotated tiles stretch on their own axes, the editor's map is never touched, and the
-// comparison switch flips between the merged map and its unmerged copy.
+// comparison switch flips between the merged map and its unmerged copy, and both look the same on
+// screen as the map drawing itself.
 
 #include "devtools/TilesOptimization.h"
 #include "Drumel.Common/GameEnums.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TileMap.h"
 #include "support/EngineTest.h"
 
@@ -144,6 +149,86 @@ TEST_F(TilesOptimizationTest, NoMapTheEditorAndTheComparisonSwitch) {
     EXPECT_FALSE(root->activeSelf());
     EXPECT_TRUE(TilesOptimization::CompareOptimizeTiles());
     EXPECT_TRUE(root->activeSelf());
+}
+
+// The merged tiles, their unmerged copy and the map drawing itself, rasterised by the software
+// renderer: the merge changes what is drawn, not what shows. Three looks in bands with holes; then
+// a block of tile objects turned by 270 degrees, whose stretch runs along their own axes.
+TEST_F(TilesOptimizationTest, MergedTilesShowAsTheUnmergedOnesPixelForPixel) {
+    constexpr int kWidth = 320, kHeight = 180;
+    ASSERT_TRUE(engine::RenderSystem::Get().UseSurface(kWidth, kHeight));
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform()->SetPosition({16, 9, -10});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 9;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color::black();
+
+    using Picture = engine::RenderSystem::Picture;
+    std::vector<Picture> pictures;
+    auto picture = [&] {
+        ASSERT_TRUE(engine::RenderSystem::Get().RequestPicture(
+            engine::Time::frameCount() + 1, [&](const Picture& shown) { pictures.push_back(shown); }));
+        StepFrames(1);
+    };
+    auto lit = [](const Picture& p) {
+        return size_t(std::count_if(p.pixels.begin(), p.pixels.end(),
+                                    [](engine::Color32 c) { return c.r + c.g + c.b > 0; }));
+    };
+    auto differing = [](const Picture& a, const Picture& b) {
+        size_t count = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            const engine::Color32 p = a.pixels[i], q = b.pixels[i];
+            count += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+        return count;
+    };
+    // Seams between merged tiles may fall on other pixels: at most 0.1 % differ.
+    const size_t allowed = size_t(kWidth * kHeight) / 1000;
+
+    GameObject* root = GameObject::Create(TilesOptimization::kTileMapName);
+    auto* map = root->AddComponent<engine::TileMap>();
+    const std::shared_ptr<engine::Tile> kinds[] = {
+        std::make_shared<engine::Tile>(engine::Tile{"Ground", engine::Color(0.6f, 0.4f, 0.2f, 1)}),
+        std::make_shared<engine::Tile>(engine::Tile{"Grass", engine::Color(0.2f, 0.7f, 0.3f, 1)}),
+        std::make_shared<engine::Tile>(engine::Tile{"Metal", engine::Color(0.5f, 0.55f, 0.7f, 1)})};
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x * 7 + y * 3) % 11 != 0)
+                map->SetTile({x, y, 0}, kinds[size_t((x / 5 + y / 3) % 3)]);
+    picture();
+    GameLauncher::GameMode = GameMode::PlayLevel;
+    ASSERT_TRUE(TilesOptimization::CompareOptimizeTiles());
+    picture();
+    EXPECT_LT(root->GetComponentsInChildren<engine::MeshRenderer>().size(), 200u) << "the tiles merged";
+    ASSERT_FALSE(TilesOptimization::CompareOptimizeTiles());
+    picture();
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_GT(lit(pictures[0]), size_t(kWidth * kHeight) / 2) << "the tiles cover most of the picture";
+    EXPECT_LE(differing(pictures[1], pictures[2]), allowed) << "merged and the unmerged copy";
+    EXPECT_LE(differing(pictures[0], pictures[2]), allowed) << "the unmerged copy and the map";
+
+    engine::Object::DestroyImmediate(root);
+    engine::Object::DestroyImmediate(GameObject::Find(TilesOptimization::kOriginalName));
+    root = GameObject::Create(TilesOptimization::kTileMapName);
+    auto rock = std::make_shared<engine::Material>();
+    rock->SetColor(engine::Color(0.9f, 0.85f, 0.3f, 1));
+    for (int y = 3; y < 5; ++y)
+        for (int x = 2; x < 16; ++x) {
+            GameObject* tile = GameObject::Create("Rock", root->transform());
+            tile->transform()->SetPosition({float(x) + 0.5f, float(y) + 0.5f, 0});
+            tile->transform()->SetLocalEulerAngles({0, 0, 270});
+            GameObject::Create("Rock", tile->transform())
+                ->AddComponent<engine::MeshRenderer>()
+                ->SetSharedMaterial(rock);
+        }
+    picture();
+    EXPECT_LT(TilesOptimization::OptimizeTiles().after, 28u);
+    picture();
+    ASSERT_EQ(pictures.size(), 5u);
+    EXPECT_EQ(lit(pictures[3]), size_t(28 * 100)) << "ten pixels to the unit";
+    EXPECT_LE(differing(pictures[3], pictures[4]), allowed) << "the turned block";
 }
 
 } // namespace
