@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,25 +131,37 @@ TEST_F(DeveloperSettingsOutsideTest, KeysInAFileOthersMayReadAreIgnoredWithoutNa
 
 namespace {
 
-// The fuzz target's corpus: a usable code is taken, anything else is one warning (naming the member
-// where there is one) and the default.
+// The fuzz target's corpus: a usable code is taken, anything else is one warning per member at
+// fault (naming it where there is one) and the default.
 TEST_F(DeveloperSettingsTest, TheSettingsCorpusReplaysWithTheDefaultForEveryFault) {
+    struct Expected {
+        int32_t code;
+        int warnings;
+        // Warnings naming a member: one for each.
+        std::vector<const char*> members;
+    };
+    const int32_t kDefault = DeveloperSettings::kDefaultDeveloperCode;
+    const std::map<std::string, Expected> expected = {
+        {"code.json", {4242, 0, {}}},
+        {"full.json", {-7, 0, {}}},
+        {"malformed.json", {kDefault, 1, {}}},
+        {"not-an-object.json", {kDefault, 1, {}}},
+        {"out-of-range.json", {kDefault, 1, {"developerCode"}}},
+        {"wrong-type.json", {kDefault, 1, {"developerCode"}}},
+        {"members-of-other-types.json", {kDefault, 2, {"developerCode", "levelPackUrl"}}},
+    };
     const auto files = engine::testing::ReadFuzzCorpus("developer_settings");
-    ASSERT_FALSE(files.empty());
+    ASSERT_EQ(files.size(), expected.size()) << "every seed has its expectation";
     for (const auto& file : files) {
+        const auto it = expected.find(file.name);
+        ASSERT_NE(it, expected.end()) << file.name;
         ClearLogs();
         std::filesystem::create_directories(dataDir() / "developer");
         std::ofstream(dataDir() / DeveloperSettings::kFile, std::ios::binary | std::ios::trunc) << file.bytes;
-        const int32_t code = DeveloperSettings::Read(dataDir(), nullptr).developerCode;
-        if (file.name == "code.json") {
-            EXPECT_EQ(code, 4242);
-        } else {
-            EXPECT_EQ(code, DeveloperSettings::kDefaultDeveloperCode) << file.name;
-            EXPECT_EQ(CountLogs("", engine::LogLevel::Warning), 1) << file.name;
-            if (file.name != "malformed.json") {
-                EXPECT_EQ(CountLogs("developerCode", engine::LogLevel::Warning), 1) << file.name;
-            }
-        }
+        EXPECT_EQ(DeveloperSettings::Read(dataDir(), nullptr).developerCode, it->second.code) << file.name;
+        EXPECT_EQ(CountLogs("", engine::LogLevel::Warning), it->second.warnings) << file.name;
+        for (const char* member : it->second.members)
+            EXPECT_EQ(CountLogs(member, engine::LogLevel::Warning), 1) << file.name << " " << member;
     }
 }
 
