@@ -31,18 +31,6 @@ Civil ToCivil(int64_t milliseconds) {
             int(rest % 1000)};
 }
 
-bool Digits(std::string_view text, size_t at, size_t count, int& value) {
-    if (at + count > text.size())
-        return false;
-    value = 0;
-    for (size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 } // namespace
 
 PlaytestTime PlaytestTime::FromCivil(int year, int month, int day, int hour, int minute, int second,
@@ -69,14 +57,26 @@ PlaytestTime PlaytestTime::Now() {
 }
 
 std::optional<PlaytestTime> PlaytestTime::Parse(std::string_view text) {
-    if (text.size() != 23 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':' || text[19] != '.')
+    // One pass, since a play-test file holds hundreds of thousands of these: a digit wherever the
+    // shape has one, its separators everywhere else.
+    static constexpr std::string_view kShape = "0000-00-00T00:00:00.000";
+    if (text.size() != kShape.size())
         return std::nullopt;
-    Civil c{};
-    if (!Digits(text, 0, 4, c.year) || !Digits(text, 5, 2, c.month) || !Digits(text, 8, 2, c.day) ||
-        !Digits(text, 11, 2, c.hour) || !Digits(text, 14, 2, c.minute) || !Digits(text, 17, 2, c.second) ||
-        !Digits(text, 20, 3, c.millisecond))
-        return std::nullopt;
+    int fields[7] = {};
+    size_t field = 0;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        const char c = text[i];
+        if (kShape[i] != '0') {
+            if (c != kShape[i])
+                return std::nullopt;
+            ++field;
+        } else if (c >= '0' && c <= '9') {
+            fields[field] = fields[field] * 10 + (c - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    const Civil c{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
     const std::chrono::year_month_day date{std::chrono::year{c.year}, std::chrono::month{unsigned(c.month)},
                                            std::chrono::day{unsigned(c.day)}};
     if (!date.ok() || c.hour > 23 || c.minute > 59 || c.second > 59)
