@@ -1,7 +1,6 @@
 #include "devtools/playtest/PlaytestRecords.h"
 
 #include "devtools/playtest/PlaytestRecorder.h"
-#include "engine/core/Log.h"
 #include "engine/save/AtomicFile.h"
 #include "engine/save/SavePath.h"
 #include "engine/text/Utf8.h"
