@@ -246,8 +246,9 @@ void GroupSelectTool::ExitMove() {
         PutBack();
     } else {
         MoveBy(offset);
-        // A move past the level's bounds goes back as an overlapping one does, silently.
-        if (AnyOverlap() || LimitRefusal()) {
+        // A move past the level's bounds goes back as an overlapping one does, silently; the grid is
+        // asked about the rectangles only once they are within its bounds.
+        if (LimitRefusal() || AnyOverlap()) {
             MoveBy(engine::Vector2Int(0, 0) - offset);
             PutBack();
         } else {

@@ -6,6 +6,8 @@
 
 #include "GridGestureTest.h"
 
+#include "Drumel.Common/CameraManager.h"
+
 #include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/model/LevelLimits.h"
 #include "Vesk.LD.Runtime/model/UnitType.h"
@@ -120,6 +122,13 @@ protected:
         return unit ? LdEditCommandManager::TargetUids(*unit) : std::vector<int32_t>{};
     }
     int Notices() const { return int(TraceOf("notice").size()); }
+
+    // The view jumps by whole cells, as far as the level's bound.
+    void LookFurther(Vector2Int cells) {
+        CameraManager::SafeHardLookAt(CameraManager::CamAgentPos() +
+                                      Vector3(float(cells.x), float(cells.y), 0) * WorldGrid::CellSize);
+        StepFrames(2);
+    }
 
     GroupSelectTool* group = nullptr;
 };
@@ -511,6 +520,62 @@ TEST_F(GroupSelectToolTest, AGroupDeleteOfAButtonAndItsGatesIsOneStepThatGivesBa
     Press({"Left Ctrl", "Z"});
     EXPECT_EQ(Targets(kButton), (std::vector<int32_t>{kGateA, kGateB}));
     EXPECT_EQ(Content(), before);
+}
+
+TEST_F(GroupSelectToolTest, AGroupTakenPastTheLevelsBoundIsRefusedAsAWhole) {
+    const int units = Units();
+    const int bound = LevelLimits::kMaxCellCoordinate;
+    struct Case {
+        const char* name;
+        // Starts the gesture on the two walls at (8, 4) and (9, 4), the cursor on (9, 4).
+        std::function<void()> start;
+        std::function<void()> drop;
+        int notices;
+        bool selectionKept;
+    } cases[] = {
+        {"a clone: one notice, the clones gone",
+         [&] {
+             Press({"C"});
+             ASSERT_EQ(loop->operatingState, ToolType::GroupClone);
+         },
+         [&] {
+             Down();
+             Up();
+         },
+         1, false},
+        {"a move: back where it was, silently",
+         [&] {
+             Move({9, 4});
+             Down();
+             Move({9, 5});
+             ASSERT_EQ(loop->operatingState, ToolType::GroupMove);
+         },
+         [&] { Up(); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseGroupTool();
+        Select({8, 4}, {9, 4});
+        const size_t notices = TraceOf("notice").size();
+        c.start();
+        // Past the bound by one cell: the view goes there and the pointer follows.
+        LookFurther({bound - 9, 0});
+        Move({bound + 1, 5});
+        ASSERT_EQ(WorldGrid::CurrentPos, Vector2Int(bound + 1, 5));
+        c.drop();
+        const std::vector<std::string> lines = TraceOf("notice");
+        ASSERT_EQ(lines.size(), notices + size_t(c.notices));
+        if (c.notices) {
+            EXPECT_EQ(lines.back(), fmt::format("notice \"Out of level bounds: ±{}\"", bound));
+        }
+        EXPECT_EQ(loop->operatingState, ToolType::None);
+        EXPECT_EQ(group->HaveSelection(), c.selectionKept);
+        LookFurther({9 - bound, 0});
+        EXPECT_EQ(Units(), units);
+        EXPECT_EQ(history()->commandIndex(), -1);
+        ExpectInPlace({kWall1, kWall2, kWall3});
+        EXPECT_EQ(Start(kWall2), Vector2Int(9, 4));
+    }
 }
 
 } // namespace
