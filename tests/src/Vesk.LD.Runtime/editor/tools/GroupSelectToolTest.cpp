@@ -578,4 +578,26 @@ TEST_F(GroupSelectToolTest, AGroupTakenPastTheLevelsBoundIsRefusedAsAWhole) {
     }
 }
 
+TEST_F(GroupSelectToolTest, TheToolBarsUndoWithTheGroupMenuOpenClosesItAndTakesTheStepBack) {
+    UseGroupTool();
+    Select({8, 4}, {10, 5});
+    Drag({8, 4}, {8, 8});
+    ASSERT_EQ(history()->commandIndex(), 0);
+    Move({8, 8});
+    SetMouseButton(1, true);
+    StepFrames(1);
+    SetMouseButton(1, false);
+    StepFrames(1);
+    ASSERT_EQ(loop->operatingState, ToolType::GroupEditMenu);
+    const int closed = EventCount("LDEvent.ExitEditGroup");
+    engine::Dispatch(nullptr, LDEvent::UndoCommand);
+    StepFrames(1);
+    EXPECT_EQ(history()->commandIndex(), -1);
+    EXPECT_EQ(loop->operatingState, ToolType::None);
+    EXPECT_EQ(EventCount("LDEvent.ExitEditGroup"), closed + 1);
+    EXPECT_FALSE(group->HaveSelection());
+    EXPECT_EQ(Start(kWall1), Vector2Int(8, 4));
+    ExpectInPlace({kWall1, kWall2, kWall3});
+}
+
 } // namespace
