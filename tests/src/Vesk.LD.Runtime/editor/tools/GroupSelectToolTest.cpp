@@ -600,4 +600,69 @@ TEST_F(GroupSelectToolTest, TheToolBarsUndoWithTheGroupMenuOpenClosesItAndTakesT
     ExpectInPlace({kWall1, kWall2, kWall3});
 }
 
+TEST_F(GroupSelectToolTest, LeavingAGroupDragOrCloneHalfWayPutsEveryUnitBackAndLeavesNoClone) {
+    const uint64_t before = Content();
+    const int units = Units();
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        ToolType state;
+        std::function<void()> leave;
+        // A drag given up keeps the selection, as a refused one does; leaving the tool lets it go.
+        bool selectionKept;
+    } cases[] = {
+        {"a drag, then the clean-up before a save",
+         [&] {
+             Move({8, 4});
+             Down();
+             Walk({8, 4}, {8, 9});
+         },
+         ToolType::GroupMove, [&] { loop->ClearUp(); }, false},
+        {"a drag, then the focus lost",
+         [&] {
+             Move({8, 4});
+             Down();
+             Walk({8, 4}, {8, 9});
+         },
+         ToolType::GroupMove,
+         [&] {
+             ASSERT_TRUE(Keys(fmt::format("{} focus lost", Time::frameCount() + 1)));
+             StepFrames(1);
+         },
+         true},
+        {"a clone following the cursor, then the clean-up",
+         [&] {
+             Press({"C"});
+             Walk({10, 5}, {10, 10});
+         },
+         ToolType::GroupClone, [&] { loop->ClearUp(); }, false},
+        {"a clone following the cursor, then another tool",
+         [&] {
+             Press({"C"});
+             Walk({10, 5}, {10, 10});
+         },
+         ToolType::GroupClone, [&] { Choose(UnitType::Crate); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseGroupTool();
+        Select({8, 4}, {10, 5});
+        c.start();
+        ASSERT_EQ(loop->operatingState, c.state);
+        c.leave();
+        SetMouseButton(0, false);
+        StepFrames(2);
+        EXPECT_EQ(loop->operatingState, ToolType::None);
+        EXPECT_EQ(Content(), before);
+        EXPECT_EQ(Units(), units);
+        EXPECT_EQ(history()->commandCount(), 0);
+        ExpectInPlace({kWall1, kWall2, kWall3});
+        EXPECT_EQ(group->HaveSelection(), c.selectionKept);
+        if (!c.selectionKept) {
+            for (const int32_t uid : {kWall1, kWall2, kWall3})
+                EXPECT_NE(UnitOf(uid)->transform()->parent(), group->transform()) << uid;
+        }
+    }
+}
+
 } // namespace
