@@ -241,8 +241,9 @@ bool GroupSelectTool::AnyOverlap() const {
     const LayerGridManager* grid = layers();
     if (!grid)
         return true;
-    for (const auto& held : roots_)
-        if (const Unit* unit = held.Get(); unit && grid->IsOccupy(*unit, !clones_))
+    // The moving list holds every child already: each unit is asked about once.
+    for (const auto& held : moving_)
+        if (const Unit* unit = held.Get(); unit && grid->IsOccupy(*unit, false))
             return true;
     return false;
 }
