@@ -144,6 +144,14 @@ void GroupSelectTool::ClearSelection() {
         Unit* unit = held.Get();
         if (!unit)
             continue;
+        // Its level was closed under it: the layers it would go back to went with the level, and
+        // this tool's object is no place for it to stay.
+        Unit* live = nullptr;
+        if (!grid || !grid->TryGetUnit(unit->uid(), live) || live != unit) {
+            unit->SetHighLight(false);
+            unit->DestroyObject();
+            continue;
+        }
         if (Unit* parent = unit->haveParent() ? unit->parentUnit.Get() : nullptr)
             unit->SetParent(parent);
         else if (grid)

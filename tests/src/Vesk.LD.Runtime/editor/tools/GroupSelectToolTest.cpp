@@ -665,4 +665,24 @@ TEST_F(GroupSelectToolTest, LeavingAGroupDragOrCloneHalfWayPutsEveryUnitBackAndL
     }
 }
 
+TEST_F(GroupSelectToolTest, LeavingTheLevelWithAMovedSelectionLeavesNoUnitBehind) {
+    UseGroupTool();
+    Select({8, 4}, {10, 5});
+    Drag({8, 4}, {8, 8});
+    std::vector<Ref<Unit>> walls;
+    for (const int32_t uid : {kWall1, kWall2, kWall3}) {
+        walls.emplace_back(UnitOf(uid));
+        ASSERT_EQ(walls.back()->transform()->parent(), group->transform());
+    }
+    engine::Dispatch(nullptr, LDEvent::ExitEditLevel, false);
+    StepFrames(1);
+    ASSERT_TRUE(Settle());
+    StepFrames(2);
+    ASSERT_EQ(GameLauncher::GameMode, GameMode::LdBrowse);
+    for (const Ref<Unit>& wall : walls)
+        EXPECT_FALSE(wall) << "a unit of the closed level is still in the scene";
+    EXPECT_FALSE(group->HaveSelection());
+    EXPECT_EQ(group->transform()->childCount(), 0);
+}
+
 } // namespace
