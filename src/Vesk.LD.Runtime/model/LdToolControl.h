@@ -74,8 +74,6 @@ public:
     engine::Ref<LdLevelAnalyzer> levelAnalyzer;
     // The analyser's canvas: its active flag is the analyser's on/off state; may be none.
     engine::Ref<engine::GameObject> extraCanvas;
-    // The performance overlay a quick action shows and hides; may be none.
-    engine::Ref<engine::GameObject> performanceOverlay;
     // Set by the authoring loader while it builds a level scene: units are made in UeLoadLevel then.
     bool authoringLoad = false;
 

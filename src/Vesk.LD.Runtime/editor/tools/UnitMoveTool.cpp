@@ -141,7 +141,8 @@ Unit* UnitMoveTool::Exit() {
     selectUnit = unit;
     SetUnitToPos(WorldGrid::CurrentPos);
     selectUnit = nullptr;
-    if (layers->IsOccupy(*unit, true) || OutOfBounds(*unit)) {
+    // Bounds first: the grid cannot answer for cells past the level's bounds.
+    if (OutOfBounds(*unit) || layers->IsOccupy(*unit, true)) {
         selectUnit = unit;
         TweenUnitToPos(dragStartPos);
         selectUnit = nullptr;
