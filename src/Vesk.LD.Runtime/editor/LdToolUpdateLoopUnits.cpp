@@ -7,6 +7,7 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/tools/LdResizeCursor.h"
+#include "Vesk.LD.Runtime/editor/tools/RefDragTool.h"
 #include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitDeleteTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitMoveTool.h"
@@ -241,6 +242,11 @@ void LdToolUpdateLoop::UpdateUnitCreate() {
         case ToolType::UnitPaint:
             if (UnitPaintTool* paint = unitPaintTool.Get())
                 paint->Hold();
+            break;
+        case ToolType::RefDrag:
+            if (moved)
+                if (RefDragTool* drag = refDragTool.Get())
+                    drag->Hold();
             break;
         default:
             break;
