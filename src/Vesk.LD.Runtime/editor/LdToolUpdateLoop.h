@@ -29,6 +29,7 @@ class LayerGridManager;
 class LdCameraManager;
 class LdCursor;
 class LdEditCommandManager;
+class GroupSelectTool;
 class LdInputManager;
 class LdToolControl;
 class MenuRefNode;
@@ -77,6 +78,7 @@ public:
     engine::Ref<UnitResizeTool> resizeTool;
     engine::Ref<LdResizeCursor> resizeCursor;
     engine::Ref<SplineEditTool> splineEditTool;
+    engine::Ref<GroupSelectTool> groupSelectTool;
     // Panels over which presses are not the editor's.
     std::vector<engine::Ref<engine::ui::RectTransform>> ignoreRects;
 
@@ -221,6 +223,15 @@ public:
     void ExitEditOperation();
     void ExitUnitSelectMenu();
     void ExitGroupEditOperation();
+    // The group tool's frame: press timing, release, press, hold, then the every-frame step.
+    void UpdateGroupSelect();
+    // A clone of the selection follows the cursor; the release of the click that asked for it does
+    // not drop it.
+    void CheckGroupClone();
+    void CheckGroupDelete();
+    void EnterGroupEditOperation();
+    // A secondary press on the selection prepares the group edit menu; its release opens it.
+    void CheckPrepareGroupEditOperation();
     void ClearPopUpUnit();
     bool IsCursorOverUIs() const;
 
