@@ -465,9 +465,9 @@ void LdToolUpdateLoop::OnUnitPickCursorUp() {
         GameUtil::Dispatch(this, LDEvent::SingleSelectUnit, units.back()->uid());
         return;
     }
-    // The pick list comes with the select menu; until then the next release leaves the state.
     operatingState = ToolType::UnitSelectMenu;
-    GameUtil::Dispatch(this, LDEvent::ShowSelectUnitMenu);
+    std::vector<engine::Ref<Unit>> listed(units.begin(), units.end());
+    GameUtil::Dispatch(this, LDEvent::ShowSelectUnitMenu, std::move(listed));
 }
 
 void LdToolUpdateLoop::OnUnitPickSubCursorUp() {

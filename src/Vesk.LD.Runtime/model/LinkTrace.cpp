@@ -1,10 +1,5 @@
 #include "Vesk.LD.Runtime/model/LinkTrace.h"
 
-#include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
-#include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
-#include "Vesk.LD.Runtime/model/TriggerSource.h"
-#include "Vesk.LD.Runtime/model/TriggerTarget.h"
-#include "Vesk.LD.Runtime/model/Unit.h"
 #include "engine/core/PlayTrace.h"
 
 #include <fmt/format.h>
@@ -19,22 +14,6 @@ std::string UidOrNone(int32_t uid) {
 }
 
 } // namespace
-
-std::vector<int32_t> LinkTrace::TargetUids(ITriggerSourceUnit& source) {
-    std::vector<int32_t> uids;
-    if (!engine::PlayTrace::IsOpen())
-        return uids;
-    const TriggerSource* component = source.TriggerSource();
-    if (!component || !component->targets)
-        return uids;
-    for (const auto& held : *component->targets) {
-        TriggerTarget* target = held.Get();
-        ITriggerTargetUnit* role = target ? target->GetUnit() : nullptr;
-        Unit* unit = role ? role->unit() : nullptr;
-        uids.push_back(unit ? unit->uid() : 0);
-    }
-    return uids;
-}
 
 void LinkTrace::Targets(int32_t sourceUid, const std::vector<int32_t>& before,
                         const std::vector<int32_t>& after) {

@@ -7,14 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-class ITriggerSourceUnit;
-
 struct LinkTrace {
     LinkTrace() = delete;
 
-    // The uids of the source's targets in slot order (0 for a slot whose target is gone); empty
-    // while no trace is open.
-    static std::vector<int32_t> TargetUids(ITriggerSourceUnit& source);
+    // `before` and `after` are the source's target uids in slot order (0 for a target gone).
     static void Targets(int32_t sourceUid, const std::vector<int32_t>& before,
                         const std::vector<int32_t>& after);
     static void Parent(int32_t unitUid, int32_t parentUid);

@@ -513,7 +513,7 @@ void LdEditCommandManager::ExcuteRefDrag(int32_t uid, const std::vector<int32_t>
         return;
     auto* role = dynamic_cast<ITriggerSourceUnit*>(unit);
     if (TriggerSource* source = role ? role->TriggerSource() : nullptr) {
-        const std::vector<int32_t> before = LinkTrace::TargetUids(*role);
+        const std::vector<int32_t> before = TargetUids(*unit);
         std::vector<TriggerTarget*> list;
         list.reserve(targets.size());
         for (int32_t target : targets) {
@@ -522,7 +522,7 @@ void LdEditCommandManager::ExcuteRefDrag(int32_t uid, const std::vector<int32_t>
                 list.push_back(component);
         }
         source->SetTargets(list);
-        LinkTrace::Targets(uid, before, LinkTrace::TargetUids(*role));
+        LinkTrace::Targets(uid, before, TargetUids(*unit));
     }
     engine::Dispatch(this, LDEvent::RefreshUnitEditMenu);
 }

@@ -1,6 +1,7 @@
 #include "Vesk.LD.Runtime/editor/menu/MenuRefNode.h"
 
 #include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
 #include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
 #include "Vesk.LD.Runtime/model/ITriggerUtil.h"
@@ -64,15 +65,17 @@ void MenuRefNode::SetNewTarget(Unit* newTarget) {
     if (!source || !role || !target)
         return;
     Unit* old = targetUnitObject.Get();
-    GameUtil::Dispatch(this, LDEvent::CommandRecordRefDrag, source->uid(), index, old ? old->uid() : 0,
-                       newTarget->uid());
+    const int32_t oldUid = old ? old->uid() : 0;
     if (old && highlighted_)
         old->SetHighLight(false);
     highlighted_ = false;
-    const std::vector<int32_t> before = LinkTrace::TargetUids(*role);
+    const std::vector<int32_t> before = LdEditCommandManager::TargetUids(*source);
     targetUnitObject = newTarget;
     ITriggerUtil::SetNewTarget(*role, *target, index);
-    LinkTrace::Targets(source->uid(), before, LinkTrace::TargetUids(*role));
+    // The history rebuilds the list as it was from the list as it stands and the slot's change, so
+    // its record follows the change.
+    GameUtil::Dispatch(this, LDEvent::CommandRecordRefDrag, source->uid(), index, oldUid, newTarget->uid());
+    LinkTrace::Targets(source->uid(), before, LdEditCommandManager::TargetUids(*source));
 }
 
 bool MenuRefNode::IsSourceContainTarget(Unit* candidate) const {
@@ -89,13 +92,17 @@ void MenuRefNode::DeleteTarget() {
     ITriggerTargetUnit* targetRole = targetUnit();
     if (!source || !role || !target || !targetRole)
         return;
-    GameUtil::Dispatch(this, LDEvent::CommandRecordRefDrag, source->uid(), index, target->uid(), 0);
     target->SetHighLight(false);
     highlighted_ = false;
-    const std::vector<int32_t> before = LinkTrace::TargetUids(*role);
-    ITriggerUtil::RemoveTarget(*role, *targetRole);
+    const std::vector<int32_t> before = LdEditCommandManager::TargetUids(*source);
+    // Only this slot goes: a list may hold the target twice, and the record covers one slot.
+    if (index >= 0 && size_t(index) < before.size() && before[size_t(index)] == target->uid())
+        ITriggerUtil::RemoveTarget(*role, index);
+    else
+        ITriggerUtil::RemoveTarget(*role, *targetRole);
     targetUnitObject = nullptr;
-    LinkTrace::Targets(source->uid(), before, LinkTrace::TargetUids(*role));
+    GameUtil::Dispatch(this, LDEvent::CommandRecordRefDrag, source->uid(), index, target->uid(), 0);
+    LinkTrace::Targets(source->uid(), before, LdEditCommandManager::TargetUids(*source));
 }
 
 // 8.

@@ -1,8 +1,10 @@
 #pragma once
 // A link node of the unit edit menu: one slot of a trigger source's target list (or the empty node
 // past the last slot, for adding a target). It draws its line to the slot's target and highlights it;
-// the tool loop calls `SetNewTarget` on a drop it accepts. Each change sends the history's record
-// event before the link changes. A slot whose target is gone shows empty and draws no line.
+// the tool loop calls `SetNewTarget` on a drop it accepts, and a click removes that slot alone. Each
+// change sends the history's record event with the slot's old and new target, once the list stands
+// changed (the history rebuilds the old list from it). A slot whose target is gone shows empty, draws
+// no line and highlights nothing; a drop fills it.
 
 #include "Vesk.LD.Runtime/editor/menu/RefNodeBase.h"
 
