@@ -14,10 +14,13 @@
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/editor/tools/RefDragTool.h"
+#include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
+#include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/ShapeLine.h"
 #include "Vesk.LD.Runtime/model/ShapeRect.h"
+#include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -287,6 +290,13 @@ TEST_F(UnitEditMenuTest, EveryLinkChangeIsOneStepAndUndoAndRedoGiveBackTheListsA
          },
          {},
          kGate1},
+        {"click the wall's parent node: the parent goes",
+         [&] {
+             RightClick(kWallCell);
+             ClickEntry(*EntriesOf<ParentRefNode>().front());
+         },
+         {},
+         0},
     };
     // Each edit starts from the level as the previous one left it; the re-link and the removal need
     // a link first.
@@ -325,8 +335,76 @@ TEST_F(UnitEditMenuTest, EveryLinkChangeIsOneStepAndUndoAndRedoGiveBackTheListsA
     EXPECT_GE(count(fmt::format("editor link {} 0 {}", kButton, kGate1)), 2);
     EXPECT_GE(count(fmt::format("editor link {} 0 {}", kButton, kGate2)), 2);
     EXPECT_GE(count(fmt::format("editor link {} 0 none", kButton)), 2);
-    EXPECT_EQ(count(fmt::format("editor parent {} {}", kWall, kGate1)), 2);
-    EXPECT_EQ(count(fmt::format("editor parent {} none", kWall)), 1);
+    EXPECT_EQ(count(fmt::format("editor parent {} {}", kWall, kGate1)), 3)
+        << "set, its redo, the undo of the clear";
+    EXPECT_EQ(count(fmt::format("editor parent {} none", kWall)), 3)
+        << "the undo of the set, the clear, its redo";
+}
+
+TEST_F(UnitEditMenuTest, AnUndoWithTheMenuOpenShowsTheLinkAgainInItsSlot) {
+    Open([](LevelData& level) {
+        Record(level, kButton).refUIDs =
+            std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{kGate1, kGate2});
+    });
+    RightClick(kButtonCell);
+    ClickEntry(*EntriesOf<MenuRefNode>().front());
+    EXPECT_EQ(Slots(kButton), std::vector<int32_t>{kGate2});
+    EXPECT_EQ(Entries().back(), "LINK 1 -");
+    Undo();
+    ASSERT_TRUE(MenuShown());
+    const std::vector<std::string> entries = Entries();
+    EXPECT_EQ(std::vector<std::string>(entries.end() - 3, entries.end()),
+              (std::vector<std::string>{"LINK 0 2001", "LINK 1 2002", "LINK 2 -"}));
+}
+
+TEST_F(UnitEditMenuTest, AClickOnASlotOfAListHoldingItsTargetTwiceRemovesThatSlotAlone) {
+    Open();
+    // The reader drops a repeated uid; a list restored by the history keeps one.
+    TriggerTarget* gate = dynamic_cast<ITriggerTargetUnit*>(UnitOf(kGate1))->TriggerTarget();
+    dynamic_cast<ITriggerSourceUnit*>(UnitOf(kButton))->TriggerSource()->SetTargets({gate, gate});
+    ASSERT_EQ(Slots(kButton), (std::vector<int32_t>{kGate1, kGate1}));
+    const std::string before = Saved();
+    RightClick(kButtonCell);
+    ClickEntry(*EntriesOf<MenuRefNode>().front());
+    EXPECT_EQ(Slots(kButton), std::vector<int32_t>{kGate1});
+    Click({28, 12});
+    Undo();
+    EXPECT_EQ(Slots(kButton), (std::vector<int32_t>{kGate1, kGate1}));
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(UnitEditMenuTest, AGroupDeleteOfASourceAndItsTargetsIsUndoneWithEveryLink) {
+    Open([](LevelData& level) {
+        Record(level, kButton).refUIDs =
+            std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{kGate1, kGate2});
+    });
+    const std::string before = Saved();
+    Press({"G"});
+    Drag({5, 2}, {15, 5});
+    ASSERT_EQ(loop->groupSelectTool->selectionCount(), 3);
+    Press({"Delete"});
+    ASSERT_EQ(UnitOf(kButton), nullptr);
+    Undo();
+    ASSERT_NE(UnitOf(kButton), nullptr);
+    EXPECT_EQ(Slots(kButton), (std::vector<int32_t>{kGate1, kGate2}));
+    EXPECT_EQ(Saved(), before);
+    Redo();
+    EXPECT_EQ(UnitOf(kButton), nullptr);
+    EXPECT_EQ(UnitOf(kGate1), nullptr);
+    Undo();
+    EXPECT_EQ(Slots(kButton), (std::vector<int32_t>{kGate1, kGate2}));
+}
+
+TEST_F(UnitEditMenuTest, AToggleWithoutAKeyChangesNothing) {
+    Open();
+    RightClick(kButtonCell);
+    const int records = EventCount("LDEvent.CommandRecordToggleButton");
+    MenuToggleButton* keyless = Menu()->AddToggleEntry(ToggleButtonData{"", "Nothing", {"A", "B"}}, 9, 0);
+    ASSERT_NE(keyless, nullptr);
+    keyless->OnClick();
+    EXPECT_EQ(keyless->toggleIndex, 0);
+    EXPECT_EQ(TextOf(keyless->subLabel), "A");
+    EXPECT_EQ(EventCount("LDEvent.CommandRecordToggleButton"), records);
 }
 
 TEST_F(UnitEditMenuTest, RefusedDropsRecordNothingAndPutTheLineBack) {
@@ -476,6 +554,28 @@ TEST_F(UnitEditMenuTest, ThePickerListsThreeStackedUnitsAndSelectsTheOneChosen) 
     ClickEntry(*entries[1]);
     EXPECT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
     EXPECT_EQ(loop->selectUnit.Get(), stacked[1]->GetSelectUnit());
+}
+
+TEST_F(UnitEditMenuTest, ThePickerOnOneOrTwoStackedUnitsSelectsWithoutAList) {
+    Open([](LevelData& level) { AddRecord(level, 3001, UnitType::Dialog, {{14, 4}, {14, 4}}); });
+    struct Case {
+        Vector2Int cell;
+        size_t stacked;
+    };
+    for (const Case c : {Case{kGate1Cell, 1}, Case{{14, 4}, 2}}) {
+        const std::vector<Unit*> units = session()->layerManager->TryGetUnits(c.cell);
+        ASSERT_EQ(units.size(), c.stacked);
+        const int lists = EventCount("LDEvent.ShowSelectUnitMenu");
+        ASSERT_TRUE(Keys(fmt::format("{} key down Left Shift", Time::frameCount() + 1)));
+        StepFrames(1);
+        Click(c.cell);
+        ASSERT_TRUE(Keys(fmt::format("{} key up Left Shift", Time::frameCount() + 1)));
+        StepFrames(2);
+        EXPECT_EQ(EventCount("LDEvent.ShowSelectUnitMenu"), lists);
+        EXPECT_EQ(loop->selectUnit.Get(), units.back()->GetSelectUnit())
+            << "the second of two, the one alone";
+        Press({"Escape"});
+    }
 }
 
 TEST_F(UnitEditMenuTest, TheGroupMenuDeletesAndClonesTheSelection) {
