@@ -133,7 +133,9 @@ public:
     // A property's text as one line of an entry: control characters escaped, cut to `maxChars`.
     static std::string OneLine(const std::string& text, size_t maxChars);
 
-    // ======== The map designer's menus (declared and built in UnitEditMenuMap.cpp) ========
+    // ======== The map designer's menus (declared here, built in UnitEditMenuMap.cpp) ========
+    // Their builders start with `Init()` and `Clear(true)` as the level editor's do, and `Clear(true)`
+    // is where the node they hold is forgotten.
     // ======== end of the map designer's block ========
 
 protected:
@@ -141,6 +143,8 @@ protected:
 
 private:
     void Init();
+    // `Exit` without its trace line: the builders' and `Refresh`'s clearing before a rebuild.
+    void Clear(bool clearSelected);
     engine::GameObject* NewEntry(const std::shared_ptr<engine::Template>& prefab);
     engine::Task<void> PlaceAtEndOfFrame(int generation);
     engine::Task<void> DelayDrawRefLine(int generation);

@@ -47,8 +47,8 @@ constexpr int32_t kDialog = 2005;
 constexpr int32_t kTimer = 2006;
 
 const Vector2Int kButtonCell{6, 2};
-const Vector2Int kGate1Cell{10, 3};
-const Vector2Int kGate2Cell{14, 3};
+const Vector2Int kGate1Cell{12, 3};
+const Vector2Int kGate2Cell{16, 3};
 const Vector2Int kWallCell{18, 2};
 const Vector2Int kDialogCell{22, 6};
 const Vector2Int kTimerCell{26, 6};
@@ -63,8 +63,8 @@ protected:
         AddRecord(level, 1003, UnitType::PlayerKitty, {{2, 2}, {2, 2}});
         AddRecord(level, 1004, UnitType::PlayerToast, {{4, 2}, {4, 2}});
         AddRecord(level, kButton, UnitType::Button, {kButtonCell, kButtonCell});
-        AddRecord(level, kGate1, UnitType::PosGate, {{10, 2}, {10, 5}});
-        AddRecord(level, kGate2, UnitType::PosGate, {{14, 2}, {14, 5}});
+        AddRecord(level, kGate1, UnitType::PosGate, {{12, 2}, {12, 5}});
+        AddRecord(level, kGate2, UnitType::PosGate, {{16, 2}, {16, 5}});
         AddRecord(level, kWall, UnitType::Wall, {kWallCell, kWallCell});
         AddRecord(level, kDialog, UnitType::Dialog, {kDialogCell, kDialogCell});
         AddRecord(level, kTimer, UnitType::TimerZone, {kTimerCell, kTimerCell});
@@ -380,7 +380,7 @@ TEST_F(UnitEditMenuTest, AGroupDeleteOfASourceAndItsTargetsIsUndoneWithEveryLink
     });
     const std::string before = Saved();
     Press({"G"});
-    Drag({5, 2}, {15, 5});
+    Drag({5, 2}, {17, 5});
     ASSERT_EQ(loop->groupSelectTool->selectionCount(), 3);
     Press({"Delete"});
     ASSERT_EQ(UnitOf(kButton), nullptr);
@@ -445,6 +445,26 @@ TEST_F(UnitEditMenuTest, RefusedDropsRecordNothingAndPutTheLineBack) {
     }
 }
 
+TEST_F(UnitEditMenuTest, ALinkLetGoOverTheMenuLinksNothingUnderIt) {
+    Open();
+    RightClick(kButtonCell);
+    MenuRefNode* node = EntriesOf<MenuRefNode>().back();
+    const MenuGeneralButton* entry = EntriesOf<MenuGeneralButton>().front();
+    const int steps = Steps();
+    SetMouse(Centre(*node));
+    StepFrames(1);
+    Down();
+    SetMouse(Centre(*node) + Vector2(0, 40));
+    StepFrames(1);
+    SetMouse(Centre(*entry));
+    StepFrames(2);
+    ASSERT_EQ(loop->operatingState, ToolType::RefDrag);
+    Up();
+    StepFrames(1);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_TRUE(Slots(kButton).empty());
+}
+
 TEST_F(UnitEditMenuTest, TheCursorTakesTheRectangleOfAUnitADragMayLinkTo) {
     Open();
     RightClick(kButtonCell);
@@ -460,10 +480,10 @@ TEST_F(UnitEditMenuTest, TheCursorTakesTheRectangleOfAUnitADragMayLinkTo) {
         std::string cursor;
     };
     const Case cases[] = {
-        {{10, 4}, "(10,2) 1x4 valid"},
+        {{12, 4}, "(12,2) 1x4 valid"},
         {{16, 10}, "(16,10) 1x1 normal"},
         {kWallCell, "(18,2) 1x1 normal"},
-        {{14, 2}, "(14,2) 1x4 valid"},
+        {{16, 2}, "(16,2) 1x4 valid"},
     };
     for (const Case& c : cases) {
         Move(c.cell);
@@ -532,14 +552,14 @@ TEST_F(UnitEditMenuTest, DeleteAndCloneEntriesActOnTheUnit) {
 TEST_F(UnitEditMenuTest, ThePickerListsThreeStackedUnitsAndSelectsTheOneChosen) {
     Open([](LevelData& level) {
         // A gate's cell also holds a dialog and a timer zone, each on its own layer.
-        AddRecord(level, 3001, UnitType::Dialog, {{10, 4}, {10, 4}});
-        AddRecord(level, 3002, UnitType::TimerZone, {{10, 4}, {10, 4}});
+        AddRecord(level, 3001, UnitType::Dialog, {{12, 4}, {12, 4}});
+        AddRecord(level, 3002, UnitType::TimerZone, {{12, 4}, {12, 4}});
     });
-    const std::vector<Unit*> stacked = session()->layerManager->TryGetUnits({10, 4});
+    const std::vector<Unit*> stacked = session()->layerManager->TryGetUnits({12, 4});
     ASSERT_EQ(stacked.size(), 3u);
     ASSERT_TRUE(Keys(fmt::format("{} key down Left Shift", Time::frameCount() + 1)));
     StepFrames(1);
-    Click({10, 4});
+    Click({12, 4});
     ASSERT_TRUE(Keys(fmt::format("{} key up Left Shift", Time::frameCount() + 1)));
     StepSeconds(0.3);
     ASSERT_EQ(loop->operatingState, ToolType::UnitSelectMenu);
@@ -557,12 +577,12 @@ TEST_F(UnitEditMenuTest, ThePickerListsThreeStackedUnitsAndSelectsTheOneChosen) 
 }
 
 TEST_F(UnitEditMenuTest, ThePickerOnOneOrTwoStackedUnitsSelectsWithoutAList) {
-    Open([](LevelData& level) { AddRecord(level, 3001, UnitType::Dialog, {{14, 4}, {14, 4}}); });
+    Open([](LevelData& level) { AddRecord(level, 3001, UnitType::Dialog, {{16, 4}, {16, 4}}); });
     struct Case {
         Vector2Int cell;
         size_t stacked;
     };
-    for (const Case c : {Case{kGate1Cell, 1}, Case{{14, 4}, 2}}) {
+    for (const Case c : {Case{kGate1Cell, 1}, Case{{16, 4}, 2}}) {
         const std::vector<Unit*> units = session()->layerManager->TryGetUnits(c.cell);
         ASSERT_EQ(units.size(), c.stacked);
         const int lists = EventCount("LDEvent.ShowSelectUnitMenu");
@@ -581,7 +601,7 @@ TEST_F(UnitEditMenuTest, ThePickerOnOneOrTwoStackedUnitsSelectsWithoutAList) {
 TEST_F(UnitEditMenuTest, TheGroupMenuDeletesAndClonesTheSelection) {
     Open();
     Press({"G"});
-    Drag({9, 2}, {15, 5});
+    Drag({11, 2}, {17, 5});
     ASSERT_EQ(loop->groupSelectTool->selectionCount(), 2);
     RightClick(kGate1Cell);
     ASSERT_EQ(loop->operatingState, ToolType::GroupEditMenu);
