@@ -5,12 +5,16 @@
 // play-test's start behind the curtain and its end, and opening the level from the browse screen up to
 // the edit state; then one step of each grid gesture (a place, a paint or drag step, an erase step, a
 // cursor jump with its trail, an idle frame with a unit selected, a step at the end of a 250-tile
-// tube). The argument is the level's unit count.
+// tube); the group tool's select, drag step, release, undo and redo; and the unit edit menu of a
+// button linked to 16 gates, built, and one frame of its link node dragged across them. The argument
+// is the level's unit count.
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/menu/MenuRefNode.h"
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
+#include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
 #include "Vesk.LD.Runtime/model/LayerGridManager.h"
@@ -442,6 +446,170 @@ BENCHMARK(BM_MoveDragStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrose
 BENCHMARK(BM_EraseStep)->Arg(5000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorTrail)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorIdleFrameSelected)->Arg(5000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// ---- The group tool on the 5,000-unit level: a rectangle's selection, one cell of a drag of a
+// selection, its release (the move recorded as one step), and that step's undo and redo. The tool is
+// driven directly at the cursor cell, since a 100 x 100 rectangle does not fit on the screen.
+namespace {
+
+struct GroupRun : GridRun {
+    explicit GroupRun(size_t units) : GridRun(units) {}
+    GroupSelectTool* group() const { return loop()->groupSelectTool.Get(); }
+    LdEditCommandManager* history() const { return tool()->commander.Get(); }
+    // A rectangle drawn from one cell to another.
+    void Select(engine::Vector2Int from, engine::Vector2Int to) {
+        WorldGrid::CurrentPos = from;
+        group()->Enter();
+        WorldGrid::CurrentPos = to;
+        group()->Exit();
+    }
+    // `rows` rows of walls from the second (the first holds the players), each with its room and check
+    // point, up to `walls` walls a row: (walls + 2) x rows units.
+    void SelectRows(int rows, int walls) { Select({0, 70}, {(walls - 1) * 4, 70 + (rows - 1) * 30 + 6}); }
+    // The selection lifted at one cell and dragged by `offset`.
+    void Lift(engine::Vector2Int offset) {
+        const engine::Vector2Int at{1, 71};
+        WorldGrid::CurrentPos = at;
+        group()->EnterMove(at);
+        WorldGrid::CurrentPos = at + offset;
+        group()->HoldMove();
+    }
+};
+
+// 1,000 units: ten rows of 98 walls with their rooms and check points.
+constexpr int kSelectedRows = 10;
+constexpr int kWallsPerRow = 98;
+
+} // namespace
+
+void BM_GroupSelect(benchmark::State& state) {
+    GroupRun run(size_t(state.range(0)));
+    if (!run.Open() || !run.group()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    for (auto _ : state)
+        run.Select({0, 40}, {99, 139});
+    state.counters["selected"] = double(run.group()->selectionCount());
+}
+
+void BM_GroupMoveStep(benchmark::State& state) {
+    GroupRun run(5000);
+    if (!run.Open() || !run.group()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::GroupSelect);
+    run.StepFrames(1);
+    run.SelectRows(kSelectedRows, kWallsPerRow);
+    if (run.group()->selectionCount() != int(state.range(0))) {
+        state.SkipWithError("the selection is not the size asked for");
+        return;
+    }
+    // Past the double press of the rectangle's release, a press on the selection and a drag away.
+    run.StepFrames(40);
+    PointAt({1, 71});
+    run.StepFrames(1);
+    run.Button(true);
+    PointAt({0, 71});
+    run.StepFrames(1);
+    if (run.loop()->operatingState != ToolType::GroupMove) {
+        state.SkipWithError("the selection was not being dragged");
+        return;
+    }
+    // A frame a cell: the loop's step, the group's objects and the frame that reads them.
+    int step = 0;
+    int64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        PointAt({step % 7, 71 + step % 3});
+        ++step;
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_GroupMoveRelease(benchmark::State& state) {
+    GroupRun run(5000);
+    if (!run.Open() || !run.group()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    run.SelectRows(kSelectedRows, kWallsPerRow);
+    if (run.group()->selectionCount() != int(state.range(0))) {
+        state.SkipWithError("the selection is not the size asked for");
+        return;
+    }
+    // A cell left and back again, so that the level does not drift; the rooms tile the rows, so a
+    // step up or down would overlap the next room.
+    bool left = true;
+    const int before = run.history()->commandIndex();
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.Lift({left ? -1 : 1, 0});
+        left = !left;
+        state.ResumeTiming();
+        const int64_t start = zuri::testing::AllocationsAndSlabBlocks();
+        run.group()->ExitMove();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - start;
+    }
+    state.counters["allocs_per_release"] = double(allocations) / double(state.iterations());
+    if (run.history()->commandIndex() != before + int(state.iterations()))
+        state.SkipWithError("a release was not recorded as one step");
+}
+
+void BM_UndoGroupMove(benchmark::State& state, bool redo) {
+    GroupRun run(5000);
+    if (!run.Open() || !run.group()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    run.SelectRows(kSelectedRows, kWallsPerRow);
+    if (run.group()->selectionCount() != int(state.range(0))) {
+        state.SkipWithError("the selection is not the size asked for");
+        return;
+    }
+    run.Lift({-1, 0});
+    run.group()->ExitMove();
+    run.group()->ClearSelection();
+    LdEditCommandManager* history = run.history();
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (redo)
+            history->Undo();
+        state.ResumeTiming();
+        const int64_t start = zuri::testing::AllocationsAndSlabBlocks();
+        const bool done = redo ? history->Redo() : history->Undo();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - start;
+        state.PauseTiming();
+        if (!done) {
+            state.SkipWithError("the step was not taken back or given again");
+            break;
+        }
+        if (!redo)
+            history->Redo();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_step"] = double(allocations) / double(state.iterations());
+}
+
+BENCHMARK(BM_GroupSelect)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupMoveStep)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupMoveRelease)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UndoGroupMove, undo, false)
+    ->Name("BM_UndoGroupMove")
+    ->Arg(1000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UndoGroupMove, redo, true)
+    ->Name("BM_RedoGroupMove")
+    ->Arg(1000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- The unit edit menu: a button linked to 16 gates standing in a free row of the big level.
 namespace {
