@@ -4,8 +4,11 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/menu/MenuRefNode.h"
+#include "Vesk.LD.Runtime/editor/menu/ParentRefNode.h"
 #include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/editor/tools/LdResizeCursor.h"
+#include "Vesk.LD.Runtime/editor/tools/RefDragTool.h"
 #include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitDeleteTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitMoveTool.h"
@@ -65,6 +68,10 @@ const engine::ListenerTable& LdToolUpdateLoop::Listeners() const {
         engine::On<&L::OnDragUnitType>("OnDragUnitType", {LDEvent::DragUnitType}),
         engine::On<&L::OnDropUnitType>("OnDropUnitType", {LDEvent::DropUnitType}),
         engine::On<&L::OnSingleSelectUnit>("OnSingleSelectUnit", {LDEvent::SingleSelectUnit}),
+        engine::On<&L::OnDragReference>("OnDragReference", {LDEvent::DragReference}),
+        engine::On<&L::OnDropReference>("OnDropReference", {LDEvent::DropReference}),
+        engine::On<&L::OnDragParentReference>("OnDragParentReference", {LDEvent::DragParentReference}),
+        engine::On<&L::OnDropParentReference>("OnDropParentReference", {LDEvent::DropParentReference}),
     };
     return table;
 }
@@ -585,6 +592,9 @@ LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool
     auto* resize = engine::GameObject::Create("Resize Tool", tools)->AddComponent<UnitResizeTool>();
     auto* spline = engine::GameObject::Create("Spline Edit Tool", tools)->AddComponent<SplineEditTool>();
     auto* handle = engine::GameObject::Create("Resize Cursor", tools)->AddComponent<LdResizeCursor>();
+    auto* refDrag = engine::GameObject::Create("Ref Drag Tool", tools)->AddComponent<RefDragTool>();
+    refDrag->tool = tool;
+    loop->refDragTool = refDrag;
     place->tool = paint->tool = eraser->tool = move->tool = resize->tool = spline->tool = tool;
     resize->resizeCursor = handle;
     loop->resizeTool = resize;

@@ -32,6 +32,9 @@ class LdEditCommandManager;
 class GroupSelectTool;
 class LdInputManager;
 class LdToolControl;
+class MenuRefNode;
+class ParentRefNode;
+class RefDragTool;
 class Unit;
 class LdResizeCursor;
 class SplineEditTool;
@@ -203,6 +206,19 @@ public:
 
     void SetCollisionHighlight(UnitType type, bool on);
     void SetPopUpUnit(Unit* unit);
+
+    // ---- Links dragged out of the unit edit menu: the cursor's feedback while held, the drop's
+    // check (the unit under the cursor taken as its reference unit) and the node's change.
+    engine::Ref<RefDragTool> refDragTool;
+    void OnDragReference(MenuRefNode* node);
+    void OnDropReference(MenuRefNode* node);
+    void OnDragParentReference(ParentRefNode* node);
+    void OnDropParentReference(ParentRefNode* node);
+    void SetTriggerTargetHighlight(bool on);
+    void SetParentableHighlight(bool on, const Unit* exclude);
+    // A drop on `unit` may link the node's source to it (or, for a parent node, attach to it).
+    static bool AcceptsReferenceDrop(const MenuRefNode& node, Unit* unit);
+    static bool AcceptsParentDrop(const ParentRefNode& node, Unit* unit);
 
     void ExitEditOperation();
     void ExitUnitSelectMenu();

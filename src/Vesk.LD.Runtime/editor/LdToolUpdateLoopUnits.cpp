@@ -8,6 +8,7 @@
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/editor/tools/LdResizeCursor.h"
+#include "Vesk.LD.Runtime/editor/tools/RefDragTool.h"
 #include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitDeleteTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitMoveTool.h"
@@ -243,6 +244,11 @@ void LdToolUpdateLoop::UpdateUnitCreate() {
             if (UnitPaintTool* paint = unitPaintTool.Get())
                 paint->Hold();
             break;
+        case ToolType::RefDrag:
+            if (moved)
+                if (RefDragTool* drag = refDragTool.Get())
+                    drag->Hold();
+            break;
         default:
             break;
         }
@@ -459,9 +465,9 @@ void LdToolUpdateLoop::OnUnitPickCursorUp() {
         GameUtil::Dispatch(this, LDEvent::SingleSelectUnit, units.back()->uid());
         return;
     }
-    // The pick list comes with the select menu; until then the next release leaves the state.
     operatingState = ToolType::UnitSelectMenu;
-    GameUtil::Dispatch(this, LDEvent::ShowSelectUnitMenu);
+    std::vector<engine::Ref<Unit>> listed(units.begin(), units.end());
+    GameUtil::Dispatch(this, LDEvent::ShowSelectUnitMenu, std::move(listed));
 }
 
 void LdToolUpdateLoop::OnUnitPickSubCursorUp() {
