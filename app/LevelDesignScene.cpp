@@ -10,6 +10,7 @@
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/menu/LdActionMenus.h"
+#include "Vesk.LD.Runtime/editor/menu/UnitEditMenuBuild.h"
 #include "Vesk.LD.Runtime/editor/tools/LdEditorTools.h"
 #include "Vesk.LD.Runtime/editor/ui/LdDialogManager.h"
 #include "Vesk.LD.Runtime/editor/ui/LdInfoPanel.h"
@@ -310,6 +311,7 @@ void Build(engine::Scene& scene) {
     screens.listPanel = list;
     LdScreens built = BuildLdScreens(editor, screens);
     BuildLdTools(editor, built);
+    BuildUnitEditMenu(editor, built);
     BuildOverlays(editor);
     BuildLibrary(editor);
     LdBrowseScreen::Build(editor, built, list);

@@ -4,7 +4,11 @@
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/menu/MenuRefNode.h"
+#include "Vesk.LD.Runtime/editor/menu/ParentRefNode.h"
+#include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/editor/tools/LdResizeCursor.h"
+#include "Vesk.LD.Runtime/editor/tools/RefDragTool.h"
 #include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitDeleteTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitMoveTool.h"
@@ -36,6 +40,8 @@ namespace {
 
 // Below this many pixels two touches count as one point, which gives a pinch no scale.
 constexpr float kMinPinchDistance = 1e-3f;
+// The priority of the loop's undo and redo handler, above the history's.
+constexpr int kBeforeHistory = 10;
 
 std::string_view ToolName(ToolType type) {
     return EnumInfoOf(type).NameOf(static_cast<int32_t>(type));
@@ -52,11 +58,20 @@ const engine::ListenerTable& LdToolUpdateLoop::Listeners() const {
         engine::On<&L::OnShowLdQuickAction>("OnShowLdQuickAction", {LDEvent::ShowLdQuickAction}),
         engine::On<&L::OnDeleteUnit>("OnDeleteUnit", {LDEvent::DeleteUnit}),
         engine::On<&L::OnCloneUnit>("OnCloneUnit", {LDEvent::CloneUnit}),
-        engine::On<&L::OnUndoRedoCommand>("OnUndoRedoCommand", {LDEvent::UndoCommand, LDEvent::RedoCommand}),
+        // Before the history's own handler: the group selection's objects leave this loop's tool
+        // before a command moves them.
+        engine::On<&L::OnUndoRedoCommand>("OnUndoRedoCommand", {LDEvent::UndoCommand, LDEvent::RedoCommand},
+                                          kBeforeHistory),
+        engine::On<&L::CheckGroupClone>("CheckGroupClone", {LDEvent::CloneGroup}),
+        engine::On<&L::CheckGroupDelete>("CheckGroupDelete", {LDEvent::DeleteGroup}),
         engine::On<&L::RefreshUnitSelection>("RefreshUnitSelection", {LDEvent::RefreshUnitSelection}),
         engine::On<&L::OnDragUnitType>("OnDragUnitType", {LDEvent::DragUnitType}),
         engine::On<&L::OnDropUnitType>("OnDropUnitType", {LDEvent::DropUnitType}),
         engine::On<&L::OnSingleSelectUnit>("OnSingleSelectUnit", {LDEvent::SingleSelectUnit}),
+        engine::On<&L::OnDragReference>("OnDragReference", {LDEvent::DragReference}),
+        engine::On<&L::OnDropReference>("OnDropReference", {LDEvent::DropReference}),
+        engine::On<&L::OnDragParentReference>("OnDragParentReference", {LDEvent::DragParentReference}),
+        engine::On<&L::OnDropParentReference>("OnDropParentReference", {LDEvent::DropParentReference}),
     };
     return table;
 }
@@ -110,6 +125,9 @@ void LdToolUpdateLoop::Update() {
         break;
     case ToolType::UnitDelete:
         UpdateUnitDeleteTool();
+        break;
+    case ToolType::GroupSelect:
+        UpdateGroupSelect();
         break;
     default:
         break;
@@ -237,7 +255,14 @@ void LdToolUpdateLoop::ExitTool(ToolType type) {
     switch (type) {
     case ToolType::UnitPaint:
     case ToolType::SplineEdit:
+        lastTool = type;
+        break;
     case ToolType::GroupSelect:
+        // A drag under way ends as its cancel does, so no unit is left off its grid.
+        if (inGesture())
+            CancelGesture();
+        if (GroupSelectTool* group = groupSelectTool.Get())
+            group->ClearSelection();
         lastTool = type;
         break;
     case ToolType::UnitPlace:
@@ -377,6 +402,9 @@ void LdToolUpdateLoop::ProcessKeyboardShortcut() {
             selected->DeleteEvent();
             ExitSingleSelectOperation();
         }
+    } else if (activedTool == ToolType::GroupSelect &&
+               Fresh(LdInputManager::DELETE, editor->DeleteButtonDown())) {
+        CheckGroupDelete();
     }
     // 11.3
     if (!mainCursorHold && !subCursorHold) {
@@ -398,7 +426,9 @@ void LdToolUpdateLoop::ProcessKeyboardShortcut() {
     // 11.5
     switch (operatingState) {
     case ToolType::None:
-        if (Fresh(LdInputManager::ENTER_PLAY, editor->EnterPlayButtonDown())) {
+        if (Fresh(LdInputManager::GROUP_SELECT, editor->GroupCursorButtonUp())) {
+            GameUtil::Dispatch(this, LDEvent::SwitchTool, ToolType::GroupSelect);
+        } else if (Fresh(LdInputManager::ENTER_PLAY, editor->EnterPlayButtonDown())) {
             if (Fresh(LdInputManager::DELETE_MODIFIER, editor->DeleteModButton()))
                 GameUtil::Dispatch(this, LDEvent::TryExitEditLevel);
             else
@@ -411,6 +441,9 @@ void LdToolUpdateLoop::ProcessKeyboardShortcut() {
             if (const LdToolControl* session = tool.Get())
                 if (LdInfoPanel* panel = session->ldInfoPanel.Get())
                     panel->Toggle();
+        } else if (activedTool == ToolType::GroupSelect &&
+                   Fresh(LdInputManager::CLONE, editor->CloneButtonUp())) {
+            CheckGroupClone();
         } else if (Fresh(LdInputManager::PICKER_MODIFIER, editor->PickerModButtonDown())) {
             GameUtil::Dispatch(this, LDEvent::SwitchTool, ToolType::UnitPick);
         }
@@ -559,6 +592,9 @@ LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool
     auto* resize = engine::GameObject::Create("Resize Tool", tools)->AddComponent<UnitResizeTool>();
     auto* spline = engine::GameObject::Create("Spline Edit Tool", tools)->AddComponent<SplineEditTool>();
     auto* handle = engine::GameObject::Create("Resize Cursor", tools)->AddComponent<LdResizeCursor>();
+    auto* refDrag = engine::GameObject::Create("Ref Drag Tool", tools)->AddComponent<RefDragTool>();
+    refDrag->tool = tool;
+    loop->refDragTool = refDrag;
     place->tool = paint->tool = eraser->tool = move->tool = resize->tool = spline->tool = tool;
     resize->resizeCursor = handle;
     loop->resizeTool = resize;
@@ -568,5 +604,8 @@ LdToolUpdateLoop* BuildLdToolLoop(engine::Transform* parent, LdToolControl* tool
     loop->unitPaintTool = paint;
     loop->deleteTool = eraser;
     loop->moveTool = move;
+    auto* group = engine::GameObject::Create("Group Select Tool", tools)->AddComponent<GroupSelectTool>();
+    group->tool = tool;
+    loop->groupSelectTool = group;
     return loop;
 }

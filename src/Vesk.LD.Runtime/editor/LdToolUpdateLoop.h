@@ -29,8 +29,12 @@ class LayerGridManager;
 class LdCameraManager;
 class LdCursor;
 class LdEditCommandManager;
+class GroupSelectTool;
 class LdInputManager;
 class LdToolControl;
+class MenuRefNode;
+class ParentRefNode;
+class RefDragTool;
 class Unit;
 class LdResizeCursor;
 class SplineEditTool;
@@ -74,6 +78,7 @@ public:
     engine::Ref<UnitResizeTool> resizeTool;
     engine::Ref<LdResizeCursor> resizeCursor;
     engine::Ref<SplineEditTool> splineEditTool;
+    engine::Ref<GroupSelectTool> groupSelectTool;
     // Panels over which presses are not the editor's.
     std::vector<engine::Ref<engine::ui::RectTransform>> ignoreRects;
 
@@ -202,9 +207,31 @@ public:
     void SetCollisionHighlight(UnitType type, bool on);
     void SetPopUpUnit(Unit* unit);
 
+    // ---- Links dragged out of the unit edit menu: the cursor's feedback while held, the drop's
+    // check (the unit under the cursor taken as its reference unit) and the node's change.
+    engine::Ref<RefDragTool> refDragTool;
+    void OnDragReference(MenuRefNode* node);
+    void OnDropReference(MenuRefNode* node);
+    void OnDragParentReference(ParentRefNode* node);
+    void OnDropParentReference(ParentRefNode* node);
+    void SetTriggerTargetHighlight(bool on);
+    void SetParentableHighlight(bool on, const Unit* exclude);
+    // A drop on `unit` may link the node's source to it (or, for a parent node, attach to it).
+    static bool AcceptsReferenceDrop(const MenuRefNode& node, Unit* unit);
+    static bool AcceptsParentDrop(const ParentRefNode& node, Unit* unit);
+
     void ExitEditOperation();
     void ExitUnitSelectMenu();
     void ExitGroupEditOperation();
+    // The group tool's frame: press timing, release, press, hold, then the every-frame step.
+    void UpdateGroupSelect();
+    // A clone of the selection follows the cursor; the release of the click that asked for it does
+    // not drop it.
+    void CheckGroupClone();
+    void CheckGroupDelete();
+    void EnterGroupEditOperation();
+    // A secondary press on the selection prepares the group edit menu; its release opens it.
+    void CheckPrepareGroupEditOperation();
     void ClearPopUpUnit();
     bool IsCursorOverUIs() const;
 

@@ -6,7 +6,9 @@
 
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/editor/tools/LdResizeCursor.h"
+#include "Vesk.LD.Runtime/editor/tools/RefDragTool.h"
 #include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitDeleteTool.h"
 #include "Vesk.LD.Runtime/editor/tools/UnitMoveTool.h"
@@ -242,6 +244,11 @@ void LdToolUpdateLoop::UpdateUnitCreate() {
             if (UnitPaintTool* paint = unitPaintTool.Get())
                 paint->Hold();
             break;
+        case ToolType::RefDrag:
+            if (moved)
+                if (RefDragTool* drag = refDragTool.Get())
+                    drag->Hold();
+            break;
         default:
             break;
         }
@@ -368,8 +375,13 @@ void LdToolUpdateLoop::UnitEditInputUpdate() {
     if (subCursorDown) {
         switch (operatingState) {
         case ToolType::None:
-            if (activedTool != ToolType::GroupSelect && UnitUnderCursor())
+            if (activedTool == ToolType::GroupSelect)
+                CheckPrepareGroupEditOperation();
+            else if (UnitUnderCursor())
                 operatingState = ToolType::UnitEdit;
+            break;
+        case ToolType::GroupEditMenu:
+            CheckPrepareGroupEditOperation();
             break;
         case ToolType::UnitMove:
             ExitUnitMove();
@@ -395,6 +407,9 @@ void LdToolUpdateLoop::UnitEditInputUpdate() {
             EnterCanvasMoveOperation();
         } else if (operatingState == ToolType::CanvasMove) {
             UpdateCanvasMoveOperation();
+        } else if (operatingState == ToolType::GroupEditMenu && moved) {
+            ExitGroupEditOperation();
+            EnterCanvasMoveOperation();
         }
     } else if (subCursorUp) {
         switch (operatingState) {
@@ -409,6 +424,13 @@ void LdToolUpdateLoop::UnitEditInputUpdate() {
         }
         case ToolType::CanvasMove:
             operatingState = ToolType::None;
+            break;
+        case ToolType::GroupEditMenu:
+            if (const GroupSelectTool* group = groupSelectTool.Get();
+                group && group->IsOnSelection(WorldGrid::CurrentPos))
+                EnterGroupEditOperation();
+            else
+                ExitGroupEditOperation();
             break;
         case ToolType::UnitSelectMenu:
             ExitUnitSelectMenu();
@@ -443,9 +465,9 @@ void LdToolUpdateLoop::OnUnitPickCursorUp() {
         GameUtil::Dispatch(this, LDEvent::SingleSelectUnit, units.back()->uid());
         return;
     }
-    // The pick list comes with the select menu; until then the next release leaves the state.
     operatingState = ToolType::UnitSelectMenu;
-    GameUtil::Dispatch(this, LDEvent::ShowSelectUnitMenu);
+    std::vector<engine::Ref<Unit>> listed(units.begin(), units.end());
+    GameUtil::Dispatch(this, LDEvent::ShowSelectUnitMenu, std::move(listed));
 }
 
 void LdToolUpdateLoop::OnUnitPickSubCursorUp() {
@@ -885,9 +907,13 @@ void LdToolUpdateLoop::OnDropUnitType(UnitType /*type*/) {
 }
 
 void LdToolUpdateLoop::OnUndoRedoCommand() {
-    // The history hears the same event, maybe after this handler: the selection is looked at again
-    // in the next step, once the change stands.
+    // The history hears the same event after this handler: a single selection is looked at again in
+    // the next step, once the change stands; a group selection is let go first, so that no command
+    // moves a unit still riding under the group tool's object. A refused undo lets it go as well.
     refreshSelection_ = true;
+    if (activedTool == ToolType::GroupSelect && !inGesture())
+        if (GroupSelectTool* group = groupSelectTool.Get())
+            group->ClearSelection();
 }
 
 void LdToolUpdateLoop::RefreshUnitSelection() {
@@ -973,6 +999,23 @@ void LdToolUpdateLoop::CancelGesture() {
         break;
     case ToolType::CanvasMove:
     case ToolType::TouchCanvasMove:
+        operatingState = ToolType::None;
+        break;
+    case ToolType::GroupMove:
+    case ToolType::GroupClone:
+        if (GroupSelectTool* group = groupSelectTool.Get()) {
+            if (operatingState == ToolType::GroupMove)
+                group->CancelMove();
+            else
+                group->CancelClone();
+        }
+        LdCursor::SetPlacementVisible(false);
+        operatingState = ToolType::None;
+        break;
+    case ToolType::GroupSelect:
+        // A rectangle half drawn selects nothing.
+        LdCursor::ResetSize();
+        GameUtil::Dispatch(this, LDEvent::SetLdToolVisible, true);
         operatingState = ToolType::None;
         break;
     default:

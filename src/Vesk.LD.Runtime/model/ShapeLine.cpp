@@ -47,7 +47,7 @@ ShapeLineDesc& ShapeLineDesc::TweenColor(engine::Color c) {
     return *this;
 }
 
-ShapeLineDesc& ShapeLine::_Draw(int32_t id, engine::Vector3 start, engine::Vector3 end,
+ShapeLineDesc& ShapeLine::_Draw(ShapeLineKey id, engine::Vector3 start, engine::Vector3 end,
                                 engine::Vector3 offset) {
     ShapeLineDesc& line = lineDict[id];
     line.start = start;
@@ -57,21 +57,21 @@ ShapeLineDesc& ShapeLine::_Draw(int32_t id, engine::Vector3 start, engine::Vecto
     return line;
 }
 
-ShapeLineDesc* ShapeLine::Draw(int32_t id, engine::Vector3 start, engine::Vector3 end) {
+ShapeLineDesc* ShapeLine::Draw(ShapeLineKey id, engine::Vector3 start, engine::Vector3 end) {
     return Draw(id, start, end, engine::Vector3{});
 }
 
-ShapeLineDesc* ShapeLine::Draw(int32_t id, engine::Vector3 start, engine::Vector3 end, float zOffset) {
+ShapeLineDesc* ShapeLine::Draw(ShapeLineKey id, engine::Vector3 start, engine::Vector3 end, float zOffset) {
     return Draw(id, start, end, engine::Vector3{0, 0, zOffset});
 }
 
-ShapeLineDesc* ShapeLine::Draw(int32_t id, engine::Vector3 start, engine::Vector3 end,
+ShapeLineDesc* ShapeLine::Draw(ShapeLineKey id, engine::Vector3 start, engine::Vector3 end,
                                engine::Vector3 offset) {
     ShapeLine* drawer = instance.Get();
     return drawer ? &drawer->_Draw(id, start, end, offset) : nullptr;
 }
 
-void ShapeLine::Remove(int32_t id) {
+void ShapeLine::Remove(ShapeLineKey id) {
     if (ShapeLine* drawer = instance.Get()) {
         auto it = drawer->lineDict.find(id);
         if (it != drawer->lineDict.end()) {
@@ -89,7 +89,7 @@ void ShapeLine::RemoveAll() {
     }
 }
 
-ShapeLineDesc* ShapeLine::TweenColor(int32_t id, engine::Color colour) {
+ShapeLineDesc* ShapeLine::TweenColor(ShapeLineKey id, engine::Color colour) {
     ShapeLine* drawer = instance.Get();
     if (!drawer)
         return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// The editor's overlay lines, kept by integer id with a colour that can be tweened, drawn in immediate
-// mode at every render of the main camera. The class-wide operations do nothing without a drawer.
+// The editor's overlay lines, kept by key with a colour that can be tweened, drawn in immediate mode
+// at every render of the main camera. The class-wide operations do nothing without a drawer.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -8,12 +8,28 @@
 #include "engine/math/Vector3.h"
 #include "tween/TweenID.h"
 
+#include <compare>
 #include <cstdint>
 #include <map>
 
 namespace engine {
 class Camera;
 }
+
+// Which owner's numbers a line key counts in: a link node keys its line by its object's id, a parent
+// node by its unit's uid, and the same number in two spaces names two lines. A plain integer is a key
+// of the general space.
+enum class ShapeLineSpace : uint8_t { General = 0, MenuRefNode = 1, ParentRefNode = 2 };
+
+struct ShapeLineKey {
+    ShapeLineSpace space = ShapeLineSpace::General;
+    int64_t id = 0;
+
+    constexpr ShapeLineKey() = default;
+    constexpr ShapeLineKey(int32_t plain) : id(plain) {}
+    constexpr ShapeLineKey(ShapeLineSpace inSpace, int64_t inId) : space(inSpace), id(inId) {}
+    friend constexpr auto operator<=>(const ShapeLineKey&, const ShapeLineKey&) = default;
+};
 
 struct ShapeLineDesc {
     engine::Vector3 start;
@@ -38,18 +54,18 @@ public:
 
     engine::Color defaultLineColor{1, 1, 1, 0.8f};
     float defaultLineThick = 0.3f;
-    std::map<int32_t, ShapeLineDesc> lineDict;
+    std::map<ShapeLineKey, ShapeLineDesc> lineDict;
 
     static engine::Ref<ShapeLine> instance;
 
-    static ShapeLineDesc* Draw(int32_t id, engine::Vector3 start, engine::Vector3 end);
-    static ShapeLineDesc* Draw(int32_t id, engine::Vector3 start, engine::Vector3 end, float zOffset);
-    static ShapeLineDesc* Draw(int32_t id, engine::Vector3 start, engine::Vector3 end,
+    static ShapeLineDesc* Draw(ShapeLineKey id, engine::Vector3 start, engine::Vector3 end);
+    static ShapeLineDesc* Draw(ShapeLineKey id, engine::Vector3 start, engine::Vector3 end, float zOffset);
+    static ShapeLineDesc* Draw(ShapeLineKey id, engine::Vector3 start, engine::Vector3 end,
                                engine::Vector3 offset);
-    ShapeLineDesc& _Draw(int32_t id, engine::Vector3 start, engine::Vector3 end, engine::Vector3 offset);
-    static void Remove(int32_t id);
+    ShapeLineDesc& _Draw(ShapeLineKey id, engine::Vector3 start, engine::Vector3 end, engine::Vector3 offset);
+    static void Remove(ShapeLineKey id);
     static void RemoveAll();
-    static ShapeLineDesc* TweenColor(int32_t id, engine::Color colour);
+    static ShapeLineDesc* TweenColor(ShapeLineKey id, engine::Color colour);
 
     void Awake() override;
     void OnDestroy() override;

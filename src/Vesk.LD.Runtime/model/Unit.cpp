@@ -146,6 +146,12 @@ UnitData Unit::CreateUnitDataForSaving() {
 void Unit::SaveRefs(TriggerSource* source) {
     if (!source || !source->targets)
         return;
+    // A list emptied by the editor is stored as none, as a source never linked is: an undo of its
+    // first link gives back the bytes from before it.
+    if (source->targets->empty()) {
+        unitData.refUIDs = nullptr;
+        return;
+    }
     auto refs = std::make_shared<std::vector<int32_t>>(source->targets->size(), 0);
     for (std::size_t i = 0; i < source->targets->size(); ++i) {
         TriggerTarget* target = (*source->targets)[i].Get();

@@ -9,6 +9,7 @@
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/LinkTrace.h"
 #include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
 #include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "Vesk.LD.Runtime/model/TriggerTarget.h"
@@ -512,6 +513,7 @@ void LdEditCommandManager::ExcuteRefDrag(int32_t uid, const std::vector<int32_t>
         return;
     auto* role = dynamic_cast<ITriggerSourceUnit*>(unit);
     if (TriggerSource* source = role ? role->TriggerSource() : nullptr) {
+        const std::vector<int32_t> before = TargetUids(*unit);
         std::vector<TriggerTarget*> list;
         list.reserve(targets.size());
         for (int32_t target : targets) {
@@ -520,6 +522,7 @@ void LdEditCommandManager::ExcuteRefDrag(int32_t uid, const std::vector<int32_t>
                 list.push_back(component);
         }
         source->SetTargets(list);
+        LinkTrace::Targets(uid, before, TargetUids(*unit));
     }
     engine::Dispatch(this, LDEvent::RefreshUnitEditMenu);
 }
@@ -532,6 +535,7 @@ void LdEditCommandManager::ExcuteParentRefDrag(int32_t uid, int32_t targetUid) {
         unit->SetParent(nullptr);
     else if (Unit* parent = FindUnit(targetUid))
         unit->SetParent(parent);
+    LinkTrace::Parent(uid, unit->haveParent() ? unit->unitData.parentUid : 0);
     engine::Dispatch(this, LDEvent::RefreshUnitEditMenu);
 }
 

@@ -1,25 +1,153 @@
 #pragma once
-// The editor's one context menu (a unit's properties, a group, a pick list of units). So far it
-// only comes and goes: `ShowAtMousePos` shows it at the pointer and the caller hides it; the
-// entries its builders fill in are still to be built here.
+// The editor's one context menu: a vertical list of small entries popped up at the pointer. It serves
+// a unit of the edited level (delete, clone, its toggles and text properties, its parent and trigger
+// link nodes), a group selection (delete, clone), a pick list of the units stacked in one cell, and
+// the map designer's node, board and tag menus.
+//
+// Callers show it (`ShowAtMousePos`), call one builder, then `ScaleUpEditMenu`; every builder but the
+// pick list replaces all entries, so at most one menu's entries exist at a time. `Exit(false)` keeps
+// the held unit, so `Refresh` (on `LDEvent::RefreshUnitEditMenu`) rebuilds the same menu after an undo
+// or a link change; `Exit(true)` forgets it. Hiding the menu object is the caller's. The menu records
+// nothing itself: its entries send the history's record events before they change a unit.
+//
+// Trace lines: "editor menu unit UID "TYPE" ENTRIES", "editor menu group N", "editor menu pick N"
+// when built, and "editor menu close" when a shown menu is left.
 
-#include "engine/core/Component.h"
+#include "engine/async/Task.h"
 #include "engine/core/Object.h"
+#include "engine/events/EventListener.h"
+#include "engine/math/Vector3.h"
+#include "tween/TweenID.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+namespace engine {
+struct Template;
+}
+namespace engine::ui {
+class RectTransform;
+class VerticalLayoutGroup;
+} // namespace engine::ui
+
+class ITriggerSourceUnit;
+class ITriggerTargetUnit;
+class LdUiManager;
+class MenuGeneralButton;
+class MenuPropertyButton;
+class MenuRefNode;
+class MenuToggleButton;
+class ParentRefNode;
 class Unit;
+struct ToggleButtonData;
 
-class UnitEditMenu : public engine::Behaviour {
+class UnitEditMenu : public engine::EventListener {
 public:
-    engine::Ref<Unit> selectUnit;
+    static constexpr const char* deleteButtonString = "DELETE";
+    static constexpr const char* cloneButtonString = "CLONE";
+    // Seconds of the pop-up.
+    static constexpr float scaleUpTime = 0.2f;
 
+    // ---- Set in the scene: the entry templates and the layout objects.
+    std::shared_ptr<engine::Template> generalButtonPrefabYellow;
+    std::shared_ptr<engine::Template> generalButtonPrefabRed;
+    std::shared_ptr<engine::Template> propertyButtonPrefabYellow;
+    std::shared_ptr<engine::Template> toggleButtonPrefab;
+    std::shared_ptr<engine::Template> refNodePrefab;
+    std::shared_ptr<engine::Template> parentRefNodePrefab;
+    // Holds the entries, top to bottom in creation order; its spacing counts in the menu's height.
+    engine::Ref<engine::ui::RectTransform> layoutGroup;
+    engine::Ref<engine::ui::VerticalLayoutGroup> layoutGroupCom;
+    // Copies the layout group's rectangle once the entries are laid out.
+    engine::Ref<engine::ui::RectTransform> menuBG;
+
+    // ---- Runtime state.
+    // Found among the menu's parents when it wakes, unless set.
+    engine::Ref<LdUiManager> manager;
+    engine::Ref<Unit> selectUnit;
+    bool groupMode = false;
+    engine::Ref<ParentRefNode> parentRefNode;
+    std::vector<engine::Ref<MenuRefNode>> refNodes;
+    std::vector<engine::Ref<engine::ui::RectTransform>> layoutButtonList;
+    bool hasInit = false;
+    engine::Vector3 layoutGroupLocalPosition;
+    TweenID scaleTween;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // ---- Opening and closing
+    // Activates the menu and moves it to the pointer (screen pixels, bottom-left origin).
     void ShowAtMousePos();
+    // Pops the menu up from nothing; with `delayDrawRefLine` the link lines are drawn once it stands.
+    void ScaleUpEditMenu(bool delayDrawRefLine);
+    // Disposes every link node and destroys every entry; with `clearSelected` forgets the held unit
+    // (and what the map designer's menus hold).
+    void Exit(bool clearSelected);
+    // The pointer lies inside the entries' rectangle.
+    bool IsMouseOnMenu() const;
+    // Rebuilds the held unit's menu, or empties the menu when it holds none.
+    void Refresh();
+
+    // ---- Builders of the level editor
     void UpdateByUnit(Unit* unit);
     void ShowGroupMenu();
+    // Adds to the entries present (the caller has closed the menu first); nothing for an empty list.
     void ShowSelectUnitMenu(const std::vector<engine::Ref<Unit>>& units);
-    void ScaleUpEditMenu(bool delayDrawRefLine);
-    // Forgets the menu's unit when asked; hiding the menu object is the caller's. Traced as
-    // "editor menu close".
-    void Exit(bool clearSelected);
+
+    // ---- Entries, for every builder. Each is made from its template under `layoutGroup` as its last
+    // child and counted in `layoutButtonList`; none is made without its template.
+    // "Yellow" entries are ordinary, "red" ones destructive.
+    MenuGeneralButton* AddGeneralEntry(bool red, const std::string& label, bool bold,
+                                       std::function<void()> onClick);
+    // A label over a value line (rich text in the label, plain in the value); a click hands `index`
+    // (as it is at click time) to `onClick`.
+    MenuPropertyButton* AddPropertyEntry(const std::string& label, const std::string& subLabel, int index,
+                                         std::function<void(int)> onClick);
+    // A unit's toggle: a click steps it through `data`'s values and records the step.
+    MenuToggleButton* AddToggleEntry(const ToggleButtonData& data, int objectIndex, int toggleIndex);
+    // A toggle entry with fixed labels whose click calls `onClick` (the map designer's kind).
+    MenuToggleButton* AddToggleEntry(const std::string& label, const std::string& subLabel,
+                                     std::function<void()> onClick);
+    // A link node of a trigger source's slot `index`; `target` none for an empty slot.
+    MenuRefNode* AddRefNode(Unit* unit, ITriggerSourceUnit* source, ITriggerTargetUnit* target, int index);
+    ParentRefNode* AddParentRefNode(Unit* unit);
+    // Keeps the entries on screen around the pointer; the background follows at the end of the frame.
+    void UpdateMenuPos();
+
+    // ---- Entry actions of the level editor
+    // Records the step of the held unit's toggle `key` to `toggleIndex`, then takes it; false without
+    // a held unit.
+    bool OnClickToggle(const std::string& key, int toggleIndex);
+    // The text dialog for the held unit's property `inputDataIndex`, and the menu closes.
+    void PropertyInputClick(int inputDataIndex);
+    void SelectUnitClick(int32_t unitUid);
+    void DeleteButton();
+    void CloneButton();
+
+    // The pick list's sub-label of a uid: the first three digits of its magnitude, taken in 64 bits.
+    static std::string UidDigits(int32_t uid);
+    // A property's text as one line of an entry: control characters escaped, cut to `maxChars`.
+    static std::string OneLine(const std::string& text, size_t maxChars);
+
+    // ======== The map designer's menus (declared and built in UnitEditMenuMap.cpp) ========
+    // ======== end of the map designer's block ========
+
+protected:
+    const engine::ListenerTable& Listeners() const override;
+
+private:
+    void Init();
+    engine::GameObject* NewEntry(const std::shared_ptr<engine::Template>& prefab);
+    engine::Task<void> PlaceAtEndOfFrame(int generation);
+    engine::Task<void> DelayDrawRefLine(int generation);
+    void DrawRefLines();
+    void TraceBuilt(const std::string& line);
+
+    // Counts rebuilds, so that a wait begun for an earlier menu does nothing to a later one.
+    int generation_ = 0;
+    bool traced_ = false;
 };

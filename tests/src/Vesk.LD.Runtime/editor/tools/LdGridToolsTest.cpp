@@ -3,6 +3,7 @@
 // redo gives the edit back, refused edits add no step and change nothing, undo waits while a gesture
 // holds a unit, and leaving a gesture half-way puts every unit back on its grid.
 
+#include "GridGestureTest.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
@@ -18,7 +19,6 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "support/EditorScene.h"
 
 #include <fmt/format.h>
 
@@ -37,63 +37,28 @@ constexpr int32_t kCrate = 1002;
 constexpr int32_t kGate = 1005;
 constexpr int32_t kGateChild = 1006;
 
-class LdGridToolsTest : public engine::testing::EditorSceneTest {
+class LdGridToolsTest : public editor_test::GridGestureTest {
 protected:
     void SetUp() override {
-        EditorSceneTest::SetUp();
+        GridGestureTest::SetUp();
         // A floor, a pillar standing on it, a crate and the two characters.
         LevelData level("Tools");
-        auto add = [&](int32_t uid, UnitType type, GridRect rect, int32_t parent = 0) {
-            UnitData record;
-            record.uid = uid;
-            record.type = type;
-            record.gridRect = rect;
-            record.parentUid = parent;
-            level.AddUnit(record);
-        };
-        add(kFloor, UnitType::Wall, {{0, 0}, {30, 1}});
-        add(kPillar, UnitType::Wall, {{20, 2}, {21, 6}});
-        add(kCrate, UnitType::Crate, {{16, 2}, {16, 2}});
-        add(1003, UnitType::PlayerKitty, {{2, 2}, {2, 2}});
-        add(1004, UnitType::PlayerToast, {{4, 2}, {4, 2}});
+        AddRecord(level, kFloor, UnitType::Wall, {{0, 0}, {30, 1}});
+        AddRecord(level, kPillar, UnitType::Wall, {{20, 2}, {21, 6}});
+        AddRecord(level, kCrate, UnitType::Crate, {{16, 2}, {16, 2}});
+        AddRecord(level, 1003, UnitType::PlayerKitty, {{2, 2}, {2, 2}});
+        AddRecord(level, 1004, UnitType::PlayerToast, {{4, 2}, {4, 2}});
         // A gate carrying a wall.
-        add(kGate, UnitType::PosGate, {{24, 8}, {24, 11}});
-        add(kGateChild, UnitType::Wall, {{25, 8}, {25, 8}}, kGate);
-        WriteLevel(level, "Tools");
-        OpenEditor();
-        ASSERT_TRUE(EditLevel("Tools"));
-        loop = session()->updateLoop.Get();
-        ASSERT_NE(loop, nullptr);
-        StepFrames(2);
+        AddRecord(level, kGate, UnitType::PosGate, {{24, 8}, {24, 11}});
+        AddRecord(level, kGateChild, UnitType::Wall, {{25, 8}, {25, 8}}, kGate);
+        OpenLevel(level, "Tools");
     }
 
-    // The pointer over the centre of a cell, through the screen's mapping to the grid.
-    void Point(Vector2Int cell) {
-        const Vector3 low = WorldGrid::ScreenPointToWorldPos({0, 0, 0});
-        const Vector3 high = WorldGrid::ScreenPointToWorldPos({1280, 720, 0});
-        const Vector3 centre = WorldGrid::GetWorldPosByGridPos(cell);
-        SetMouse({(centre.x - low.x) / (high.x - low.x) * 1280.0f,
-                  (centre.y - low.y) / (high.y - low.y) * 720.0f});
-    }
-    // The pointer over a world point, unsnapped.
-    void PointWorld(Vector3 at) {
-        const Vector3 low = WorldGrid::ScreenPointToWorldPos({0, 0, 0});
-        const Vector3 high = WorldGrid::ScreenPointToWorldPos({1280, 720, 0});
-        SetMouse({(at.x - low.x) / (high.x - low.x) * 1280.0f, (at.y - low.y) / (high.y - low.y) * 720.0f});
-        StepFrames(1);
-    }
     // Draws a chain: a cell a frame, then frames enough for the tiles to catch up.
     void DrawChain(Vector2Int from, Vector2Int to) {
         Move(from);
         Down();
-        Vector2Int at = from;
-        while (at != to) {
-            if (at.x != to.x)
-                at.x += at.x < to.x ? 1 : -1;
-            else
-                at.y += at.y < to.y ? 1 : -1;
-            Move(at);
-        }
+        Walk(from, to);
         StepFrames(6);
         Up();
     }
@@ -104,70 +69,12 @@ protected:
                 starts.push_back(tile.start);
         return starts;
     }
-    void Move(Vector2Int cell) {
-        Point(cell);
-        StepFrames(1);
-    }
-    void Down() {
-        SetMouseButton(0, true);
-        StepFrames(1);
-    }
-    void Up() {
-        SetMouseButton(0, false);
-        StepFrames(1);
-    }
-    void Click(Vector2Int cell) {
-        Move(cell);
-        Down();
-        Up();
-    }
-    // Drags from one cell to another, a cell a frame along x, then y.
-    void Drag(Vector2Int from, Vector2Int to) {
-        Move(from);
-        Down();
-        Vector2Int at = from;
-        while (at != to) {
-            if (at.x != to.x)
-                at.x += at.x < to.x ? 1 : -1;
-            else
-                at.y += at.y < to.y ? 1 : -1;
-            Move(at);
-        }
-        Up();
-    }
-    // A chord of keys pressed in one frame and released in the next.
-    void Press(const std::vector<std::string>& keys) {
-        const int64_t at = Time::frameCount() + 1;
-        std::string script;
-        for (const std::string& key : keys)
-            script += fmt::format("{} key down {}\n", at, key);
-        for (const std::string& key : keys)
-            script += fmt::format("{} key up {}\n", at + 1, key);
-        ASSERT_TRUE(Keys(script));
-        StepFrames(3);
-    }
-    void Choose(UnitType type) {
-        engine::Dispatch(nullptr, LDEvent::SelectUnitType, type);
-        StepFrames(1);
-    }
-    uint64_t Content() const { return history()->ContentHash().second; }
-    int Units() const { return history()->ContentHash().first; }
-    Unit* UnitAt(Vector2Int cell) const {
-        Unit* unit = nullptr;
-        return session()->layerManager->TryGetUnit(cell, UnitLayerMask::All, unit) ? unit : nullptr;
-    }
-    Unit* UnitOf(int32_t uid) const {
-        Unit* unit = nullptr;
-        return session()->layerManager->TryGetUnit(uid, unit) ? unit : nullptr;
-    }
     int Refusals(const std::string& line) const {
         int count = 0;
         for (const std::string& text : TraceOf("editor"))
             count += text == "editor " + line ? 1 : 0;
         return count;
     }
-
-    LdToolUpdateLoop* loop = nullptr;
 };
 
 TEST_F(LdGridToolsTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndGiveAgain) {

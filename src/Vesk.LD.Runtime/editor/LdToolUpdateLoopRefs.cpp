@@ -1,0 +1,107 @@
+// The tool loop's part in links dragged out of the unit edit menu: while a node is dragged the loop
+// stands in RefDrag with the candidates highlighted, and on the drop it decides whether the unit
+// under the cursor takes the link; the node makes (and records) the change.
+
+#include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+
+#include "DrumelRunTime/GameUtil.h"
+#include "Vesk.LD.Runtime/editor/menu/MenuRefNode.h"
+#include "Vesk.LD.Runtime/editor/menu/ParentRefNode.h"
+#include "Vesk.LD.Runtime/editor/tools/RefDragTool.h"
+#include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/ShapeRect.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
+#include "Vesk.LD.Runtime/model/UnitType.h"
+
+void LdToolUpdateLoop::SetTriggerTargetHighlight(bool on) {
+    const LayerGridManager* layers = layerManager.Get();
+    if (!layers)
+        return;
+    ShapeRect::UseDefaultColor();
+    layers->ProcessAllUnits(selectLayerMask, [on](Unit& unit) {
+        if (UnitTypeExtensions::IsTriggerTarget(unit.type))
+            unit.SetHighLight(on);
+    });
+}
+
+void LdToolUpdateLoop::SetParentableHighlight(bool on, const Unit* exclude) {
+    const LayerGridManager* layers = layerManager.Get();
+    if (!layers)
+        return;
+    ShapeRect::UseDefaultColor();
+    layers->ProcessAllUnits(selectLayerMask, [on, exclude](Unit& unit) {
+        if (unit.parentable && &unit != exclude)
+            unit.SetHighLight(on);
+    });
+}
+
+bool LdToolUpdateLoop::AcceptsReferenceDrop(const MenuRefNode& node, Unit* unit) {
+    Unit* target = unit ? unit->refUnit() : nullptr;
+    return target && UnitTypeExtensions::IsTriggerTarget(target->type) && !node.IsSourceContainTarget(target);
+}
+
+bool LdToolUpdateLoop::AcceptsParentDrop(const ParentRefNode& node, Unit* unit) {
+    Unit* parent = unit ? unit->refUnit() : nullptr;
+    return parent && parent->parentable && parent != node.unit.Get();
+}
+
+void LdToolUpdateLoop::OnDragReference(MenuRefNode* /*node*/) {
+    lastOperatingState = operatingState;
+    operatingState = ToolType::RefDrag;
+    if (RefDragTool* drag = refDragTool.Get())
+        drag->EnterRefDrag(selectLayerMask);
+    SetTriggerTargetHighlight(true);
+    GameUtil::Dispatch(this, LDEvent::SetLdToolVisible, false);
+}
+
+void LdToolUpdateLoop::OnDropReference(MenuRefNode* node) {
+    if (operatingState != ToolType::RefDrag)
+        return;
+    SetTriggerTargetHighlight(false);
+    GameUtil::Dispatch(this, LDEvent::SetLdToolVisible, false);
+    if (RefDragTool* drag = refDragTool.Get())
+        drag->Exit();
+    if (Unit* selected = selectUnit.Get())
+        selected->SetHoverHighLight(true);
+    operatingState = lastOperatingState;
+    if (!node)
+        return;
+    Unit* under = UnitUnderCursor();
+    if (AcceptsReferenceDrop(*node, under)) {
+        node->SetNewTarget(under->refUnit());
+        GameUtil::Dispatch(this, LDEvent::RefreshUnitEditMenu);
+    } else {
+        node->UpdateLineDraw();
+    }
+}
+
+void LdToolUpdateLoop::OnDragParentReference(ParentRefNode* /*node*/) {
+    lastOperatingState = operatingState;
+    operatingState = ToolType::RefDrag;
+    if (RefDragTool* drag = refDragTool.Get())
+        drag->EnterParentRefDrag(selectLayerMask);
+    SetParentableHighlight(true, selectUnit.Get());
+    GameUtil::Dispatch(this, LDEvent::SetLdToolVisible, false);
+}
+
+void LdToolUpdateLoop::OnDropParentReference(ParentRefNode* node) {
+    if (operatingState != ToolType::RefDrag)
+        return;
+    SetParentableHighlight(false, selectUnit.Get());
+    GameUtil::Dispatch(this, LDEvent::SetLdToolVisible, false);
+    if (RefDragTool* drag = refDragTool.Get())
+        drag->Exit();
+    if (Unit* selected = selectUnit.Get())
+        selected->SetHoverHighLight(true);
+    operatingState = lastOperatingState;
+    if (!node)
+        return;
+    Unit* under = UnitUnderCursor();
+    if (AcceptsParentDrop(*node, under)) {
+        node->SetParent(under->refUnit());
+        GameUtil::Dispatch(this, LDEvent::RefreshUnitEditMenu);
+    } else {
+        node->UpdateLineDraw();
+    }
+}
