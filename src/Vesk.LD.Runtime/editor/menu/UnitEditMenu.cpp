@@ -131,6 +131,7 @@ void UnitEditMenu::Exit(bool clearSelected) {
     if (clearSelected) {
         selectUnit = nullptr;
         groupMode = false;
+        ForgetMdUnit();
     }
     if (traced_) {
         traced_ = false;

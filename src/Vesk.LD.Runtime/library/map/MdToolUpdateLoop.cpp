@@ -4,6 +4,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
+#include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
 #include "Vesk.LD.Runtime/library/map/MapRenderer.h"
 #include "Vesk.LD.Runtime/library/map/MdToolControl.h"
@@ -191,6 +192,10 @@ MdUnit* MdToolUpdateLoop::UnitOfCommand() const {
 void MdToolUpdateLoop::MouseUpdate() {
     using engine::Input;
     if (Input::GetMouseButtonDown(0)) {
+        if (const UnitEditMenu* menu = editMenu.Get(); menu && menu->gameObject()->activeInHierarchy() &&
+                                                       !menu->layoutButtonList.empty() &&
+                                                       menu->IsMouseOnMenu())
+            return;
         Deselect();
         MdUnit* unit = CheckClickOnUnit();
         const bool haveGroup = LiveGroupCount() > 0;

@@ -18,6 +18,7 @@ class LdCursor;
 class LdInputManager;
 class MdUnit;
 class MdToolControl;
+class UnitEditMenu;
 class WorldGrid;
 
 class MdToolUpdateLoop : public engine::EventListener {
@@ -32,6 +33,8 @@ public:
     engine::Ref<WorldGrid> worldGrid;
     engine::Ref<LdInputManager> input;
     engine::Ref<LdCursor> cursor;
+    // A left press over its entries is the menu's, not the board's.
+    engine::Ref<UnitEditMenu> editMenu;
     // Half the box the arrow keys look for the next node in.
     engine::Vector2 inputOverlapSize{30.0f, 30.0f};
     bool isToolUpdating = true;
