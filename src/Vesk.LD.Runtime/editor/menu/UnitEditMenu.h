@@ -180,6 +180,8 @@ public:
     void ShowMdUnitMenu(MdUnit* mdUnit, bool inGroup);
     void ShowMdBoardMenu();
     void ShowTagMenu();
+    // `Exit(true)`, and the menu object hides until the next menu.
+    void CloseMdMenu();
 
     void OnMdDeleteUnit();
     void OnMdCopyUnit();

@@ -202,10 +202,17 @@ void SendAndClose(UnitEditMenu& menu, MDEvent event, bool needsNode) {
     if (needsNode && !node)
         return;
     GameUtil::Dispatch(&menu, event, node);
-    menu.Exit(true);
+    menu.CloseMdMenu();
 }
 
 } // namespace
+
+void UnitEditMenu::CloseMdMenu() {
+    Exit(true);
+    // Nothing hides the map designer's menu otherwise, and its background would stay on the board
+    // without entries; the next menu shows it again.
+    gameObject()->SetActive(false);
+}
 
 void UnitEditMenu::OnMdDeleteUnit() {
     SendAndClose(*this, MDEvent::DeleteUnit, false);
@@ -253,15 +260,15 @@ void UnitEditMenu::OnMdEditNoteType() {
 
 void UnitEditMenu::OnMdCreateBlank() {
     GameUtil::Dispatch(this, MDEvent::CreateBlankUnit);
-    Exit(true);
+    CloseMdMenu();
 }
 void UnitEditMenu::OnMdCreateNote() {
     GameUtil::Dispatch(this, MDEvent::CreateNoteUnit);
-    Exit(true);
+    CloseMdMenu();
 }
 void UnitEditMenu::OnMdCreateNewLevel() {
     GameUtil::Dispatch(this, MDEvent::CreateLevel);
-    Exit(true);
+    CloseMdMenu();
 }
 
 void UnitEditMenu::OnMdAssignSpTag(const std::string& tag) {
@@ -269,7 +276,7 @@ void UnitEditMenu::OnMdAssignSpTag(const std::string& tag) {
     if (!node)
         return;
     GameUtil::Dispatch(this, MDEvent::AssignSpecialTag, node, tag);
-    Exit(true);
+    CloseMdMenu();
 }
 
 // The toggles stay open on the same node and show the value they set; without a held node there is

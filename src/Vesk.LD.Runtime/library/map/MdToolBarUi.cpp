@@ -121,7 +121,7 @@ void MdToolBarUi::OnShowBoardMenu() {
 void MdToolBarUi::HideMenu() {
     UnitEditMenu* menu = editMenu.Get();
     if (menu && menu->gameObject()->activeSelf())
-        menu->Exit(true);
+        menu->CloseMdMenu();
 }
 
 void MdToolBarUi::OnKeyShortcut(int32_t keyCode) {

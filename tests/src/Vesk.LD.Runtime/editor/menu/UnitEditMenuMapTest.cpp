@@ -213,6 +213,7 @@ TEST_F(UnitEditMenuMapTest, TheGroupTheBoardAndTheTagMenus) {
     EXPECT_NEAR(made->Position().x, WorldGrid::CursorWorldPosRaw.x, 0.01f) << "under the entry clicked";
     EXPECT_NEAR(made->Position().y, WorldGrid::CursorWorldPosRaw.y, 0.01f);
     EXPECT_TRUE(Menu()->layoutButtonList.empty()) << "the entry closes the menu";
+    EXPECT_FALSE(Menu()->gameObject()->activeSelf()) << "and no empty background stays on the board";
 }
 
 TEST_F(UnitEditMenuMapTest, TheTypeTogglesStepToTheirNextValuesAndStayOpen) {
