@@ -30,6 +30,7 @@
 #include "support/EditorScene.h"
 #include "support/TestPaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -191,6 +192,10 @@ TEST_F(UnitEditMenuMapTest, TheGroupTheBoardAndTheTagMenus) {
                                                    "<sprite=54>", "<sprite=55>"}));
     EXPECT_EQ(Menu()->selectedMdUnit.Get(), Node("L02 Cave")) << "the tag menu keeps the node";
     EXPECT_TRUE(Menu()->inGroupMode);
+    // The group's column on the clicked node.
+    RightClick(*Node("L02 Cave"));
+    Click(IndexOf("对齐 X"));
+    EXPECT_EQ(Node("L01 Start")->Position().x, Node("L02 Cave")->Position().x);
     // A group member with one member is a node of its own.
     group.clear();
     group.emplace_back(Node("L01 Start"));
@@ -304,6 +309,26 @@ TEST_F(UnitEditMenuMapTest, RenameDeleteCopyAndTagReachTheMapDesigner) {
     RightClick(*start);
     Click(IndexOf("删除连线"));
     EXPECT_FALSE(start->data()->HaveConnectedLevel());
+}
+
+TEST_F(UnitEditMenuMapTest, PlayPlaysTheNodesLevel) {
+    RightClick(*Node("L02 Cave"));
+    Click(IndexOf("Play"));
+    ASSERT_TRUE(StepUntil([] { return GameLauncher::GameMode == GameMode::MdPlayLevel; }, 600));
+    EXPECT_EQ(control_->currentLevelData, Node("L02 Cave")->Data());
+}
+
+TEST_F(UnitEditMenuMapTest, EditOpensTheNodesLevelInTheEditor) {
+    RightClick(*Node("Bridge"));
+    Click(IndexOf("编辑"));
+    ASSERT_TRUE(StepUntil(
+        [] { return GameLauncher::GameMode == GameMode::LdEditLevel && !GameLauncher::InLoadingState; },
+        2000));
+    EXPECT_TRUE(control_->InHoldingState) << "the map waits for the editor to be left";
+    const auto opened = TraceOf("editor");
+    EXPECT_TRUE(std::any_of(opened.begin(), opened.end(), [](const std::string& line) {
+        return line.find("Bridge") != std::string::npos;
+    }));
 }
 
 TEST_F(UnitEditMenuMapTest, EntriesThatActOnALevelDoNothingWithoutANode) {
