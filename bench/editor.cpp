@@ -5,14 +5,22 @@
 // play-test's start behind the curtain and its end, and opening the level from the browse screen up to
 // the edit state; then one step of each grid gesture (a place, a paint or drag step, an erase step, a
 // cursor jump with its trail, an idle frame with a unit selected, a step at the end of a 250-tile
-// tube). The argument is the level's unit count.
+// tube); the group tool's select, drag step, release, undo and redo; and the unit edit menu of a
+// button linked to 16 gates, built, and one frame of its link node dragged across them. The argument
+// is the level's unit count.
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
+#include "Vesk.LD.Runtime/editor/menu/MenuRefNode.h"
+#include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
+#include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "app/LevelDesignScene.h"
 #include "engine/audio/SoundEngine.h"
@@ -26,6 +34,7 @@
 #include "engine/input/InputMapping.h"
 #include "engine/platformer/CharacterFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/ZuriCharacterClasses.h"
 #include "game/gadgets/GadgetTemplates.h"
 
@@ -73,14 +82,18 @@ LevelData BigLevel(size_t units) {
 }
 
 struct EditorRun {
-    explicit EditorRun(size_t units) {
+    // `edit` adds to the big level before it is written.
+    explicit EditorRun(size_t units, const std::function<void(LevelData&)>& edit = {}) {
         setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         dataDir = std::filesystem::temp_directory_path() / ("zuri-bench-editor-" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir / "Levels" / "Main" / "Big");
+        LevelData level = BigLevel(units);
+        if (edit)
+            edit(level);
         std::ofstream(dataDir / "Levels" / "Main" / "Big" / "main.zlv", std::ios::binary)
-            << BigLevel(units).WriteFile();
+            << level.WriteFile();
         engine = StartHeadlessEngine(dataDir);
         LoadLevelDesignScene();
         StepFrames(3);
@@ -241,7 +254,8 @@ void PointAt(engine::Vector2Int cell) {
 constexpr int kFreeRow = 50;
 
 struct GridRun : EditorRun {
-    explicit GridRun(size_t units) : EditorRun(units) {}
+    explicit GridRun(size_t units, const std::function<void(LevelData&)>& edit = {})
+        : EditorRun(units, edit) {}
     LdToolUpdateLoop* loop() const { return tool()->updateLoop.Get(); }
     void Choose(UnitType type) {
         engine::Dispatch(nullptr, LDEvent::SelectUnitType, type);
@@ -432,5 +446,271 @@ BENCHMARK(BM_MoveDragStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrose
 BENCHMARK(BM_EraseStep)->Arg(5000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorTrail)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorIdleFrameSelected)->Arg(5000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// ---- The group tool on the 5,000-unit level: a rectangle's selection, one cell of a drag of a
+// selection, its release (the move recorded as one step), and that step's undo and redo. The tool is
+// driven directly at the cursor cell, since a 100 x 100 rectangle does not fit on the screen.
+namespace {
+
+struct GroupRun : GridRun {
+    explicit GroupRun(size_t units) : GridRun(units) {}
+    GroupSelectTool* group() const { return loop()->groupSelectTool.Get(); }
+    LdEditCommandManager* history() const { return tool()->commander.Get(); }
+    // A rectangle drawn from one cell to another.
+    void Select(engine::Vector2Int from, engine::Vector2Int to) {
+        WorldGrid::CurrentPos = from;
+        group()->Enter();
+        WorldGrid::CurrentPos = to;
+        group()->Exit();
+    }
+    // `rows` rows of walls from the second (the first holds the players), each with its room and check
+    // point, up to `walls` walls a row: (walls + 2) x rows units.
+    void SelectRows(int rows, int walls) { Select({0, 70}, {(walls - 1) * 4, 70 + (rows - 1) * 30 + 6}); }
+    // The selection lifted at one cell and dragged by `offset`.
+    void Lift(engine::Vector2Int offset) {
+        const engine::Vector2Int at{1, 71};
+        WorldGrid::CurrentPos = at;
+        group()->EnterMove(at);
+        WorldGrid::CurrentPos = at + offset;
+        group()->HoldMove();
+    }
+};
+
+// 1,000 units: ten rows of 98 walls with their rooms and check points.
+constexpr int kSelectedRows = 10;
+constexpr int kWallsPerRow = 98;
+
+} // namespace
+
+void BM_GroupSelect(benchmark::State& state) {
+    GroupRun run(size_t(state.range(0)));
+    if (!run.Open() || !run.group()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    for (auto _ : state)
+        run.Select({0, 40}, {99, 139});
+    state.counters["selected"] = double(run.group()->selectionCount());
+}
+
+void BM_GroupMoveStep(benchmark::State& state) {
+    GroupRun run(5000);
+    if (!run.Open() || !run.group()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    engine::Dispatch(nullptr, LDEvent::SwitchTool, ToolType::GroupSelect);
+    run.StepFrames(1);
+    run.SelectRows(kSelectedRows, kWallsPerRow);
+    if (run.group()->selectionCount() != int(state.range(0))) {
+        state.SkipWithError("the selection is not the size asked for");
+        return;
+    }
+    // Past the double press of the rectangle's release, a press on the selection and a drag away.
+    run.StepFrames(40);
+    PointAt({1, 71});
+    run.StepFrames(1);
+    run.Button(true);
+    PointAt({0, 71});
+    run.StepFrames(1);
+    if (run.loop()->operatingState != ToolType::GroupMove) {
+        state.SkipWithError("the selection was not being dragged");
+        return;
+    }
+    // A frame a cell: the loop's step, the group's objects and the frame that reads them.
+    int step = 0;
+    int64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        PointAt({step % 7, 71 + step % 3});
+        ++step;
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_GroupMoveRelease(benchmark::State& state) {
+    GroupRun run(5000);
+    if (!run.Open() || !run.group()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    run.SelectRows(kSelectedRows, kWallsPerRow);
+    if (run.group()->selectionCount() != int(state.range(0))) {
+        state.SkipWithError("the selection is not the size asked for");
+        return;
+    }
+    // A cell left and back again, so that the level does not drift; the rooms tile the rows, so a
+    // step up or down would overlap the next room.
+    bool left = true;
+    const int before = run.history()->commandIndex();
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.Lift({left ? -1 : 1, 0});
+        left = !left;
+        state.ResumeTiming();
+        const int64_t start = zuri::testing::AllocationsAndSlabBlocks();
+        run.group()->ExitMove();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - start;
+    }
+    state.counters["allocs_per_release"] = double(allocations) / double(state.iterations());
+    if (run.history()->commandIndex() != before + int(state.iterations()))
+        state.SkipWithError("a release was not recorded as one step");
+}
+
+void BM_UndoGroupMove(benchmark::State& state, bool redo) {
+    GroupRun run(5000);
+    if (!run.Open() || !run.group()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    run.SelectRows(kSelectedRows, kWallsPerRow);
+    if (run.group()->selectionCount() != int(state.range(0))) {
+        state.SkipWithError("the selection is not the size asked for");
+        return;
+    }
+    run.Lift({-1, 0});
+    run.group()->ExitMove();
+    run.group()->ClearSelection();
+    LdEditCommandManager* history = run.history();
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (redo)
+            history->Undo();
+        state.ResumeTiming();
+        const int64_t start = zuri::testing::AllocationsAndSlabBlocks();
+        const bool done = redo ? history->Redo() : history->Undo();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - start;
+        state.PauseTiming();
+        if (!done) {
+            state.SkipWithError("the step was not taken back or given again");
+            break;
+        }
+        if (!redo)
+            history->Redo();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_step"] = double(allocations) / double(state.iterations());
+}
+
+BENCHMARK(BM_GroupSelect)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupMoveStep)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupMoveRelease)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UndoGroupMove, undo, false)
+    ->Name("BM_UndoGroupMove")
+    ->Arg(1000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UndoGroupMove, redo, true)
+    ->Name("BM_RedoGroupMove")
+    ->Arg(1000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- The unit edit menu: a button linked to 16 gates standing in a free row of the big level.
+namespace {
+
+constexpr int32_t kMenuButton = 90001;
+
+void AddLinkedButton(LevelData& level) {
+    auto gates = std::make_shared<std::vector<int32_t>>();
+    for (int i = 0; i < 16; ++i) {
+        const int32_t uid = 90010 + i;
+        level.AddUnit(
+            Record(uid, UnitType::PosGate, GridRect({20 + 2 * i, kFreeRow}, {20 + 2 * i, kFreeRow + 3})));
+        gates->push_back(uid);
+    }
+    UnitData button = Record(kMenuButton, UnitType::Button, GridRect(10, kFreeRow));
+    button.refUIDs = gates;
+    level.AddUnit(button);
+}
+
+struct MenuRun : GridRun {
+    explicit MenuRun(size_t units) : GridRun(units, AddLinkedButton) {}
+    Unit* button() const {
+        Unit* unit = nullptr;
+        return tool()->layerManager->TryGetUnit(kMenuButton, unit) ? unit : nullptr;
+    }
+    UnitEditMenu* menu() const { return engine::GameObject::FindObjectOfType<UnitEditMenu>(true); }
+};
+
+} // namespace
+
+// Building the button's menu: delete, clone, its two toggles, 16 link nodes and the empty one.
+void BM_OpenUnitMenu(benchmark::State& state) {
+    MenuRun run(size_t(state.range(0)));
+    if (!run.Open() || !run.button() || !run.menu()) {
+        state.SkipWithError("the level or its button did not open");
+        return;
+    }
+    UnitEditMenu* menu = run.menu();
+    for (auto _ : state) {
+        menu->ShowAtMousePos();
+        menu->UpdateByUnit(run.button());
+        state.PauseTiming();
+        if (menu->layoutButtonList.size() != 21) {
+            state.SkipWithError("the menu did not list every link");
+            break;
+        }
+        menu->Exit(true);
+        run.StepFrames(1);
+        state.ResumeTiming();
+    }
+}
+
+// One frame of an empty link node dragged across the level (the line to the cursor, the cursor's
+// feedback over the gates), with its heap allocations.
+void BM_LinkNodeDragStep(benchmark::State& state) {
+    MenuRun run(size_t(state.range(0)));
+    if (!run.Open() || !run.button() || !run.menu()) {
+        state.SkipWithError("the level or its button did not open");
+        return;
+    }
+    PointAt({12, kFreeRow + 8});
+    run.StepFrames(1);
+    engine::Dispatch(nullptr, LDEvent::EnterEditUnit, run.button());
+    run.StepFrames(40);
+    MenuRefNode* node = run.menu()->refNodes.empty() ? nullptr : run.menu()->refNodes.back().Get();
+    if (!node) {
+        state.SkipWithError("the menu has no link node");
+        return;
+    }
+    engine::Vector2 corners[4];
+    node->gameObject()->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
+    const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    engine::Input::SetMousePosition(centre);
+    run.StepFrames(1);
+    run.Button(true);
+    engine::Input::SetMousePosition(centre + engine::Vector2(60, 0));
+    run.StepFrames(2);
+    if (run.loop()->operatingState != ToolType::RefDrag) {
+        state.SkipWithError("the link node was not dragged");
+        return;
+    }
+    // Past the open's notices, and once along the row, so that the cursor's tweens have their slots.
+    run.StepFrames(600);
+    for (int x = 20; x <= 52; ++x) {
+        PointAt({x, kFreeRow + 1 + (x % 3)});
+        run.StepFrames(1);
+    }
+    int x = 20;
+    int64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        PointAt({x, kFreeRow + 1 + (x % 3)});
+        x = x >= 52 ? 20 : x + 1;
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+BENCHMARK(BM_OpenUnitMenu)->Arg(5000)->Iterations(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkNodeDragStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

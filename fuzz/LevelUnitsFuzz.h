@@ -1,21 +1,70 @@
 #pragma once
 // The level-units harness shared by the fuzz target and its corpus replay: bytes through the level
 // reader, each record applied to a live unit of its kind (every kind the catalogue has a template
-// for), play entered, frames stepped, everything reset and removed again. Nothing it reads may crash
-// a unit; a refused file builds nothing.
+// for), the sources linked to the targets their records name (duplicates and all, unknown uids
+// dropped), each unit's edit menu built and disposed, play entered, frames stepped, everything reset
+// and removed again. Nothing it reads may crash a unit or its menu; a refused file builds nothing.
 
+#include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
+#include "Vesk.LD.Runtime/editor/menu/UnitEditMenuBuild.h"
+#include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
+#include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fuzz {
+
+// Each source's list as its record names it, among the units made.
+inline void LinkLevelUnits(const std::vector<engine::Ref<Unit>>& units) {
+    std::map<int32_t, Unit*> byUid;
+    for (const engine::Ref<Unit>& unit : units)
+        if (Unit* live = unit.Get())
+            byUid.emplace(live->uid(), live);
+    for (const engine::Ref<Unit>& unit : units) {
+        Unit* live = unit.Get();
+        auto* source = dynamic_cast<ITriggerSourceUnit*>(live);
+        TriggerSource* component = source ? source->TriggerSource() : nullptr;
+        if (!component || !live->unitData.refUIDs)
+            continue;
+        std::vector<TriggerTarget*> list;
+        for (int32_t uid : *live->unitData.refUIDs) {
+            auto found = byUid.find(uid);
+            auto* target = found == byUid.end() ? nullptr : dynamic_cast<ITriggerTargetUnit*>(found->second);
+            if (TriggerTarget* held = target ? target->TriggerTarget() : nullptr)
+                list.push_back(held);
+        }
+        component->SetTargets(list);
+    }
+}
+
+// Every unit's edit menu, built and disposed on a canvas of its own (removed with the units).
+inline void BuildUnitMenus(const std::vector<engine::Ref<Unit>>& units,
+                           std::vector<engine::Ref<engine::GameObject>>& made) {
+    engine::GameObject* canvas = engine::GameObject::Create("Menu Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    made.emplace_back(canvas);
+    UnitEditMenu* menu = BuildUnitEditMenu(canvas, nullptr, nullptr);
+    if (!menu)
+        return;
+    for (const engine::Ref<Unit>& unit : units)
+        if (Unit* live = unit.Get()) {
+            menu->ShowAtMousePos();
+            menu->UpdateByUnit(live);
+            menu->Refresh();
+            menu->Exit(true);
+        }
+}
 
 // How many records became live units; `step` runs that many frames.
 inline int ApplyLevelUnits(std::string_view bytes, const std::function<void(int frames)>& step,
@@ -37,6 +86,8 @@ inline int ApplyLevelUnits(std::string_view bytes, const std::function<void(int 
             units.emplace_back(unit);
         }
     }
+    LinkLevelUnits(units);
+    BuildUnitMenus(units, made);
     for (const engine::Ref<Unit>& unit : units)
         if (Unit* live = unit.Get())
             live->EnterPlayState();

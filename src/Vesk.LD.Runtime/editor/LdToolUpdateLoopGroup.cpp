@@ -84,8 +84,11 @@ void LdToolUpdateLoop::UpdateGroupSelect() {
     // 9.5
     if (operatingState == ToolType::None && moved)
         LdCursor::MoveUpdate();
-    else if (operatingState == ToolType::GroupClone && moved)
+    else if (operatingState == ToolType::GroupClone && moved) {
         group->CloneUpdate();
+        // The clones follow the pointer with no button held: the cursor stays under it, as in a move.
+        LdCursor::MoveUpdate();
+    }
     // 9.6
     UnitEditInputUpdate();
 }

@@ -67,7 +67,8 @@ void LdToolUpdateLoop::OnDropReference(MenuRefNode* node) {
     operatingState = lastOperatingState;
     if (!node)
         return;
-    Unit* under = UnitUnderCursor();
+    // Let go over the menu or a bar: the unit hidden under it was not aimed at.
+    Unit* under = IsCursorOverUIs() ? nullptr : UnitUnderCursor();
     if (AcceptsReferenceDrop(*node, under)) {
         node->SetNewTarget(under->refUnit());
         GameUtil::Dispatch(this, LDEvent::RefreshUnitEditMenu);
@@ -97,7 +98,7 @@ void LdToolUpdateLoop::OnDropParentReference(ParentRefNode* node) {
     operatingState = lastOperatingState;
     if (!node)
         return;
-    Unit* under = UnitUnderCursor();
+    Unit* under = IsCursorOverUIs() ? nullptr : UnitUnderCursor();
     if (AcceptsParentDrop(*node, under)) {
         node->SetParent(under->refUnit());
         GameUtil::Dispatch(this, LDEvent::RefreshUnitEditMenu);

@@ -911,9 +911,13 @@ void LdToolUpdateLoop::OnUndoRedoCommand() {
     // the next step, once the change stands; a group selection is let go first, so that no command
     // moves a unit still riding under the group tool's object. A refused undo lets it go as well.
     refreshSelection_ = true;
-    if (activedTool == ToolType::GroupSelect && !inGesture())
-        if (GroupSelectTool* group = groupSelectTool.Get())
-            group->ClearSelection();
+    if (activedTool != ToolType::GroupSelect || inGesture())
+        return;
+    // The group menu's entries would act on a selection that is gone.
+    if (operatingState == ToolType::GroupEditMenu)
+        ExitGroupEditOperation();
+    if (GroupSelectTool* group = groupSelectTool.Get())
+        group->ClearSelection();
 }
 
 void LdToolUpdateLoop::RefreshUnitSelection() {
@@ -945,6 +949,7 @@ bool LdToolUpdateLoop::inGesture() const {
     case ToolType::UnitSingleSelect:
     case ToolType::UnitEdit:
     case ToolType::UnitPick:
+    case ToolType::GroupEditMenu:
         return false;
     case ToolType::GroupSelect:
     case ToolType::UnitDelete:

@@ -6,8 +6,41 @@
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/Wire.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayTrace.h"
+#include "engine/core/StaticReset.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// Targets whose state the trace watches, by instance id: a watch is added at a target's first change.
+std::unordered_set<int64_t>& Watched() {
+    static std::unordered_set<int64_t> watched;
+    return watched;
+}
+const bool kReset = engine::StaticReset::Register([] { Watched().clear(); });
+
+// "unit UID "TYPE" on|off" at the end of each frame in which the target's state changed.
+void WatchState(TriggerTarget& target) {
+    if (!engine::PlayTrace::IsOpen() || !Watched().insert(target.GetInstanceID()).second)
+        return;
+    const engine::Ref<TriggerTarget> self(&target);
+    engine::PlayTrace::AddWatch(
+        "unit", engine::Ref<engine::Object>(self), [self]() -> std::optional<std::string> {
+            TriggerTarget* watched = self.Get();
+            ITriggerTargetUnit* role = watched ? watched->GetUnit() : nullptr;
+            const Unit* unit = role ? role->unit() : nullptr;
+            if (!unit)
+                return std::nullopt;
+            return fmt::format("{} \"{}\" {}", unit->uid(), UnitTypeExtensions::GetName(unit->type),
+                               watched->State() ? "on" : "off");
+        });
+}
+
+} // namespace
 
 TriggerTarget::~TriggerTarget() = default;
 
@@ -33,6 +66,7 @@ void TriggerTarget::SetState(bool value) {
     if (!enabled() || value == state)
         return;
     state = value;
+    WatchState(*this);
     const auto wires = _wires;
     for (const auto& wire : wires)
         if (Wire* live = wire.Get())

@@ -5,6 +5,7 @@
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 void RefNodeBase::Awake() {
     SetFillCenterEnable(false);
@@ -22,7 +23,13 @@ void RefNodeBase::SetDeleteSpEnable(bool on) {
 }
 
 engine::Vector3 RefNodeBase::NodeWorldPos() const {
-    const engine::Vector3 screen = transform()->position();
+    // The node's centre on the screen: its rectangle's corners are in screen pixels.
+    engine::Vector2 screen{transform()->position().x, transform()->position().y};
+    if (const auto* rect = gameObject()->GetComponent<engine::ui::RectTransform>()) {
+        engine::Vector2 corners[4];
+        rect->GetWorldCorners(corners);
+        screen = (corners[0] + corners[2]) * 0.5f;
+    }
     return WorldGrid::ScreenPointToWorldPos({screen.x, screen.y, 0});
 }
 

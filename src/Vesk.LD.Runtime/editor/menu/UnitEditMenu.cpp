@@ -110,6 +110,14 @@ void UnitEditMenu::ScaleUpEditMenu(bool delayDrawRefLine) {
 }
 
 void UnitEditMenu::Exit(bool clearSelected) {
+    Clear(clearSelected);
+    if (traced_) {
+        traced_ = false;
+        engine::PlayTrace::Write("editor", "menu close");
+    }
+}
+
+void UnitEditMenu::Clear(bool clearSelected) {
     ++generation_;
     for (const auto& node : refNodes)
         if (MenuRefNode* n = node.Get())
@@ -133,10 +141,6 @@ void UnitEditMenu::Exit(bool clearSelected) {
         groupMode = false;
         ForgetMdUnit();
     }
-    if (traced_) {
-        traced_ = false;
-        engine::PlayTrace::Write("editor", "menu close");
-    }
 }
 
 bool UnitEditMenu::IsMouseOnMenu() const {
@@ -149,7 +153,8 @@ void UnitEditMenu::Refresh() {
         Exit(true);
         return;
     }
-    Exit(false);
+    // A rebuild, not a close: the trace shows the new menu only.
+    Clear(false);
     UpdateByUnit(unit);
     DelayDrawRefLine(generation_).Forget();
 }
@@ -158,7 +163,7 @@ void UnitEditMenu::Refresh() {
 
 void UnitEditMenu::UpdateByUnit(Unit* unit) {
     Init();
-    Exit(true);
+    Clear(true);
     selectUnit = unit;
     groupMode = false;
     if (!unit)
@@ -213,7 +218,7 @@ void UnitEditMenu::UpdateByUnit(Unit* unit) {
 
 void UnitEditMenu::ShowGroupMenu() {
     Init();
-    Exit(true);
+    Clear(true);
     groupMode = true;
     const engine::Ref<UnitEditMenu> self(this);
     AddGeneralEntry(true, deleteButtonString, false, [self] {

@@ -136,7 +136,9 @@ public:
     // A property's text as one line of an entry: control characters escaped, cut to `maxChars`.
     static std::string OneLine(const std::string& text, size_t maxChars);
 
-    // ======== The map designer's menus (declared and built in UnitEditMenuMap.cpp) ========
+    // ======== The map designer's menus (declared here, built in UnitEditMenuMap.cpp) ========
+    // Their builders start with `Init()` and `Clear(true)` as the level editor's do, and `Clear(true)`
+    // is where the node they hold is forgotten.
     // A node's menu (or its group's), the board's and a node's special-tag menu. Each entry sends
     // its map designer event with the held node and closes the menu; the two type toggles send the
     // next value and rebuild the menu on the same node instead, and the entries that act on a level
@@ -218,12 +220,14 @@ protected:
 
 private:
     void Init();
+    // `Exit` without its trace line: the builders' and `Refresh`'s clearing before a rebuild.
+    void Clear(bool clearSelected);
     engine::GameObject* NewEntry(const std::shared_ptr<engine::Template>& prefab);
     engine::Task<void> PlaceAtEndOfFrame(int generation);
     engine::Task<void> DelayDrawRefLine(int generation);
     void DrawRefLines();
     void TraceBuilt(const std::string& line);
-    // What the map designer's menus hold goes with `Exit(true)`.
+    // What the map designer's menus hold goes with `Clear(true)`.
     void ForgetMdUnit();
 
     // Counts rebuilds, so that a wait begun for an earlier menu does nothing to a later one.

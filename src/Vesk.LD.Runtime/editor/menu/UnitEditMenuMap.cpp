@@ -94,7 +94,7 @@ std::string UnitEditMenu::SpecialTagWrite(int figure) {
 
 void UnitEditMenu::ShowMdUnitMenu(MdUnit* mdUnit, bool inGroup) {
     Init();
-    Exit(true);
+    Clear(true);
     selectedMdUnit = mdUnit;
     inGroupMode = inGroup;
     const MdLevelData* node = mdUnit ? mdUnit->data() : nullptr;
@@ -160,7 +160,7 @@ void UnitEditMenu::ShowMdUnitMenu(MdUnit* mdUnit, bool inGroup) {
 
 void UnitEditMenu::ShowMdBoardMenu() {
     Init();
-    Exit(true);
+    Clear(true);
     const engine::Ref<UnitEditMenu> self(this);
     const auto call = [self](void (UnitEditMenu::*action)()) {
         return [self, action] {
@@ -179,7 +179,7 @@ void UnitEditMenu::ShowTagMenu() {
     const engine::Ref<MdUnit> node = selectedMdUnit;
     const bool group = inGroupMode;
     Init();
-    Exit(true);
+    Clear(true);
     selectedMdUnit = node;
     inGroupMode = group;
     const engine::Ref<UnitEditMenu> self(this);

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Transform.h"
+#include "engine/physics2d/Collider2D.h"
 
 #include <fmt/format.h>
 
@@ -137,6 +138,7 @@ void GroupSelectTool::SetSelectionHighLight(bool on) {
 }
 
 void GroupSelectTool::ClearSelection() {
+    WakeShapes();
     LayerGridManager* grid = layers();
     for (const auto& held : selectionUnits) {
         Unit* unit = held.Get();
@@ -185,8 +187,17 @@ void GroupSelectTool::EnterMove(engine::Vector2Int grabCell, bool clones) {
                 grid->RemoveUnit(unit);
     engine::Transform* own = thisTF();
     for (const auto& held : roots_)
-        if (Unit* unit = held.Get())
+        if (Unit* unit = held.Get()) {
             unit->transform()->SetParent(own, true);
+            // Off the grid, the units are nothing the physics world need follow cell by cell: each
+            // step would take every shape out of its tree and put it back.
+            for (engine::phys2d::Collider2D* shape :
+                 unit->GetComponentsInChildren<engine::phys2d::Collider2D>())
+                if (shape->enabled()) {
+                    shape->SetEnabled(false);
+                    resting_.emplace_back(shape);
+                }
+        }
     startGridPos = grabCell;
     startCursorWorldPos = WorldGrid::GetWorldPosByGridPos(grabCell);
     startPos = own->position();
@@ -208,7 +219,15 @@ void GroupSelectTool::MoveBy(engine::Vector2Int offset) {
             unit->MoveGridRectBy(offset);
 }
 
+void GroupSelectTool::WakeShapes() {
+    for (const auto& held : resting_)
+        if (engine::phys2d::Collider2D* shape = held.Get())
+            shape->SetEnabled(true);
+    resting_.clear();
+}
+
 void GroupSelectTool::PutBack() {
+    WakeShapes();
     if (LayerGridManager* grid = layers())
         for (const auto& held : moving_)
             if (Unit* unit = held.Get())
@@ -222,8 +241,9 @@ bool GroupSelectTool::AnyOverlap() const {
     const LayerGridManager* grid = layers();
     if (!grid)
         return true;
-    for (const auto& held : roots_)
-        if (const Unit* unit = held.Get(); unit && grid->IsOccupy(*unit, !clones_))
+    // The moving list holds every child already: each unit is asked about once.
+    for (const auto& held : moving_)
+        if (const Unit* unit = held.Get(); unit && grid->IsOccupy(*unit, false))
             return true;
     return false;
 }
@@ -246,8 +266,9 @@ void GroupSelectTool::ExitMove() {
         PutBack();
     } else {
         MoveBy(offset);
-        // A move past the level's bounds goes back as an overlapping one does, silently.
-        if (AnyOverlap() || LimitRefusal()) {
+        // A move past the level's bounds goes back as an overlapping one does, silently; the grid is
+        // asked about the rectangles only once they are within its bounds.
+        if (LimitRefusal() || AnyOverlap()) {
             MoveBy(engine::Vector2Int(0, 0) - offset);
             PutBack();
         } else {
@@ -317,6 +338,7 @@ bool GroupSelectTool::EnterClone() {
 
 void GroupSelectTool::ExitClone() {
     ShapeRect::ResetGlobalOffset();
+    WakeShapes();
     MoveBy(WorldGrid::CurrentPos - startGridPos);
     const std::optional<std::string> limit = LimitRefusal();
     if (limit || AnyOverlap()) {
@@ -358,6 +380,7 @@ void GroupSelectTool::CancelClone() {
 }
 
 void GroupSelectTool::DestroyClones() {
+    resting_.clear();
     for (const auto& held : selectionUnits)
         if (Unit* clone = held.Get()) {
             clone->SetHighLight(false);

@@ -26,7 +26,10 @@ class LdToolControl;
 class Unit;
 namespace engine {
 class Transform;
+namespace phys2d {
+class Collider2D;
 }
+} // namespace engine
 
 class GroupSelectTool : public engine::Behaviour {
 public:
@@ -99,11 +102,14 @@ private:
     // The notice of the first bound of the level's reader the moving units pass, or none.
     std::optional<std::string> LimitRefusal() const;
     void DestroyClones();
+    // The shapes put to rest for a drag take part in the physics world again.
+    void WakeShapes();
     void Forget();
 
     std::unordered_set<int32_t> selectedUids_;
     std::vector<engine::Ref<Unit>> roots_;
     std::vector<engine::Ref<Unit>> moving_;
+    std::vector<engine::Ref<engine::phys2d::Collider2D>> resting_;
     // The units held are fresh clones, on no grid yet and without children.
     bool clones_ = false;
     bool used_ = false;

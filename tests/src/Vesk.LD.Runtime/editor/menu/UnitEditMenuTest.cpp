@@ -14,10 +14,13 @@
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/editor/tools/RefDragTool.h"
+#include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
+#include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdDataControl.h"
 #include "Vesk.LD.Runtime/model/ShapeLine.h"
 #include "Vesk.LD.Runtime/model/ShapeRect.h"
+#include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -44,8 +47,8 @@ constexpr int32_t kDialog = 2005;
 constexpr int32_t kTimer = 2006;
 
 const Vector2Int kButtonCell{6, 2};
-const Vector2Int kGate1Cell{10, 3};
-const Vector2Int kGate2Cell{14, 3};
+const Vector2Int kGate1Cell{12, 3};
+const Vector2Int kGate2Cell{16, 3};
 const Vector2Int kWallCell{18, 2};
 const Vector2Int kDialogCell{22, 6};
 const Vector2Int kTimerCell{26, 6};
@@ -60,8 +63,8 @@ protected:
         AddRecord(level, 1003, UnitType::PlayerKitty, {{2, 2}, {2, 2}});
         AddRecord(level, 1004, UnitType::PlayerToast, {{4, 2}, {4, 2}});
         AddRecord(level, kButton, UnitType::Button, {kButtonCell, kButtonCell});
-        AddRecord(level, kGate1, UnitType::PosGate, {{10, 2}, {10, 5}});
-        AddRecord(level, kGate2, UnitType::PosGate, {{14, 2}, {14, 5}});
+        AddRecord(level, kGate1, UnitType::PosGate, {{12, 2}, {12, 5}});
+        AddRecord(level, kGate2, UnitType::PosGate, {{16, 2}, {16, 5}});
         AddRecord(level, kWall, UnitType::Wall, {kWallCell, kWallCell});
         AddRecord(level, kDialog, UnitType::Dialog, {kDialogCell, kDialogCell});
         AddRecord(level, kTimer, UnitType::TimerZone, {kTimerCell, kTimerCell});
@@ -287,6 +290,13 @@ TEST_F(UnitEditMenuTest, EveryLinkChangeIsOneStepAndUndoAndRedoGiveBackTheListsA
          },
          {},
          kGate1},
+        {"click the wall's parent node: the parent goes",
+         [&] {
+             RightClick(kWallCell);
+             ClickEntry(*EntriesOf<ParentRefNode>().front());
+         },
+         {},
+         0},
     };
     // Each edit starts from the level as the previous one left it; the re-link and the removal need
     // a link first.
@@ -325,8 +335,76 @@ TEST_F(UnitEditMenuTest, EveryLinkChangeIsOneStepAndUndoAndRedoGiveBackTheListsA
     EXPECT_GE(count(fmt::format("editor link {} 0 {}", kButton, kGate1)), 2);
     EXPECT_GE(count(fmt::format("editor link {} 0 {}", kButton, kGate2)), 2);
     EXPECT_GE(count(fmt::format("editor link {} 0 none", kButton)), 2);
-    EXPECT_EQ(count(fmt::format("editor parent {} {}", kWall, kGate1)), 2);
-    EXPECT_EQ(count(fmt::format("editor parent {} none", kWall)), 1);
+    EXPECT_EQ(count(fmt::format("editor parent {} {}", kWall, kGate1)), 3)
+        << "set, its redo, the undo of the clear";
+    EXPECT_EQ(count(fmt::format("editor parent {} none", kWall)), 3)
+        << "the undo of the set, the clear, its redo";
+}
+
+TEST_F(UnitEditMenuTest, AnUndoWithTheMenuOpenShowsTheLinkAgainInItsSlot) {
+    Open([](LevelData& level) {
+        Record(level, kButton).refUIDs =
+            std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{kGate1, kGate2});
+    });
+    RightClick(kButtonCell);
+    ClickEntry(*EntriesOf<MenuRefNode>().front());
+    EXPECT_EQ(Slots(kButton), std::vector<int32_t>{kGate2});
+    EXPECT_EQ(Entries().back(), "LINK 1 -");
+    Undo();
+    ASSERT_TRUE(MenuShown());
+    const std::vector<std::string> entries = Entries();
+    EXPECT_EQ(std::vector<std::string>(entries.end() - 3, entries.end()),
+              (std::vector<std::string>{"LINK 0 2001", "LINK 1 2002", "LINK 2 -"}));
+}
+
+TEST_F(UnitEditMenuTest, AClickOnASlotOfAListHoldingItsTargetTwiceRemovesThatSlotAlone) {
+    Open();
+    // The reader drops a repeated uid; a list restored by the history keeps one.
+    TriggerTarget* gate = dynamic_cast<ITriggerTargetUnit*>(UnitOf(kGate1))->TriggerTarget();
+    dynamic_cast<ITriggerSourceUnit*>(UnitOf(kButton))->TriggerSource()->SetTargets({gate, gate});
+    ASSERT_EQ(Slots(kButton), (std::vector<int32_t>{kGate1, kGate1}));
+    const std::string before = Saved();
+    RightClick(kButtonCell);
+    ClickEntry(*EntriesOf<MenuRefNode>().front());
+    EXPECT_EQ(Slots(kButton), std::vector<int32_t>{kGate1});
+    Click({28, 12});
+    Undo();
+    EXPECT_EQ(Slots(kButton), (std::vector<int32_t>{kGate1, kGate1}));
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(UnitEditMenuTest, AGroupDeleteOfASourceAndItsTargetsIsUndoneWithEveryLink) {
+    Open([](LevelData& level) {
+        Record(level, kButton).refUIDs =
+            std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{kGate1, kGate2});
+    });
+    const std::string before = Saved();
+    Press({"G"});
+    Drag({5, 2}, {17, 5});
+    ASSERT_EQ(loop->groupSelectTool->selectionCount(), 3);
+    Press({"Delete"});
+    ASSERT_EQ(UnitOf(kButton), nullptr);
+    Undo();
+    ASSERT_NE(UnitOf(kButton), nullptr);
+    EXPECT_EQ(Slots(kButton), (std::vector<int32_t>{kGate1, kGate2}));
+    EXPECT_EQ(Saved(), before);
+    Redo();
+    EXPECT_EQ(UnitOf(kButton), nullptr);
+    EXPECT_EQ(UnitOf(kGate1), nullptr);
+    Undo();
+    EXPECT_EQ(Slots(kButton), (std::vector<int32_t>{kGate1, kGate2}));
+}
+
+TEST_F(UnitEditMenuTest, AToggleWithoutAKeyChangesNothing) {
+    Open();
+    RightClick(kButtonCell);
+    const int records = EventCount("LDEvent.CommandRecordToggleButton");
+    MenuToggleButton* keyless = Menu()->AddToggleEntry(ToggleButtonData{"", "Nothing", {"A", "B"}}, 9, 0);
+    ASSERT_NE(keyless, nullptr);
+    keyless->OnClick();
+    EXPECT_EQ(keyless->toggleIndex, 0);
+    EXPECT_EQ(TextOf(keyless->subLabel), "A");
+    EXPECT_EQ(EventCount("LDEvent.CommandRecordToggleButton"), records);
 }
 
 TEST_F(UnitEditMenuTest, RefusedDropsRecordNothingAndPutTheLineBack) {
@@ -367,6 +445,26 @@ TEST_F(UnitEditMenuTest, RefusedDropsRecordNothingAndPutTheLineBack) {
     }
 }
 
+TEST_F(UnitEditMenuTest, ALinkLetGoOverTheMenuLinksNothingUnderIt) {
+    Open();
+    RightClick(kButtonCell);
+    MenuRefNode* node = EntriesOf<MenuRefNode>().back();
+    const MenuGeneralButton* entry = EntriesOf<MenuGeneralButton>().front();
+    const int steps = Steps();
+    SetMouse(Centre(*node));
+    StepFrames(1);
+    Down();
+    SetMouse(Centre(*node) + Vector2(0, 40));
+    StepFrames(1);
+    SetMouse(Centre(*entry));
+    StepFrames(2);
+    ASSERT_EQ(loop->operatingState, ToolType::RefDrag);
+    Up();
+    StepFrames(1);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_TRUE(Slots(kButton).empty());
+}
+
 TEST_F(UnitEditMenuTest, TheCursorTakesTheRectangleOfAUnitADragMayLinkTo) {
     Open();
     RightClick(kButtonCell);
@@ -382,10 +480,10 @@ TEST_F(UnitEditMenuTest, TheCursorTakesTheRectangleOfAUnitADragMayLinkTo) {
         std::string cursor;
     };
     const Case cases[] = {
-        {{10, 4}, "(10,2) 1x4 valid"},
+        {{12, 4}, "(12,2) 1x4 valid"},
         {{16, 10}, "(16,10) 1x1 normal"},
         {kWallCell, "(18,2) 1x1 normal"},
-        {{14, 2}, "(14,2) 1x4 valid"},
+        {{16, 2}, "(16,2) 1x4 valid"},
     };
     for (const Case& c : cases) {
         Move(c.cell);
@@ -454,14 +552,14 @@ TEST_F(UnitEditMenuTest, DeleteAndCloneEntriesActOnTheUnit) {
 TEST_F(UnitEditMenuTest, ThePickerListsThreeStackedUnitsAndSelectsTheOneChosen) {
     Open([](LevelData& level) {
         // A gate's cell also holds a dialog and a timer zone, each on its own layer.
-        AddRecord(level, 3001, UnitType::Dialog, {{10, 4}, {10, 4}});
-        AddRecord(level, 3002, UnitType::TimerZone, {{10, 4}, {10, 4}});
+        AddRecord(level, 3001, UnitType::Dialog, {{12, 4}, {12, 4}});
+        AddRecord(level, 3002, UnitType::TimerZone, {{12, 4}, {12, 4}});
     });
-    const std::vector<Unit*> stacked = session()->layerManager->TryGetUnits({10, 4});
+    const std::vector<Unit*> stacked = session()->layerManager->TryGetUnits({12, 4});
     ASSERT_EQ(stacked.size(), 3u);
     ASSERT_TRUE(Keys(fmt::format("{} key down Left Shift", Time::frameCount() + 1)));
     StepFrames(1);
-    Click({10, 4});
+    Click({12, 4});
     ASSERT_TRUE(Keys(fmt::format("{} key up Left Shift", Time::frameCount() + 1)));
     StepSeconds(0.3);
     ASSERT_EQ(loop->operatingState, ToolType::UnitSelectMenu);
@@ -478,10 +576,32 @@ TEST_F(UnitEditMenuTest, ThePickerListsThreeStackedUnitsAndSelectsTheOneChosen) 
     EXPECT_EQ(loop->selectUnit.Get(), stacked[1]->GetSelectUnit());
 }
 
+TEST_F(UnitEditMenuTest, ThePickerOnOneOrTwoStackedUnitsSelectsWithoutAList) {
+    Open([](LevelData& level) { AddRecord(level, 3001, UnitType::Dialog, {{16, 4}, {16, 4}}); });
+    struct Case {
+        Vector2Int cell;
+        size_t stacked;
+    };
+    for (const Case c : {Case{kGate1Cell, 1}, Case{{16, 4}, 2}}) {
+        const std::vector<Unit*> units = session()->layerManager->TryGetUnits(c.cell);
+        ASSERT_EQ(units.size(), c.stacked);
+        const int lists = EventCount("LDEvent.ShowSelectUnitMenu");
+        ASSERT_TRUE(Keys(fmt::format("{} key down Left Shift", Time::frameCount() + 1)));
+        StepFrames(1);
+        Click(c.cell);
+        ASSERT_TRUE(Keys(fmt::format("{} key up Left Shift", Time::frameCount() + 1)));
+        StepFrames(2);
+        EXPECT_EQ(EventCount("LDEvent.ShowSelectUnitMenu"), lists);
+        EXPECT_EQ(loop->selectUnit.Get(), units.back()->GetSelectUnit())
+            << "the second of two, the one alone";
+        Press({"Escape"});
+    }
+}
+
 TEST_F(UnitEditMenuTest, TheGroupMenuDeletesAndClonesTheSelection) {
     Open();
     Press({"G"});
-    Drag({9, 2}, {15, 5});
+    Drag({11, 2}, {17, 5});
     ASSERT_EQ(loop->groupSelectTool->selectionCount(), 2);
     RightClick(kGate1Cell);
     ASSERT_EQ(loop->operatingState, ToolType::GroupEditMenu);

@@ -3,6 +3,7 @@
 // cell's centre through the screen's mapping to the grid, the main button, drags a cell a frame,
 // chords of keys, the palette's type; and the level's content as the history's trace gives it.
 
+#include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
@@ -27,7 +28,8 @@ protected:
     void OpenLevel(const LevelData& level, const std::string& name) {
         WriteLevel(level, name);
         OpenEditor();
-        ASSERT_TRUE(EditLevel(name));
+        // A big level loads over more frames than a small one.
+        ASSERT_TRUE(EditLevel(name) || (Settle(20000) && GameLauncher::GameMode == GameMode::LdEditLevel));
         loop = session()->updateLoop.Get();
         ASSERT_NE(loop, nullptr);
         StepFrames(2);

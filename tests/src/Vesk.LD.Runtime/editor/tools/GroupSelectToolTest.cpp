@@ -6,6 +6,8 @@
 
 #include "GridGestureTest.h"
 
+#include "Drumel.Common/CameraManager.h"
+
 #include "Vesk.LD.Runtime/editor/tools/GroupSelectTool.h"
 #include "Vesk.LD.Runtime/model/LevelLimits.h"
 #include "Vesk.LD.Runtime/model/UnitType.h"
@@ -120,6 +122,13 @@ protected:
         return unit ? LdEditCommandManager::TargetUids(*unit) : std::vector<int32_t>{};
     }
     int Notices() const { return int(TraceOf("notice").size()); }
+
+    // The view jumps by whole cells, as far as the level's bound.
+    void LookFurther(Vector2Int cells) {
+        CameraManager::SafeHardLookAt(CameraManager::CamAgentPos() +
+                                      Vector3(float(cells.x), float(cells.y), 0) * WorldGrid::CellSize);
+        StepFrames(2);
+    }
 
     GroupSelectTool* group = nullptr;
 };
@@ -511,6 +520,149 @@ TEST_F(GroupSelectToolTest, AGroupDeleteOfAButtonAndItsGatesIsOneStepThatGivesBa
     Press({"Left Ctrl", "Z"});
     EXPECT_EQ(Targets(kButton), (std::vector<int32_t>{kGateA, kGateB}));
     EXPECT_EQ(Content(), before);
+}
+
+TEST_F(GroupSelectToolTest, AGroupTakenPastTheLevelsBoundIsRefusedAsAWhole) {
+    const int units = Units();
+    const int bound = LevelLimits::kMaxCellCoordinate;
+    struct Case {
+        const char* name;
+        // Starts the gesture on the two walls at (8, 4) and (9, 4), the cursor on (9, 4).
+        std::function<void()> start;
+        std::function<void()> drop;
+        int notices;
+        bool selectionKept;
+    } cases[] = {
+        {"a clone: one notice, the clones gone",
+         [&] {
+             Press({"C"});
+             ASSERT_EQ(loop->operatingState, ToolType::GroupClone);
+         },
+         [&] {
+             Down();
+             Up();
+         },
+         1, false},
+        {"a move: back where it was, silently",
+         [&] {
+             Move({9, 4});
+             Down();
+             Move({9, 5});
+             ASSERT_EQ(loop->operatingState, ToolType::GroupMove);
+         },
+         [&] { Up(); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseGroupTool();
+        Select({8, 4}, {9, 4});
+        const size_t notices = TraceOf("notice").size();
+        c.start();
+        // Past the bound by one cell: the view goes there and the pointer follows.
+        LookFurther({bound - 9, 0});
+        Move({bound + 1, 5});
+        ASSERT_EQ(WorldGrid::CurrentPos, Vector2Int(bound + 1, 5));
+        c.drop();
+        const std::vector<std::string> lines = TraceOf("notice");
+        ASSERT_EQ(lines.size(), notices + size_t(c.notices));
+        if (c.notices) {
+            EXPECT_EQ(lines.back(), fmt::format("notice \"Out of level bounds: ±{}\"", bound));
+        }
+        EXPECT_EQ(loop->operatingState, ToolType::None);
+        EXPECT_EQ(group->HaveSelection(), c.selectionKept);
+        LookFurther({9 - bound, 0});
+        EXPECT_EQ(Units(), units);
+        EXPECT_EQ(history()->commandIndex(), -1);
+        ExpectInPlace({kWall1, kWall2, kWall3});
+        EXPECT_EQ(Start(kWall2), Vector2Int(9, 4));
+    }
+}
+
+TEST_F(GroupSelectToolTest, TheToolBarsUndoWithTheGroupMenuOpenClosesItAndTakesTheStepBack) {
+    UseGroupTool();
+    Select({8, 4}, {10, 5});
+    Drag({8, 4}, {8, 8});
+    ASSERT_EQ(history()->commandIndex(), 0);
+    Move({8, 8});
+    SetMouseButton(1, true);
+    StepFrames(1);
+    SetMouseButton(1, false);
+    StepFrames(1);
+    ASSERT_EQ(loop->operatingState, ToolType::GroupEditMenu);
+    const int closed = EventCount("LDEvent.ExitEditGroup");
+    engine::Dispatch(nullptr, LDEvent::UndoCommand);
+    StepFrames(1);
+    EXPECT_EQ(history()->commandIndex(), -1);
+    EXPECT_EQ(loop->operatingState, ToolType::None);
+    EXPECT_EQ(EventCount("LDEvent.ExitEditGroup"), closed + 1);
+    EXPECT_FALSE(group->HaveSelection());
+    EXPECT_EQ(Start(kWall1), Vector2Int(8, 4));
+    ExpectInPlace({kWall1, kWall2, kWall3});
+}
+
+TEST_F(GroupSelectToolTest, LeavingAGroupDragOrCloneHalfWayPutsEveryUnitBackAndLeavesNoClone) {
+    const uint64_t before = Content();
+    const int units = Units();
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        ToolType state;
+        std::function<void()> leave;
+        // A drag given up keeps the selection, as a refused one does; leaving the tool lets it go.
+        bool selectionKept;
+    } cases[] = {
+        {"a drag, then the clean-up before a save",
+         [&] {
+             Move({8, 4});
+             Down();
+             Walk({8, 4}, {8, 9});
+         },
+         ToolType::GroupMove, [&] { loop->ClearUp(); }, false},
+        {"a drag, then the focus lost",
+         [&] {
+             Move({8, 4});
+             Down();
+             Walk({8, 4}, {8, 9});
+         },
+         ToolType::GroupMove,
+         [&] {
+             ASSERT_TRUE(Keys(fmt::format("{} focus lost", Time::frameCount() + 1)));
+             StepFrames(1);
+         },
+         true},
+        {"a clone following the cursor, then the clean-up",
+         [&] {
+             Press({"C"});
+             Walk({10, 5}, {10, 10});
+         },
+         ToolType::GroupClone, [&] { loop->ClearUp(); }, false},
+        {"a clone following the cursor, then another tool",
+         [&] {
+             Press({"C"});
+             Walk({10, 5}, {10, 10});
+         },
+         ToolType::GroupClone, [&] { Choose(UnitType::Crate); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseGroupTool();
+        Select({8, 4}, {10, 5});
+        c.start();
+        ASSERT_EQ(loop->operatingState, c.state);
+        c.leave();
+        SetMouseButton(0, false);
+        StepFrames(2);
+        EXPECT_EQ(loop->operatingState, ToolType::None);
+        EXPECT_EQ(Content(), before);
+        EXPECT_EQ(Units(), units);
+        EXPECT_EQ(history()->commandCount(), 0);
+        ExpectInPlace({kWall1, kWall2, kWall3});
+        EXPECT_EQ(group->HaveSelection(), c.selectionKept);
+        if (!c.selectionKept) {
+            for (const int32_t uid : {kWall1, kWall2, kWall3})
+                EXPECT_NE(UnitOf(uid)->transform()->parent(), group->transform()) << uid;
+        }
+    }
 }
 
 } // namespace
