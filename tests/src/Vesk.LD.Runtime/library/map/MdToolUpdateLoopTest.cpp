@@ -1,12 +1,13 @@
 // The map designer's input loop on an open map in the real "Level Design" scene: the board takes the
 // mouse and the keys, and no touch gesture; fingers on the board neither pan nor zoom it, nor pick,
-// move or select nodes.
+// move or select nodes. Nodes are picked by the box of what the board draws of them.
 
 #include "Vesk.LD.Runtime/library/map/MdToolUpdateLoop.h"
 
 #include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
+#include "Vesk.LD.Runtime/library/MDEvent.h"
 #include "Vesk.LD.Runtime/library/map/MdToolControl.h"
 #include "Vesk.LD.Runtime/library/map/MdUnit.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
@@ -91,6 +92,37 @@ TEST_F(MdToolUpdateLoopTest, FingersOnTheBoardDoNothing) {
         EXPECT_EQ(EventCount("MDEvent.ShowMPUnitMenu") + EventCount("MDEvent.ShowBoardMenu"), menus);
     }
     EXPECT_FALSE(MdToolUpdateLoop::HaveChanges);
+}
+
+// Each node is picked by what the board draws of it: a level's picture, a note's box, a disc.
+TEST_F(MdToolUpdateLoopTest, NodesArePickedByWhatTheBoardDraws) {
+    MdUnit* node = control_->mdUnits[1].Get();
+    const struct {
+        MdNodeType type;
+        bool thumbnails;
+        Vector3 size;
+    } cases[] = {
+        {MdNodeType::MainLevel, true, MdUnit::kExpandSize},
+        {MdNodeType::BranchLevel, true, MdUnit::kExpandSize},
+        {MdNodeType::Note, true, MdUnit::kNoteSize},
+        {MdNodeType::Blank, true, MdUnit::kDotSize},
+        {MdNodeType::Start, true, MdUnit::kDotSize},
+        {MdNodeType::Scene, true, MdUnit::kDotSize},
+        {static_cast<MdNodeType>(77), true, MdUnit::kDotSize},
+        {MdNodeType::MainLevel, false, MdUnit::kDotSize},
+        {MdNodeType::Note, false, MdUnit::kDotSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        node->data()->nodeType = c.type;
+        node->UpdateColliderSize(c.thumbnails);
+        EXPECT_EQ(node->ColliderSize(), c.size);
+    }
+    // A type set from the menu takes its box at once.
+    node->data()->nodeType = MdNodeType::MainLevel;
+    node->UpdateColliderSize(true);
+    Dispatch(nullptr, MDEvent::SetUnitNodeType, node, MdNodeType::Blank);
+    EXPECT_EQ(node->ColliderSize(), MdUnit::kDotSize);
 }
 
 } // namespace
