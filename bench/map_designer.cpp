@@ -1,8 +1,8 @@
 // The map designer's work on a map of N level nodes: a new map's layout (order, snake, chain,
 // groups), the title walk and a save of the map file without the frame waits; and in the "Level
-// Design" scene, the opening of a folder of N levels as a new map and as a stored one, and a frame
-// of the open map with the pointer moving (with their heap allocations). The argument is the node
-// count.
+// Design" scene, the opening of a folder of N levels as a new map and as a stored one, a frame of
+// the open map with the pointer moving and a frame of a group move of every node (with their heap
+// allocations). The argument is the node count.
 
 #include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
