@@ -1,8 +1,9 @@
 // The map designer's menus of the unit edit menu in the real "Level Design" scene with a map open,
 // worked with the pointer as a designer does: a right click on each kind of node, on a group member
 // and on the empty board shows its entries; the type and extra toggles step to their next values and
-// stay open; rename, delete, copy, tag and the board's new node reach the map designer and change the
-// map; the entries that act on a level do nothing without a node.
+// stay open; rename, delete, copy, tag, play, edit, the note and scene texts and the board's new node
+// reach the map designer and change the map; the entries that act on a level do nothing without a
+// node.
 
 #include "Vesk.LD.Runtime/editor/menu/MenuGeneralButton.h"
 #include "Vesk.LD.Runtime/editor/menu/MenuPropertyButton.h"
@@ -309,6 +310,35 @@ TEST_F(UnitEditMenuMapTest, RenameDeleteCopyAndTagReachTheMapDesigner) {
     RightClick(*start);
     Click(IndexOf("删除连线"));
     EXPECT_FALSE(start->data()->HaveConnectedLevel());
+}
+
+TEST_F(UnitEditMenuMapTest, NoteAndSceneEntriesSwapTheNoteAndOpenTheirTextDialogs) {
+    LdDialogManager* dialogs = GameObject::FindObjectOfType<LdDialogManager>();
+    ASSERT_NE(dialogs, nullptr);
+    const auto dialogKeys = [&] {
+        std::vector<std::string> keys;
+        for (const auto& record : events())
+            if (record.name == "LDEvent.ShowGeneralDialog")
+                keys.push_back(record.args.substr(0, record.args.find('"', 1) + 1));
+        return keys;
+    };
+    MdUnit* note = NewNode(MdNodeType::Note, 0);
+    RightClick(*note);
+    Click(IndexOf("类型"));
+    EXPECT_EQ(note->data()->nodeType, MdNodeType::Plot);
+    EXPECT_FALSE(Menu()->gameObject()->activeSelf());
+    RightClick(*note);
+    EXPECT_EQ(Entries().front(), "类型: 剧情");
+    Click(IndexOf("编辑"));
+    EXPECT_EQ(control_->operatingUnit.Get(), note);
+    ASSERT_TRUE(dialogs->textInputDialog->gameObject()->activeInHierarchy());
+    dialogs->textInputDialog->OnCancel();
+    StepFrames(2);
+    MdUnit* scene = NewNode(MdNodeType::Scene, 10);
+    RightClick(*scene);
+    Click(IndexOf("编辑"));
+    EXPECT_EQ(control_->operatingUnit.Get(), scene);
+    EXPECT_EQ(dialogKeys(), (std::vector<std::string>{"\"Md Edit Note\"", "\"Md Edit Scene\""}));
 }
 
 TEST_F(UnitEditMenuMapTest, PlayPlaysTheNodesLevel) {
