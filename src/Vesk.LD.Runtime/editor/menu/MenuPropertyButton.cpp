@@ -1,5 +1,6 @@
 #include "Vesk.LD.Runtime/editor/menu/MenuPropertyButton.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -12,8 +13,25 @@ void MenuPropertyButton::SetLabel(const std::string& text, bool bold) {
 }
 
 void MenuPropertyButton::SetSubLabel(const std::string& text) {
-    if (engine::ui::Text* label = subLabel.Get())
-        label->text = text;
+    engine::ui::Text* label = subLabel.Get();
+    if (!label)
+        return;
+    label->text = text;
+    const engine::ui::RectTransform* rect = label->gameObject()->GetComponent<engine::ui::RectTransform>();
+    const float width = rect ? rect->sizeDelta.x : 0.0f;
+    if (width <= 0 || label->GetPreferredValues(text, 0).x <= width)
+        return;
+    // Wide glyphs: whole characters come off the end until the line fits the entry.
+    std::string cut = text;
+    while (!cut.empty()) {
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80)
+            cut.pop_back();
+        if (!cut.empty())
+            cut.pop_back();
+        if (label->GetPreferredValues(cut + "...", 0).x <= width)
+            break;
+    }
+    label->text = cut + "...";
 }
 
 void MenuPropertyButton::SetClickEvent(std::function<void(int)> action) {

@@ -25,6 +25,7 @@ public:
     int index = 0;
 
     void SetLabel(const std::string& text, bool bold = false);
+    // Cut (whole characters, then "...") to the value line's width.
     void SetSubLabel(const std::string& text);
     void SetIndex(int value) { index = value; }
     void SetClickEvent(std::function<void(int)> action);

@@ -227,6 +227,18 @@ TEST_F(UnitEditMenuTest, EachKindOfUnitGetsItsEntriesWithTheirCurrentValues) {
     ASSERT_EQ(properties.size(), 1u);
     EXPECT_EQ(TextOf(properties[0]->subLabel), "Line one\\nline two");
     EXPECT_EQ(UnitOf(kDialog)->GetProperty(DialogUnit::TOGGLE_DIALOG_KEY).value_or(""), "Line one\nline two");
+    // Wide glyphs are cut to the entry's width at a whole character.
+    MenuPropertyButton* entry = properties[0];
+    std::string wide;
+    for (int i = 0; i < 28; ++i)
+        wide += "\xE7\x8C\xAB";
+    entry->SetSubLabel(wide);
+    const std::string shown = TextOf(entry->subLabel);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ((shown.size() - 3) % 3, 0u) << "whole characters only";
+    EXPECT_LE(entry->subLabel->GetPreferredValues(shown, 0).x,
+              entry->subLabel->GetComponent<ui::RectTransform>()->sizeDelta.x);
 }
 
 TEST_F(UnitEditMenuTest, TheOpenedMenuIsTracedAndItsClosingTooAndItLeavesNoLineOrHighlight) {
