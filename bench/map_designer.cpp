@@ -1,8 +1,8 @@
 // The map designer's work on a map of N level nodes: a new map's layout (order, snake, chain,
 // groups), the title walk and a save of the map file without the frame waits; and in the "Level
-// Design" scene, the opening of a folder of N levels as a new map and as a stored one, and a frame
-// of the open map with the pointer moving (with their heap allocations). The argument is the node
-// count.
+// Design" scene, the opening of a folder of N levels as a new map and as a stored one, a frame of
+// the open map with the pointer moving and a frame of a group move of every node (with their heap
+// allocations). The argument is the node count.
 
 #include "Drumel.Common/CameraManager.h"
 #include "Drumel.Common/GameLauncher.h"
@@ -11,6 +11,7 @@
 #include "Vesk.LD.Runtime/library/map/MdMapLayout.h"
 #include "Vesk.LD.Runtime/library/map/MdMapTitles.h"
 #include "Vesk.LD.Runtime/library/map/MdToolControl.h"
+#include "Vesk.LD.Runtime/library/map/MdToolUpdateLoop.h"
 #include "Vesk.LD.Runtime/library/map/MdUnit.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
@@ -275,11 +276,61 @@ void BM_MapFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 
+// A frame of a group move of every node: the left button held on a selected node, the pointer
+// going back and forth along a row.
+void BM_GroupMoveFrame(benchmark::State& state) {
+    MapRun run(int(state.range(0)));
+    if (!run.control || !run.Open()) {
+        state.SkipWithError("the map did not open");
+        return;
+    }
+    MdToolUpdateLoop* loop = run.control->mdToolUpdateLoop.Get();
+    MdUnit* first = run.control->mdUnits.front().Get();
+    for (const auto& unit : run.control->mdUnits) {
+        loop->groupSelectUnits.emplace_back(unit);
+        unit->isSelected = true;
+    }
+    const engine::Vector2 at = run.ScreenOf(first->Position());
+    engine::Input::SetMousePosition(at);
+    run.StepFrames(1);
+    engine::Input::SetMouseButton(0, true);
+    run.StepFrames(1);
+    const engine::Vector3 before = first->Position();
+    float step = 4.0f;
+    float x = at.x;
+    auto move = [&] {
+        if (x > at.x + 100.0f || x < at.x - 100.0f)
+            step = -step;
+        x += step;
+        engine::Input::SetMousePosition({x, at.y});
+    };
+    for (int i = 0; i < 30; ++i) {
+        move();
+        run.engine->Step();
+    }
+    if (first->Position() == before) {
+        state.SkipWithError("the press on a selected node did not move the group");
+        return;
+    }
+    int64_t allocations = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        move();
+        const int64_t start = zuri::testing::AllocationsAndSlabBlocks();
+        run.engine->Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - start;
+        ++frames;
+    }
+    engine::Input::SetMouseButton(0, false);
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_BuildMap)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadMap)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MapFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupMoveFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutNewMap)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Titles)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveMap)->Arg(1000)->Unit(benchmark::kMillisecond);

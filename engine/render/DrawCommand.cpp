@@ -19,19 +19,20 @@ namespace {
 // Enough for every drawer of a busy scene and its cameras; more are let go.
 constexpr size_t kPooledLists = 64;
 
-// A command takes whichever list the pool gives; one that outgrows it trades it for a larger pooled
-// list before growing its own, so that a drawer whose list is long every frame (a trail) finds the
-// capacity it grew once instead of growing a short list again.
+// A command takes whichever list the pool gives; one that outgrows it trades it for a pooled list
+// holding more primitives before growing its own, so that a drawer whose list is long every frame (a
+// trail, a map's titles) finds the primitives and text buffers it made once instead of making them
+// again. Swapping element by element keeps every buffer of both lists.
 template <class List>
-void TradeForLargerList(std::vector<List>& pool, List& mine) {
+void TradeForLargerList(std::vector<List>& pool, List& mine, size_t used) {
     auto larger = pool.end();
     for (auto it = pool.begin(); it != pool.end(); ++it)
-        if (it->capacity() > mine.size() && (larger == pool.end() || it->capacity() > larger->capacity()))
+        if (it->size() > used && (larger == pool.end() || it->size() > larger->size()))
             larger = it;
     if (larger == pool.end())
         return;
-    larger->assign(std::make_move_iterator(mine.begin()), std::make_move_iterator(mine.end()));
-    mine.clear();
+    for (size_t i = 0; i < used; ++i)
+        std::swap((*larger)[i], mine[i]);
     std::swap(*larger, mine);
 }
 } // namespace
@@ -53,15 +54,17 @@ void DrawCommand::Recycle() {
     auto& pool = Pool();
     if (primitives_.capacity() == 0)
         return;
-    primitives_.clear();
+    // The primitives stay for their text buffers; the textures go now.
+    for (size_t i = 0; i < used_; ++i)
+        primitives_[i].texture.reset();
+    used_ = 0;
     if (pool.size() < kPooledLists) {
         pool.push_back(std::move(primitives_));
     } else {
         // A full pool lets its smallest list go, so that the capacity a long drawer grew stays.
-        auto smallest = std::min_element(pool.begin(), pool.end(), [](const auto& a, const auto& b) {
-            return a.capacity() < b.capacity();
-        });
-        if (smallest->capacity() < primitives_.capacity())
+        auto smallest = std::min_element(pool.begin(), pool.end(),
+                                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        if (smallest->size() < primitives_.size())
             *smallest = std::move(primitives_);
     }
     primitives_ = {};
@@ -75,7 +78,8 @@ DrawCommand::DrawCommand(DrawCommand&& other) noexcept
     : matrix(other.matrix), color(other.color), lineGeometry(other.lineGeometry),
       thicknessSpace(other.thicknessSpace), thickness(other.thickness), dash(other.dash),
       camera_(std::move(other.camera_)), stage_(other.stage_), primitives_(std::move(other.primitives_)),
-      open_(other.open_) {
+      used_(other.used_), open_(other.open_) {
+    other.used_ = 0;
     other.open_ = false;
 }
 
@@ -90,7 +94,9 @@ DrawCommand& DrawCommand::operator=(DrawCommand&& other) noexcept {
         camera_ = std::move(other.camera_);
         stage_ = other.stage_;
         primitives_ = std::move(other.primitives_);
+        used_ = other.used_;
         open_ = other.open_;
+        other.used_ = 0;
         other.open_ = false;
     }
     return *this;
@@ -103,7 +109,7 @@ void DrawCommand::Close() {
     RenderSystem* system = RenderSystem::TryGet();
     // A command that draws nothing hands its pooled list straight back: let go, the capacity that
     // another drawer grew would be allocated again the next frame.
-    if (!system || primitives_.empty() || !camera_) {
+    if (!system || used_ == 0 || !camera_) {
         Recycle();
         return;
     }
@@ -113,7 +119,13 @@ void DrawCommand::Close() {
 }
 
 DrawCommand::Primitive& DrawCommand::Add(Kind kind, Vector3 a) {
-    Primitive p;
+    if (used_ == primitives_.size()) {
+        if (primitives_.size() == primitives_.capacity())
+            TradeForLargerList(Pool(), primitives_, used_);
+        if (used_ == primitives_.size())
+            primitives_.emplace_back();
+    }
+    Primitive& p = primitives_[used_++];
     p.kind = kind;
     p.matrix = matrix;
     p.color = color;
@@ -122,10 +134,11 @@ DrawCommand::Primitive& DrawCommand::Add(Kind kind, Vector3 a) {
     p.thickness = thickness;
     p.dash = dash;
     p.a = a;
-    if (primitives_.size() == primitives_.capacity())
-        TradeForLargerList(Pool(), primitives_);
-    primitives_.push_back(std::move(p));
-    return primitives_.back();
+    p.b = {};
+    p.p0 = p.p1 = p.p2 = p.p3 = 0;
+    p.text.clear();
+    p.texture.reset();
+    return p;
 }
 
 void DrawCommand::Line(Vector3 start, Vector3 end) {
@@ -161,19 +174,19 @@ void DrawCommand::Pie(Vector3 center, float radius, float angleStart, float angl
     p.p1 = angleStart;
     p.p2 = angleEnd;
 }
-void DrawCommand::Text(Vector3 position, std::string text, float fontSize) {
+void DrawCommand::Text(Vector3 position, std::string_view text, float fontSize) {
     auto& p = Add(Kind::Text, position);
     p.p0 = fontSize;
-    p.text = std::move(text);
+    p.text.assign(text);
 }
 
-void DrawCommand::Text(Vector3 position, std::string text, float fontSize, Vector2 box, Vector2 pivot) {
+void DrawCommand::Text(Vector3 position, std::string_view text, float fontSize, Vector2 box, Vector2 pivot) {
     auto& p = Add(Kind::BoxText, position);
     p.p0 = fontSize;
     p.p1 = box.x;
     p.p2 = box.y;
     p.b = {pivot.x, pivot.y, 0};
-    p.text = std::move(text);
+    p.text.assign(text);
 }
 
 void DrawCommand::Texture(Vector3 center, std::shared_ptr<const engine::Texture> texture, float longestSide) {
@@ -188,7 +201,8 @@ void DrawCommand::Draw(RenderContext& context) {
     constexpr float kFull = 6.2831853f;
     context.list->Record("DrawCommand", 0);
     const Camera* cam = context.camera;
-    for (const Primitive& p : primitives_) {
+    for (size_t i = 0; i < used_; ++i) {
+        const Primitive& p = primitives_[i];
         glm::mat4 local = p.matrix;
         Vector3 origin = p.a;
         if (p.kind == Kind::Line) {

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -49,10 +50,10 @@ public:
     // Angles in radians.
     void Arc(Vector3 center, float radius, float angleStart, float angleEnd);
     void Pie(Vector3 center, float radius, float angleStart, float angleEnd);
-    void Text(Vector3 position, std::string text, float fontSize = 1.0f);
+    void Text(Vector3 position, std::string_view text, float fontSize = 1.0f);
     // The text wrapped and centred in a box of `box` (width, height) whose `pivot` (0..1 of the box,
     // from its bottom left) lies at `position`.
-    void Text(Vector3 position, std::string text, float fontSize, Vector2 box, Vector2 pivot);
+    void Text(Vector3 position, std::string_view text, float fontSize, Vector2 box, Vector2 pivot);
     // The picture centred at `center`, its longest side `longestSide`, tinted with `color`. The
     // command keeps the texture until it is drawn.
     void Texture(Vector3 center, std::shared_ptr<const engine::Texture> texture, float longestSide);
@@ -60,12 +61,13 @@ public:
     void Close();
     Camera* camera() const { return camera_.Get(); }
     RenderStage stage() const { return stage_; }
-    size_t primitiveCount() const { return primitives_.size(); }
+    size_t primitiveCount() const { return used_; }
 
     // Called by the render step.
     void Draw(RenderContext& context);
     // Called by the render step once the command is drawn: its primitive list goes back to a pool
-    // that the next commands take from, so a drawer that draws every frame allocates nothing.
+    // that the next commands take from, so a drawer that draws every frame allocates nothing. The
+    // list keeps its primitives (their texts' buffers with them) for the next command to overwrite.
     void Recycle();
 
 private:
@@ -88,7 +90,9 @@ private:
 
     Ref<Camera> camera_;
     RenderStage stage_;
+    // The first `used_` are this command's; the rest are kept from earlier commands for their texts.
     std::vector<Primitive> primitives_;
+    size_t used_ = 0;
     bool open_ = true;
 };
 

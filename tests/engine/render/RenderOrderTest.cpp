@@ -153,9 +153,11 @@ TEST_F(RenderOrderTest, CallbacksRunBeforePostProcessingOnTheNullBackEnd) {
 
 // The commands of a frame share pooled primitive lists: a command that draws nothing gives its list
 // back, and a long drawer trades a short list for the long one it grew, so that the same drawing
-// every frame allocates nothing once the lists have grown, whatever order the pool hands them out.
+// every frame allocates nothing once the lists have grown, whatever order the pool hands them out;
+// texts too long to sit inside a string reuse the buffers their primitives kept.
 TEST_F(RenderOrderTest, SteadyDrawingReusesThePrimitiveListsItGrew) {
     MakeCamera("Camera", 0);
+    const std::string label = "a title far longer than a short string holds";
     int64_t allocations = 0;
     int frame = 0;
     RenderSystem::Get().AddCallback(RenderStage::BeforePostProcessing, [&](Camera& c) {
@@ -165,8 +167,11 @@ TEST_F(RenderOrderTest, SteadyDrawingReusesThePrimitiveListsItGrew) {
         small.Disc({0, 0, 0}, 1);
         DrawCommand hidden(&c);
         DrawCommand trail(&c);
-        for (int i = 0; i < 100 + frame % 2; ++i)
+        for (int i = 0; i < 100 + frame % 2; ++i) {
             trail.RectangleBorder({float(i), 0, 0}, 1, 1);
+            if (i % 10 == 0)
+                trail.Text({float(i), 1, 0}, label, 1.0f, {4, 1}, {0.5f, 0.5f});
+        }
         if (++frame > 4)
             allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
     });

@@ -139,6 +139,7 @@ void UnitEditMenu::Clear(bool clearSelected) {
     if (clearSelected) {
         selectUnit = nullptr;
         groupMode = false;
+        ForgetMdUnit();
     }
 }
 

@@ -36,6 +36,7 @@ class VerticalLayoutGroup;
 class ITriggerSourceUnit;
 class ITriggerTargetUnit;
 class LdUiManager;
+class MdUnit;
 class MenuGeneralButton;
 class MenuPropertyButton;
 class MenuRefNode;
@@ -43,6 +44,8 @@ class MenuToggleButton;
 class ParentRefNode;
 class Unit;
 struct ToggleButtonData;
+enum class MdNodeType : int32_t;
+enum class MdExtraType : int32_t;
 
 class UnitEditMenu : public engine::EventListener {
 public:
@@ -136,6 +139,80 @@ public:
     // ======== The map designer's menus (declared here, built in UnitEditMenuMap.cpp) ========
     // Their builders start with `Init()` and `Clear(true)` as the level editor's do, and `Clear(true)`
     // is where the node they hold is forgotten.
+    // A node's menu (or its group's), the board's and a node's special-tag menu. Each entry sends
+    // its map designer event with the held node and closes the menu; the two type toggles send the
+    // next value and rebuild the menu on the same node instead, and the entries that act on a level
+    // do nothing without a held node. Trace lines: "editor menu node "LEVEL" TYPE N" (or "editor
+    // menu node group N"), "editor menu board N", "editor menu tag N".
+    static constexpr const char* MD_UNIT_DELETE = "删除";
+    static constexpr const char* MD_UNIT_DELETE_LINE = "删除连线";
+    static constexpr const char* MD_UNIT_MERGE_LEVELS = "合并关卡";
+    static constexpr const char* MD_UNIT_COPY = "复制";
+    static constexpr const char* MD_UNIT_SNAPSHOT = "Snapshot";
+    static constexpr const char* MD_UNIT_RENAME = "重命名";
+    static constexpr const char* MD_UNIT_PLAY = "Play";
+    static constexpr const char* MD_UNIT_EDIT = "编辑";
+    static constexpr const char* MD_UNIT_TYPE = "类型";
+    static constexpr const char* MD_UNIT_NOTE_TYPE = "类型";
+    static constexpr const char* MD_UNIT_NOTE_TYPE_NOTE = "笔记";
+    static constexpr const char* MD_UNIT_NOTE_TYPE_PLOT = "剧情";
+    static constexpr const char* MD_UNIT_BLANK = "空节点";
+    static constexpr const char* MD_UNIT_START = "起始点";
+    static constexpr const char* MD_UNIT_TARGET_SCENE = "Scene";
+    static constexpr const char* MD_UNIT_TYPE_MAIN = "主线";
+    static constexpr const char* MD_UNIT_TYPE_BRANCH = "支线";
+    static constexpr const char* MD_UNIT_EXTRA = "额外内容";
+    static constexpr const char* MD_UNIT_EXTRA_NONE = "无";
+    static constexpr const char* MD_UNIT_EXTRA_HIDDEN_UNLOCKABLE = "隐藏物品";
+    static constexpr const char* MD_UNIT_EXTRA_HIDDEN_BRANCH = "隐藏路口";
+    static constexpr const char* MD_UNIT_NEW_BLANK_UNIT = "新建空节点";
+    static constexpr const char* MD_UNIT_NEW_NOTE_UNIT = "新建笔记";
+    static constexpr const char* MD_UNIT_NEW_LEVEL = "新建关卡";
+    static constexpr const char* MD_UNIT_FLAT_X = "对齐 X";
+    static constexpr const char* MD_UNIT_FLAT_Y = "对齐 Y";
+    static constexpr const char* MD_UNIT_SNAP_GRID = "对齐网格";
+    static constexpr const char* MD_UNIT_SP_TAG = "标签";
+    static constexpr const char* TAG_SHOW_FORMAT = "<sprite={0}>";
+    static constexpr const char* TAG_WRITE_FORMAT = "#{0}";
+    static constexpr int specialTagsFigureList[] = {0, 51, 52, 53, 54, 55};
+
+    engine::Ref<MdUnit> selectedMdUnit;
+    bool inGroupMode = false;
+
+    void ShowMdUnitMenu(MdUnit* mdUnit, bool inGroup);
+    void ShowMdBoardMenu();
+    void ShowTagMenu();
+    // `Exit(true)`, and the menu object hides until the next menu.
+    void CloseMdMenu();
+
+    void OnMdDeleteUnit();
+    void OnMdCopyUnit();
+    void OnMdDeleteLines();
+    void OnMdCreateBlank();
+    void OnMdCreateNote();
+    void OnMdCreateNewLevel();
+    void OnMdMerge();
+    void OnMdFlatX();
+    void OnMdFlatY();
+    void OnMdSnapGrid();
+    void OnMdPlay();
+    void OnMdEdit();
+    void OnMdSnapshot();
+    void OnMdRenameLevel();
+    void OnMdEditScene();
+    void OnMdEditNote();
+    void OnMdEditNoteType();
+    void OnMdAssignSpTag(const std::string& tag);
+    void OnMdToggleExtraType();
+    void OnMdToggleNodeType();
+
+    // Blank → start → scene → blank; main level ⇄ branch level; any other type → blank.
+    static MdNodeType NextNodeType(MdNodeType type);
+    // None → unlockable → hidden branch → none.
+    static MdExtraType NextExtraType(MdExtraType extra);
+    // "<sprite=51>" and "#51" for the figure 51.
+    static std::string SpecialTagShow(int figure);
+    static std::string SpecialTagWrite(int figure);
     // ======== end of the map designer's block ========
 
 protected:
@@ -150,6 +227,8 @@ private:
     engine::Task<void> DelayDrawRefLine(int generation);
     void DrawRefLines();
     void TraceBuilt(const std::string& line);
+    // What the map designer's menus hold goes with `Clear(true)`.
+    void ForgetMdUnit();
 
     // Counts rebuilds, so that a wait begun for an earlier menu does nothing to a later one.
     int generation_ = 0;

@@ -122,8 +122,9 @@ void MapRenderer::Draw(engine::DrawCommand& command) const {
                 command.Text(At(node->position, cellSubTitleLocalOffset), node->DisplayTitle(), subtitle,
                              {cellBGSize.width, subtitle * 1.6f}, textPivot);
             } else if (node->IsNoteNode() && drawNote) {
-                command.Text(At(node->position), node->description.value_or(std::string()), title,
-                             {noteBGSize.width, noteBGSize.height}, textPivot);
+                command.Text(At(node->position),
+                             node->description ? std::string_view(*node->description) : std::string_view(),
+                             title, {noteBGSize.width, noteBGSize.height}, textPivot);
             }
         }
         // 2.4 Discs of the nodes without a level.

@@ -108,6 +108,7 @@ MdToolControl* BuildMapDesigner(LdEditorScene& editor, const LdScreens& screens,
     loop->worldGrid = editor.worldGrid;
     loop->input = editor.input;
     loop->cursor = editor.cursor;
+    loop->editMenu = GameObject::FindObjectOfType<UnitEditMenu>(true);
     control->mdToolUpdateLoop = loop;
     loopObject->SetActive(false);
     if (MdToolBarUi* bar = screens.mdToolBar.Get()) {

@@ -102,18 +102,18 @@ void MdToolBarUi::UpdateLabels() {
              control && control->AutoPlayNextLevel ? CONTINIOUS_PLAY : SINGLE_PLAY);
 }
 
-void MdToolBarUi::OnShowMPUnitMenu(MdUnit* /*clickUnit*/, bool /*inGroupMode*/) {
+void MdToolBarUi::OnShowMPUnitMenu(MdUnit* clickUnit, bool inGroupMode) {
     if (UnitEditMenu* menu = editMenu.Get()) {
-        menu->gameObject()->SetActive(true);
         menu->ShowAtMousePos();
+        menu->ShowMdUnitMenu(clickUnit, inGroupMode);
         menu->ScaleUpEditMenu(true);
     }
 }
 
 void MdToolBarUi::OnShowBoardMenu() {
     if (UnitEditMenu* menu = editMenu.Get()) {
-        menu->gameObject()->SetActive(true);
         menu->ShowAtMousePos();
+        menu->ShowMdBoardMenu();
         menu->ScaleUpEditMenu(true);
     }
 }
@@ -121,7 +121,7 @@ void MdToolBarUi::OnShowBoardMenu() {
 void MdToolBarUi::HideMenu() {
     UnitEditMenu* menu = editMenu.Get();
     if (menu && menu->gameObject()->activeSelf())
-        menu->Exit(true);
+        menu->CloseMdMenu();
 }
 
 void MdToolBarUi::OnKeyShortcut(int32_t keyCode) {

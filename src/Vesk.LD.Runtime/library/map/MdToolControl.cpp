@@ -692,6 +692,7 @@ void MdToolControl::OnSetUnitNodeType(MdUnit* unit, MdNodeType type) {
     } else {
         // Any change of type can change what the walk numbers, a start or a blank included.
         unit->data()->nodeType = type;
+        unit->UpdateColliderSize(DrawThumbnail());
         UpdateLevelDisplayTitle(false);
     }
     MarkChange();

@@ -4,6 +4,7 @@
 #include "Drumel.Common/GameLauncher.h"
 #include "DrumelRunTime/GameUtil.h"
 #include "Vesk.LD.Runtime/editor/LdCameraManager.h"
+#include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/library/MDEvent.h"
 #include "Vesk.LD.Runtime/library/map/MapRenderer.h"
 #include "Vesk.LD.Runtime/library/map/MdToolControl.h"
@@ -62,10 +63,17 @@ void MdToolUpdateLoop::Exit() {
 }
 
 bool MdToolUpdateLoop::InGroup(const MdUnit* unit) const {
-    if (!unit)
-        return false;
-    const auto units = GroupUnits();
-    return units.size() >= 2 && std::find(units.begin(), units.end(), unit) != units.end();
+    return LiveGroupCount() >= 2 && IsGroupSelectUnit(unit);
+}
+
+size_t MdToolUpdateLoop::LiveGroupCount() const {
+    return size_t(std::count_if(groupSelectUnits.begin(), groupSelectUnits.end(),
+                                [](const engine::Ref<MdUnit>& ref) { return ref.Get() != nullptr; }));
+}
+
+bool MdToolUpdateLoop::IsGroupSelectUnit(const MdUnit* unit) const {
+    return unit && std::any_of(groupSelectUnits.begin(), groupSelectUnits.end(),
+                               [&](const engine::Ref<MdUnit>& ref) { return ref.Get() == unit; });
 }
 
 std::vector<MdUnit*> MdToolUpdateLoop::GroupUnits() const {
@@ -173,24 +181,29 @@ void MdToolUpdateLoop::ShortcutUpdate() {
 MdUnit* MdToolUpdateLoop::UnitOfCommand() const {
     if (MdUnit* unit = selectedUnit.Get())
         return unit;
-    const auto units = GroupUnits();
-    return units.size() == 1 ? units.front() : nullptr;
+    if (LiveGroupCount() != 1)
+        return nullptr;
+    for (const auto& ref : groupSelectUnits)
+        if (MdUnit* unit = ref.Get())
+            return unit;
+    return nullptr;
 }
 
 void MdToolUpdateLoop::MouseUpdate() {
     using engine::Input;
     if (Input::GetMouseButtonDown(0)) {
+        if (const UnitEditMenu* menu = editMenu.Get(); menu && menu->gameObject()->activeInHierarchy() &&
+                                                       !menu->layoutButtonList.empty() &&
+                                                       menu->IsMouseOnMenu())
+            return;
         Deselect();
         MdUnit* unit = CheckClickOnUnit();
-        const bool haveGroup = !GroupUnits().empty();
+        const bool haveGroup = LiveGroupCount() > 0;
         if (!unit) {
             EnterGroupSelectMode(!(haveGroup && shiftHeld_));
         } else if (haveGroup && shiftHeld_) {
-            const bool member = std::any_of(groupSelectUnits.begin(), groupSelectUnits.end(),
-                                            [&](const auto& ref) { return ref.Get() == unit; });
-            SetGroupMark(unit, !member);
-        } else if (std::any_of(groupSelectUnits.begin(), groupSelectUnits.end(),
-                               [&](const auto& ref) { return ref.Get() == unit; })) {
+            SetGroupMark(unit, !IsGroupSelectUnit(unit));
+        } else if (IsGroupSelectUnit(unit)) {
             inGroupMoveMode_ = true;
             lastGroupMovePos_ = Pointer();
         } else {
@@ -271,8 +284,9 @@ void MdToolUpdateLoop::OperationUpdate() {
         const engine::Vector3 delta = Pointer() - lastGroupMovePos_;
         lastGroupMovePos_ = Pointer();
         if (delta.sqrMagnitude() > 0) {
-            for (MdUnit* unit : GroupUnits())
-                unit->SetPositionOffSet(delta);
+            for (const auto& ref : groupSelectUnits)
+                if (MdUnit* unit = ref.Get())
+                    unit->SetPositionOffSet(delta);
             MarkChange();
         }
     }
@@ -306,11 +320,8 @@ void MdToolUpdateLoop::Select(MdUnit* unit) {
 }
 
 void MdToolUpdateLoop::Deselect() {
-    if (MdUnit* unit = selectedUnit.Get()) {
-        const bool member = std::any_of(groupSelectUnits.begin(), groupSelectUnits.end(),
-                                        [&](const auto& ref) { return ref.Get() == unit; });
-        unit->isSelected = member;
-    }
+    if (MdUnit* unit = selectedUnit.Get())
+        unit->isSelected = IsGroupSelectUnit(unit);
     selectedUnit = nullptr;
 }
 
@@ -326,8 +337,9 @@ void MdToolUpdateLoop::EnterGroupSelectMode(bool clearLast) {
     groupSelectRect_ = GridRect(WorldGrid::CurrentPos);
     if (!clearLast)
         return;
-    for (MdUnit* unit : GroupUnits())
-        unit->isSelected = false;
+    for (const auto& ref : groupSelectUnits)
+        if (MdUnit* unit = ref.Get())
+            unit->isSelected = false;
     groupSelectUnits.clear();
 }
 
@@ -349,9 +361,7 @@ void MdToolUpdateLoop::ExitGroupSelectMode() {
         MdUnit* unit = overlaps_[static_cast<size_t>(i)]->gameObject()->GetComponent<MdUnit>();
         if (!unit || !unit->data())
             continue;
-        const bool member = std::any_of(groupSelectUnits.begin(), groupSelectUnits.end(),
-                                        [&](const auto& ref) { return ref.Get() == unit; });
-        if (member)
+        if (IsGroupSelectUnit(unit))
             SetGroupMark(unit, false);
         else if (unit->data()->nodeType != MdNodeType::Note || notesShown)
             SetGroupMark(unit, true);
@@ -393,7 +403,7 @@ void MdToolUpdateLoop::DragConnectUnitOnto(MdUnit& from, MdUnit& to) {
 
 void MdToolUpdateLoop::UpdateSelection(engine::Vector3 direction) {
     MdUnit* current = selectedUnit.Get();
-    if (!GroupUnits().empty() || !current)
+    if (LiveGroupCount() > 0 || !current)
         return;
     const engine::Vector3 from = current->Position();
     const int count = engine::phys3d::Physics::OverlapBox(

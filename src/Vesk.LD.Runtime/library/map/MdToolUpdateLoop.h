@@ -3,6 +3,7 @@
 // nodes, the group selection and the menus. It also holds the map's changed flag, which every edit
 // sets and every save clears.
 
+#include "Vesk.LD.Runtime/library/map/MdLevelData.h"
 #include "Vesk.LD.Runtime/model/GridRect.h"
 #include "engine/events/EventListener.h"
 #include "engine/math/Vector2.h"
@@ -17,6 +18,7 @@ class LdCursor;
 class LdInputManager;
 class MdUnit;
 class MdToolControl;
+class UnitEditMenu;
 class WorldGrid;
 
 class MdToolUpdateLoop : public engine::EventListener {
@@ -31,6 +33,8 @@ public:
     engine::Ref<WorldGrid> worldGrid;
     engine::Ref<LdInputManager> input;
     engine::Ref<LdCursor> cursor;
+    // A left press over its entries is the menu's, not the board's.
+    engine::Ref<UnitEditMenu> editMenu;
     // Half the box the arrow keys look for the next node in.
     engine::Vector2 inputOverlapSize{30.0f, 30.0f};
     bool isToolUpdating = true;
@@ -48,6 +52,9 @@ public:
     bool InGroup(const MdUnit* unit) const;
     // The live members, in selection order.
     std::vector<MdUnit*> GroupUnits() const;
+    // These two look at the members without building a list, so a frame allocates nothing.
+    size_t LiveGroupCount() const;
+    bool IsGroupSelectUnit(const MdUnit* unit) const;
     // Forgets destroyed members and a destroyed selection.
     void DropDeadUnits();
     void ClearSelection();
@@ -92,5 +99,6 @@ private:
     engine::Vector3 lastGroupMovePos_;
     engine::Vector3 dragStart_;
     mutable std::array<engine::phys3d::RaycastHit, 6> hits_{};
-    std::array<engine::phys3d::Collider*, 512> overlaps_{};
+    // Room for a rectangle over every node a map file may hold.
+    std::array<engine::phys3d::Collider*, MapLimits::kMaxNodes> overlaps_{};
 };

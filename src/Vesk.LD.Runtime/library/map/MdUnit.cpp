@@ -42,9 +42,11 @@ void MdUnit::UpdateColliderSize(bool drawThumbnail) {
     engine::phys3d::BoxCollider* box = collider_.Get();
     if (!box)
         return;
-    if (!drawThumbnail)
+    // Picked by what the board draws: blank, start and scene nodes stay discs among the thumbnails.
+    const MdNodeType type = data_ ? data_->Type() : MdNodeType::Blank;
+    if (!drawThumbnail || type == MdNodeType::Blank || type == MdNodeType::Start || type == MdNodeType::Scene)
         box->size = kDotSize;
-    else if (data_ && data_->IsNoteNode())
+    else if (data_->IsNoteNode())
         box->size = kNoteSize;
     else
         box->size = kExpandSize;

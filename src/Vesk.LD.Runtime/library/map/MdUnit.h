@@ -14,7 +14,8 @@ class BoxCollider;
 
 class MdUnit : public engine::Behaviour {
 public:
-    // The picking boxes: a level or blank node drawn large, a note, and any node drawn as a dot.
+    // The picking boxes: a level node drawn with its picture, a note, and any node drawn as a dot (every
+    // node in dot mode; blank, start and scene nodes always).
     static constexpr engine::Vector3 kExpandSize{9.0f, 7.0f, 1.0f};
     static constexpr engine::Vector3 kNoteSize{9.0f, 5.0f, 1.0f};
     static constexpr engine::Vector3 kDotSize{1.2f, 1.2f, 1.0f};
