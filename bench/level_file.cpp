@@ -1,5 +1,6 @@
 // A level file of 5 000 units, data only (no frame pacing, no units made): reading its bytes into a
-// LevelData and writing a LevelData to bytes. Budget: the read under 20 ms and at most half of
+// LevelData (straight from the text, and through the save library's document for a file beside
+// another member) and writing a LevelData to bytes. Budget: the read under 20 ms and at most half of
 // nlohmann's parse of the same bytes (BM_ParseLevel5000); the
 // write under 12 ms and at most 1.5 times nlohmann's dump(2) of the same document (BM_DumpDocument),
 // shown at 1x, 4x and 16x the units. A file over the unit limit is refused at the limit.
@@ -90,6 +91,20 @@ void Load(benchmark::State& state, bool heavy) {
     }
     state.counters["bytes"] = double(sample.bytes.size());
 }
+
+// The same level beside another member, which the direct read leaves to the save library's document
+// reader: what a read costs when it builds the document.
+void BM_LoadLevel5000ThroughTheDocument(benchmark::State& state) {
+    const Sample& sample = Shared(false);
+    const std::string bytes = "{\n  \"Other\": {\"type\": \"int\", \"value\": 1}," + sample.bytes.substr(1);
+    for (auto _ : state) {
+        auto level = LevelData::ReadFile(bytes, "bench.zlv");
+        if (!level || level->unitDataList.size() != 5000)
+            state.SkipWithError("the level did not read back");
+        benchmark::DoNotOptimize(level);
+    }
+}
+BENCHMARK(BM_LoadLevel5000ThroughTheDocument)->Unit(benchmark::kMillisecond);
 
 // nlohmann's parse of the same bytes into the document type the save library keeps: the read's
 // anchor (budget: the read at most half of it, and under 20 ms).

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -146,6 +147,7 @@ std::optional<ActionCatalog> ActionCatalog::Parse(std::string_view text, const s
         }
         for (const auto& d : doc.at("defaults"))
             catalog.defaults_.push_back(ParseMap(catalog, d, entry));
+        catalog.IndexIds();
     } catch (const Failure& failure) {
         error = source + ": " + entry + ": " + failure.text;
         return std::nullopt;
@@ -186,7 +188,23 @@ const InputAction* ActionCatalog::FindById(int id) const {
     return index < 0 ? nullptr : &actions_[index];
 }
 
+void ActionCatalog::IndexIds() {
+    indexById_.clear();
+    int largest = -1;
+    for (const InputAction& action : actions_) {
+        if (action.id < 0 || action.id > kMaxIndexedId)
+            return;
+        largest = std::max(largest, action.id);
+    }
+    indexById_.assign(size_t(largest + 1), -1);
+    for (size_t i = 0; i < actions_.size(); ++i)
+        indexById_[size_t(actions_[i].id)] = int(i);
+}
+
 int ActionCatalog::IndexOf(int actionId) const {
+    // Every element map of every enabled map asks this at every poll.
+    if (!indexById_.empty())
+        return actionId >= 0 && size_t(actionId) < indexById_.size() ? indexById_[size_t(actionId)] : -1;
     for (size_t i = 0; i < actions_.size(); ++i)
         if (actions_[i].id == actionId)
             return int(i);

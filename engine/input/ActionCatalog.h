@@ -67,8 +67,15 @@ public:
     int IndexOf(int actionId) const;
 
 private:
+    // Ids up to this are looked up in a table; a catalogue with a larger (or a negative) one is
+    // searched.
+    static constexpr int kMaxIndexedId = 4095;
+    void IndexIds();
+
     std::vector<std::string> categories_;
     std::vector<InputAction> actions_;
+    // The index in `actions_` of each id, -1 for ids no action has.
+    std::vector<int> indexById_;
     std::vector<DefaultMap> defaults_;
     PressTimings timings_;
 };

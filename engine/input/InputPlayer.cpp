@@ -55,15 +55,39 @@ InputBehavior* InputPlayer::GetInputBehavior(int id) {
     return nullptr;
 }
 
-const InputPlayer::ActionState* InputPlayer::StateOf(std::string_view action) const {
+int InputPlayer::ActionIndex(std::string_view action) const {
     auto it = index_.find(action);
     if (it != index_.end())
-        return &states_[size_t(it->second)];
+        return it->second;
     if (std::find(warned_.begin(), warned_.end(), action) == warned_.end()) {
         warned_.emplace_back(action);
         Log::Warning("Input: no action is named \"{}\"", action);
     }
-    return nullptr;
+    return -1;
+}
+
+const InputPlayer::ActionState* InputPlayer::StateOf(std::string_view action) const {
+    const int index = ActionIndex(action);
+    return index < 0 ? nullptr : &states_[size_t(index)];
+}
+
+const InputPlayer::ActionState* InputPlayer::StateAt(int actionIndex) const {
+    return actionIndex >= 0 && size_t(actionIndex) < states_.size() ? &states_[size_t(actionIndex)] : nullptr;
+}
+
+bool InputPlayer::GetButtonAt(int actionIndex) const {
+    const ActionState* s = StateAt(actionIndex);
+    return s && s->held;
+}
+
+bool InputPlayer::GetButtonDownAt(int actionIndex) const {
+    const ActionState* s = StateAt(actionIndex);
+    return s && s->down;
+}
+
+bool InputPlayer::GetButtonUpAt(int actionIndex) const {
+    const ActionState* s = StateAt(actionIndex);
+    return s && s->up;
 }
 
 #define ZURI_READ(field)                                                                                     \

@@ -39,6 +39,13 @@ public:
     double GetAxisTimeActive(std::string_view action) const;
     double GetAxisRawTimeActive(std::string_view action) const;
     bool GetAnyButtonDown() const;
+    // The action's place among the player's actions, for readers that poll the same actions every
+    // frame without looking their names up each time; -1 for an unknown name (with the name's one
+    // warning), which reads as not pressed.
+    int ActionIndex(std::string_view action) const;
+    bool GetButtonAt(int actionIndex) const;
+    bool GetButtonDownAt(int actionIndex) const;
+    bool GetButtonUpAt(int actionIndex) const;
 
     // Maps.
     void SetMapsEnabled(bool enabled, std::string_view category);
@@ -88,6 +95,7 @@ private:
         double timeActive = 0;
     };
     const ActionState* StateOf(std::string_view action) const;
+    const ActionState* StateAt(int actionIndex) const;
 
     int id_;
     const ActionCatalog* catalog_;

@@ -401,6 +401,53 @@ Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, LayerMask mas
     return OverlapCircle(center, radius, mask, std::span<Collider2D*>(&result, 1)) ? result : nullptr;
 }
 
+namespace {
+
+// One ray's hits among `candidates` (ids in the world's tree), sorted and capped into `results`.
+int RayAgainst(PhysicsWorld2D& world, const std::vector<int32_t>& candidates, Vector2 origin, Vector2 dir,
+               float length, LayerMask mask, std::span<RaycastHit2D> results) {
+    const b2Transform& xf = PhysicsWorld2D::Identity();
+    b2RayCastInput input;
+    input.p1 = B(origin);
+    input.p2 = B(origin + dir * length);
+    input.maxFraction = 1;
+    b2AABB start;
+    start.lowerBound = input.p1 - b2Vec2(kTouchSlop, kTouchSlop);
+    start.upperBound = input.p1 + b2Vec2(kTouchSlop, kTouchSlop);
+    // Nothing the ray or its start can meet lies outside this box: candidates found for a wider box
+    // are passed over on their exact box alone.
+    b2AABB reach;
+    reach.lowerBound = b2Min(input.p1, input.p2) - b2Vec2(kTouchSlop, kTouchSlop);
+    reach.upperBound = b2Max(input.p1, input.p2) + b2Vec2(kTouchSlop, kTouchSlop);
+    auto& found = world.hitScratch();
+    found.clear();
+    const bool triggers = world.settings().queriesHitTriggers;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        PrefetchAhead(world.tree(), candidates, i);
+        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
+        if (!Accept(*collider, mask, triggers) || !b2TestOverlap(reach, collider->worldBox()))
+            continue;
+        const b2Shape& shape = collider->worldShape();
+        RaycastHit2D hit;
+        bool skip = false;
+        if (b2TestOverlap(start, collider->worldBox()) &&
+            StartHit(PointAgainst(shape, input.p1), collider, origin, dir, hit, skip)) {
+            found.push_back(hit);
+            continue;
+        }
+        if (skip)
+            continue;
+        b2RayCastOutput output;
+        if (shape.RayCast(&output, input, xf, 0)) {
+            const Vector2 at = origin + dir * (length * output.fraction);
+            found.push_back({collider, at, V(output.normal), length * output.fraction, output.fraction, at});
+        }
+    }
+    return FinishCasts(found, results);
+}
+
+} // namespace
+
 int Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                        std::span<RaycastHit2D> results) {
     if (RefuseInput("Raycast", Finite(origin) && Finite(direction) && !std::isnan(distance)))
@@ -424,34 +471,44 @@ int Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerM
     candidates.clear();
     Collect collect{&world.tree(), &candidates};
     world.tree().RayCast(&collect, input);
-    b2AABB start;
-    start.lowerBound = input.p1 - b2Vec2(kTouchSlop, kTouchSlop);
-    start.upperBound = input.p1 + b2Vec2(kTouchSlop, kTouchSlop);
-    auto& found = world.hitScratch();
-    found.clear();
-    const bool triggers = world.settings().queriesHitTriggers;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        PrefetchAhead(world.tree(), candidates, i);
-        Collider2D* collider = ColliderOf(world.tree(), candidates[i]);
-        if (!Accept(*collider, mask, triggers))
-            continue;
-        const b2Shape& shape = collider->worldShape();
-        RaycastHit2D hit;
-        bool skip = false;
-        if (b2TestOverlap(start, collider->worldBox()) &&
-            StartHit(PointAgainst(shape, input.p1), collider, origin, dir, hit, skip)) {
-            found.push_back(hit);
-            continue;
-        }
-        if (skip)
-            continue;
-        b2RayCastOutput output;
-        if (shape.RayCast(&output, input, xf, 0)) {
-            const Vector2 at = origin + dir * (length * output.fraction);
-            found.push_back({collider, at, V(output.normal), length * output.fraction, output.fraction, at});
-        }
+    return RayAgainst(world, candidates, origin, dir, length, mask, results);
+}
+
+void Physics2D::RaycastParallel(std::span<const Vector2> origins, Vector2 direction, float distance,
+                                LayerMask mask, std::span<RaycastHit2D> results, std::span<int> counts) {
+    const size_t rays = std::min(origins.size(), counts.size());
+    if (rays == 0)
+        return;
+    const size_t perRay = results.size() / rays;
+    const float length = CastLength(distance);
+    bool plain = Finite(direction) && !std::isnan(distance) && direction.sqrMagnitude() != 0 && length != 0;
+    for (size_t i = 0; i < rays && plain; ++i)
+        plain = Finite(origins[i]);
+    if (!plain) {
+        // Refusals and casts in place are each ray's own, as Raycast gives them.
+        for (size_t i = 0; i < rays; ++i)
+            counts[i] = Raycast(origins[i], direction, distance, mask, results.subspan(i * perRay, perRay));
+        return;
     }
-    return FinishCasts(found, results);
+    const Vector2 dir = direction.normalized();
+    PhysicsWorld2D& world = PhysicsWorld2D::Get();
+    world.Sync();
+    // One walk of the tree over the box every ray lies in: the tree's boxes are fattened, so each
+    // ray's own walk would have found only colliders in it.
+    b2AABB box;
+    box.lowerBound = box.upperBound = B(origins[0]);
+    for (size_t i = 0; i < rays; ++i) {
+        const b2Vec2 p1 = B(origins[i]);
+        const b2Vec2 p2 = B(origins[i] + dir * length);
+        box.lowerBound = b2Min(box.lowerBound, b2Min(p1, p2));
+        box.upperBound = b2Max(box.upperBound, b2Max(p1, p2));
+    }
+    box.lowerBound -= b2Vec2(kTouchSlop, kTouchSlop);
+    box.upperBound += b2Vec2(kTouchSlop, kTouchSlop);
+    const auto& candidates = Candidates(world, box);
+    for (size_t i = 0; i < rays; ++i)
+        counts[i] =
+            RayAgainst(world, candidates, origins[i], dir, length, mask, results.subspan(i * perRay, perRay));
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {

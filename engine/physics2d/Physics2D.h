@@ -60,6 +60,11 @@ public:
                        std::span<RaycastHit2D> results);
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
                                 LayerMask mask = DefaultRaycastLayers);
+    // Parallel rays of one direction, distance and mask, each cast as Raycast casts it: ray i's hits
+    // go to `results` from i * (results.size() / origins.size()) on, sorted and capped as there, and
+    // their number to `counts[i]`. The broad phase is walked once for all of them.
+    static void RaycastParallel(std::span<const Vector2> origins, Vector2 direction, float distance,
+                                LayerMask mask, std::span<RaycastHit2D> results, std::span<int> counts);
     static int BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
                        LayerMask mask, std::span<RaycastHit2D> results);
     static RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,

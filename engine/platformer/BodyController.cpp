@@ -321,22 +321,35 @@ bool BodyController::IsOwnOrIgnored(const Collider2D& collider) const {
     return IgnoredCollider.Identity() == &collider && IgnoredCollider.Get();
 }
 
-RaycastHit2D BodyController::CastBlocking(Vector2 origin, Vector2 direction, float length, LayerMask mask,
-                                          LayerMask oneWay, bool oneWayBlocks) {
-    if (Parameters.DrawRaycastsGizmos)
-        Physics2D::DebugRay(origin, direction * length, Color::red());
-    const int count = Physics2D::Raycast(origin, direction, length, mask, std::span<RaycastHit2D>(hits_));
-    for (int i = 0; i < count; ++i) {
-        const RaycastHit2D& hit = hits_[size_t(i)];
-        Collider2D& collider = *hit.collider;
-        if (collider.isTrigger() || IsOwnOrIgnored(collider))
-            continue;
-        if (oneWay.Contains(collider.gameObject()->layer()) &&
-            (!oneWayBlocks || hit.distance < RayOffset - kOneWayTolerance))
-            continue;
-        return hit;
+RaycastHit2D BodyController::NearestBlocking(std::span<const Vector2> origins, Vector2 direction,
+                                             float length, LayerMask mask, LayerMask oneWay,
+                                             bool oneWayBlocks) {
+    constexpr size_t kPerRay = 16;
+    if (rayHits_.size() < origins.size() * kPerRay)
+        rayHits_.resize(origins.size() * kPerRay);
+    std::array<int, kMaxRays> counts{};
+    const std::span<int> rayCounts(counts.data(), origins.size());
+    Physics2D::RaycastParallel(origins, direction, length, mask,
+                               std::span<RaycastHit2D>(rayHits_.data(), origins.size() * kPerRay), rayCounts);
+    RaycastHit2D nearest;
+    for (size_t ray = 0; ray < origins.size(); ++ray) {
+        if (Parameters.DrawRaycastsGizmos)
+            Physics2D::DebugRay(origins[ray], direction * length, Color::red());
+        // The first hit along the ray that blocks the body.
+        for (int i = 0; i < rayCounts[ray]; ++i) {
+            const RaycastHit2D& hit = rayHits_[ray * kPerRay + size_t(i)];
+            Collider2D& collider = *hit.collider;
+            if (collider.isTrigger() || IsOwnOrIgnored(collider))
+                continue;
+            if (oneWay.Contains(collider.gameObject()->layer()) &&
+                (!oneWayBlocks || hit.distance < RayOffset - kOneWayTolerance))
+                continue;
+            if (!nearest || hit.distance < nearest.distance)
+                nearest = hit;
+            break;
+        }
     }
-    return RaycastHit2D();
+    return nearest;
 }
 
 RaycastHit2D BodyController::DebugRayCast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
@@ -500,13 +513,11 @@ void BodyController::Move(float dt) {
         const float span = std::max(bounds_.height - 2 * skin, 0.0f);
         const float length = skin + std::fabs(dx) + kReachMargin;
         const int rays = std::clamp(NumberOfHorizontalRays, 1, kMaxRays);
-        RaycastHit2D nearest;
-        for (int i = 0; i < rays; ++i) {
-            const Vector2 origin = base + up * (-span * 0.5f + span * Spread(i, rays));
-            RaycastHit2D hit = CastBlocking(origin, direction, length, solid, oneWay, false);
-            if (hit && (!nearest || hit.distance < nearest.distance))
-                nearest = hit;
-        }
+        std::array<Vector2, kMaxRays> origins;
+        for (int i = 0; i < rays; ++i)
+            origins[size_t(i)] = base + up * (-span * 0.5f + span * Spread(i, rays));
+        const RaycastHit2D nearest = NearestBlocking(std::span<const Vector2>(origins.data(), size_t(rays)),
+                                                     direction, length, solid, oneWay, false);
         if (nearest) {
             const float allowed = std::min(std::fabs(dx), nearest.distance - skin);
             if (side > 0)
@@ -533,13 +544,11 @@ void BodyController::Move(float dt) {
         const float length = skin + std::fabs(dy) + kReachMargin;
         const int rays = std::clamp(NumberOfVerticalRays, 1, kMaxRays);
         const LayerMask mask = down ? blocking : solid;
-        RaycastHit2D nearest;
-        for (int i = 0; i < rays; ++i) {
-            const Vector2 origin = base + right * (-span * 0.5f + span * Spread(i, rays));
-            RaycastHit2D hit = CastBlocking(origin, direction, length, mask, oneWay, down);
-            if (hit && (!nearest || hit.distance < nearest.distance))
-                nearest = hit;
-        }
+        std::array<Vector2, kMaxRays> origins;
+        for (int i = 0; i < rays; ++i)
+            origins[size_t(i)] = base + right * (-span * 0.5f + span * Spread(i, rays));
+        const RaycastHit2D nearest = NearestBlocking(std::span<const Vector2>(origins.data(), size_t(rays)),
+                                                     direction, length, mask, oneWay, down);
         StandingOn = nullptr;
         if (nearest) {
             const float allowed = std::min(std::fabs(dy), nearest.distance - skin);

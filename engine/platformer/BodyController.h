@@ -14,6 +14,7 @@
 #include "engine/physics2d/Physics2D.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace engine::phys2d {
@@ -192,8 +193,9 @@ private:
     };
     void EnsureInitialized();
     // The nearest hit that blocks this ray, or an empty hit.
-    phys2d::RaycastHit2D CastBlocking(Vector2 origin, Vector2 direction, float length, LayerMask mask,
-                                      LayerMask oneWay, bool oneWayBlocks);
+    // The nearest of the parallel rays' first blocking hits.
+    phys2d::RaycastHit2D NearestBlocking(std::span<const Vector2> origins, Vector2 direction, float length,
+                                         LayerMask mask, LayerMask oneWay, bool oneWayBlocks);
     bool IsOwnOrIgnored(const phys2d::Collider2D& collider) const;
     float VerticalStep(float dt);
 
@@ -204,7 +206,8 @@ private:
     float movingCollisionsOffUntil_ = -1;
     Bounds2 bounds_;
     Ref<phys2d::BoxCollider2D> box_;
-    std::array<phys2d::RaycastHit2D, 16> hits_{};
+    // Room for every ray of one side's hits, grown once.
+    std::vector<phys2d::RaycastHit2D> rayHits_;
     std::array<phys2d::Collider2D*, 16> overlaps_{};
 };
 

@@ -18,6 +18,11 @@ public:
                 Callback up);
 
     std::string ButtonID;
+    // The action ButtonID names as a reader polling it every frame last resolved it, with the name
+    // and the player it was resolved for.
+    int ActionIndex = -1;
+    std::string ResolvedID;
+    const void* ResolvedFor = nullptr;
     ButtonStates State = ButtonStates::Off;
     Callback ButtonDownMethod;
     Callback ButtonPressedMethod;

@@ -6,6 +6,7 @@
 #include "Vesk.LD.Runtime/model/LevelLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/save/JsonCursor.h"
 #include "engine/save/SaveFile.h"
 #include "engine/save/SaveReadError.h"
 #include "engine/text/ShownName.h"
@@ -13,6 +14,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <unordered_set>
 
 VersionNumber LevelData::LoadedVersion;
@@ -248,6 +252,295 @@ void RenewRepeatedUids(std::vector<UnitData>& units) {
     }
 }
 
+void FinishRead(LevelData& level, bool haveUid, bool haveName) {
+    // A file that stores no uid or name gets what a new level would have.
+    if (!haveUid)
+        level.uid = GameUtil::GenerateUID();
+    if (!haveName)
+        level.name = LevelData::BuildLevelName(level.uid);
+    RenewRepeatedUids(level.unitDataList);
+}
+
+// The level file as the program writes it, decoded straight from its text: one member "LevelData"
+// holding the record, no encryption, nothing the record reader would refuse. Building the whole
+// document first and freeing it after cost more than the rest of the read. Anything else (a refusal,
+// another member, a repeated one that only the last occurrence decides) is left to the general
+// reader, which gives the same level, or the refusal with its message.
+class PlainLevelText {
+public:
+    explicit PlainLevelText(std::string_view bytes) : cursor_(bytes, engine::save::kMaxNesting) {}
+
+    // None when the text is not such a file.
+    std::optional<LevelData> Read() {
+        try {
+            std::optional<LevelData> level;
+            Object([&](std::string_view key) {
+                if (key != "LevelData")
+                    throw NotPlain();
+                level = Member();
+            });
+            cursor_.Finish();
+            // Only now: the uids a repeat or a missing one draws, and the warnings they give, come
+            // once, from the reader that keeps the level.
+            if (level)
+                FinishRead(*level, haveUid_, haveName_);
+            return level;
+        } catch (const NotPlain&) {
+        } catch (const engine::save::JsonReader::SyntaxError&) {
+        } catch (const engine::save::JsonReader::NestingError&) {
+        }
+        return std::nullopt;
+    }
+
+private:
+    using Kind = engine::save::JsonCursor::Kind;
+    struct NotPlain {};
+
+    void Require(bool plain) {
+        if (!plain)
+            throw NotPlain();
+    }
+
+    template <class Visit>
+    void Object(Visit&& visit) {
+        Require(cursor_.Peek() == Kind::Object);
+        cursor_.BeginObject();
+        std::string_view key;
+        while (cursor_.NextKey(key))
+            visit(key);
+    }
+
+    template <class Visit>
+    void Array(Visit&& visit) {
+        Require(cursor_.Peek() == Kind::Array);
+        cursor_.BeginArray();
+        while (cursor_.NextItem())
+            visit();
+    }
+
+    // True for null, which the caller then takes as "none".
+    bool TakeNull() {
+        if (cursor_.Peek() != Kind::Null)
+            return false;
+        cursor_.Null();
+        return true;
+    }
+
+    // {"type": "LevelData", "value": {...}}, in either order.
+    LevelData Member() {
+        std::optional<LevelData> level;
+        bool tagged = false;
+        Object([&](std::string_view key) {
+            if (key == "type") {
+                Require(cursor_.Peek() == Kind::String && cursor_.ReadString() == SaveRecord<LevelData>::tag);
+                tagged = true;
+            } else if (key == "value") {
+                level = Record();
+            } else {
+                throw NotPlain();
+            }
+        });
+        Require(tagged && level);
+        return std::move(*level);
+    }
+
+    int32_t Int() {
+        Require(cursor_.Peek() == Kind::Number);
+        const engine::save::JsonCursor::Number number = cursor_.ReadNumber();
+        using NumberKind = engine::save::JsonCursor::Number::Kind;
+        if (number.kind == NumberKind::Unsigned) {
+            Require(number.unsignedValue <= uint64_t(std::numeric_limits<int32_t>::max()));
+            return int32_t(number.unsignedValue);
+        }
+        Require(number.kind == NumberKind::Negative &&
+                number.negative >= std::numeric_limits<int32_t>::min());
+        return int32_t(number.negative);
+    }
+
+    float Float() {
+        Require(cursor_.Peek() == Kind::Number);
+        const engine::save::JsonCursor::Number number = cursor_.ReadNumber();
+        using NumberKind = engine::save::JsonCursor::Number::Kind;
+        const double wide = number.kind == NumberKind::Unsigned   ? double(number.unsignedValue)
+                            : number.kind == NumberKind::Negative ? double(number.negative)
+                                                                  : number.value;
+        const float narrow = float(wide);
+        Require(std::isfinite(wide) && std::isfinite(narrow));
+        return narrow;
+    }
+
+    std::string_view String() {
+        Require(cursor_.Peek() == Kind::String);
+        return cursor_.ReadString();
+    }
+
+    engine::Vector2Int Cell() {
+        engine::Vector2Int cell;
+        Object([&](std::string_view key) {
+            if (key == "x")
+                cell.x = Int();
+            else if (key == "y")
+                cell.y = Int();
+            else
+                cursor_.Skip();
+        });
+        return cell;
+    }
+
+    engine::Vector3 Point() {
+        engine::Vector3 point;
+        Object([&](std::string_view key) {
+            if (key == "x")
+                point.x = Float();
+            else if (key == "y")
+                point.y = Float();
+            else if (key == "z")
+                point.z = Float();
+            else
+                cursor_.Skip();
+        });
+        return point;
+    }
+
+    LevelData Record() {
+        LevelData level{LevelData::Unread{}};
+        haveUid_ = false;
+        haveName_ = false;
+        Object([&](std::string_view key) {
+            if (key == "uid") {
+                level.uid = Int();
+                haveUid_ = true;
+            } else if (key == "timestamp") {
+                level.timestamp = Int();
+            } else if (key == "name") {
+                const std::string_view name = String();
+                Require(name.size() <= LevelLimits::kMaxNameBytes);
+                level.name = name;
+                haveName_ = true;
+            } else if (key == "versionNumber") {
+                VersionNumber version;
+                Object([&](std::string_view part) {
+                    if (part == "Major")
+                        version.Major = Int();
+                    else if (part == "Minor")
+                        version.Minor = Int();
+                    else if (part == "Build")
+                        version.Build = Int();
+                    else
+                        cursor_.Skip();
+                });
+                level.versionNumber = version;
+            } else if (key == "themeKey") {
+                if (TakeNull())
+                    level.themeKey.reset();
+                else
+                    level.themeKey = std::string(String());
+            } else if (key == kUnitsProperty) {
+                level.unitDataList = Units();
+            } else if (key == "allUnitsbounds") {
+                engine::Bounds box;
+                Object([&](std::string_view part) {
+                    if (part == "center")
+                        box.center = Point();
+                    else if (part == "extents")
+                        box.extents = Point();
+                    else
+                        cursor_.Skip();
+                });
+                level.allUnitsbounds = box;
+            } else {
+                cursor_.Skip();
+            }
+        });
+        return level;
+    }
+
+    std::vector<UnitData> Units() {
+        std::vector<UnitData> units;
+        int64_t cells = 0;
+        Array([&] {
+            Require(units.size() < size_t(LevelLimits::kMaxUnitRecords));
+            units.push_back(Unit());
+            cells += int64_t(units.back().gridRect.width()) * units.back().gridRect.height();
+        });
+        Require(cells <= LevelLimits::kMaxLevelCells);
+        return units;
+    }
+
+    UnitData Unit() {
+        UnitData record;
+        Object([&](std::string_view key) {
+            if (key == "uid") {
+                record.uid = Int();
+            } else if (key == "parentUid") {
+                record.parentUid = Int();
+            } else if (key == "type") {
+                record.type = static_cast<UnitType>(Int());
+            } else if (key == "gridRect") {
+                GridRect rect;
+                Object([&](std::string_view corner) {
+                    if (corner == "start")
+                        rect.start = Cell();
+                    else if (corner == "end")
+                        rect.end = Cell();
+                    else
+                        cursor_.Skip();
+                });
+                Require(LevelLimits::RectWithin(rect.start.x, rect.start.y, rect.end.x, rect.end.y));
+                record.gridRect = rect;
+            } else if (key == "refUIDs") {
+                if (TakeNull()) {
+                    record.refUIDs = nullptr;
+                    return;
+                }
+                auto refs = std::make_shared<std::vector<int32_t>>();
+                Array([&] { refs->push_back(Int()); });
+                record.refUIDs = std::move(refs);
+            } else if (key == "intDict") {
+                if (TakeNull()) {
+                    record.intDict = nullptr;
+                    return;
+                }
+                auto dict = std::make_shared<UnitIntDict>();
+                Object([&](std::string_view name) {
+                    std::string entry(name);
+                    dict->insert_or_assign(std::move(entry), Int());
+                });
+                record.intDict = std::move(dict);
+            } else if (key == "stringDict") {
+                if (TakeNull()) {
+                    record.stringDict = nullptr;
+                    return;
+                }
+                auto dict = std::make_shared<UnitStringDict>();
+                Object([&](std::string_view name) {
+                    std::string entry(name);
+                    dict->insert_or_assign(std::move(entry), std::string(String()));
+                });
+                record.stringDict = std::move(dict);
+            } else if (key == "vector3s") {
+                if (TakeNull()) {
+                    record.vector3s = nullptr;
+                    return;
+                }
+                auto points = std::make_shared<std::vector<engine::Vector3>>();
+                Array([&] {
+                    Require(points->size() < size_t(LevelLimits::kMaxPointsPerRecord));
+                    points->push_back(Point());
+                });
+                record.vector3s = std::move(points);
+            } else {
+                cursor_.Skip();
+            }
+        });
+        return record;
+    }
+
+    engine::save::JsonCursor cursor_;
+    bool haveUid_ = false;
+    bool haveName_ = false;
+};
+
 } // namespace
 
 LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
@@ -277,12 +570,7 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
             level.allUnitsbounds = reader.Box(name, value);
         }
     });
-    // A file that stores no uid or name gets what a new level would have.
-    if (!haveUid)
-        level.uid = GameUtil::GenerateUID();
-    if (!haveName)
-        level.name = LevelData::BuildLevelName(level.uid);
-    RenewRepeatedUids(level.unitDataList);
+    FinishRead(level, haveUid, haveName);
     return level;
 }
 
@@ -297,6 +585,10 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
 std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label,
                                                std::string& error) {
     using engine::save::SaveFile;
+    if (bytes.size() <= SaveFile::kMaxFileSize && !engine::save::SaveCipher::HasMagic(bytes) &&
+        !bytes.starts_with("\xEF\xBB\xBF"))
+        if (std::optional<LevelData> level = PlainLevelText(bytes).Read())
+            return std::make_shared<LevelData>(std::move(*level));
     static const engine::save::JsonReader::ItemLimit kUnitLimit{
         {std::string(SaveRecord<LevelData>::tag), "value", kUnitsProperty},
         size_t(LevelLimits::kMaxUnitRecords)};

@@ -113,11 +113,18 @@ void VeInputManager::GetInputButtons() {
     // callback that rebuilds the list only shortens what is left to poll.
     for (size_t i = 0; i < ButtonList.size(); ++i) {
         const std::shared_ptr<engine::platformer::InputButton> button = ButtonList[i];
-        if (player->GetButton(button->ButtonID))
+        // Names are looked up once, not three times a button and frame.
+        if (button->ResolvedFor != player || button->ResolvedID != button->ButtonID) {
+            button->ActionIndex = player->ActionIndex(button->ButtonID);
+            button->ResolvedID = button->ButtonID;
+            button->ResolvedFor = player;
+        }
+        const int action = button->ActionIndex;
+        if (player->GetButtonAt(action))
             button->TriggerButtonPressed();
-        if (player->GetButtonDown(button->ButtonID))
+        if (player->GetButtonDownAt(action))
             button->TriggerButtonDown();
-        if (player->GetButtonUp(button->ButtonID))
+        if (player->GetButtonUpAt(action))
             button->TriggerButtonUp();
     }
 }

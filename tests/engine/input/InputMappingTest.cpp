@@ -183,6 +183,38 @@ TEST_F(InputMappingTest, CategoriesSwitchIndependentlyAndDisablingGivesAnUp) {
     EXPECT_TRUE(player().GetButtonDown("Jump"));
 }
 
+// Reads by an action's place agree with reads by its name frame by frame; an unknown name resolves
+// to -1 with its one warning and reads, like any place out of range, as not pressed.
+TEST_F(InputMappingTest, ReadsByPlaceAgreeWithReadsByName) {
+    ScriptedInputBackend script;
+    script.Key(2, "Space", true);
+    script.Key(4, "Space", false);
+    const int jump = player().ActionIndex("Jump");
+    const int start = player().ActionIndex("UI Start");
+    ASSERT_GE(jump, 0);
+    EXPECT_NE(jump, start);
+    EXPECT_EQ(player().catalog().actions().at(size_t(jump)).name, "Jump");
+    while (Time::frameCount() < 6) {
+        StepFrames(1);
+        SCOPED_TRACE(Time::frameCount());
+        EXPECT_EQ(player().GetButtonAt(jump), player().GetButton("Jump"));
+        EXPECT_EQ(player().GetButtonDownAt(jump), player().GetButtonDown("Jump"));
+        EXPECT_EQ(player().GetButtonUpAt(jump), player().GetButtonUp("Jump"));
+        EXPECT_FALSE(player().GetButtonAt(start));
+    }
+    EXPECT_EQ(player().ActionIndex("Nothing"), -1);
+    EXPECT_EQ(player().ActionIndex("Nothing"), -1);
+    EXPECT_EQ(CountLogs("no action is named \"Nothing\"", LogLevel::Warning), 1);
+    for (int place : {-1, int(player().catalog().actions().size()), 1 << 20}) {
+        EXPECT_FALSE(player().GetButtonAt(place));
+        EXPECT_FALSE(player().GetButtonDownAt(place));
+        EXPECT_FALSE(player().GetButtonUpAt(place));
+    }
+    for (size_t i = 0; i < player().catalog().actions().size(); ++i)
+        EXPECT_EQ(player().catalog().IndexOf(player().catalog().actions()[i].id), int(i));
+    EXPECT_EQ(player().catalog().IndexOf(-7), -1);
+}
+
 TEST_F(InputMappingTest, DigitalAxisGlidesAndSnapsOnReversal) {
     ScriptedInputBackend script;
     script.Key(1, "D", true);

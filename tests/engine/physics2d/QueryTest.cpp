@@ -256,6 +256,63 @@ TEST_F(Query2D, BadInputGivesNoHits) {
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), a);
 }
 
+// Parallel rays cast together see what each would see cast alone: the same colliders in the same
+// order at the same distances, with a small buffer's cut, inside a collider, past the world, short of
+// it, and with input that is cast ray by ray.
+TEST_F(Query2D, ParallelRaysSeeWhatEachRaySeesAlone) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> origins;
+        Vector2 direction;
+        float distance;
+        LayerMask mask;
+        size_t perRay;
+    };
+    const std::vector<Case> cases = {
+        {"a fan along x", {{-5, -1.5f}, {-5, -0.5f}, {-5, 0}, {-5, 0.9f}, {-5, 5}}, {1, 0}, 100, kAll, 8},
+        {"one per ray", {{-5, 0}, {-5, 0.5f}}, {2, 0}, 100, kAll, 1},
+        {"from inside A", {{0, 0}, {0.5f, 0.5f}, {0.999f, 0}}, {1, 0}, 20, kAll, 8},
+        {"down onto A and D", {{-0.5f, 10}, {0, 10}, {0.4f, 10}}, {0, -1}, 20, kAll, 8},
+        {"short of everything", {{-5, 0}, {-5, 1}}, {1, 0}, 3.9f, kAll, 8},
+        {"layer 1 only", {{-5, 0}, {-5, 0.3f}}, {1, 0}, 100, LayerMask::Of(1), 8},
+        {"unbounded", {{-5, 0}, {-5, 0.2f}}, {1, 0}, INFINITY, kAll, 8},
+        {"in place", {{0, 0}, {10, 0}}, {0, 0}, 100, kAll, 8},
+    };
+    for (bool triggers : {false, true}) {
+        PhysicsWorld2D::Get().settings().queriesHitTriggers = triggers;
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (triggers ? ", with triggers" : ""));
+            std::vector<RaycastHit2D> together(test.origins.size() * test.perRay);
+            std::vector<int> counts(test.origins.size(), -1);
+            Physics2D::RaycastParallel(test.origins, test.direction, test.distance, test.mask, together,
+                                       counts);
+            for (size_t ray = 0; ray < test.origins.size(); ++ray) {
+                std::vector<RaycastHit2D> alone(test.perRay);
+                const int count =
+                    Physics2D::Raycast(test.origins[ray], test.direction, test.distance, test.mask, alone);
+                ASSERT_EQ(counts[ray], count) << "ray " << ray;
+                const std::span<const RaycastHit2D> mine(together.data() + ray * test.perRay, size_t(count));
+                EXPECT_EQ(Names(mine), Names(std::span<const RaycastHit2D>(alone.data(), size_t(count))));
+                for (int i = 0; i < count; ++i) {
+                    EXPECT_EQ(mine[size_t(i)].distance, alone[size_t(i)].distance);
+                    EXPECT_EQ(mine[size_t(i)].point, alone[size_t(i)].point);
+                    EXPECT_EQ(mine[size_t(i)].normal, alone[size_t(i)].normal);
+                }
+            }
+        }
+    }
+    std::array<RaycastHit2D, 4> alone;
+    const int expected = Physics2D::Raycast({-5, 0}, {1, 0}, 100, kAll, alone);
+    EXPECT_GT(expected, 0);
+    ExpectError("Physics2D.Raycast: the input is not finite");
+    std::array<RaycastHit2D, 8> hits;
+    std::array<int, 2> counts{-1, -1};
+    const std::array<Vector2, 2> origins{Vector2(-5, 0), Vector2(NAN, 0)};
+    Physics2D::RaycastParallel(origins, {1, 0}, 100, kAll, hits, counts);
+    EXPECT_EQ(counts[0], expected);
+    EXPECT_EQ(counts[1], 0);
+}
+
 TEST_F(Query2D, DistanceApartAndPenetrating) {
     auto* left = Box("L", {30, 0}, {1, 1});
     auto* right = Box("R", {31.5f, 0}, {1, 1});

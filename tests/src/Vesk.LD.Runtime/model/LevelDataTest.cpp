@@ -543,3 +543,65 @@ TEST_F(LevelDataTest, AnOversizeFileIsRefusedWhileReadWithTheRecordCheckMessage)
 }
 
 } // namespace
+
+// A file read straight from its text gives the level the save library's document gives, whatever its
+// members' order, spelling or repetition; files only the document reads are read by it.
+TEST_F(LevelDataTest, TheDirectReadGivesTheLevelTheDocumentGives) {
+    const std::string sample = LevelData(SampleLevel()).WriteFile();
+    const std::string members = R"("uid": 7, "name": "Caf\u00e9 \"Ost\"", "timestamp": 12,)";
+    const std::vector<std::string> files = {
+        sample,
+        // Compact, with the value before its type and a NUL byte after the text.
+        R"({"LevelData":{"value":{"uid":3,"name":"N","unitDataList":[{"uid":4,"type":1}]},"type":"LevelData"}})" +
+            std::string(1, '\0'),
+        // Repeated members: the last one counts, at the place of the first.
+        FileWith(members + R"( "uid": 8, "themeKey": "W01", "themeKey": null,
+            "unitDataList": [{"uid": 1}], "unitDataList": [
+                {"uid": 2, "uid": 3, "gridRect": {"start": {"x": 1, "x": 2}, "end": {"y": 4}},
+                 "intDict": {"a": 1, "b": 2, "a": 3}, "stringDict": {"t": "x\ny\u0000z", "t": "\ud83c\udf5e"},
+                 "refUIDs": [-0, 2147483647, -2147483648], "vector3s": [{"x": 1e-50, "y": -0.0, "z": 3}],
+                 "unknown": {"deep": [[[{}]]], "n": 1e300}}
+            ])"),
+        // Unknown members at every level, empty containers, integers as floats, a version in parts.
+        FileWith(members + R"( "versionNumber": {"Build": 9, "Major": 2, "Tag": "x"},
+            "allUnitsbounds": {"center": {"x": 1, "q": 0}, "extents": {"z": 2.5}}, "extra": [true, false, null],
+            "unitDataList": [{"uid": 21, "type": 12, "refUIDs": [], "intDict": {}, "stringDict": {}, "vector3s": []},
+                             {"uid": 22, "refUIDs": null, "intDict": null, "stringDict": null, "vector3s": null}])"),
+        // Another member beside the level, and a text with a byte order mark: for the document alone.
+        R"({"Other": {"type": "int", "value": 1}, "LevelData": {"type": "LevelData", "value": {"uid": 5, "name": "B"}}})",
+        "\xEF\xBB\xBF" + FileWith(members),
+        // A repeated uid draws a fresh one, once.
+        FileWith(members + R"( "unitDataList": [{"uid": 9}, {"uid": 9}])"),
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::optional<LevelData> expected;
+        try {
+            expected = FromBytes(files[i]);
+        } catch (const SaveReadError&) {
+        }
+        std::string error;
+        const auto level = LevelData::ReadFile(files[i], "direct.zlv", error);
+        ASSERT_EQ(level != nullptr, expected.has_value()) << error;
+        if (!level)
+            continue;
+        EXPECT_EQ(level->uid, expected->uid);
+        EXPECT_EQ(level->name, expected->name);
+        EXPECT_EQ(level->timestamp, expected->timestamp);
+        EXPECT_EQ(level->versionNumber, expected->versionNumber);
+        EXPECT_EQ(level->themeKey, expected->themeKey);
+        EXPECT_EQ(level->allUnitsbounds.center, expected->allUnitsbounds.center);
+        EXPECT_EQ(level->allUnitsbounds.extents, expected->allUnitsbounds.extents);
+        ASSERT_EQ(level->unitDataList.size(), expected->unitDataList.size());
+        for (size_t u = 0; u < level->unitDataList.size(); ++u) {
+            if (i + 1 == files.size() && u == 1) {
+                EXPECT_NE(level->unitDataList[u].uid, 9);
+                continue;
+            }
+            ExpectSameRecord(level->unitDataList[u], expected->unitDataList[u]);
+        }
+        if (i + 1 != files.size()) {
+            EXPECT_EQ(level->WriteFile(), LevelData(*expected).WriteFile());
+        }
+    }
+}

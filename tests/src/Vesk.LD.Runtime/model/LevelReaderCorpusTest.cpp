@@ -1,8 +1,10 @@
 // Replays the level reader's fuzz corpus through the same reader: no input may crash, a damaged one
-// ("bad-*") gives exactly one error naming it, a sound one none and writes back to bytes that read
-// back the same.
+// ("bad-*") gives exactly one error naming it, a sound one none, is the level the save library's
+// document gives, and writes back to bytes that read back the same.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "engine/math/Random.h"
+#include "engine/save/SaveFile.h"
 #include "support/EngineTest.h"
 #include "support/FuzzCorpus.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -26,10 +29,19 @@ TEST_F(LevelReaderCorpus, ReplaysEverySeed) {
     for (const auto& [name, bytes, damaged] : files) {
         if (damaged)
             ExpectError(name);
+        engine::Random::InitState(7);
         const auto level = LevelData::ReadFile(bytes, name);
         EXPECT_EQ(level != nullptr, !damaged) << name;
         if (level) {
             const std::string written = level->WriteFile();
+            // The level the save library's document gives for the same bytes, with the same draws
+            // for uids the file lacks or repeats.
+            engine::Random::InitState(7);
+            const auto file = engine::save::SaveFile::FromBytes(bytes, engine::save::SaveSettings::Raw(name));
+            auto expected = file.Load<std::optional<LevelData>>("LevelData", std::nullopt);
+            ASSERT_TRUE(expected.has_value()) << name;
+            expected->timestamp = level->timestamp;
+            EXPECT_EQ(expected->WriteFile(), written) << name;
             const auto again = LevelData::ReadFile(written, name);
             ASSERT_NE(again, nullptr) << name;
             EXPECT_EQ(again->WriteFile(), written) << name;
