@@ -5,14 +5,17 @@
 // play-test's start behind the curtain and its end, and opening the level from the browse screen up to
 // the edit state; then one step of each grid gesture (a place, a paint or drag step, an erase step, a
 // cursor jump with its trail, an idle frame with a unit selected, a step at the end of a 250-tile
-// tube). The argument is the level's unit count.
+// tube), and the undo and redo of a deleted button's links. The argument is the level's unit count.
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/tools/SplineEditTool.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/WorldGrid.h"
 #include "app/LevelDesignScene.h"
 #include "engine/audio/SoundEngine.h"
@@ -73,14 +76,18 @@ LevelData BigLevel(size_t units) {
 }
 
 struct EditorRun {
-    explicit EditorRun(size_t units) {
+    // `extend` adds a benchmark's own records to the big level before it is written.
+    explicit EditorRun(size_t units, const std::function<void(LevelData&)>& extend = {}) {
         setenv("ZURI_CONTENT_DIR", (std::string(ZURI_SOURCE_DIR) + "/content").c_str(), 1);
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         dataDir = std::filesystem::temp_directory_path() / ("zuri-bench-editor-" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir / "Levels" / "Main" / "Big");
+        LevelData level = BigLevel(units);
+        if (extend)
+            extend(level);
         std::ofstream(dataDir / "Levels" / "Main" / "Big" / "main.zlv", std::ios::binary)
-            << BigLevel(units).WriteFile();
+            << level.WriteFile();
         engine = StartHeadlessEngine(dataDir);
         LoadLevelDesignScene();
         StepFrames(3);
@@ -241,7 +248,8 @@ void PointAt(engine::Vector2Int cell) {
 constexpr int kFreeRow = 50;
 
 struct GridRun : EditorRun {
-    explicit GridRun(size_t units) : EditorRun(units) {}
+    explicit GridRun(size_t units, const std::function<void(LevelData&)>& extend = {})
+        : EditorRun(units, extend) {}
     LdToolUpdateLoop* loop() const { return tool()->updateLoop.Get(); }
     void Choose(UnitType type) {
         engine::Dispatch(nullptr, LDEvent::SelectUnitType, type);
@@ -425,6 +433,70 @@ void BM_SplineHoldStep(benchmark::State& state) {
     state.counters["tiles"] = double(longest);
 }
 
+// ---- The history: a deletion that takes its links with it, taken back and applied again.
+namespace {
+
+constexpr int32_t kLinkedParent = 900000;
+constexpr int32_t kLinkedSource = 900001;
+constexpr int32_t kFirstLinkedTarget = 900010;
+constexpr size_t kLinkedTargets = 16;
+
+// A button on a moving platform, holding sixteen sliding gates, in a free row of the big level.
+void AddLinkedSource(LevelData& level) {
+    level.AddUnit(Record(kLinkedParent, UnitType::MovingPlatform, GridRect({100, 55}, {103, 55})));
+    UnitData source = Record(kLinkedSource, UnitType::Button, GridRect(110, 55));
+    source.parentUid = kLinkedParent;
+    source.refUIDs = std::make_shared<std::vector<int32_t>>();
+    for (size_t i = 0; i < kLinkedTargets; ++i) {
+        const int x = 120 + 2 * int(i);
+        level.AddUnit(Record(kFirstLinkedTarget + int32_t(i), UnitType::PosGate, GridRect({x, 55}, {x, 58})));
+        source.refUIDs->push_back(kFirstLinkedTarget + int32_t(i));
+    }
+    level.AddUnit(source);
+}
+
+bool LinkedSourceStands(LayerGridManager& layers) {
+    Unit* source = nullptr;
+    return layers.TryGetUnit(kLinkedSource, source) && source->parentUnit.Get() &&
+           LdEditCommandManager::TargetUids(*source).size() == kLinkedTargets;
+}
+
+} // namespace
+
+// One undo of the button's deletion (the button made again from its record, its parent and its
+// sixteen slots given back) and one redo (the links recorded away again, the button taken off the
+// grid and destroyed), timed as a pair; the frame that removes the destroyed object is not timed.
+void BM_UndoRedoDeleteWithLinks(benchmark::State& state) {
+    GridRun run(size_t(state.range(0)), AddLinkedSource);
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    LdEditCommandManager* history = run.tool()->commander.Get();
+    LayerGridManager* layers = run.tool()->layerManager.Get();
+    Unit* source = nullptr;
+    if (!history || !layers || !LinkedSourceStands(*layers) || !layers->TryGetUnit(kLinkedSource, source)) {
+        state.SkipWithError("the button did not load with its parent and its sixteen targets");
+        return;
+    }
+    history->RecordDelete(*source, false);
+    history->ExcuteDeleteUnit(kLinkedSource);
+    run.StepFrames(1);
+    for (auto _ : state) {
+        if (!history->Undo() || !history->Redo()) {
+            state.SkipWithError("the history refused the step");
+            break;
+        }
+        state.PauseTiming();
+        run.engine->Step();
+        state.ResumeTiming();
+    }
+    history->Undo();
+    run.StepFrames(1);
+    if (!LinkedSourceStands(*layers))
+        state.SkipWithError("the undo did not give the button its parent and its sixteen targets back");
+}
+
 BENCHMARK(BM_PlaceUnit)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintHoldStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplineHoldStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
@@ -432,5 +504,6 @@ BENCHMARK(BM_MoveDragStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrose
 BENCHMARK(BM_EraseStep)->Arg(5000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorTrail)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorIdleFrameSelected)->Arg(5000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoDeleteWithLinks)->Arg(5000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
