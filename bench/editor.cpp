@@ -5,9 +5,9 @@
 // play-test's start behind the curtain and its end, and opening the level from the browse screen up to
 // the edit state; then one step of each grid gesture (a place, a paint or drag step, an erase step, a
 // cursor jump with its trail, an idle frame with a unit selected, a step at the end of a 250-tile
-// tube); the group tool's select, drag step, release, undo and redo; and the unit edit menu of a
-// button linked to 16 gates, built, and one frame of its link node dragged across them. The argument
-// is the level's unit count.
+// tube); the undo and redo of a deleted button's links; the group tool's select, drag step,
+// release, undo and redo; and the unit edit menu of a button linked to 16 gates, built, and one
+// frame of its link node dragged across them. The argument is the level's unit count.
 
 #include "Drumel.Common/GameLauncher.h"
 #include "Vesk.LD.Runtime/editor/LdToolUpdateLoop.h"
@@ -439,6 +439,70 @@ void BM_SplineHoldStep(benchmark::State& state) {
     state.counters["tiles"] = double(longest);
 }
 
+// ---- The history: a deletion that takes its links with it, taken back and applied again.
+namespace {
+
+constexpr int32_t kLinkedParent = 900000;
+constexpr int32_t kLinkedSource = 900001;
+constexpr int32_t kFirstLinkedTarget = 900010;
+constexpr size_t kLinkedTargets = 16;
+
+// A button on a moving platform, holding sixteen sliding gates, in a free row of the big level.
+void AddLinkedSource(LevelData& level) {
+    level.AddUnit(Record(kLinkedParent, UnitType::MovingPlatform, GridRect({100, 55}, {103, 55})));
+    UnitData source = Record(kLinkedSource, UnitType::Button, GridRect(110, 55));
+    source.parentUid = kLinkedParent;
+    source.refUIDs = std::make_shared<std::vector<int32_t>>();
+    for (size_t i = 0; i < kLinkedTargets; ++i) {
+        const int x = 120 + 2 * int(i);
+        level.AddUnit(Record(kFirstLinkedTarget + int32_t(i), UnitType::PosGate, GridRect({x, 55}, {x, 58})));
+        source.refUIDs->push_back(kFirstLinkedTarget + int32_t(i));
+    }
+    level.AddUnit(source);
+}
+
+bool LinkedSourceStands(LayerGridManager& layers) {
+    Unit* source = nullptr;
+    return layers.TryGetUnit(kLinkedSource, source) && source->parentUnit.Get() &&
+           LdEditCommandManager::TargetUids(*source).size() == kLinkedTargets;
+}
+
+} // namespace
+
+// One undo of the button's deletion (the button made again from its record, its parent and its
+// sixteen slots given back) and one redo (the links recorded away again, the button taken off the
+// grid and destroyed), timed as a pair; the frame that removes the destroyed object is not timed.
+void BM_UndoRedoDeleteWithLinks(benchmark::State& state) {
+    GridRun run(size_t(state.range(0)), AddLinkedSource);
+    if (!run.Open()) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    LdEditCommandManager* history = run.tool()->commander.Get();
+    LayerGridManager* layers = run.tool()->layerManager.Get();
+    Unit* source = nullptr;
+    if (!history || !layers || !LinkedSourceStands(*layers) || !layers->TryGetUnit(kLinkedSource, source)) {
+        state.SkipWithError("the button did not load with its parent and its sixteen targets");
+        return;
+    }
+    history->RecordDelete(*source, false);
+    history->ExcuteDeleteUnit(kLinkedSource);
+    run.StepFrames(1);
+    for (auto _ : state) {
+        if (!history->Undo() || !history->Redo()) {
+            state.SkipWithError("the history refused the step");
+            break;
+        }
+        state.PauseTiming();
+        run.engine->Step();
+        state.ResumeTiming();
+    }
+    history->Undo();
+    run.StepFrames(1);
+    if (!LinkedSourceStands(*layers))
+        state.SkipWithError("the undo did not give the button its parent and its sixteen targets back");
+}
+
 BENCHMARK(BM_PlaceUnit)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintHoldStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplineHoldStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
@@ -446,6 +510,7 @@ BENCHMARK(BM_MoveDragStep)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrose
 BENCHMARK(BM_EraseStep)->Arg(5000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorTrail)->Arg(5000)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorIdleFrameSelected)->Arg(5000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoDeleteWithLinks)->Arg(5000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // ---- The group tool on the 5,000-unit level: a rectangle's selection, one cell of a drag of a
 // selection, its release (the move recorded as one step), and that step's undo and redo. The tool is

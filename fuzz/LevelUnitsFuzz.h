@@ -3,12 +3,18 @@
 // reader, each record applied to a live unit of its kind (every kind the catalogue has a template
 // for), the sources linked to the targets their records name (duplicates and all, unknown uids
 // dropped), each unit's edit menu built and disposed, play entered, frames stepped, everything reset
-// and removed again. Nothing it reads may crash a unit or its menu; a refused file builds nothing.
+// and removed again; then the level loaded into an editing session whose history deletes each unit
+// and takes the deletion back. Nothing it reads may crash a unit, its menu or the history's
+// appliers; a refused file builds nothing.
 
+#include "Vesk.LD.Runtime/editor/history/LdEditCommandManager.h"
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenu.h"
 #include "Vesk.LD.Runtime/editor/menu/UnitEditMenuBuild.h"
 #include "Vesk.LD.Runtime/model/ITriggerSourceUnit.h"
 #include "Vesk.LD.Runtime/model/ITriggerTargetUnit.h"
+#include "Vesk.LD.Runtime/model/LayerGridManager.h"
+#include "Vesk.LD.Runtime/model/LdDataControl.h"
+#include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/TriggerSource.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
@@ -66,6 +72,61 @@ inline void BuildUnitMenus(const std::vector<engine::Ref<Unit>>& units,
         }
 }
 
+// The level loaded whole into a session of its own (grid, loader, history), each unit's deletion
+// recorded and applied, a frame stepped, the deletion undone and a frame stepped: the appliers make
+// units again from fuzzed records and give their links back. Everything goes with the session. How
+// many units were deleted, and how many of them stood again after their undo.
+struct DeleteAndUndoCount {
+    int deleted = 0;
+    int givenBack = 0;
+};
+inline DeleteAndUndoCount DeleteAndUndoEachUnit(const std::shared_ptr<LevelData>& level,
+                                                const std::function<void(int frames)>& step) {
+    DeleteAndUndoCount count;
+    engine::GameObject* root = engine::GameObject::Create("Fuzz Session");
+    const engine::Ref<engine::GameObject> session(root);
+    auto* tool = root->AddComponent<LdToolControl>();
+    auto* layers = engine::GameObject::Create("Layers", root->transform())->AddComponent<LayerGridManager>();
+    tool->layerManager = layers;
+    layers->tool = tool;
+    auto* data = root->AddComponent<LdDataControl>();
+    data->tool = tool;
+    tool->dataControl = data;
+    auto* history = root->AddComponent<LdEditCommandManager>();
+    history->tool = tool;
+    tool->commander = history;
+    // The history starts empty in its first frame: recorded before, the steps would be dropped.
+    step(1);
+    if (!session)
+        return count;
+    data->LoadDataFromContainer(level, false);
+    std::vector<int32_t> uids;
+    // As the editor's delete: the players and the level's own data unit stay.
+    layers->ProcessAllUnits([&](Unit& unit) {
+        if (UnitTypeExtensions::IsDeletable(unit.type))
+            uids.push_back(unit.uid());
+    });
+    for (int32_t uid : uids) {
+        Unit* unit = nullptr;
+        if (!session || !layers->TryGetUnit(uid, unit))
+            continue;
+        history->RecordDelete(*unit, false);
+        history->ExcuteDeleteUnit(uid);
+        ++count.deleted;
+        step(1);
+        if (!session)
+            return count;
+        history->Undo();
+        step(1);
+        if (!session)
+            return count;
+        count.givenBack += layers->TryGetUnit(uid, unit) ? 1 : 0;
+    }
+    if (engine::GameObject* live = session.Get())
+        engine::DestroyImmediate(live);
+    return count;
+}
+
 // How many records became live units; `step` runs that many frames.
 inline int ApplyLevelUnits(std::string_view bytes, const std::function<void(int frames)>& step,
                            int frames = 30) {
@@ -98,6 +159,7 @@ inline int ApplyLevelUnits(std::string_view bytes, const std::function<void(int 
     for (const engine::Ref<engine::GameObject>& object : made)
         if (engine::GameObject* live = object.Get())
             engine::DestroyImmediate(live);
+    DeleteAndUndoEachUnit(level, step);
     return static_cast<int>(units.size());
 }
 

@@ -15,6 +15,14 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// What the engine's registry of live instances knows of one class: the searched-for types it is, as
+// of the registry's version. One per class, kept by AddComponent, so that adding or removing a
+// component finds its types without a look-up by name.
+struct ComponentTypeRecord {
+    uint64_t version = 0;
+    std::vector<uint32_t> types;
+};
+
 class Component : public Object {
 public:
     // Engine state: each throws MissingReference once the component is removed.
@@ -71,6 +79,7 @@ private:
     friend class EngineInternals;
     friend class Engine;
     friend class CallbackList;
+    friend class ComponentRegistry;
 
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     // Removal callbacks a class leaves as the base's empty ones: removal skips them, so that removing
@@ -103,6 +112,9 @@ private:
         return skip;
     }
     GameObject* gameObject_ = nullptr;
+    // Its class's record for the registry of live instances; none for a component made outside
+    // AddComponent, whose class the registry then looks up.
+    ComponentTypeRecord* typeRecord_ = nullptr;
     // Where the component stands in each of the engine's callback lists.
     uint32_t callbackSlots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};
     int executionOrder_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/ComponentRegistry.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/LocalTime.h"
 #include "engine/core/PlayTrace.h"
@@ -85,6 +87,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     Log::SetStampSource([this] {
         return std::pair<int64_t, double>{time_.frameCount, double(clock_->now()) / double(kNanosPerSecond)};
     });
+    registry_ = std::make_unique<ComponentRegistry>();
     holder_ = std::make_shared<Scene>("DontDestroyOnLoad", "", true);
     holder_->loaded_ = true;
     // The removal lists keep their storage from round to round; sized now, the first objects a run

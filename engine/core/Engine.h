@@ -22,6 +22,7 @@
 namespace engine {
 
 class Component;
+class ComponentRegistry;
 class GameObject;
 class Object;
 class ObjectList;
@@ -217,6 +218,8 @@ private:
     size_t observerDepth_ = 0;
 
     CallbackList allList_{0}, fixedList_{1}, updateList_{2}, lateList_{3};
+    // The live components of each type searched for by GameObject::FindObjectsOfType.
+    std::unique_ptr<ComponentRegistry> registry_;
     std::vector<Component*> snapshot_;
     std::vector<std::shared_ptr<Component>> pendingStart_;
     std::vector<std::shared_ptr<Object>> destroyQueue_;

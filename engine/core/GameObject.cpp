@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -81,6 +82,7 @@ void GameObject::Attach(std::shared_ptr<Component> component, int order, uint8_t
     NoteStructureChange(*this);
     Engine& engine = Engine::Current();
     engine.allList_.Add(raw);
+    engine.registry_->Added(*raw);
     if (mask & kFixedUpdateBit)
         engine.fixedList_.Add(raw);
     if (mask & kUpdateBit)
@@ -111,51 +113,10 @@ GameObject* GameObject::Find(std::string_view name) {
     return found;
 }
 
-void GameObject::ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit) {
-    // The engine's list of live components, in (execution order, creation order), instead of a walk
-    // of every object of every scene: each search then costs a pass over the list and a merge of its
-    // runs of one execution order, never a sort. Transforms, which no search asks for, are not on it;
-    // a component of a scene being removed is removed itself, so the loaded scenes and the holder hold
-    // every one left.
+void GameObject::VisitObjectsOfType(std::type_index type, TypeTest test, bool includeInactive,
+                                    const std::function<bool(Component*)>& visit) {
     Engine& engine = Engine::Current();
-    std::vector<Component*> all;
-    engine.allList_.Snapshot(all);
-    std::vector<size_t> runs;
-    size_t kept = 0;
-    for (Component* component : all) {
-        if (component->removed())
-            continue;
-        GameObject* object = component->gameObject_;
-        if (!object || !object->scene_ || object->scene_->removed())
-            continue;
-        if (!includeInactive && !object->activeInHierarchy())
-            continue;
-        if (kept == 0 || all[kept - 1]->executionOrder() != component->executionOrder())
-            runs.push_back(kept);
-        all[kept++] = component;
-    }
-    all.resize(kept);
-    runs.push_back(kept);
-    const auto byCreation = [](Component* a, Component* b) {
-        return a->GetInstanceID() < b->GetInstanceID();
-    };
-    // Each run is in creation order already: merge neighbours pairwise until one run is left.
-    std::vector<Component*> merged(all.size());
-    while (runs.size() > 2) {
-        std::vector<size_t> next;
-        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
-            const size_t from = runs[r], middle = runs[r + 1];
-            const size_t to = r + 2 < runs.size() ? runs[r + 2] : middle;
-            std::merge(all.begin() + long(from), all.begin() + long(middle), all.begin() + long(middle),
-                       all.begin() + long(to), merged.begin() + long(from), byCreation);
-            next.push_back(from);
-        }
-        next.push_back(kept);
-        all.swap(merged);
-        runs.swap(next);
-    }
-    for (Component* component : all)
-        visit(component);
+    engine.registry_->Visit(type, test, includeInactive, visit, engine.allList_);
 }
 
 } // namespace engine

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -73,6 +74,7 @@ public:
         auto component = std::allocate_shared<T>(ObjectAllocator<T>(), std::forward<Args>(args)...);
         T* raw = component.get();
         raw->skippedRemoval_ = Component::SkippedRemovalCallbacksOf<T>();
+        raw->typeRecord_ = &typeRecordOf<T>;
         if constexpr (requires { T::kWatchesStructure; })
             watchesStructure_ = true;
         Attach(std::move(component), ExecutionOrderOf<T>(), CallbackMaskOf<T>());
@@ -163,20 +165,26 @@ public:
     // The first active object of that name in any loaded scene or the holder.
     static GameObject* Find(std::string_view name);
 
-    // Every live component of type T in every loaded scene and the holder, in creation order.
+    // Every live component of type T in every loaded scene and the holder, in creation order. The
+    // engine keeps the live instances of each type searched for from the first search on, so a search
+    // costs what it finds (inactive ones included), not a pass over every component.
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> result;
-        ForEachComponent(includeInactive, [&](Component* component) {
-            if (auto* match = dynamic_cast<T*>(component))
-                result.push_back(match);
+        VisitObjectsOfType(typeid(T), &IsOfType<T>, includeInactive, [&](Component* component) {
+            result.push_back(dynamic_cast<T*>(component));
+            return true;
         });
         return result;
     }
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false) {
-        auto all = FindObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        T* found = nullptr;
+        VisitObjectsOfType(typeid(T), &IsOfType<T>, includeInactive, [&](Component* component) {
+            found = dynamic_cast<T*>(component);
+            return false;
+        });
+        return found;
     }
 
     // Walks this object and its descendants depth-first; the visitor returns false to stop.
@@ -203,10 +211,20 @@ private:
     friend class SceneManager;
     friend class EngineInternals;
     friend class Engine;
+    friend class ComponentRegistry;
 
     void Attach(std::shared_ptr<Component> component, int order, uint8_t mask);
-    // Component callbacks visited in creation order across every scene and the holder.
-    static void ForEachComponent(bool includeInactive, const std::function<void(Component*)>& visit);
+    using TypeTest = bool (*)(const Component*);
+    template <class T>
+    static bool IsOfType(const Component* component) {
+        return dynamic_cast<const T*>(component) != nullptr;
+    }
+    template <class T>
+    static inline ComponentTypeRecord typeRecordOf{};
+    // The live components of the type (told by `test`) in every scene and the holder, in creation
+    // order, until the visitor returns false.
+    static void VisitObjectsOfType(std::type_index type, TypeTest test, bool includeInactive,
+                                   const std::function<bool(Component*)>& visit);
 
     static inline uint64_t structureChanges_ = 1;
     static void NoteStructureChange() { ++structureChanges_; }

@@ -1,5 +1,6 @@
 // The life-cycle rules shared by every object: waking, enabling, deferred and immediate removal.
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeptWhileBuilding.h"
@@ -210,6 +211,7 @@ void EngineInternals::MarkSceneRemoved(Scene& scene) {
 
 void EngineInternals::Unregister(Component& component) {
     Engine& engine = Engine::Current();
+    engine.registry_->Removed(component);
     engine.allList_.Remove(&component);
     if (component.callbackMask_ & kFixedUpdateBit)
         engine.fixedList_.Remove(&component);

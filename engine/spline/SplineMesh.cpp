@@ -17,6 +17,18 @@ float SplineMesh::SizeFactor(double percent) const {
 
 void SplineMesh::Rebuild() {
     ++rebuilds_;
+    stale_ = true;
+}
+
+const SplineMesh& SplineMesh::Built() const {
+    // Reading the geometry is what builds it; the mesh it gives is the one Rebuild asked for.
+    if (stale_)
+        const_cast<SplineMesh*>(this)->Build();
+    return *this;
+}
+
+void SplineMesh::Build() {
+    stale_ = false;
     vertices_.clear();
     normals_.clear();
     uvs_.clear();

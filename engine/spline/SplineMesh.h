@@ -48,21 +48,29 @@ public:
     // The size key's factor at a percent of the spline.
     float SizeFactor(double percent) const;
 
-    // Empties the mesh when the spline has no length.
+    // Asks for the mesh again from the spline and the settings as they are when it is next read: a
+    // path changed every frame between reads (a tube drawn a tile a frame while the drawing comes
+    // from the spline itself) then costs one build, not one per change. Empties the mesh when the
+    // spline has no length.
     void Rebuild();
-    // Rebuilds since the component was made, so callers can hold a rebuild budget per frame.
+    // Rebuilds asked for since the component was made, so callers can hold a rebuild budget per frame.
     int64_t rebuildCount() const { return rebuilds_; }
 
-    const std::vector<Vector3>& vertices() const { return vertices_; }
-    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector3>& vertices() const { return Built().vertices_; }
+    const std::vector<Vector3>& normals() const { return Built().normals_; }
     // u around the ring, v the distance along the path in world units, so a scrolled texture runs
     // at the same speed on every wire.
-    const std::vector<Vector2>& uvs() const { return uvs_; }
-    const std::vector<Color>& colors() const { return colors_; }
-    const std::vector<uint32_t>& triangles() const { return triangles_; }
-    int ringCount() const { return rings_; }
+    const std::vector<Vector2>& uvs() const { return Built().uvs_; }
+    const std::vector<Color>& colors() const { return Built().colors_; }
+    const std::vector<uint32_t>& triangles() const { return Built().triangles_; }
+    int ringCount() const { return Built().rings_; }
 
 private:
+    // The geometry, built first if a rebuild is pending.
+    const SplineMesh& Built() const;
+    void Build();
+
+    bool stale_ = false;
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uvs_;

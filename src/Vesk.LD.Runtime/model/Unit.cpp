@@ -388,6 +388,10 @@ void Unit::SetPlayMode(bool state) {
 
 void Unit::SetParent(Unit* parent) {
     if (parent) {
+        // A record naming the unit itself or one of its own children as parent (a hand-made or
+        // damaged file) is left unlinked, as the object tree could not hold it; the record keeps it.
+        if (engine::Transform* node = parent->parentNode(); !node || node->IsChildOf(transform()))
+            return;
         parentUnit = parent;
         unitData.parentUid = parent->uid();
         transform()->SetParent(parent->parentNode(), true);

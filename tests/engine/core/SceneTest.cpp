@@ -3,6 +3,10 @@
 #include "engine/core/Template.h"
 #include "support/EngineTest.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 using namespace engine;
 using namespace coretest;
 
@@ -238,6 +242,76 @@ TEST_F(Scenes, ResourcesGiveOneInstancePerPath) {
     auto all = Resources::LoadAll<Settings>("Settings");
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1]->value, 9);
+}
+
+// The engine keeps each searched-for type's live instances from its first search on: the kept
+// answer must stay the one a fresh pass over every component gives, through every way a component
+// comes, goes, sleeps and wakes.
+TEST_F(Scenes, TypeSearchesFollowCreationRemovalActivationAndUnload) {
+    EXPECT_TRUE(GameObject::FindObjectsOfType<Recorder>(true).empty());
+    EXPECT_EQ(GameObject::FindObjectOfType<Behaviour>(true), nullptr);
+    Scene* a = LoadSceneNow("A");
+    Scene* b = LoadSceneNow("B");
+    auto* rootA = GameObject::FindObjectsOfType<Recorder>()[0];
+    auto* rootB = GameObject::FindObjectsOfType<Recorder>()[1];
+    ASSERT_EQ(rootA->gameObject()->scene(), a);
+    ASSERT_EQ(rootB->gameObject()->scene(), b);
+    SceneManager::SetActiveScene(a);
+    GameObject* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent->transform())->AddComponent<Recorder>();
+    auto* late = GameObject::Create("late")->AddComponent<LateRecorder>();
+    SceneManager::SetActiveScene(b);
+    auto* inB = GameObject::Create("in b")->AddComponent<Recorder>();
+    GameObject* kept = GameObject::Create("kept");
+    auto* held = kept->AddComponent<EarlyRecorder>();
+    SceneManager::MarkPersistent(kept);
+    // Made and removed at once, more of them than the kept list's holes before it closes them.
+    std::vector<Recorder*> made;
+    for (int i = 0; i < 40; ++i)
+        made.push_back(GameObject::Create(fmt::format("made {}", i))->AddComponent<Recorder>());
+    for (int i = 0; i < 40; ++i)
+        if (i % 8 != 3)
+            GameObject::DestroyImmediate(made[size_t(i)]->gameObject());
+    using Recorders = std::vector<Recorder*>;
+    using Behaviours = std::vector<Behaviour*>;
+    const Recorders survivors{made[3], made[11], made[19], made[27], made[35]};
+    Recorders all{rootA, rootB, child, inB};
+    all.insert(all.end(), survivors.begin(), survivors.end());
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(), all);
+
+    parent->SetActive(false);
+    Recorders awake = all;
+    awake.erase(std::find(awake.begin(), awake.end(), child));
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(), awake);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(true), all);
+    parent->SetActive(true);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(), all);
+
+    // A type searched for only now reads the same as the kept one.
+    EXPECT_EQ(GameObject::FindObjectsOfType<LateRecorder>(), (std::vector<LateRecorder*>{late}));
+    EXPECT_EQ(GameObject::FindObjectOfType<EarlyRecorder>(), held);
+    Behaviours behaviours{rootA, rootB, child, late, inB, held};
+    behaviours.insert(behaviours.end(), survivors.begin(), survivors.end());
+    EXPECT_EQ(GameObject::FindObjectsOfType<Behaviour>(), behaviours);
+
+    // A component removed alone, and one marked and removed after the frame.
+    GameObject::DestroyImmediate(survivors[0]);
+    GameObject::Destroy(inB);
+    EXPECT_EQ(GameObject::FindObjectOfType<Recorder>(true), rootA);
+    StepFrames(1);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(),
+              (Recorders{rootA, rootB, child, made[11], made[19], made[27], made[35]}));
+
+    // Unloading A takes its root, the parent's child and the late one; the holder keeps its own.
+    SceneManager::UnloadSceneAsync("A");
+    StepFrames(1);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(true),
+              (Recorders{rootB, made[11], made[19], made[27], made[35]}));
+    EXPECT_TRUE(GameObject::FindObjectsOfType<LateRecorder>(true).empty());
+    EXPECT_EQ(GameObject::FindObjectsOfType<Behaviour>(true),
+              (Behaviours{rootB, held, made[11], made[19], made[27], made[35]}));
+    auto* fresh = GameObject::Create("fresh")->AddComponent<LateRecorder>();
+    EXPECT_EQ(GameObject::FindObjectOfType<LateRecorder>(), fresh);
 }
 
 } // namespace

@@ -159,4 +159,37 @@ TEST_F(SplineLook, TheSizeKeyTextureScaleAndRebuildsReachTheMesh) {
     EXPECT_EQ(mesh->rebuildCount(), 2);
 }
 
+// A path drawn a point at a time asks for a rebuild at every change, but the mesh is built when it
+// is read, from the path as it is then: the same mesh as one rebuild after the last change. Read
+// again without a rebuild it stays as built, whatever the path does meanwhile.
+TEST_F(SplineLook, RebuildsAskedForBetweenReadsGiveTheMeshOfTheLastPath) {
+    std::vector<Vector3> path{{0, 0, 0}, {2, 0, 0}};
+    Spline* spline = Make(FlatPath(path));
+    spline->SetSampleMode(Spline::SampleMode::Optimized);
+    auto* mesh = GameObject::Create("drawn")->AddComponent<SplineMesh>();
+    mesh->spline = spline;
+    mesh->sides = 4;
+    mesh->Rebuild();
+    ASSERT_EQ(mesh->ringCount(), 2);
+    for (int i = 1; i <= 20; ++i) {
+        path.push_back({2 + float(i), float(i % 3), 0});
+        spline->SetPoints(FlatPath(path));
+        mesh->Rebuild();
+    }
+    EXPECT_EQ(mesh->rebuildCount(), 21) << "every request counts, built or not";
+    auto* fresh = GameObject::Create("fresh")->AddComponent<SplineMesh>();
+    fresh->spline = spline;
+    fresh->sides = 4;
+    fresh->Rebuild();
+    ASSERT_GT(fresh->ringCount(), 2);
+    EXPECT_EQ(mesh->ringCount(), fresh->ringCount());
+    EXPECT_EQ(mesh->vertices(), fresh->vertices());
+    EXPECT_EQ(mesh->normals(), fresh->normals());
+    EXPECT_EQ(mesh->uvs(), fresh->uvs());
+    EXPECT_EQ(mesh->triangles(), fresh->triangles());
+    const std::vector<Vector3> built = mesh->vertices();
+    spline->SetPoints(FlatPath({{0, 0, 0}, {1, 0, 0}}));
+    EXPECT_EQ(mesh->vertices(), built);
+}
+
 } // namespace

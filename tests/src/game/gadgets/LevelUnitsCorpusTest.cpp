@@ -39,6 +39,23 @@ TEST_F(LevelUnitsCorpus, ReplaysEverySeed) {
     }
 }
 
+// Each seed's units, loaded into an editing session, are deleted one at a time through the history
+// and undone: every one stands again, its links given back from its record.
+TEST_F(LevelUnitsCorpus, EveryDeletedUnitOfASeedComesBackOnUndo) {
+    for (const auto& [name, bytes, damaged] : engine::testing::ReadFuzzCorpus("level_units")) {
+        if (damaged)
+            continue;
+        SCOPED_TRACE(name);
+        std::string error;
+        const std::shared_ptr<LevelData> level = LevelData::ReadFile(bytes, "level.zlv", error);
+        ASSERT_TRUE(level) << error;
+        const fuzz::DeleteAndUndoCount count =
+            fuzz::DeleteAndUndoEachUnit(level, [this](int frames) { StepFrames(frames); });
+        EXPECT_GT(count.deleted, 0);
+        EXPECT_EQ(count.givenBack, count.deleted);
+    }
+}
+
 // Writes the seeds from the model; run by hand after a change of the gadgets' records:
 //   ./build/test_src_game_gadgets --gtest_also_run_disabled_tests --gtest_filter='*WriteCorpus'
 TEST_F(LevelUnitsCorpus, DISABLED_WriteCorpus) {
@@ -133,6 +150,35 @@ TEST_F(LevelUnitsCorpus, DISABLED_WriteCorpus) {
     wide.AddUnit(record(1, UnitType::WeightSenseBox, GridRect({-200, -5}, {200, 5})));
     wide.AddUnit(record(2, UnitType::GeneralTriggerArea, GridRect({-300, -300}, {300, 300})));
     write("wide-units.zlv", wide);
+}
+
+// Writes the seed of links the history takes away and gives back; run by hand like the one above:
+//   ./build/test_src_game_gadgets --gtest_also_run_disabled_tests --gtest_filter='*WriteHistorySeed'
+// A gate carrying a wall, a button under the gate whose slots hold a gate twice, a missing uid, a zero
+// and itself, a gate that names itself as parent, and a button whose target and parent are not of
+// the kinds that take them.
+TEST_F(LevelUnitsCorpus, DISABLED_WriteHistorySeed) {
+    const auto record = [](int32_t uid, UnitType type, GridRect rect, int32_t parent = 0) {
+        UnitData data;
+        data.uid = uid;
+        data.type = type;
+        data.gridRect = rect;
+        data.parentUid = parent;
+        return data;
+    };
+    const auto slots = [](std::vector<int32_t> uids) { return std::make_shared<std::vector<int32_t>>(uids); };
+    LevelData links("Linked history");
+    links.AddUnit(record(1, UnitType::PosGate, GridRect({0, 0}, {0, 3})));
+    links.AddUnit(record(2, UnitType::Wall, GridRect({1, 0}, {1, 0}), 1));
+    UnitData button = record(3, UnitType::Button, GridRect(3, 0), 1);
+    button.refUIDs = slots({1, 4, 1, 999, 0, 3});
+    links.AddUnit(button);
+    links.AddUnit(record(4, UnitType::PosGate, GridRect({5, 0}, {5, 3}), 4));
+    UnitData odd = record(5, UnitType::KittyButton, GridRect(7, 0), 2);
+    odd.refUIDs = slots({3, 2, 5});
+    links.AddUnit(odd);
+    links.AddUnit(record(6, UnitType::Wall, GridRect({9, 0}, {10, 1}), 3));
+    std::ofstream(kCorpus / "linked-history.zlv", std::ios::binary) << links.WriteFile();
 }
 
 } // namespace

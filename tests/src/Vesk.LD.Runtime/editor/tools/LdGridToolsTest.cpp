@@ -19,6 +19,9 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/spline/SplineMesh.h"
+#include "game/gadgets/tubes/TubeUnit.h"
+#include "support/EditorScene.h"
 
 #include <fmt/format.h>
 
@@ -699,6 +702,50 @@ TEST_F(LdGridToolsTest, AChainStepsOneTileAFrameGoesVerticalOnAnExactDiagonalAnd
     ASSERT_EQ(chain->coordinateList.size(), 2u);
     EXPECT_EQ(chain->coordinateList.back().start, Vector2Int(4, 22));
     Up();
+}
+
+// While a chain is held its mesh is asked for again in each frame a tile comes or goes, and built
+// only when read: read during the hold and after the release, it is the mesh one rebuild of the
+// chain's path gives.
+TEST_F(LdGridToolsTest, AChainsMeshReadDuringOrAfterTheHoldIsTheMeshOfItsPath) {
+    Choose(UnitType::TubeBody);
+    Move({4, 14});
+    Down();
+    SplineEditTool* chain = loop->splineEditTool.Get();
+    ASSERT_NE(chain, nullptr);
+    Move({24, 14});
+    auto* tube = dynamic_cast<TubeUnit*>(chain->selectUnit.Get());
+    ASSERT_NE(tube, nullptr);
+    const Ref<TubeUnit> kept(tube);
+    const Ref<SplineMesh> mesh = tube->splineMesh;
+    ASSERT_TRUE(mesh);
+    const auto expectOneRebuild = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto* fresh = GameObject::Create("Fresh")->AddComponent<SplineMesh>();
+        fresh->spline = mesh->spline;
+        fresh->offset = mesh->offset;
+        fresh->width = mesh->width;
+        fresh->sides = mesh->sides;
+        fresh->textureScale = mesh->textureScale;
+        fresh->sizeKey = mesh->sizeKey;
+        fresh->Rebuild();
+        EXPECT_GT(fresh->ringCount(), 2);
+        EXPECT_EQ(mesh->ringCount(), fresh->ringCount());
+        EXPECT_EQ(mesh->vertices(), fresh->vertices());
+        EXPECT_EQ(mesh->uvs(), fresh->uvs());
+        EXPECT_EQ(mesh->triangles(), fresh->triangles());
+        DestroyImmediate(fresh->gameObject());
+    };
+    StepFrames(3);
+    const int64_t asked = mesh->rebuildCount();
+    StepFrames(3);
+    EXPECT_EQ(mesh->rebuildCount(), asked + 3) << "a tile a frame";
+    expectOneRebuild("during the hold");
+    StepFrames(6);
+    Up();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(Tiles(kept.Get()).size(), 11u);
+    expectOneRebuild("after the release");
 }
 
 } // namespace
