@@ -232,10 +232,23 @@ void Engine::RunPhase(CallbackList& list, uint8_t bit, const char* name) {
     CollectGraveyard();
 }
 
+namespace {
+
+// The storage of the last run of starts, handed back to the pending list for the next, so that the
+// first enabling of a component (a pooled effect shown for the first time) allocates nothing once
+// the list has grown. A run inside a run finds it taken and makes do with an empty list.
+std::vector<std::shared_ptr<Component>>& SpareStartRun() {
+    static std::vector<std::shared_ptr<Component>> spare;
+    return spare;
+}
+
+} // namespace
+
 void Engine::RunPendingStarts() {
     if (pendingStart_.empty())
         return;
     auto pending = std::move(pendingStart_);
+    pendingStart_ = std::move(SpareStartRun());
     pendingStart_.clear();
     ++walkDepth_;
     for (auto& component : pending) {
@@ -252,6 +265,8 @@ void Engine::RunPendingStarts() {
     }
     --walkDepth_;
     pending.clear();
+    if (pending.capacity() > SpareStartRun().capacity())
+        SpareStartRun() = std::move(pending);
     CollectGraveyard();
 }
 
