@@ -236,7 +236,11 @@ namespace {
 
 // The storage of the last run of starts, handed back to the pending list for the next, so that the
 // first enabling of a component (a pooled effect shown for the first time) allocates nothing once
-// the list has grown. A run inside a run finds it taken and makes do with an empty list.
+// the list has grown. A run inside a run finds it taken and makes do with an empty list. Each of the
+// two lists has room for a few objects' components from its first run on, so that the small runs of
+// play never grow it.
+constexpr size_t kStartRunRoom = 64;
+
 std::vector<std::shared_ptr<Component>>& SpareStartRun() {
     static std::vector<std::shared_ptr<Component>> spare;
     return spare;
@@ -250,6 +254,8 @@ void Engine::RunPendingStarts() {
     auto pending = std::move(pendingStart_);
     pendingStart_ = std::move(SpareStartRun());
     pendingStart_.clear();
+    if (pendingStart_.capacity() < kStartRunRoom)
+        pendingStart_.reserve(kStartRunRoom);
     ++walkDepth_;
     for (auto& component : pending) {
         component->pendingStart_ = false;
