@@ -1,10 +1,9 @@
 // One frame of the ride as the program plays it headless, no picture asked for: a course of 500
 // objects built by the ride's scene builder, the rider started without an intro and surfing, with a
 // jump and a throw of the toast in turn; the objects stand beside the track, so every test runs and
-// none is met. BM_RideFrame reports the heap allocations of the frames that start no motion (a steady
-// ride allocates none) and of those that start one: a jump or a throw keeps its end call, whose
-// captured handle the tween engine holds on the heap, one block per tween; the thrown toast's fall
-// starts such a tween in a frame of its own, once a second.
+// none is met. BM_RideFrame reports the heap allocations of the frames that start no motion and of
+// those that start one (a jump, a throw, and the thrown toast's fall in a frame of its own): the tween
+// engine holds each motion's end call in the tween's own slot, so neither kind allocates.
 // BM_RideRespawn is one fall's way back: the respawn at the checkpoint and the frame after it.
 
 #include "Drumel.Common/GameEvent.h"

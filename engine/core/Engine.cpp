@@ -235,11 +235,30 @@ void Engine::RunPhase(CallbackList& list, uint8_t bit, const char* name) {
     CollectGraveyard();
 }
 
+namespace {
+
+// The storage of the last run of starts, handed back to the pending list for the next, so that the
+// first enabling of a component (a pooled effect shown for the first time) allocates nothing once
+// the list has grown. A run inside a run finds it taken and makes do with an empty list. Each of the
+// two lists has room for a few objects' components from its first run on, so that the small runs of
+// play never grow it.
+constexpr size_t kStartRunRoom = 64;
+
+std::vector<std::shared_ptr<Component>>& SpareStartRun() {
+    static std::vector<std::shared_ptr<Component>> spare;
+    return spare;
+}
+
+} // namespace
+
 void Engine::RunPendingStarts() {
     if (pendingStart_.empty())
         return;
     auto pending = std::move(pendingStart_);
+    pendingStart_ = std::move(SpareStartRun());
     pendingStart_.clear();
+    if (pendingStart_.capacity() < kStartRunRoom)
+        pendingStart_.reserve(kStartRunRoom);
     ++walkDepth_;
     for (auto& component : pending) {
         component->pendingStart_ = false;
@@ -255,6 +274,8 @@ void Engine::RunPendingStarts() {
     }
     --walkDepth_;
     pending.clear();
+    if (pending.capacity() > SpareStartRun().capacity())
+        SpareStartRun() = std::move(pending);
     CollectGraveyard();
 }
 

@@ -257,6 +257,12 @@ int Transform::childCount() const {
     return static_cast<int>(gameObject_->children_.size());
 }
 
+void Transform::ReserveChildren(int count) {
+    CheckAlive();
+    if (count > 0)
+        gameObject_->children_.edit().reserve(size_t(count));
+}
+
 Transform* Transform::GetChild(int index) const {
     CheckAlive();
     auto& children = gameObject_->children_.items();

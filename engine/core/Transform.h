@@ -47,6 +47,9 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     Transform* root() const;
     int childCount() const;
+    // Makes room for `count` children, so that parenting up to that many allocates nothing (a list
+    // that gathers objects in play, such as a stack of caught pieces).
+    void ReserveChildren(int count);
     Transform* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

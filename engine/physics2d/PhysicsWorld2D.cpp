@@ -39,7 +39,13 @@ T* PartOf(Component* component) {
         std::ptrdiff_t offset;
     };
     constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
-    static std::vector<Known> known;
+    // Room for every component type of the game, so that the first contact of a type never seen
+    // before (a game's own piece, late in a round) does not grow the list.
+    static std::vector<Known> known = [] {
+        std::vector<Known> room;
+        room.reserve(256);
+        return room;
+    }();
     const std::type_info* type = &typeid(*component);
     for (const Known& entry : known)
         if (entry.type == type)

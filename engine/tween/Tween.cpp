@@ -128,13 +128,13 @@ Tween& Tween::SetUseManualTime(bool on) {
     return *this;
 }
 
-Tween& Tween::SetOnStart(std::function<void()> callback) {
-    onStart_ = std::move(callback);
+Tween& Tween::SetOnStart(TweenCallback<void()> callback) {
+    onStart_.emplace<1>(std::move(callback));
     return *this;
 }
 
-Tween& Tween::SetOnStart(std::function<void(const TweenParam&)> callback) {
-    onStart_ = std::move(callback);
+Tween& Tween::SetOnStart(TweenCallback<void(const TweenParam&)> callback) {
+    onStart_.emplace<2>(std::move(callback));
     return *this;
 }
 
@@ -143,33 +143,33 @@ Tween& Tween::SetOnStartParam(TweenParam param) {
     return *this;
 }
 
-Tween& Tween::SetOnUpdate(std::function<void(float)> callback) {
-    onUpdate_ = std::move(callback);
+Tween& Tween::SetOnUpdate(TweenCallback<void(float)> callback) {
+    onUpdate_.emplace<1>(std::move(callback));
     return *this;
 }
 
-Tween& Tween::SetOnUpdate(std::function<void(float, const TweenParam&)> callback) {
-    onUpdate_ = std::move(callback);
+Tween& Tween::SetOnUpdate(TweenCallback<void(float, const TweenParam&)> callback) {
+    onUpdate_.emplace<2>(std::move(callback));
     return *this;
 }
 
-Tween& Tween::SetOnUpdateVector2(std::function<void(Vector2)> callback) {
-    onUpdate_ = std::move(callback);
+Tween& Tween::SetOnUpdateVector2(TweenCallback<void(Vector2)> callback) {
+    onUpdate_.emplace<3>(std::move(callback));
     return *this;
 }
 
-Tween& Tween::SetOnUpdateVector3(std::function<void(Vector3)> callback) {
-    onUpdate_ = std::move(callback);
+Tween& Tween::SetOnUpdateVector3(TweenCallback<void(Vector3)> callback) {
+    onUpdate_.emplace<4>(std::move(callback));
     return *this;
 }
 
-Tween& Tween::SetOnUpdateVector3(std::function<void(Vector3, const TweenParam&)> callback) {
-    onUpdate_ = std::move(callback);
+Tween& Tween::SetOnUpdateVector3(TweenCallback<void(Vector3, const TweenParam&)> callback) {
+    onUpdate_.emplace<5>(std::move(callback));
     return *this;
 }
 
-Tween& Tween::SetOnUpdateColor(std::function<void(Color)> callback) {
-    onUpdate_ = std::move(callback);
+Tween& Tween::SetOnUpdateColor(TweenCallback<void(Color)> callback) {
+    onUpdate_.emplace<6>(std::move(callback));
     return *this;
 }
 
@@ -178,13 +178,13 @@ Tween& Tween::SetOnUpdateParam(TweenParam param) {
     return *this;
 }
 
-Tween& Tween::SetOnComplete(std::function<void()> callback) {
-    onComplete_ = std::move(callback);
+Tween& Tween::SetOnComplete(TweenCallback<void()> callback) {
+    onComplete_.emplace<1>(std::move(callback));
     return *this;
 }
 
-Tween& Tween::SetOnComplete(std::function<void(const TweenParam&)> callback) {
-    onComplete_ = std::move(callback);
+Tween& Tween::SetOnComplete(TweenCallback<void(const TweenParam&)> callback) {
+    onComplete_.emplace<2>(std::move(callback));
     return *this;
 }
 

@@ -9,10 +9,10 @@
 #include "engine/math/Vector4.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/TweenCallback.h"
 
 #include <any>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <variant>
 
@@ -124,18 +124,18 @@ public:
     Tween& SetUseFrames(bool on = true);
     Tween& SetUseManualTime(bool on = true);
 
-    Tween& SetOnStart(std::function<void()> callback);
-    Tween& SetOnStart(std::function<void(const TweenParam&)> callback);
+    Tween& SetOnStart(TweenCallback<void()> callback);
+    Tween& SetOnStart(TweenCallback<void(const TweenParam&)> callback);
     Tween& SetOnStartParam(TweenParam param);
-    Tween& SetOnUpdate(std::function<void(float)> callback);
-    Tween& SetOnUpdate(std::function<void(float, const TweenParam&)> callback);
-    Tween& SetOnUpdateVector2(std::function<void(Vector2)> callback);
-    Tween& SetOnUpdateVector3(std::function<void(Vector3)> callback);
-    Tween& SetOnUpdateVector3(std::function<void(Vector3, const TweenParam&)> callback);
-    Tween& SetOnUpdateColor(std::function<void(Color)> callback);
+    Tween& SetOnUpdate(TweenCallback<void(float)> callback);
+    Tween& SetOnUpdate(TweenCallback<void(float, const TweenParam&)> callback);
+    Tween& SetOnUpdateVector2(TweenCallback<void(Vector2)> callback);
+    Tween& SetOnUpdateVector3(TweenCallback<void(Vector3)> callback);
+    Tween& SetOnUpdateVector3(TweenCallback<void(Vector3, const TweenParam&)> callback);
+    Tween& SetOnUpdateColor(TweenCallback<void(Color)> callback);
     Tween& SetOnUpdateParam(TweenParam param);
-    Tween& SetOnComplete(std::function<void()> callback);
-    Tween& SetOnComplete(std::function<void(const TweenParam&)> callback);
+    Tween& SetOnComplete(TweenCallback<void()> callback);
+    Tween& SetOnComplete(TweenCallback<void(const TweenParam&)> callback);
     Tween& SetOnCompleteParam(TweenParam param);
     Tween& SetOnCompleteOnRepeat(bool on = true);
 
@@ -148,12 +148,12 @@ private:
     friend class TweenEngine;
 
     using StartCallback =
-        std::variant<std::monostate, std::function<void()>, std::function<void(const TweenParam&)>>;
+        std::variant<std::monostate, TweenCallback<void()>, TweenCallback<void(const TweenParam&)>>;
     using UpdateCallback =
-        std::variant<std::monostate, std::function<void(float)>,
-                     std::function<void(float, const TweenParam&)>, std::function<void(Vector2)>,
-                     std::function<void(Vector3)>, std::function<void(Vector3, const TweenParam&)>,
-                     std::function<void(Color)>>;
+        std::variant<std::monostate, TweenCallback<void(float)>,
+                     TweenCallback<void(float, const TweenParam&)>, TweenCallback<void(Vector2)>,
+                     TweenCallback<void(Vector3)>, TweenCallback<void(Vector3, const TweenParam&)>,
+                     TweenCallback<void(Color)>>;
 
     static constexpr uint8_t Flag(TweenTimeMode mode) { return uint8_t(1u << static_cast<unsigned>(mode)); }
     float CheckedSeconds(float seconds, const char* what) const;

@@ -254,18 +254,18 @@ Tween& TweenEngine::RotateAround(Transform* target, Vector3 axis, float degrees,
     return tween;
 }
 
-Tween& TweenEngine::DelayedCall(GameObject* object, float delay, std::function<void()> callback) {
+Tween& TweenEngine::DelayedCall(GameObject* object, float delay, TweenCallback<void()> callback) {
     Tween& tween = Allocate(TweenKind::DelayedCall, object, nullptr);
     tween.SetTime(std::isfinite(delay) ? std::max(delay, 0.0f) : delay);
-    tween.onComplete_ = std::move(callback);
+    tween.onComplete_.emplace<1>(std::move(callback));
     return tween;
 }
 
 Tween& TweenEngine::DelayedCall(GameObject* object, float delay,
-                                std::function<void(const TweenParam&)> callback) {
+                                TweenCallback<void(const TweenParam&)> callback) {
     Tween& tween = Allocate(TweenKind::DelayedCall, object, nullptr);
     tween.SetTime(std::isfinite(delay) ? std::max(delay, 0.0f) : delay);
-    tween.onComplete_ = std::move(callback);
+    tween.onComplete_.emplace<2>(std::move(callback));
     return tween;
 }
 

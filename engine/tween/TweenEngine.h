@@ -50,8 +50,8 @@ public:
     // Turns by `degrees` about the axis, in world space or the transform's own.
     Tween& RotateAround(Transform* target, Vector3 axis, float degrees, float time, bool local = false);
     // Completes after `delay` seconds (0 or less: in the next pass).
-    Tween& DelayedCall(GameObject* object, float delay, std::function<void()> callback);
-    Tween& DelayedCall(GameObject* object, float delay, std::function<void(const TweenParam&)> callback);
+    Tween& DelayedCall(GameObject* object, float delay, TweenCallback<void()> callback);
+    Tween& DelayedCall(GameObject* object, float delay, TweenCallback<void(const TweenParam&)> callback);
     // Follow tweens run until cancelled. maxSpeed <= 0 means no cap.
     Tween& FollowDamp(Transform* self, Transform* target, FollowProperty property, float smoothTime,
                       float maxSpeed);

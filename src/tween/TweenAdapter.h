@@ -78,11 +78,12 @@ private:
     template <class Value, class Callback>
     static engine::Tween& OnUpdate(engine::Tween& tween, Callback callback) {
         if constexpr (std::is_same_v<Value, float>)
-            return tween.SetOnUpdate(std::function<void(float)>(std::move(callback)));
+            return tween.SetOnUpdate(engine::TweenCallback<void(float)>(std::move(callback)));
         else if constexpr (std::is_same_v<Value, engine::Vector2>)
             return tween.SetOnUpdateVector2(std::move(callback));
         else if constexpr (std::is_same_v<Value, engine::Vector3>)
-            return tween.SetOnUpdateVector3(std::function<void(engine::Vector3)>(std::move(callback)));
+            return tween.SetOnUpdateVector3(
+                engine::TweenCallback<void(engine::Vector3)>(std::move(callback)));
         else
             return tween.SetOnUpdateColor(std::move(callback));
     }

@@ -363,29 +363,31 @@ void TweenExt::SetLocalPosZ(Transform* transform, float z) {
     SetAxis(transform, 2, z, true);
 }
 
-engine::Tween& TweenExt::After(engine::Component* behaviour, float delay, std::function<void()> callback) {
+engine::Tween& TweenExt::After(engine::Component* behaviour, float delay,
+                               engine::TweenCallback<void()> callback) {
     return Tweens().DelayedCall(behaviour->gameObject(), delay, std::move(callback));
 }
 
 engine::Tween& TweenExt::After(engine::Component* behaviour, float delay,
-                               std::function<void(const engine::TweenParam&)> callback) {
+                               engine::TweenCallback<void(const engine::TweenParam&)> callback) {
     return Tweens().DelayedCall(behaviour->gameObject(), delay, std::move(callback));
 }
 
-engine::Tween& TweenExt::After(GameObject* object, float delay, std::function<void()> callback) {
+engine::Tween& TweenExt::After(GameObject* object, float delay, engine::TweenCallback<void()> callback) {
     if (object)
         object->CheckAlive();
     return Tweens().DelayedCall(object, delay, std::move(callback));
 }
 
 engine::Tween& TweenExt::After(GameObject* object, float delay,
-                               std::function<void(const engine::TweenParam&)> callback) {
+                               engine::TweenCallback<void(const engine::TweenParam&)> callback) {
     if (object)
         object->CheckAlive();
     return Tweens().DelayedCall(object, delay, std::move(callback));
 }
 
-engine::Tween& TweenExt::Every(engine::Component* behaviour, float delay, std::function<void()> callback) {
+engine::Tween& TweenExt::Every(engine::Component* behaviour, float delay,
+                               engine::TweenCallback<void()> callback) {
     return Tweens()
         .DelayedCall(behaviour->gameObject(), delay, std::move(callback))
         .SetRepeat(-1)

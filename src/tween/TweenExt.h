@@ -118,14 +118,17 @@ public:
     static void SetLocalPosZ(engine::Transform* transform, float z);
 
     // Calls back once after the delay (0 or less: in the next tween pass), unless the object goes first.
-    static engine::Tween& After(engine::Component* behaviour, float delay, std::function<void()> callback);
     static engine::Tween& After(engine::Component* behaviour, float delay,
-                                std::function<void(const engine::TweenParam&)> callback);
-    static engine::Tween& After(engine::GameObject* object, float delay, std::function<void()> callback);
+                                engine::TweenCallback<void()> callback);
+    static engine::Tween& After(engine::Component* behaviour, float delay,
+                                engine::TweenCallback<void(const engine::TweenParam&)> callback);
     static engine::Tween& After(engine::GameObject* object, float delay,
-                                std::function<void(const engine::TweenParam&)> callback);
+                                engine::TweenCallback<void()> callback);
+    static engine::Tween& After(engine::GameObject* object, float delay,
+                                engine::TweenCallback<void(const engine::TweenParam&)> callback);
     // Calls back every `delay` seconds until cancelled or the object goes.
-    static engine::Tween& Every(engine::Component* behaviour, float delay, std::function<void()> callback);
+    static engine::Tween& Every(engine::Component* behaviour, float delay,
+                                engine::TweenCallback<void()> callback);
 
     // Value tweens of 0.5 s; the caller reads the value in an update callback.
     static engine::Tween& Tween(engine::Component* behaviour, engine::Vector2 range);

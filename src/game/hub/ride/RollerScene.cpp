@@ -157,6 +157,41 @@ Vector3 PlaceOf(const Built& built, const RollerCourseObject& object, engine::Qu
     return sample.position + sample.rotation * object.offset;
 }
 
+// The worm hole ahead of the rider, which travels with it until the ending stops it: a dark disc with
+// a glowing rim, swelled by the ending's presses and opened fully by the launch; above it a star and
+// the way out to it, a band rising from the hole to the star once the hole has closed.
+void BuildWormHole(GameObject* root, RollerZuriAnimation& animation) {
+    GameObject* hole = Child("Worm Hole", root, {0, 2, 30});
+    GameObject* core = Child("Core", hole);
+    Look<engine::Disc>(core, Color(0.12f, 0.05f, 0.25f, 1))->radius = 6;
+    GameObject* rim = Child("Rim", hole);
+    auto* rimLook = Look<engine::Torus>(rim, Color(0.7f, 0.45f, 1, 1));
+    rimLook->radius = 6;
+    rimLook->thickness = 0.6f;
+    hole->transform()->SetLocalScale(Vector3::zero());
+    hole->SetActive(false);
+    animation.wormHoleTF = hole->transform();
+    animation.wormHoleScaleMax = 1;
+
+    GameObject* path = Child("Way Out", root);
+    auto* spline = path->AddComponent<engine::Spline>();
+    auto* band = path->AddComponent<RollerTrackRenderer>();
+    band->spline = spline;
+    band->width = 1.6f;
+    band->color = Color(0.75f, 0.6f, 1, 1);
+    band->railColor = Color(1, 0.95f, 0.6f, 1);
+    band->SetClipRange(0, 0);
+    path->SetActive(false);
+    animation.pathGenerator = band;
+    animation.pathGeneratorClipLength = 0.35f;
+
+    GameObject* star = Child("Star", root, {0, 10, 36});
+    Look<engine::Sphere>(star, Color(1, 0.92f, 0.35f, 1))->radius = 2.5f;
+    star->SetActive(false);
+    animation.starNode = star->transform();
+    animation.lookTargetEndPose = Child("Look End", root, {0, 10, 36})->transform();
+}
+
 void BuildRider(const RollerCourse& course, Built& built) {
     GameObject* root = GameObject::Create("Roller Zuri");
     auto* follower = root->AddComponent<engine::SplineFollower>();
@@ -229,6 +264,19 @@ void BuildRider(const RollerCourse& course, Built& built) {
 
     built.lookAt = Child("Look At", root);
 
+    // The ending's launcher: a ramp that rises from under the track with the rider's last jump and
+    // stays under it, so it travels with the rider until the rider stops.
+    GameObject* launcher = Child("Launcher", root);
+    GameObject* ramp = Child("Ramp", launcher, {0, 0.1f, 0});
+    Box(ramp, 3.2f, 0.6f, Color(0.45f, 0.4f, 0.55f, 1));
+    // A ring flat on the ramp behind the rider, clear of the cat seen from behind.
+    GameObject* nozzle = Child("Nozzle", launcher, {0, 0.4f, -1.4f});
+    nozzle->transform()->SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
+    auto* nozzleLook = Look<engine::Torus>(nozzle, Color(1, 0.55f, 0.2f, 1));
+    nozzleLook->radius = 0.9f;
+    nozzleLook->thickness = 0.25f;
+    launcher->SetActive(false);
+
     auto* sfx = root->AddComponent<RollerSFX>();
     sfx->zuriJump = "Play_sfx_zuri_jump";
     sfx->collect1 = "Play_sfx_collect";
@@ -254,6 +302,8 @@ void BuildRider(const RollerCourse& course, Built& built) {
     animation->inGamePlayerGO = inGame;
     animation->introPlayerGO = intro;
     animation->lookAtTF = built.lookAt->transform();
+    animation->launcherTF = launcher->transform();
+    BuildWormHole(root, *animation);
     animation->immuteFlicker = flicker;
     animation->speedPS = lines;
 

@@ -3,6 +3,7 @@
 #include "Drumel.Common/GameEvent.h"
 #include "DrumelRunTime/Blip.h"
 #include "DrumelRunTime/GameUtil.h"
+#include "engine/audio/SoundEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
@@ -62,8 +63,17 @@ void MiniGameFlowToastyStack::OnReady() {
     }
     topLocalPosY = 0;
     currentTime = totalTimer + 1;
-    // Room for a round's catches (one toast a spawn gap), so that a catch does not grow the list.
-    fallingToasts.reserve(size_t(std::clamp(float(totalTimer) / spawnGap + 1, 1.0f, 1024.0f)));
+    // Room for a round's catches (one toast a spawn gap), so that a catch does not grow the list, nor
+    // the stack's children, nor the falling root's when a hit sends the top toasts back to it.
+    const size_t catches = size_t(std::clamp(float(totalTimer) / spawnGap + 1, 1.0f, 1024.0f));
+    fallingToasts.reserve(catches);
+    if (engine::Transform* stack = stackRoot.Get())
+        stack->ReserveChildren(int(catches));
+    if (engine::Transform* falling = fallingRoot.Get())
+        falling->ReserveChildren(int(catches));
+    // The round's sounds are made now rather than at their first catch or hit.
+    for (const std::string* sound : {&zuriAssemble, &toastRemoveSFX, &endingSFX})
+        engine::audio::SoundEngine::Get().Prepare(*sound, gameObject());
     ShowTime();
 }
 

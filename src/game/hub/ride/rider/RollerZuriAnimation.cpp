@@ -9,10 +9,11 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SplineMeshRenderer.h"
+#include "engine/spline/Spline.h"
 #include "engine/tween/Easing.h"
 #include "game/characters/presentation/KittyModel.h"
 #include "game/characters/presentation/ScreenShake.h"
+#include "game/hub/ride/course/RollerTrackRenderer.h"
 #include "game/hub/ride/rider/RollerPlayerSplash.h"
 #include "game/hub/ride/rider/RollerSFX.h"
 #include "game/hub/ride/rider/RollerZuriPlayer.h"
@@ -512,6 +513,11 @@ void RollerZuriAnimation::Launch() {
             .SetOnComplete([] { ScreenShake::HeavyShake(); });
     RecoverFOV();
     SetEffects(Effects::Hide);
+    // The hole the presses swelled opens to its full size and takes the rider in.
+    if (engine::Transform* hole = wormHoleTF.Get()) {
+        hole->SetLocalScale({wormHoleScaleMax, wormHoleScaleMax, wormHoleScaleMax});
+        ExpandWormHole();
+    }
     engine::Ref<RollerZuriAnimation> self(this);
     TweenExt::After(gameObject(), kFinishDelay, [self] {
         RollerZuriAnimation* animation = self.Get();
@@ -623,6 +629,18 @@ void RollerZuriAnimation::WormHoleShrink() {
     });
 }
 
+void RollerZuriAnimation::LayOutWayOut(RollerTrackRenderer& path) const {
+    // The hole and the star travel with the rider until the ending stops it: the way out runs
+    // between them as they stand now, rising in a gentle arc.
+    engine::Spline* spline = path.spline.Get();
+    const engine::Transform* hole = wormHoleTF.Get();
+    const engine::Transform* star = starNode.Get();
+    if (!spline || !hole || !star)
+        return;
+    const engine::Vector3 from = hole->position(), to = star->position();
+    spline->SetPoints(std::vector<engine::Vector3>{from, (from + to) * 0.5f + engine::Vector3(0, 2, 0), to});
+}
+
 void RollerZuriAnimation::RevealPath() {
     engine::Ref<RollerZuriAnimation> self(this);
     TweenExt::Tween(this, -pathGeneratorClipLength, 1.0f)
@@ -630,8 +648,9 @@ void RollerZuriAnimation::RevealPath() {
         .SetEase(engine::Easing::OutSine)
         .SetOnStart([self] {
             RollerZuriAnimation* animation = self.Get();
-            engine::SplineMeshRenderer* path = animation ? animation->pathGenerator.Get() : nullptr;
+            RollerTrackRenderer* path = animation ? animation->pathGenerator.Get() : nullptr;
             if (path) {
+                animation->LayOutWayOut(*path);
                 path->SetClipRange(0, 0);
                 path->gameObject()->SetActive(true);
             }
@@ -639,7 +658,7 @@ void RollerZuriAnimation::RevealPath() {
         })
         .SetOnUpdate([self](float value) {
             RollerZuriAnimation* animation = self.Get();
-            if (engine::SplineMeshRenderer* path = animation ? animation->pathGenerator.Get() : nullptr)
+            if (RollerTrackRenderer* path = animation ? animation->pathGenerator.Get() : nullptr)
                 path->SetClipRange(value, value + animation->pathGeneratorClipLength);
         })
         .SetOnComplete([self] {

@@ -13,7 +13,9 @@
 // over 1 s on the same handle, so a press interrupts the decay and starts from the value reached:
 // six presses a fifth of a second apart launch the ending, presses a second apart never do.
 //
-// Nothing in the ride starts the worm hole; a caller presses it through `ExpandWormHole`.
+// The worm hole opens ahead of the rider in the ending: each press there swells it a step
+// (`ExpandWormHole`), and the launch opens it to its maximum, where it takes the rider in and draws
+// the way out to a star.
 
 #include "DrumelRunTime/StretchTween.h"
 #include "engine/core/Component.h"
@@ -31,13 +33,13 @@
 
 class Flicker;
 class RollerPlayerSplash;
+class RollerTrackRenderer;
 class RollerSFX;
 class RollerZuriPlayer;
 
 namespace engine {
 class Camera;
 class ParticleSystem;
-class SplineMeshRenderer;
 } // namespace engine
 
 class RollerZuriAnimation : public engine::Behaviour, public KittyModelHolder {
@@ -93,11 +95,11 @@ public:
     // Rises from under the track with the ending's jump.
     engine::Ref<engine::Transform> launcherTF;
     // The worm hole's way out: the hole grows by presses up to `wormHoleScaleMax`, then closes and
-    // draws a path (clipped along its spline) to a star.
+    // draws a path (clipped along its spline, a band of the ride's own 3D kind) to a star.
     engine::Ref<engine::Transform> wormHoleTF;
     float wormHoleScaleMax = 1;
     engine::Ref<engine::Transform> starNode;
-    engine::Ref<engine::SplineMeshRenderer> pathGenerator;
+    engine::Ref<RollerTrackRenderer> pathGenerator;
     float pathGeneratorClipLength = 0.2f;
     engine::Ref<engine::Transform> lookTargetEndPose;
     // The shadow's size follows the rider's height: its scale from the first to the second of
@@ -224,6 +226,7 @@ private:
     void WormHoleShrink();
     void Pose(const char* state, float speed, engine::Vector3 holder, bool splashOn);
     void RevealPath();
+    void LayOutWayOut(RollerTrackRenderer& path) const;
     void Stretch(StretchTween::Axis axis, float value, float delay, float time, engine::Easing easing,
                  float overshoot = 1);
     void Spin(engine::Transform* spin, TweenID& handle, float turnsPerSecond);

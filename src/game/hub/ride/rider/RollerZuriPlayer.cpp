@@ -147,6 +147,7 @@ void RollerZuriPlayer::Update() {
             if (animation) {
                 animation->AntiGravitySpin();
                 animation->StretchFOV();
+                animation->ExpandWormHole();
             }
             ScreenShake::MediumShake();
         }

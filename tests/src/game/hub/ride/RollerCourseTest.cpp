@@ -52,6 +52,7 @@ TEST(RollerCourseFileTest, TheShippedCoursesReadWithEveryAwardItemAndAnEnding) {
 TEST(RollerCourseFileTest, EveryDamagedCopyIsRefusedNamingFileAndField) {
     const std::map<std::string, std::string> expected{
         {"bad-camera-6-of-5.json", ": objects[0].camera: not from 1 to 5"},
+        {"bad-camera-zero.json", ": objects[0].camera: not from 1 to 5"},
         {"bad-empty-track.json", ": tracks[0].points: fewer than two distinct points"},
         {"bad-nan.json", ": (file): not valid JSON"},
         {"bad-nine-items.json", ": objects: 9 items, fewer than the award's 10"},
@@ -65,6 +66,7 @@ TEST(RollerCourseFileTest, EveryDamagedCopyIsRefusedNamingFileAndField) {
         {"bad-reason.json", ": finishReason: \"Finish_W09\" names no reason"},
         {"bad-repeated-track.json", ": tracks[1].name: \"main\" repeats a track's name"},
         {"bad-speed.json", ": normalSpeed: not above 0"},
+        {"bad-speed-overflow.json", ": normalSpeed: not a finite number"},
         {"bad-too-many-points.json", ": tracks[0].points: more than 4096 entries"},
         {"bad-unknown-track.json", ": objects[0].track: \"nowhere\" names no track"},
         {"bad-wrong-type.json", ": tracks: not a list"},

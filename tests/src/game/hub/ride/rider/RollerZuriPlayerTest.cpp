@@ -15,7 +15,6 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/SplineMeshRenderer.h"
 #include "game/hub/ride/RollerAwards.h"
 #include "game/hub/ride/course/RollerBooster.h"
 #include "game/hub/ride/course/RollerBoosterEnd.h"
@@ -25,6 +24,7 @@
 #include "game/hub/ride/course/RollerEnding.h"
 #include "game/hub/ride/course/RollerPaddle.h"
 #include "game/hub/ride/course/RollerPathBreak.h"
+#include "game/hub/ride/course/RollerTrackRenderer.h"
 #include "game/hub/ride/course/RollerTutorialTrigger.h"
 #include "game/hub/ride/rider/RollerPlayerSplash.h"
 #include "game/hub/ride/rider/RollerSFX.h"
@@ -728,7 +728,7 @@ protected:
         end->SetPosition({0, 5, 40});
         animation->lookTargetEndPose = end;
         GameObject* pathObject = GameObject::Create("Path");
-        path = pathObject->AddComponent<engine::SplineMeshRenderer>();
+        path = pathObject->AddComponent<RollerTrackRenderer>();
         pathObject->SetActive(false);
         animation->pathGenerator = path;
         animation->pathGeneratorClipLength = 0.25f;
@@ -741,7 +741,7 @@ protected:
     engine::Transform* hole = nullptr;
     engine::Transform* look = nullptr;
     engine::Transform* star = nullptr;
-    engine::SplineMeshRenderer* path = nullptr;
+    RollerTrackRenderer* path = nullptr;
 };
 
 TEST_F(RollerWormHoleTest, APressGrowsTheHoleByATwentiethOfItsMaximum) {
@@ -804,6 +804,33 @@ TEST_F(RollerWormHoleTest, AtItsMaximumTheHoleGivesWayToThePathAndItsStar) {
     StepSeconds(0.6);
     EXPECT_NEAR(star->localScale().x, 0, 1e-5);
     EXPECT_EQ(rider->gameState, RollerGameState::EndingFinish);
+}
+
+// In the ending each press swells the hole a step and lets it close again; the launch opens it to its
+// maximum, where it takes the rider in and the way out is drawn, while the hub still loads 2 s after
+// the launch.
+TEST_F(RollerWormHoleTest, TheEndingsPressesSwellTheHoleAndTheLaunchOpensIt) {
+    SetHole(0);
+    Press("Space");
+    const engine::Tween* grow = animation->expandTween.tween();
+    ASSERT_NE(grow, nullptr);
+    EXPECT_NEAR(grow->to().x, 0.1f, 1e-5) << "a twentieth of the maximum";
+    StepSeconds(0.35);
+    EXPECT_NEAR(hole->localScale().x, 0, 1e-5);
+    EXPECT_EQ(rider->gameState, RollerGameState::InEnding);
+    for (int i = 0; i < 6; ++i) {
+        Press("Space");
+        StepFrames(11);
+    }
+    StepSeconds(0.1);
+    ASSERT_EQ(EventCount("GameEvent.RollerEndingLaunch"), 1);
+    EXPECT_EQ(rider->gameState, RollerGameState::EndingFinish);
+    StepSeconds(0.7);
+    EXPECT_NEAR(rider->zuriTF->localScale().x, 0, 1e-5) << "taken in by the hole";
+    EXPECT_TRUE(path->gameObject()->activeSelf());
+    EXPECT_EQ(RecordingLoadingManager::Loads().size(), 0u);
+    StepSeconds(1.4);
+    EXPECT_EQ(RecordingLoadingManager::Loads().size(), 1u);
 }
 
 // The rider's looks with their holder, stretch, spins, animator and spray in place.
