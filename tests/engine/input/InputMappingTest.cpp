@@ -431,6 +431,31 @@ TEST(SignalTest, HandlersChangingTheListDuringARaise) {
     }
 }
 
+// A handler added while the signal is raised waits for the next outermost raise, also when a raise
+// nested in that one comes first; one added and removed again during the raise is never called.
+TEST(SignalTest, AHandlerAddedDuringARaiseIsFirstCalledByTheNextOutermostRaise) {
+    Signal<int> signal;
+    std::vector<int> calls;
+    int dropped = 0;
+    const int first = signal.Add([&](int depth) {
+        calls.push_back(depth == 0 ? 1 : 10);
+        if (depth > 0)
+            return;
+        signal.Add([&](int d) { calls.push_back(d == 0 ? 4 : 40); });
+        dropped = signal.Add([&](int) { calls.push_back(5); });
+        signal.Raise(1);
+        signal.Remove(dropped);
+    });
+    signal.Add([&](int depth) { calls.push_back(depth == 0 ? 2 : 20); });
+    signal.Raise(0);
+    EXPECT_EQ(calls, (std::vector<int>{1, 10, 20, 2}));
+    EXPECT_EQ(signal.size(), 3u);
+    signal.Remove(first);
+    calls.clear();
+    signal.Raise(0);
+    EXPECT_EQ(calls, (std::vector<int>{2, 4}));
+}
+
 TEST(SignalTest, ASteadyRaiseAllocatesNothing) {
     Signal<int> signal;
     int sum = 0;
