@@ -1,6 +1,6 @@
 // Replays the level reader's fuzz corpus through the same reader: no input may crash, a damaged one
 // ("bad-*") gives exactly one error naming it, a sound one none and writes back to bytes that read
-// back the same.
+// back the same, and the date from a sound one's head, where there is one, is the whole read's.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "support/EngineTest.h"
@@ -29,6 +29,9 @@ TEST_F(LevelReaderCorpus, ReplaysEverySeed) {
         const auto level = LevelData::ReadFile(bytes, name);
         EXPECT_EQ(level != nullptr, !damaged) << name;
         if (level) {
+            if (const std::optional<int32_t> stamp = LevelData::ReadTimestamp(bytes)) {
+                EXPECT_EQ(*stamp, level->timestamp) << name;
+            }
             const std::string written = level->WriteFile();
             const auto again = LevelData::ReadFile(written, name);
             ASSERT_NE(again, nullptr) << name;
@@ -73,6 +76,9 @@ TEST_F(LevelReaderCorpus, DISABLED_WriteCorpus) {
     }
     write("own-level.zlv", level.WriteFile());
     write("own-empty.zlv", LevelData("Empty").WriteFile());
+    std::string twice = level.WriteFile();
+    twice.insert(twice.find("\"allUnitsbounds\""), "\"timestamp\": 5,\n      ");
+    write("timestamp-twice.zlv", twice);
     write("camera-setting.zlv", Wrap(R"("cameraSetting": {"size": 5}, "name": "Old", "uid": 3)"));
     write("missing-members.zlv", Wrap(R"("unitDataList": [{"uid": 1}, {"gridRect": {"end": {"y": 4}}}])"));
     write("none-and-empty.zlv", Wrap(R"("themeKey": null, "unitDataList": [{"refUIDs": null, "intDict": {},
