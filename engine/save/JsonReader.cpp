@@ -31,19 +31,16 @@ public:
           maxNesting_(static_cast<std::size_t>(maxNesting)), limit_(limit) {}
 
     Json Read() {
-        static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-        if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
-            if (!std::string_view(p_, static_cast<std::size_t>(end_ - p_)).starts_with(kByteOrderMark))
-                Fail("a byte order mark must be EF BB BF");
-            p_ += kByteOrderMark.size();
-        }
-        SkipSpace();
+        Start();
         Value();
-        SkipSpace();
-        // nlohmann's parser takes a NUL byte for the end of the text; files it took must still open.
-        if (p_ != end_ && *p_ != '\0')
-            Fail("more text after the value");
+        End();
         return std::move(values_.back());
+    }
+
+    void Check() {
+        Start();
+        Skip();
+        End();
     }
 
 private:
@@ -56,6 +53,23 @@ private:
         std::size_t firstValue;
         std::size_t firstKey;
     };
+
+    void Start() {
+        static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
+            if (!std::string_view(p_, static_cast<std::size_t>(end_ - p_)).starts_with(kByteOrderMark))
+                Fail("a byte order mark must be EF BB BF");
+            p_ += kByteOrderMark.size();
+        }
+        SkipSpace();
+    }
+
+    void End() {
+        SkipSpace();
+        // nlohmann's parser takes a NUL byte for the end of the text; files it took must still open.
+        if (p_ != end_ && *p_ != '\0')
+            Fail("more text after the value");
+    }
 
     [[noreturn]] void Fail(std::string_view what) const {
         throw JsonReader::SyntaxError(fmt::format("syntax error at byte {}: {}", p_ - begin_, what));
@@ -463,6 +477,10 @@ JsonReader::TooManyItems::TooManyItems(std::size_t count)
 
 Json JsonReader::Read(std::string_view text, int maxNesting, const ItemLimit* limit) {
     return Reader(text, maxNesting, limit).Read();
+}
+
+void JsonReader::Check(std::string_view text, int maxNesting) {
+    Reader(text, maxNesting, nullptr).Check();
 }
 
 } // namespace engine::save

@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <unordered_set>
 
@@ -337,6 +339,9 @@ private:
     const char* end_;
 };
 
+constexpr std::string_view kTimestampKey = "\"timestamp\"";
+constexpr std::string_view kRecordKey = "\"LevelData\"";
+
 // The writer ends the file with the bounds' last number and then five objects closing: its two
 // points, the bounds, the record, its member and the file. A file cut short or carrying more after
 // its end is read whole, so that it fails as it did.
@@ -370,9 +375,21 @@ std::optional<int32_t> LevelData::ReadTimestamp(std::string_view bytes) {
         return std::nullopt;
     // A later timestamp or a second record would replace this one: such a file is read whole.
     const std::string_view rest = bytes.substr(head.Offset(bytes));
-    if (rest.find("\"timestamp\"") != std::string_view::npos ||
-        rest.find("\"LevelData\"") != std::string_view::npos)
+    // Searched with skips: a plain find stops at every quote, and the text is mostly quotes.
+    static const std::boyer_moore_horspool_searcher laterTimestamp(kTimestampKey.begin(),
+                                                                   kTimestampKey.end());
+    static const std::boyer_moore_horspool_searcher laterRecord(kRecordKey.begin(), kRecordKey.end());
+    if (std::search(rest.begin(), rest.end(), laterTimestamp) != rest.end() ||
+        std::search(rest.begin(), rest.end(), laterRecord) != rest.end())
         return std::nullopt;
+    // Text that would not read as JSON at all fails as it did, though nothing of it is kept.
+    try {
+        engine::save::JsonReader::Check(bytes, engine::save::kMaxNesting);
+    } catch (const engine::save::JsonReader::SyntaxError&) {
+        return std::nullopt;
+    } catch (const engine::save::JsonReader::NestingError&) {
+        return std::nullopt;
+    }
     return timestamp;
 }
 

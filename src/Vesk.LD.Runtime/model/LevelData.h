@@ -81,9 +81,9 @@ struct LevelData {
                                                std::string& error);
     // The timestamp of a level file's bytes laid out as WriteFile lays them out (the record first,
     // its uid and timestamp leading, the file closed at its end), found without reading the units.
-    // None when the bytes are laid out otherwise; ReadFile then has the last word. The units are not
-    // read: a file whose head and end are as written gives its date even when a unit record in
-    // between would be refused.
+    // None when the bytes are laid out otherwise or are no JSON; ReadFile then has the last word. The
+    // units are only scanned, not read: a file as written gives its date even when a unit record in
+    // it would be refused.
     static std::optional<int32_t> ReadTimestamp(std::string_view bytes);
     // The bytes of a level file holding this record; throws SaveWriteError.
     std::string WriteFile() const;
