@@ -1,7 +1,8 @@
 // libFuzzer target: the level file reader (save library and record reader) on arbitrary bytes. A
 // level that reads must write back to bytes that read to the same bytes again, and must be the level
 // the save library's document gives for the same bytes (the reader decodes most files straight from
-// their text), with the same draws of the random sequence for uids a file lacks or repeats.
+// their text), with the same draws of the random sequence for uids a file lacks or repeats; a
+// timestamp read from the file's head alone must be the one the whole read gives.
 
 #include "fuzz/FuzzEngine.h"
 
@@ -41,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<LevelData> document = ThroughTheDocument(bytes);
     if ((level != nullptr) != document.has_value())
         std::abort();
+    const std::optional<int32_t> stamp = LevelData::ReadTimestamp(bytes);
     if (!level)
         return 0;
+    if (stamp && *stamp != level->timestamp)
+        std::abort();
     const std::string written = level->WriteFile();
     // A file without a timestamp takes the clock's, which may have moved on between the two reads.
     LevelData expected(*document);

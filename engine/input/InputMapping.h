@@ -8,6 +8,7 @@
 #include "engine/input/InputPlayer.h"
 #include "engine/math/Vector2.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,32 +19,68 @@ namespace engine::input {
 
 class UserDataStore;
 
-// A list of handlers raised in the order they were added; removal during a raise is safe.
+// A list of handlers raised in the order they were added. A handler may add or remove handlers
+// while it is raised: one removed is not called again, one added is first called at the next raise.
+// Raising walks the list in place, so a steady raise allocates nothing; changes made during a raise
+// wait until the outermost raise ends, since moving an entry would move the handler being called.
 template <class... Args>
 class Signal {
 public:
     int Add(std::function<void(Args...)> handler) {
-        handlers_.push_back({nextId_, std::move(handler)});
+        (raising_ > 0 ? added_ : handlers_).push_back({nextId_, std::move(handler)});
         return nextId_++;
     }
     void Remove(int id) {
-        std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+        std::erase_if(added_, [id](const Entry& e) { return e.id == id; });
+        if (raising_ == 0) {
+            std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+            return;
+        }
+        for (Entry& entry : handlers_)
+            if (entry.id == id) {
+                entry.id = kRemoved;
+                removedDuringRaise_ = true;
+            }
     }
     void Raise(Args... args) {
-        auto copy = handlers_;
-        for (auto& entry : copy)
-            if (std::any_of(handlers_.begin(), handlers_.end(),
-                            [&](const Entry& e) { return e.id == entry.id; }))
-                entry.handler(args...);
+        struct Depth {
+            Signal& signal;
+            explicit Depth(Signal& s) : signal(s) { ++signal.raising_; }
+            ~Depth() {
+                if (--signal.raising_ == 0)
+                    signal.Settle();
+            }
+        } depth(*this);
+        const size_t count = handlers_.size();
+        for (size_t i = 0; i < count; ++i)
+            if (handlers_[i].id != kRemoved)
+                handlers_[i].handler(args...);
     }
-    size_t size() const { return handlers_.size(); }
+    size_t size() const {
+        return added_.size() + size_t(std::count_if(handlers_.begin(), handlers_.end(),
+                                                    [](const Entry& e) { return e.id != kRemoved; }));
+    }
 
 private:
+    static constexpr int kRemoved = 0;
     struct Entry {
         int id;
         std::function<void(Args...)> handler;
     };
+    void Settle() {
+        if (removedDuringRaise_) {
+            std::erase_if(handlers_, [](const Entry& e) { return e.id == kRemoved; });
+            removedDuringRaise_ = false;
+        }
+        for (Entry& entry : added_)
+            handlers_.push_back(std::move(entry));
+        added_.clear();
+    }
     std::vector<Entry> handlers_;
+    // Handlers added during a raise, joined when it ends.
+    std::vector<Entry> added_;
+    int raising_ = 0;
+    bool removedDuringRaise_ = false;
     int nextId_ = 1;
 };
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include <dirent.h>
+
 namespace engine::save {
 
 namespace fs = std::filesystem;
@@ -63,6 +65,42 @@ std::vector<FolderEntry> ListFolder(const fs::path& folder) {
         item.isFolder = fs::is_directory(status);
         entries.push_back(std::move(item));
     }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<FolderEntry> ListFolderKinds(const fs::path& folder) {
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK)
+            continue;
+        if (entry->d_type == DT_UNKNOWN) {
+            // Not typed by this file system: asked without following a link, as ListFolder does.
+            std::error_code ec;
+            const fs::file_status status = fs::symlink_status(folder / name, ec);
+            if (ec || fs::is_symlink(status))
+                continue;
+            isFolder = fs::is_directory(status);
+        }
+        FolderEntry item;
+        item.path = folder / name;
+        item.name = name;
+        const size_t dot = name.rfind('.');
+        // As fs::path::extension: a leading dot alone makes no extension.
+        if (dot != std::string_view::npos && dot != 0)
+            item.extension = name.substr(dot);
+        item.isFolder = isFolder;
+        entries.push_back(std::move(item));
+    }
+    ::closedir(dir);
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return entries;

@@ -23,6 +23,10 @@ struct FolderEntry {
 // The folder's entries (symbolic links left out) in listing order, which is by name so that every
 // machine lists alike; empty when the folder does not exist.
 std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
+// The same entries without their write times (left at the default), taken from the listing alone:
+// nothing in the folder is opened or examined unless the file system cannot tell an entry's kind,
+// which keeps a search through thousands of level folders to one read per folder.
+std::vector<FolderEntry> ListFolderKinds(const std::filesystem::path& folder);
 
 bool FolderExists(const std::filesystem::path& folder);
 

@@ -4,12 +4,7 @@ namespace engine::save {
 
 JsonCursor::JsonCursor(std::string_view text, int maxNesting)
     : JsonScanner(text), maxNesting_(static_cast<std::size_t>(maxNesting)) {
-    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
-        if (!std::string_view(p_, static_cast<std::size_t>(end_ - p_)).starts_with(kByteOrderMark))
-            Fail("a byte order mark must be EF BB BF");
-        p_ += kByteOrderMark.size();
-    }
+    SkipByteOrderMark();
 }
 
 JsonCursor::Kind JsonCursor::Peek() {
@@ -168,9 +163,7 @@ void JsonCursor::Skip() {
 }
 
 void JsonCursor::Finish() {
-    SkipSpace();
-    if (p_ != end_ && *p_ != '\0')
-        Fail("more text after the value");
+    ExpectEnd();
 }
 
 } // namespace engine::save

@@ -25,19 +25,16 @@ public:
         : JsonScanner(text), maxNesting_(static_cast<std::size_t>(maxNesting)), limit_(limit) {}
 
     Json Read() {
-        static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-        if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
-            if (!std::string_view(p_, static_cast<std::size_t>(end_ - p_)).starts_with(kByteOrderMark))
-                Fail("a byte order mark must be EF BB BF");
-            p_ += kByteOrderMark.size();
-        }
-        SkipSpace();
+        Start();
         Value();
-        SkipSpace();
-        // nlohmann's parser takes a NUL byte for the end of the text; files it took must still open.
-        if (p_ != end_ && *p_ != '\0')
-            Fail("more text after the value");
+        ExpectEnd();
         return std::move(values_.back());
+    }
+
+    void Check() {
+        Start();
+        Skip();
+        ExpectEnd();
     }
 
 private:
@@ -50,6 +47,11 @@ private:
         std::size_t firstValue;
         std::size_t firstKey;
     };
+
+    void Start() {
+        SkipByteOrderMark();
+        SkipSpace();
+    }
 
     void Value() {
         if (p_ == end_)
@@ -271,6 +273,10 @@ JsonReader::TooManyItems::TooManyItems(std::size_t count)
 
 Json JsonReader::Read(std::string_view text, int maxNesting, const ItemLimit* limit) {
     return Reader(text, maxNesting, limit).Read();
+}
+
+void JsonReader::Check(std::string_view text, int maxNesting) {
+    Reader(text, maxNesting, nullptr).Check();
 }
 
 } // namespace engine::save

@@ -45,6 +45,8 @@ public:
 
     // Throws SyntaxError, NestingError or, with a limit, TooManyItems.
     static Json Read(std::string_view text, int maxNesting, const ItemLimit* limit = nullptr);
+    // Whether Read would take the text, building nothing: throws SyntaxError or NestingError as it would.
+    static void Check(std::string_view text, int maxNesting);
 };
 
 } // namespace engine::save

@@ -35,6 +35,23 @@ public:
         : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
 protected:
+    void SkipByteOrderMark() {
+        static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
+            if (!std::string_view(p_, static_cast<std::size_t>(end_ - p_)).starts_with(kByteOrderMark))
+                Fail("a byte order mark must be EF BB BF");
+            p_ += kByteOrderMark.size();
+        }
+    }
+
+    // After the one value: only white space may follow.
+    void ExpectEnd() {
+        SkipSpace();
+        // nlohmann's parser takes a NUL byte for the end of the text; files it took must still open.
+        if (p_ != end_ && *p_ != '\0')
+            Fail("more text after the value");
+    }
+
     [[noreturn]] void Fail(std::string_view what) const {
         throw JsonReader::SyntaxError(fmt::format("syntax error at byte {}: {}", p_ - begin_, what));
     }

@@ -38,15 +38,43 @@ std::string ParentOf(const std::string& path) {
     return normal.parent_path().string();
 }
 
+enum class Found { Listed, EndsTheSearch };
+
+// A file (not a folder, not a link, as the listing counts files) of that name in the folder.
+bool HoldsFile(const std::string& folder, const std::string& name) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(fs::path(folder) / name, error);
+    return !error && fs::exists(status) && !fs::is_directory(status) && !fs::is_symlink(status);
+}
+
 void Search(const std::string& folder, const std::string& extension, std::vector<std::string>& list,
-            LdDataHelper::FileSort sort, bool files) {
+            LdDataHelper::FileSort sort, bool files, Found found = Found::Listed,
+            const std::string& usualName = {}) {
     if (!engine::save::FolderExists(folder))
         return;
-    std::vector<FolderEntry> entries = engine::save::ListFolder(folder);
+    // The folder that holds the usual file is found without reading the names of all it holds.
+    if (found == Found::EndsTheSearch && !usualName.empty() && HoldsFile(folder, usualName)) {
+        list.push_back(files ? (fs::path(folder) / usualName).string() : folder);
+        return;
+    }
+    // Only the write-time order needs more than the listing itself.
+    std::vector<FolderEntry> entries = sort == LdDataHelper::FileSort::LastWriteTime
+                                           ? engine::save::ListFolder(folder)
+                                           : engine::save::ListFolderKinds(folder);
     LdDataHelper::SortFileEntries(entries, sort);
+    if (found == Found::EndsTheSearch) {
+        const auto file = std::find_if(entries.begin(), entries.end(), [&](const FolderEntry& entry) {
+            return !entry.isFolder && entry.extension == extension;
+        });
+        if (file != entries.end()) {
+            list.push_back(files ? file->path.string() : folder);
+            return;
+        }
+    }
     for (const FolderEntry& entry : entries) {
         if (entry.isFolder)
-            Search(entry.path.string(), extension, list, LdDataHelper::FileSort::None, files);
+            Search(entry.path.string(), extension, list, LdDataHelper::FileSort::None, files, found,
+                   usualName);
         else if (entry.extension == extension)
             list.push_back(files ? entry.path.string() : folder);
     }
@@ -93,6 +121,13 @@ bool LdDataHelper::IsInWinOS() {
 void LdDataHelper::GetFolderPathsContainExtension(const std::string& folder, const std::string& extension,
                                                   std::vector<std::string>& list, FileSort sort) {
     Search(folder, extension, list, sort, false);
+}
+
+void LdDataHelper::GetOuterFolderPathsContainExtension(const std::string& folder,
+                                                       const std::string& extension,
+                                                       std::vector<std::string>& list,
+                                                       const std::string& usualName) {
+    Search(folder, extension, list, FileSort::None, false, Found::EndsTheSearch, usualName);
 }
 
 void LdDataHelper::GetFilePathsContainExtension(const std::string& folder, const std::string& extension,

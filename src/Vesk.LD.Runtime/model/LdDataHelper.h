@@ -28,7 +28,14 @@ struct LdDataHelper {
     // exactly `extension`, once per such file. Only the top folder's entries are sorted.
     static void GetFolderPathsContainExtension(const std::string& folder, const std::string& extension,
                                                std::vector<std::string>& list, FileSort sort);
-    // The same, listing the files themselves.
+    // The same without looking inside a folder that holds such a file, and once per folder. The
+    // folder heads of a library are found so without reading any of its thousands of level folders;
+    // a folder kept inside another folder is not found. A folder holding a file named `usualName`
+    // (which must have the extension) is taken without reading its names.
+    static void GetOuterFolderPathsContainExtension(const std::string& folder, const std::string& extension,
+                                                    std::vector<std::string>& list,
+                                                    const std::string& usualName = {});
+    // The same as the first, listing the files themselves.
     static void GetFilePathsContainExtension(const std::string& folder, const std::string& extension,
                                              std::vector<std::string>& list, FileSort sort);
     // LastWriteTime: oldest first, stable; the others keep the listing order.

@@ -85,6 +85,13 @@ std::optional<std::string> Below(const std::string& path, const std::string& roo
     return rest;
 }
 
+// The one name a folder head is written under.
+const std::string& FolderHeadFile() {
+    static const std::string name =
+        fs::path(fmt::format(LdDataManager::LEVEL_HEAD_PATH, "")).filename().string();
+    return name;
+}
+
 bool InLevels(const std::string& full) {
     return Below(full, LdDataManager::levelsFullPath()).has_value();
 }
@@ -437,24 +444,21 @@ bool LdDataManager::IsShortPathInResFolder(const std::string& shortPath) {
 
 std::vector<std::string> LdDataManager::GetLevelFolderPaths() {
     std::vector<std::string> folders;
-    LdDataHelper::GetFolderPathsContainExtension(levelsFullPath(), ZFD, folders,
-                                                 LdDataHelper::FileSort::None);
-    LdDataHelper::GetFolderPathsContainExtension(resFullPath(), ZFD, folders, LdDataHelper::FileSort::None);
+    LdDataHelper::GetOuterFolderPathsContainExtension(levelsFullPath(), ZFD, folders, FolderHeadFile());
+    LdDataHelper::GetOuterFolderPathsContainExtension(resFullPath(), ZFD, folders, FolderHeadFile());
     return folders;
 }
 
 std::vector<std::string> LdDataManager::GetLevelFoldersContain(const std::string& text) {
     std::vector<std::string> folders;
-    LdDataHelper::GetFolderPathsContainExtension(levelsFullPath(), ZFD, folders,
-                                                 LdDataHelper::FileSort::None);
+    LdDataHelper::GetOuterFolderPathsContainExtension(levelsFullPath(), ZFD, folders, FolderHeadFile());
     std::erase_if(folders, [&](const std::string& folder) { return folder.find(text) == std::string::npos; });
     return folders;
 }
 
 void LdDataManager::PrintAllLevelFolders() {
     std::vector<std::string> folders;
-    LdDataHelper::GetFolderPathsContainExtension(levelsFullPath(), ZFD, folders,
-                                                 LdDataHelper::FileSort::None);
+    LdDataHelper::GetOuterFolderPathsContainExtension(levelsFullPath(), ZFD, folders, FolderHeadFile());
     std::string text;
     for (const std::string& folder : folders) {
         if (!text.empty())

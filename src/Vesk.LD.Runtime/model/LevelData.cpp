@@ -14,7 +14,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -572,6 +574,110 @@ LevelData SaveRecord<LevelData>::FromJson(const Json& json) {
     });
     FinishRead(level, haveUid, haveName);
     return level;
+}
+
+namespace {
+
+// Walks the fixed head of a level file; any step that does not find what the writer puts there
+// stops the walk, and the caller reads the file whole instead.
+class HeadReader {
+public:
+    explicit HeadReader(std::string_view bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    bool Token(std::string_view token) {
+        Space();
+        if (size_t(end_ - p_) < token.size() || std::string_view(p_, token.size()) != token)
+            return false;
+        p_ += token.size();
+        return true;
+    }
+    bool Member(std::string_view key) { return Token(key) && Token(":"); }
+    size_t Offset(std::string_view bytes) const { return size_t(p_ - bytes.data()); }
+    // A JSON integer in the 32-bit range, as the record reader takes it.
+    std::optional<int32_t> Int() {
+        Space();
+        const char* start = p_;
+        if (p_ != end_ && *p_ == '-')
+            ++p_;
+        const char* digits = p_;
+        while (p_ != end_ && *p_ >= '0' && *p_ <= '9')
+            ++p_;
+        // JSON allows no leading zero; a fraction or exponent makes it no integer for the record.
+        if (p_ == digits || (*digits == '0' && p_ - digits > 1) || p_ - digits > 10)
+            return std::nullopt;
+        if (p_ != end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E'))
+            return std::nullopt;
+        int64_t value = 0;
+        for (const char* c = digits; c != p_; ++c)
+            value = value * 10 + (*c - '0');
+        if (*start == '-')
+            value = -value;
+        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        return int32_t(value);
+    }
+
+private:
+    void Space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+    const char* p_;
+    const char* end_;
+};
+
+constexpr std::string_view kTimestampKey = "\"timestamp\"";
+constexpr std::string_view kRecordKey = "\"LevelData\"";
+
+// The writer ends the file with the bounds' last number and then five objects closing: its two
+// points, the bounds, the record, its member and the file. A file cut short or carrying more after
+// its end is read whole, so that it fails as it did.
+bool EndsClosed(std::string_view bytes) {
+    int closed = 0;
+    for (size_t i = bytes.size(); i-- > 0;) {
+        const char c = bytes[i];
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            continue;
+        if (closed < 5 && c == '}')
+            ++closed;
+        else
+            return closed == 5 && c >= '0' && c <= '9';
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<int32_t> LevelData::ReadTimestamp(std::string_view bytes) {
+    if (!EndsClosed(bytes))
+        return std::nullopt;
+    HeadReader head(bytes);
+    if (!head.Token("{") || !head.Member("\"LevelData\"") || !head.Token("{") || !head.Member("\"type\"") ||
+        !head.Token("\"LevelData\"") || !head.Token(",") || !head.Member("\"value\"") || !head.Token("{") ||
+        !head.Member("\"uid\"") || !head.Int() || !head.Token(",") || !head.Member("\"timestamp\""))
+        return std::nullopt;
+    const std::optional<int32_t> timestamp = head.Int();
+    // The next member must follow: a record that ended here was not written by WriteFile.
+    if (!timestamp || !head.Token(","))
+        return std::nullopt;
+    // A later timestamp or a second record would replace this one: such a file is read whole.
+    const std::string_view rest = bytes.substr(head.Offset(bytes));
+    // Searched with skips: a plain find stops at every quote, and the text is mostly quotes.
+    static const std::boyer_moore_horspool_searcher laterTimestamp(kTimestampKey.begin(),
+                                                                   kTimestampKey.end());
+    static const std::boyer_moore_horspool_searcher laterRecord(kRecordKey.begin(), kRecordKey.end());
+    if (std::search(rest.begin(), rest.end(), laterTimestamp) != rest.end() ||
+        std::search(rest.begin(), rest.end(), laterRecord) != rest.end())
+        return std::nullopt;
+    // Text that would not read as JSON at all fails as it did, though nothing of it is kept.
+    try {
+        engine::save::JsonReader::Check(bytes, engine::save::kMaxNesting);
+    } catch (const engine::save::JsonReader::SyntaxError&) {
+        return std::nullopt;
+    } catch (const engine::save::JsonReader::NestingError&) {
+        return std::nullopt;
+    }
+    return timestamp;
 }
 
 std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label) {

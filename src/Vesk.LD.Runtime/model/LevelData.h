@@ -79,6 +79,12 @@ struct LevelData {
     // The same, with the message in `error` instead of the log.
     static std::shared_ptr<LevelData> ReadFile(std::string_view bytes, const std::string& label,
                                                std::string& error);
+    // The timestamp of a level file's bytes laid out as WriteFile lays them out (the record first,
+    // its uid and timestamp leading, the file closed at its end), found without reading the units.
+    // None when the bytes are laid out otherwise or are no JSON; ReadFile then has the last word. The
+    // units are only scanned, not read: a file as written gives its date even when a unit record in
+    // it would be refused.
+    static std::optional<int32_t> ReadTimestamp(std::string_view bytes);
     // The bytes of a level file holding this record; throws SaveWriteError.
     std::string WriteFile() const;
 };

@@ -1,10 +1,15 @@
 #include "engine/input/InputMapping.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "support/CountingAllocator.h"
 #include "support/EngineTest.h"
 
 #include <SDL.h>
 
+#include <array>
 #include <fstream>
+#include <functional>
+
+ZURI_COUNTING_ALLOCATOR()
 
 using namespace engine;
 using namespace engine::input;
@@ -413,3 +418,87 @@ TEST_F(InputMappingTest, FocusLossReleasesKeysAndQuitEndsTheRun) {
 }
 
 } // namespace
+
+// Handlers that change the list while it is raised: each row removes or adds from inside a handler
+// and names the calls that the raise and the raise after it make.
+TEST(SignalTest, HandlersChangingTheListDuringARaise) {
+    struct Case {
+        const char* name;
+        // Handler 1 acts on the signal when called; handlers 2 and 3 only record.
+        std::function<void(Signal<int>&, int& added)> act;
+        std::vector<int> first;
+        std::vector<int> second;
+    };
+    const std::vector<Case> cases = {
+        {"removes itself", [](Signal<int>& s, int&) { s.Remove(1); }, {1, 2, 3}, {2, 3}},
+        {"removes a later one", [](Signal<int>& s, int&) { s.Remove(3); }, {1, 2}, {1, 2}},
+        {"adds one", [](Signal<int>&, int& added) { added += 1; }, {1, 2, 3}, {1, 2, 3, 4}},
+        {"raises again inside",
+         [](Signal<int>& s, int&) {
+             s.Remove(1);
+             s.Raise(0);
+         },
+         {1, 2, 3, 2, 3},
+         {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Signal<int> signal;
+        std::vector<int> calls;
+        int added = 0;
+        signal.Add([&](int) {
+            calls.push_back(1);
+            c.act(signal, added);
+            // An add made during the raise: it records and, once only, adds nothing more.
+            for (; added > 0; --added)
+                signal.Add([&, n = int(signal.size()) + 1](int) { calls.push_back(n); });
+        });
+        signal.Add([&](int) { calls.push_back(2); });
+        signal.Add([&](int) { calls.push_back(3); });
+        signal.Raise(0);
+        EXPECT_EQ(calls, c.first);
+        calls.clear();
+        signal.Raise(0);
+        EXPECT_EQ(calls, c.second);
+    }
+}
+
+// A handler added while the signal is raised waits for the next outermost raise, also when a raise
+// nested in that one comes first; one added and removed again during the raise is never called.
+TEST(SignalTest, AHandlerAddedDuringARaiseIsFirstCalledByTheNextOutermostRaise) {
+    Signal<int> signal;
+    std::vector<int> calls;
+    int dropped = 0;
+    const int first = signal.Add([&](int depth) {
+        calls.push_back(depth == 0 ? 1 : 10);
+        if (depth > 0)
+            return;
+        signal.Add([&](int d) { calls.push_back(d == 0 ? 4 : 40); });
+        dropped = signal.Add([&](int) { calls.push_back(5); });
+        signal.Raise(1);
+        signal.Remove(dropped);
+    });
+    signal.Add([&](int depth) { calls.push_back(depth == 0 ? 2 : 20); });
+    signal.Raise(0);
+    EXPECT_EQ(calls, (std::vector<int>{1, 10, 20, 2}));
+    EXPECT_EQ(signal.size(), 3u);
+    signal.Remove(first);
+    calls.clear();
+    signal.Raise(0);
+    EXPECT_EQ(calls, (std::vector<int>{2, 4}));
+}
+
+TEST(SignalTest, ASteadyRaiseAllocatesNothing) {
+    Signal<int> signal;
+    int sum = 0;
+    // A capture larger than std::function's inline buffer, as a cell's handler holds.
+    std::array<int64_t, 4> big{1, 2, 3, 4};
+    signal.Add([&sum, big](int index) { sum += index + int(big[0]); });
+    signal.Add([&sum](int index) { sum += index; });
+    signal.Raise(1);
+    zuri::testing::AllocationScope steady;
+    for (int i = 0; i < 100; ++i)
+        signal.Raise(i);
+    EXPECT_EQ(steady.count(), 0);
+    EXPECT_GT(sum, 0);
+}

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace engine::save {
 namespace {
 
@@ -46,6 +48,31 @@ TEST_F(FolderTreeTest, ListingGivesNamesExtensionsTimesAndFoldersByName) {
     EXPECT_TRUE(entries[1].isFolder);
     EXPECT_EQ(entries[2].extension, ".zlv");
     EXPECT_TRUE(ListFolder(dataDir() / "missing").empty());
+}
+
+// The listing without times must hold exactly the entries of the full one: links left out, a FIFO
+// listed as a file and never opened, extensions as the path library gives them.
+TEST_F(FolderTreeTest, TheListingWithoutTimesHoldsTheSameEntries) {
+    const fs::path lib = dataDir() / "lib";
+    for (const char* name : {"b.tar.zlv", ".hidden", "dot.", "..x", "plain", "Folder Head.zfd"})
+        Write(lib / name, "");
+    fs::create_directories(lib / "a folder.zlv");
+    fs::create_symlink(lib / "plain", lib / "link");
+    fs::create_directory_symlink(lib / "a folder.zlv", lib / "folder link");
+    ASSERT_EQ(::mkfifo((lib / "pipe").c_str(), 0600), 0);
+    const auto full = ListFolder(lib);
+    const auto kinds = ListFolderKinds(lib);
+    ASSERT_EQ(full.size(), 8u);
+    ASSERT_EQ(kinds.size(), full.size());
+    for (size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(full[i].name);
+        EXPECT_EQ(kinds[i].name, full[i].name);
+        EXPECT_EQ(kinds[i].path, full[i].path);
+        EXPECT_EQ(kinds[i].extension, full[i].extension);
+        EXPECT_EQ(kinds[i].isFolder, full[i].isFolder);
+    }
+    EXPECT_TRUE(ListFolderKinds(dataDir() / "missing").empty());
+    EXPECT_TRUE(ListFolderKinds(lib / "plain").empty());
 }
 
 TEST_F(FolderTreeTest, CopySkipsLinksReplacesFilesAndRefusesItsOwnInside) {

@@ -62,7 +62,17 @@ bool Same(const Json& a, const Json& b) {
     return a == b;
 }
 
-// Both refuse the text, or both make the same document of it.
+bool Checked(std::string_view text) {
+    try {
+        JsonReader::Check(text, kNoLimit);
+        return true;
+    } catch (const JsonReader::SyntaxError&) {
+        return false;
+    }
+}
+
+// Both refuse the text, or both make the same document of it; the check that builds nothing takes
+// what the read takes.
 ::testing::AssertionResult Agrees(std::string_view text) {
     const auto reference = Reference(text);
     const auto ours = Ours(text);
@@ -70,6 +80,9 @@ bool Same(const Json& a, const Json& b) {
         return ::testing::AssertionFailure()
                << (ours ? "took" : "refused") << " what nlohmann " << (reference ? "takes" : "refuses");
     }
+    if (Checked(text) != ours.has_value())
+        return ::testing::AssertionFailure() << "the check " << (ours ? "refused" : "took")
+                                             << " what the read " << (ours ? "takes" : "refuses");
     if (ours && !Same(*ours, *reference))
         return ::testing::AssertionFailure() << "made " << ours->dump() << ", nlohmann " << reference->dump();
     return ::testing::AssertionSuccess();
@@ -204,6 +217,9 @@ TEST(JsonReader, RefusesNestingBeyondTheLimitBeforeReadingOn) {
     EXPECT_THROW(JsonReader::Read(std::string(65, '[') + "x", 64), JsonReader::NestingError);
     EXPECT_THROW(JsonReader::Read(std::string(1000000, '['), 64), JsonReader::NestingError);
     EXPECT_THROW(JsonReader::Read("[x" + std::string(100, '['), 64), JsonReader::SyntaxError);
+    EXPECT_NO_THROW(JsonReader::Check("{\"a\":" + Nested(63) + "}", 64));
+    EXPECT_THROW(JsonReader::Check("{\"a\":" + Nested(64) + "}", 64), JsonReader::NestingError);
+    EXPECT_THROW(JsonReader::Check(std::string(1000000, '['), 64), JsonReader::NestingError);
 }
 
 // Mutations of real save files (the fuzz seeds) catch what a hand-made table forgets.

@@ -90,6 +90,25 @@ bool LevelFolderPanel::CheckTypedPath(const std::string& shortPath, std::string&
         notice = engine::ShownName(shortPath) + " holds the shipped levels";
         return false;
     }
+    // The column lists no folder inside another (it does not read what a folder holds), so a folder
+    // made there, or a head made above folders, would leave a folder out of sight.
+    for (size_t slash = shortPath.find('/'); slash != std::string::npos;
+         slash = shortPath.find('/', slash + 1)) {
+        const std::string outer = shortPath.substr(0, slash);
+        if (LdDataManager::IsFolderDataExist(LdDataManager::ShortToFullPath(outer))) {
+            notice = engine::ShownName(shortPath) + " lies in the folder " + engine::ShownName(outer);
+            return false;
+        }
+    }
+    const std::string full = LdDataManager::ShortToFullPath(shortPath);
+    std::vector<std::string> inner;
+    LdDataHelper::GetOuterFolderPathsContainExtension(full, LdDataManager::ZFD, inner);
+    std::erase(inner, full);
+    if (!inner.empty()) {
+        notice = engine::ShownName(shortPath) + " holds the folder " +
+                 engine::ShownName(LdDataManager::FullToShortPath(inner.front()));
+        return false;
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "Vesk.LD.Runtime/library/browse/LevelInfoCell.h"
 #include "Vesk.LD.Runtime/library/browse/LevelListPanelSortNode.h"
 #include "Vesk.LD.Runtime/model/LDEvent.h"
+#include "Vesk.LD.Runtime/model/LdDataHelper.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "Vesk.LD.Runtime/model/LevelFolderData.h"
@@ -21,6 +22,9 @@
 #include "engine/core/Transform.h"
 #include "engine/events/EventBus.h"
 #include "engine/input/Input.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/SaveFile.h"
+#include "engine/save/SaveReadError.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridScroller.h"
 #include "engine/ui/ScrollRect.h"
@@ -143,6 +147,29 @@ std::string LevelListPanel::ShownTitle(const std::string& displayTitle) {
     return std::regex_replace(displayTitle, sprite, "<color=#F5B342>#$1</color>");
 }
 
+namespace {
+
+// Of a folder of thousands only the timestamps are needed: a file laid out as the level writer lays
+// it out gives it from its head, any other is read whole so that it is refused just as opening the
+// level refuses it.
+std::optional<int64_t> ReadTimestamp(const std::string& name) {
+    if (LdDataHelper::IsSafeName(name)) {
+        const std::string file = LdDataManager::GetLevelFilePath(LdDataManager::ReadingFolderPath, name);
+        try {
+            if (const auto bytes =
+                    engine::save::ReadFileLimited(file, engine::save::SaveFile::kMaxFileSize, file))
+                if (const std::optional<int32_t> stamp = LevelData::ReadTimestamp(*bytes))
+                    return *stamp;
+        } catch (const engine::save::SaveReadError&) {
+            // The whole read below names the refusal.
+        }
+    }
+    std::shared_ptr<LevelData> level = LdDataManager::GetLevelData(name);
+    return level ? std::optional<int64_t>(level->timestamp) : std::nullopt;
+}
+
+} // namespace
+
 void LevelListPanel::BuildLevelNameList() {
     const std::string shortPath = LdDataManager::FullToShortPath(LdDataManager::ReadingFolderPath);
     currentFilter = LdDataManager::GetFolderFilter(shortPath);
@@ -151,10 +178,7 @@ void LevelListPanel::BuildLevelNameList() {
     const bool stored = LdDataManager::GetFolderFilter(shortPath) != nullptr;
     LevelSource source;
     source.exists = [](const std::string& name) { return LdDataManager::IsLevelDataExist(name); };
-    source.timestamp = [](const std::string& name) -> std::optional<int64_t> {
-        std::shared_ptr<LevelData> level = LdDataManager::GetLevelData(name);
-        return level ? std::optional<int64_t>(level->timestamp) : std::nullopt;
-    };
+    source.timestamp = ReadTimestamp;
     BuiltList built = BuildList(LdDataManager::levelNameList, currentFilter.get(), source);
     for (const auto& cell : levelCellDataList)
         cell->Dispose();

@@ -180,6 +180,19 @@ TEST_F(LevelOperationsTest, FolderDialogsCreateRenameRefuseAndDelete) {
     }
     EXPECT_TRUE(Noticed("Rename refused: ../Outside"));
     EXPECT_FALSE(fs::exists(levels.parent_path() / "Outside"));
+    // Folders inside folders would be out of the column's sight; folders in plain folders are not.
+    fs::create_directories(levels / "Group");
+    submit(LevelFolderPanel::FOLDER_CREATE, std::nullopt, "Group/Pack 5");
+    EXPECT_TRUE(fs::exists(levels / "Group" / "Pack 5" / "Folder Head.zfd"));
+    submit(LevelFolderPanel::FOLDER_CREATE, std::nullopt, "Pack 3/Inner");
+    EXPECT_TRUE(Noticed("Pack 3/Inner lies in the folder Pack 3"));
+    submit(LevelFolderPanel::FOLDER_CREATE, std::nullopt, "Group");
+    EXPECT_TRUE(Noticed("Group holds the folder Group/Pack 5"));
+    submit(LevelFolderPanel::FOLDER_RENAME, std::string("Group/Pack 5"), "Pack 3/Pack 5");
+    EXPECT_TRUE(Noticed("Pack 3/Pack 5 lies in the folder Pack 3"));
+    EXPECT_FALSE(fs::exists(levels / "Pack 3" / "Inner"));
+    EXPECT_FALSE(fs::exists(levels / "Group" / "Folder Head.zfd"));
+    EXPECT_TRUE(fs::exists(levels / "Group" / "Pack 5"));
 
     submit(LevelFolderPanel::FOLDER_RENAME, std::string("Pack 3"), "Pack 4");
     EXPECT_TRUE(fs::exists(levels / "Pack 4" / "Folder Head.zfd"));

@@ -462,6 +462,35 @@ TEST_F(LdDataManagerTest, FolderHeadsMarkCartridgesOnlyWhereAHeadExists) {
     EXPECT_FALSE(LdDataManager::DeleteFolder((main_ / "Plain").string()));
 }
 
+// The folder column lists the folders holding a head at any depth without reading the level
+// folders inside them: a folder inside another folder is not among them, and each folder is one row.
+TEST_F(LdDataManagerTest, FolderHeadsAreFoundAtAnyDepthButNotInsideAFolder) {
+    LdDataManager::ReadInitData();
+    const fs::path levels = dataDir() / "Levels";
+    MakeLevel(main_ / "Cave");
+    WriteText(main_ / "Inner/Folder Head.zfd", "{}");
+    WriteText(levels / "Deep/er/Still/Folder Head.zfd", "{}");
+    WriteText(levels / "Group/Pack 1/Folder Head.zfd", "{}");
+    WriteText(levels / "Group/Pack 2/Other.zfd", "{}");
+    MakeLevel(levels / "Plain/Level");
+    fs::create_directories(levels / "Fake/Folder Head.zfd");
+    WriteText(levels / "Twice/Folder Head.zfd", "{}");
+    WriteText(levels / "Twice/Extra.zfd", "{}");
+    const fs::path outside = dataDir().parent_path() / (dataDir().filename().string() + "-heads");
+    WriteText(outside / "Folder Head.zfd", "{}");
+    fs::create_directory_symlink(outside, levels / "Linked");
+    fs::create_symlink(outside / "Folder Head.zfd", levels / "Plain/Folder Head.zfd");
+    std::vector<std::string> own = LdDataManager::GetLevelFolderPaths();
+    std::erase_if(own, [&](const std::string& folder) { return folder.rfind(dataDir().string(), 0) != 0; });
+    const std::vector<std::string> expected = {
+        (levels / "Deep/er/Still").string(), (levels / "Group/Pack 1").string(),
+        (levels / "Group/Pack 2").string(), main_.string(), (levels / "Twice").string()};
+    EXPECT_EQ(own, expected);
+    EXPECT_EQ(LdDataManager::GetLevelFoldersContain("Pack"),
+              (std::vector<std::string>{expected[1], expected[2]}));
+    fs::remove_all(outside);
+}
+
 // A delete the file layer refuses is a failure to the caller too, with the refusal's one message,
 // and leaves the folder and what it leads to in place.
 TEST_F(LdDataManagerTest, RefusedDeletesAnswerFalseAndKeepTheFolder) {

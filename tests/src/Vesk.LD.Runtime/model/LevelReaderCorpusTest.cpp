@@ -1,6 +1,7 @@
 // Replays the level reader's fuzz corpus through the same reader: no input may crash, a damaged one
 // ("bad-*") gives exactly one error naming it, a sound one none, is the level the save library's
-// document gives, and writes back to bytes that read back the same.
+// document gives, and writes back to bytes that read back the same, and the date from a sound one's
+// head, where there is one, is the whole read's.
 
 #include "Vesk.LD.Runtime/model/LevelData.h"
 #include "engine/math/Random.h"
@@ -33,6 +34,9 @@ TEST_F(LevelReaderCorpus, ReplaysEverySeed) {
         const auto level = LevelData::ReadFile(bytes, name);
         EXPECT_EQ(level != nullptr, !damaged) << name;
         if (level) {
+            if (const std::optional<int32_t> stamp = LevelData::ReadTimestamp(bytes)) {
+                EXPECT_EQ(*stamp, level->timestamp) << name;
+            }
             const std::string written = level->WriteFile();
             // The level the save library's document gives for the same bytes, with the same draws
             // for uids the file lacks or repeats.
@@ -85,6 +89,9 @@ TEST_F(LevelReaderCorpus, DISABLED_WriteCorpus) {
     }
     write("own-level.zlv", level.WriteFile());
     write("own-empty.zlv", LevelData("Empty").WriteFile());
+    std::string twice = level.WriteFile();
+    twice.insert(twice.find("\"allUnitsbounds\""), "\"timestamp\": 5,\n      ");
+    write("timestamp-twice.zlv", twice);
     write("camera-setting.zlv", Wrap(R"("cameraSetting": {"size": 5}, "name": "Old", "uid": 3)"));
     write("missing-members.zlv", Wrap(R"("unitDataList": [{"uid": 1}, {"gridRect": {"end": {"y": 4}}}])"));
     write("none-and-empty.zlv", Wrap(R"("themeKey": null, "unitDataList": [{"refUIDs": null, "intDict": {},
