@@ -806,7 +806,10 @@ void LdDataManager::SaveIsExtraCamBoundsOn() {
 
 void LdDataManager::SavePreferences() {
     struct Deferred {
-        Deferred() { gWriteDeferred = true, gStoredDeferred = false; }
+        Deferred() {
+            gWriteDeferred = true;
+            gStoredDeferred = false;
+        }
         ~Deferred() { gWriteDeferred = false; }
     };
     {
