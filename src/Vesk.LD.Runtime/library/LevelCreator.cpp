@@ -159,12 +159,7 @@ void LevelCreator::OnDestroy() {
 void LevelCreator::SavePreferences() {
     if (std::exchange(saved_, true))
         return;
-    LdDataManager::SaveFolderFilterDict();
-    LdDataManager::SaveToolSelectionHistory();
-    LdDataManager::SaveFolderSelection();
-    LdDataManager::SaveInCartsMode();
-    LdDataManager::SaveArchiveFolderExpand();
-    LdDataManager::SaveIsExtraCamBoundsOn();
+    LdDataManager::SavePreferences();
 }
 
 engine::Task<void> LevelCreator::OnCreateLevel() {

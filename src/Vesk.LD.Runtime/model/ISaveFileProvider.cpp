@@ -22,6 +22,7 @@ std::vector<LastWriter>& LastWriters() {
 }
 
 int gNextWriter = 1;
+bool gRunningLastWriters = false;
 
 const bool kReset = engine::StaticReset::Register([] {
     Slot().reset();
@@ -53,6 +54,14 @@ void ISaveFileProvider::RemoveLastWriter(int id) {
 void ISaveFileProvider::RunLastWriters() {
     // A copy: a writer may remove itself.
     const std::vector<LastWriter> writers = LastWriters();
+    struct Running {
+        Running() { gRunningLastWriters = true; }
+        ~Running() { gRunningLastWriters = false; }
+    } running;
     for (const LastWriter& writer : writers)
         writer.write();
+}
+
+bool ISaveFileProvider::RunningLastWriters() {
+    return gRunningLastWriters;
 }

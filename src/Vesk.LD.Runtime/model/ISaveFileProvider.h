@@ -30,4 +30,6 @@ public:
     static int AddLastWriter(std::function<void()> writer);
     static void RemoveLastWriter(int id);
     static void RunLastWriters();
+    // True while RunLastWriters runs: a writer then only stores, since the layer's write follows.
+    static bool RunningLastWriters();
 };

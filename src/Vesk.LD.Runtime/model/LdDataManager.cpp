@@ -272,20 +272,35 @@ T LoadPreference(const std::string& key, const T& defaultValue) {
     }
 }
 
+// While the preferences are saved together each saver only stores its key, and whether any did; the
+// file is written once at the end.
+bool gWriteDeferred = false;
+bool gStoredDeferred = false;
+
+void WritePreferences(SaveFile& file) {
+    if (ISaveFileProvider* provider = ISaveFileProvider::Registered()) {
+        // At quit the layer writes the stored values itself right after.
+        if (!ISaveFileProvider::RunningLastWriters())
+            provider->Write(file);
+        return;
+    }
+    try {
+        file.Sync();
+    } catch (const std::exception& error) {
+        engine::Log::Error("The editor preferences could not be written: {0}", error.what());
+    }
+}
+
 template <class T>
 void SavePreference(const std::string& key, const T& value) {
     auto file = Preferences();
     if (!file || !file->Save(key, value))
         return;
-    if (ISaveFileProvider* provider = ISaveFileProvider::Registered()) {
-        provider->Write(*file);
+    if (gWriteDeferred) {
+        gStoredDeferred = true;
         return;
     }
-    try {
-        file->Sync();
-    } catch (const std::exception& error) {
-        engine::Log::Error("The editor preferences could not be written: {0}", error.what());
-    }
+    WritePreferences(*file);
 }
 
 } // namespace
@@ -791,4 +806,27 @@ void LdDataManager::SaveArchiveFolderExpand() {
 
 void LdDataManager::SaveIsExtraCamBoundsOn() {
     SavePreference("ExtraCambounds", IsExtraCamBoundsOn);
+}
+
+void LdDataManager::SavePreferences() {
+    struct Deferred {
+        Deferred() {
+            gWriteDeferred = true;
+            gStoredDeferred = false;
+        }
+        ~Deferred() { gWriteDeferred = false; }
+    };
+    {
+        const Deferred deferred;
+        SaveFolderFilterDict();
+        SaveToolSelectionHistory();
+        SaveFolderSelection();
+        SaveInCartsMode();
+        SaveArchiveFolderExpand();
+        SaveIsExtraCamBoundsOn();
+    }
+    if (!gStoredDeferred)
+        return;
+    if (auto file = Preferences())
+        WritePreferences(*file);
 }

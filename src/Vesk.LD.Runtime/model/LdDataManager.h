@@ -143,4 +143,7 @@ struct LdDataManager {
     static void SaveInCartsMode();
     static void SaveArchiveFolderExpand();
     static void SaveIsExtraCamBoundsOn();
+    // All six of the above in one write of the file, so that one action costs one replacement and a
+    // stop part-way never leaves some preferences new and the rest old.
+    static void SavePreferences();
 };

@@ -1,8 +1,8 @@
 // The browse screen's controller in the real editor scene: the start-up reading the library and
-// announcing it a frame later, the preferences kept when the scene goes, the edit flow that changes
-// nothing for a missing or damaged level, the `--edit` target check, saves that re-read to the same
-// bytes, and a save interrupted after its temporary that leaves the old level whole and no clutter
-// once the library is read again.
+// announcing it a frame later, the preferences kept when the scene goes (in one write of their file), the
+// edit flow that changes nothing for a missing or damaged level, the `--edit` target check, saves that
+// re-read to the same bytes, and a save interrupted after its temporary that leaves the old level whole and
+// no clutter once the library is read again.
 
 #include "Vesk.LD.Runtime/library/LevelCreator.h"
 #include "Drumel.Common/GameLauncher.h"
@@ -19,6 +19,7 @@
 #include "engine/core/PlayTrace.h"
 #include "engine/core/Time.h"
 #include "engine/save/AtomicFile.h"
+#include "engine/save/SaveFile.h"
 #include "engine/save/SaveWriteError.h"
 #include "support/EditorScene.h"
 
@@ -79,6 +80,42 @@ TEST_F(LevelCreatorTest, TheQuickHistoryIsKeptWhenTheEditorGoes) {
     OpenEditor();
     EXPECT_EQ(LdDataManager::ToolSelectionHistory,
               (std::vector<UnitType>{UnitType::Platform, UnitType::Wall}));
+}
+
+TEST_F(LevelCreatorTest, LeavingTheEditorWritesThePreferencesOnceAndWhole) {
+    OpenEditor();
+    LdDataManager::ToolSelectionHistory = {UnitType::Crate};
+    LdDataManager::InCartsMode = true;
+    LdDataManager::IsArchiveFolderExpand = false;
+    LdDataManager::IsExtraCamBoundsOn = true;
+    auto filter = std::make_shared<FolderFilter>();
+    filter->AddTag("#2");
+    LdDataManager::SetFolderFilter("Main", filter);
+    const std::filesystem::path file = dataDir() / LdDataManager::SETTINGS_SAVE_PATH;
+    int replacements = 0;
+    save::SetBeforeRenameHookForTesting([&](const std::filesystem::path& temporary) {
+        replacements += temporary.filename().string().starts_with(file.filename().string() + ".zuri-tmp.");
+    });
+    RegisterScene("Elsewhere", [](Scene&) {});
+    LoadSceneNow("Elsewhere", LoadSceneMode::Single);
+    StepFrames(1);
+    save::SetBeforeRenameHookForTesting(nullptr);
+    EXPECT_EQ(replacements, 1);
+
+    const save::SaveFile written(save::SaveSettings::Raw(LdDataManager::SETTINGS_SAVE_PATH));
+    EXPECT_EQ(written.GetKeys(),
+              (std::vector<std::string>{"FolderFilterDictionary", "ToolSelectionHistory", "LastSelectFolder",
+                                        "IsInCartsMode", "IsArchiveFolderExpand", "ExtraCambounds"}));
+    EXPECT_EQ(written.Load("ToolSelectionHistory", std::vector<int32_t>{}),
+              std::vector<int32_t>{int32_t(UnitType::Crate)});
+    EXPECT_EQ(written.Load("LastSelectFolder", std::string()), MainFolder().string());
+    EXPECT_TRUE(written.Load("IsInCartsMode", false));
+    EXPECT_FALSE(written.Load("IsArchiveFolderExpand", true));
+    EXPECT_TRUE(written.Load("ExtraCambounds", false));
+    const auto filters =
+        written.Load("FolderFilterDictionary", engine::OrderedMap<std::string, FolderFilter>{});
+    ASSERT_TRUE(filters.contains("Main"));
+    EXPECT_TRUE(filters.find("Main")->second.ContainsTag("#2"));
 }
 
 TEST_F(LevelCreatorTest, AMissingOrDamagedLevelChangesNothing) {

@@ -4,6 +4,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/StaticReset.h"
 #include "engine/render/Texture2D.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "engine/services/Clipboard.h"
 #include "engine/services/FileDialog.h"
@@ -391,6 +392,32 @@ TEST_F(LdDataManagerTest, PreferencesKeepTheirSixKeys) {
     EXPECT_EQ(back->tagFilterType, TagFilterType::ARE);
     ASSERT_NE(LdDataManager::GetFolderFilter("Main"), nullptr);
     EXPECT_FALSE(LdDataManager::GetFolderFilter("Main")->tags.has_value());
+}
+
+TEST_F(LdDataManagerTest, SavingThePreferencesTogetherIsOneWriteOrOneFailure) {
+    LdDataManager::ReadInitData();
+    LdDataManager::InCartsMode = true;
+    LdDataManager::IsExtraCamBoundsOn = true;
+    const fs::path file = dataDir() / LdDataManager::SETTINGS_SAVE_PATH;
+    int replacements = 0;
+    engine::save::SetBeforeRenameHookForTesting([&](const fs::path&) { ++replacements; });
+    LdDataManager::SavePreferences();
+    EXPECT_EQ(replacements, 1);
+    const std::string before = ReadAll(file);
+
+    // A write that does not land is one error, and the file keeps all six as they were.
+    LdDataManager::InCartsMode = false;
+    LdDataManager::ToolSelectionHistory = {UnitType::Crate};
+    engine::save::SetBeforeRenameHookForTesting([&](const fs::path& temporary) {
+        ++replacements;
+        fs::remove(temporary);
+    });
+    ExpectError("The editor preferences could not be written");
+    LdDataManager::SavePreferences();
+    engine::save::SetBeforeRenameHookForTesting(nullptr);
+    EXPECT_EQ(replacements, 2);
+    EXPECT_EQ(Messages(engine::LogLevel::Error).size(), 1u);
+    EXPECT_EQ(ReadAll(file), before);
 }
 
 TEST_F(LdDataManagerTest, ALastFolderOutsideTheLibraryOrGoneFallsBackToMain) {

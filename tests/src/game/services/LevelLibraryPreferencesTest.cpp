@@ -1,8 +1,10 @@
 // The editor preferences and the developer flags share "Save V2/ZuriMaker Raw.es3": through the save
-// layer both reach one object, so the layer's write at quit keeps what the level library stored.
+// layer both reach one object, so the layer's write at quit keeps what the level library stored, and
+// the library's six preferences reach the disk in one write.
 
 #include "Vesk.LD.Runtime/model/ISaveFileProvider.h"
 #include "Vesk.LD.Runtime/model/LdDataManager.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/save/SaveFile.h"
 #include "game/services/VeskSave.h"
 #include "support/EngineTest.h"
@@ -19,6 +21,10 @@ constexpr const char* kPath = LdDataManager::SETTINGS_SAVE_PATH;
 
 class LevelLibraryPreferencesTest : public engine::testing::EngineTest {
 protected:
+    void TearDown() override {
+        engine::save::SetBeforeRenameHookForTesting(nullptr);
+        EngineTest::TearDown();
+    }
     void SetFilter() {
         auto filter = std::make_shared<FolderFilter>();
         filter->AddTag("#4");
@@ -48,6 +54,39 @@ TEST_F(LevelLibraryPreferencesTest, ADeveloperFlagAndAFolderFilterBothSurviveThe
     // A flag stored after the library's write must not take the filter back out.
     VeskSave::Save("normal state", false, kPath);
     ExpectBothAfterQuit();
+}
+
+TEST_F(LevelLibraryPreferencesTest, SavingThemAllIsOneWriteThroughTheLayer) {
+    VeskSave::Save("zuri free move cheat", true, kPath);
+    LdDataManager::ReadInitData();
+    auto filter = std::make_shared<FolderFilter>();
+    filter->AddTag("#4");
+    LdDataManager::SetFolderFilter("Main", filter);
+    int replacements = 0;
+    engine::save::SetBeforeRenameHookForTesting([&](const std::filesystem::path& temporary) {
+        replacements += temporary.filename().string().starts_with("ZuriMaker Raw.es3.");
+    });
+    LdDataManager::SavePreferences();
+    EXPECT_EQ(replacements, 1);
+    const SaveFile file = SaveFile::FromBytes(ReadFile(), SaveSettings::Raw(kPath));
+    EXPECT_EQ(file.size(), 7u);
+    ExpectBothAfterQuit();
+}
+
+TEST_F(LevelLibraryPreferencesTest, SavedAtQuitTheyRideOnTheLayersOwnWrite) {
+    VeskSave::Save("zuri free move cheat", true, kPath);
+    LdDataManager::ReadInitData();
+    auto filter = std::make_shared<FolderFilter>();
+    filter->AddTag("#4");
+    LdDataManager::SetFolderFilter("Main", filter);
+    const int writer = ISaveFileProvider::AddLastWriter([] { LdDataManager::SavePreferences(); });
+    int replacements = 0;
+    engine::save::SetBeforeRenameHookForTesting([&](const std::filesystem::path& temporary) {
+        replacements += temporary.filename().string().starts_with("ZuriMaker Raw.es3.");
+    });
+    ExpectBothAfterQuit();
+    ISaveFileProvider::RemoveLastWriter(writer);
+    EXPECT_EQ(replacements, 1);
 }
 
 TEST_F(LevelLibraryPreferencesTest, ADamagedFileIsMovedAsideAndBothStartAfresh) {
