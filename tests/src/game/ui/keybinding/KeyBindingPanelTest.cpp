@@ -360,6 +360,18 @@ TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThe
     EXPECT_FLOAT_EQ(tab->localScale().x, 1.0f);
 }
 
+TEST_F(KeyBindingPanelTest, AKeyTheMenusMapAlsoBindsShowsOnceInItsRow) {
+    JoystickInfo info;
+    info.id = 5;
+    info.name = "Pad";
+    mapping().AddJoystick(info);
+    KeyBindingPanel* panel = Open(1);
+    // Interact is E in both the playing and the menus' keyboard map, and x in both pad maps.
+    ASSERT_EQ(Keys("Interact").size(), 2u);
+    EXPECT_EQ(Cell(*panel, "Interact")->label.Get()->text, "E  x");
+    EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "Space  a");
+}
+
 TEST_F(KeyBindingPanelTest, ACellOfThreeActionsListensWithThreeMappersUntilTheLastStops) {
     std::ifstream in(Resources::ContentPath("settings/Misc/Button Prompt Data.json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
