@@ -37,6 +37,19 @@ Text* LabelAt(GameObject* parent, const char* name, Vector2 position, Vector2 si
 
 const Color kScreen(0.06f, 0.07f, 0.1f, 0.97f);
 const Color kRowColor(0.22f, 0.24f, 0.32f, 1);
+// The default tints darken a dark row by a few percent, which left the screen without a visible
+// cursor; the selected or pointed row lightens instead.
+const Color kRowLit(1.8f, 1.75f, 1.5f, 1);
+
+Button* RowButton(GameObject* object) {
+    auto* image = object->AddComponent<Image>();
+    image->color = kRowColor;
+    auto* button = object->AddComponent<Button>();
+    button->targetGraphic = image;
+    button->colors.highlightedColor = kRowLit;
+    button->colors.selectedColor = kRowLit;
+    return button;
+}
 
 } // namespace
 
@@ -78,10 +91,7 @@ void ControlMapper::BuildRows() {
     for (size_t i = 0; i < actionNames_.size(); ++i) {
         GameObject* row = GameObject::Create(actionNames_[i], content->transform());
         PlaceAt(row, {0, top - float(i) * (kRowHeight + 2)}, {700, kRowHeight});
-        auto* image = row->AddComponent<Image>();
-        image->color = kRowColor;
-        auto* button = row->AddComponent<Button>();
-        button->targetGraphic = image;
+        Button* button = RowButton(row);
         Ref<ControlMapper> self(this);
         button->onClick.Add([self, i] {
             if (ControlMapper* screen = self.Get())
@@ -98,10 +108,7 @@ void ControlMapper::BuildRows() {
     }
     GameObject* close = GameObject::Create("Close", gameObject()->transform());
     PlaceAt(close, {0, -325}, {200, 36});
-    auto* image = close->AddComponent<Image>();
-    image->color = kRowColor;
-    auto* button = close->AddComponent<Button>();
-    button->targetGraphic = image;
+    Button* button = RowButton(close);
     Ref<ControlMapper> self(this);
     button->onClick.Add([self] {
         if (ControlMapper* screen = self.Get())

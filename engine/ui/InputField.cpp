@@ -5,7 +5,11 @@
 #include "engine/input/Input.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <cmath>
 
 namespace engine::ui {
 
@@ -97,6 +101,7 @@ void InputField::Update() {
     // The frame of the click or submit that began the edit may hold that very return.
     if (focused_ && Time::frameCount() != focusFrame_)
         TakeTyped(Input::inputString());
+    ShowCaret();
 }
 
 void InputField::TakeTyped(std::string_view typed) {
@@ -132,6 +137,34 @@ void InputField::Show() {
     }
     if (Graphic* hint = placeholder.Get())
         hint->SetEnabled(text_.empty());
+}
+
+void InputField::ShowCaret() {
+    Text* label = textComponent.Get();
+    // Half a second on, half off, from the unscaled clock, so headless pictures repeat exactly.
+    const bool lit =
+        focused_ && label && isActiveAndEnabled() && std::fmod(Time::unscaledTime(), 1.0f) < 0.5f;
+    Image* caret = caret_.Get();
+    if (!caret) {
+        if (!lit)
+            return;
+        GameObject* object = GameObject::Create("Caret", label->transform());
+        object->AddComponent<RectTransform>();
+        caret = object->AddComponent<Image>();
+        caret->raycastTarget = false;
+        caret_ = caret;
+    }
+    caret->gameObject()->SetActive(lit);
+    if (!lit)
+        return;
+    // The end of the text: the label's left edge plus its width, its centre plus half, or its right edge.
+    const int column = int(label->alignment) % 3;
+    const float width = label->preferredWidth();
+    RectTransform* rect = caret->GetComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {column * 0.5f, 0.5f};
+    rect->anchoredPosition = {(column == 0 ? width : column == 1 ? width * 0.5f : 0.0f) + 2.0f, 0};
+    rect->sizeDelta = {2.0f, label->fontSize};
+    caret->color = label->color;
 }
 
 void InputField::OnPointerDown(PointerEventData& data) {

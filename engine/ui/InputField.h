@@ -4,7 +4,8 @@
 // characters are dropped), up to `characterLimit` characters. Return ends the edit and raises
 // `onSubmit`; cancel puts back the text the edit started with; losing the selection keeps what was
 // typed. A cancel in the frame of a backspace is that backspace, not a cancel. Every end raises `onEndEdit`.
-// The label shows the text as typed (never as markup) and the placeholder shows while the text is empty.
+// The label shows the text as typed (never as markup) and the placeholder shows while the text is empty;
+// while an edit runs, a blinking caret stands after the label's text.
 
 #include "engine/input/InputMapping.h"
 #include "engine/ui/Selectable.h"
@@ -13,6 +14,7 @@
 
 namespace engine::ui {
 
+class Image;
 class Text;
 
 class InputField final : public Selectable,
@@ -58,12 +60,14 @@ private:
     void EndEdit(bool submitted);
     void TakeTyped(std::string_view typed);
     void Show();
+    void ShowCaret();
 
     std::string text_;
     // The text when the edit began, put back by cancel.
     std::string original_;
     bool focused_ = false;
     int64_t focusFrame_ = -1;
+    Ref<Image> caret_;
 };
 
 } // namespace engine::ui

@@ -73,6 +73,35 @@ TEST_F(InputFieldTest, AClickStartsAnEditThatTypesDeletesAndEndsOnReturn) {
     EXPECT_EQ(driver_->SelectedName(), "Field");
 }
 
+TEST_F(InputFieldTest, ACaretBlinksAfterTheTextOnlyWhileAnEditRuns) {
+    auto caret = [&]() -> GameObject* {
+        Transform* found = label_->transform()->Find("Caret");
+        return found && found->gameObject()->activeSelf() ? found->gameObject() : nullptr;
+    };
+    EXPECT_EQ(caret(), nullptr);
+    label_->alignment = TextAnchor::MiddleLeft;
+    driver_->Click(Rect());
+    Type("Cat");
+    // Lit for half of every second, dark for the other half.
+    int lit = 0;
+    float at = 0;
+    for (int frame = 0; frame < 64; ++frame) {
+        StepFrames(1);
+        if (GameObject* shown = caret()) {
+            ++lit;
+            at = shown->GetComponent<RectTransform>()->anchoredPosition.x;
+        }
+    }
+    EXPECT_EQ(lit, 32);
+    EXPECT_GT(at, label_->preferredWidth());
+    EXPECT_LT(at, label_->preferredWidth() + 4);
+    Type("\n");
+    for (int frame = 0; frame < 64; ++frame) {
+        StepFrames(1);
+        ASSERT_EQ(caret(), nullptr) << frame;
+    }
+}
+
 TEST_F(InputFieldTest, SubmitStartsAnEditWithoutTypingItsOwnReturnAndCancelPutsTheTextBack) {
     field_->SetTextWithoutNotify("Old");
     EXPECT_EQ(label_->text, "Old");

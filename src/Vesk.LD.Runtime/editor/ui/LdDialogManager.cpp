@@ -210,6 +210,9 @@ using engine::Vector2;
 const Color kShade(0, 0, 0, 0.55f);
 const Color kDialogPanel(0.16f, 0.18f, 0.27f, 1);
 const Color kFieldColor(0.08f, 0.09f, 0.13f, 1);
+// The default tints darken a dark button by a few percent, too little to see which one Return
+// would press; the selected or pointed button lightens instead.
+const Color kButtonLit(1.8f, 1.75f, 1.5f, 1);
 
 // A full-screen shade that takes every click while its dialog is up, so nothing behind reacts.
 GameObject* ModalRoot(GameObject* canvas, const char* name) {
@@ -234,7 +237,10 @@ engine::ui::Button* DialogButton(GameObject* panel, const char* name, Vector2 at
     MenuBuilder::Place(object, {0.5f, 0.5f}, at, size);
     object->AddComponent<engine::ui::Image>()->color = MenuBuilder::kRow;
     *label = MenuBuilder::Label(object, "Label", {0, 0}, size - Vector2(10, 6), TextAnchor::MiddleCenter, 18);
-    return object->AddComponent<engine::ui::Button>();
+    auto* button = object->AddComponent<engine::ui::Button>();
+    button->colors.highlightedColor = kButtonLit;
+    button->colors.selectedColor = kButtonLit;
+    return button;
 }
 
 template <class Dialog>

@@ -85,6 +85,21 @@ bool HasModifiers(const ElementMap& e) {
                        [](int key) { return key != engine::input::kNoKey; });
 }
 
+// The menus' map binds some playing actions to the same keys as the playing map (Interact on E), so
+// that a key reads in both; a row shows each key once, and the second keyboard's column never
+// takes the menus' copy of the first's key.
+std::vector<const ElementMap*> DistinctElements(std::vector<const ElementMap*> bindings) {
+    std::vector<const ElementMap*> out;
+    for (const ElementMap* e : bindings)
+        if (std::none_of(out.begin(), out.end(), [&](const ElementMap* seen) {
+                return seen->elementType == e->elementType &&
+                       seen->elementIdentifierId == e->elementIdentifierId &&
+                       seen->axisContribution == e->axisContribution && seen->modifierKeys == e->modifierKeys;
+            }))
+            out.push_back(e);
+    return out;
+}
+
 } // namespace
 
 const engine::ListenerTable& KeyBindingPanel::Listeners() const {
@@ -617,10 +632,12 @@ void KeyBindingPanel::RedrawBindingUI() {
         for (const ElementMap* e : player.ElementMapsWithAction(mapping.keyboard(), action->id))
             if (e->elementType == engine::input::ElementType::Button)
                 keys.push_back(e);
+        keys = DistinctElements(std::move(keys));
         auto padBindings = [&](size_t index) {
-            return index < pads.size() ? GlyphsOf(player.ElementMapsWithAction(*pads[index], action->id),
-                                                  ControllerKind::Joystick)
-                                       : std::string();
+            return index < pads.size()
+                       ? GlyphsOf(DistinctElements(player.ElementMapsWithAction(*pads[index], action->id)),
+                                  ControllerKind::Joystick)
+                       : std::string();
         };
         std::string a, b;
         switch (kbLayoutType) {

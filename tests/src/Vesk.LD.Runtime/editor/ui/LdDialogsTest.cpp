@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "support/EngineTest.h"
@@ -299,6 +300,20 @@ TEST_F(LdDialogsTest, TheConfirmDialogsButtonsSubmitDenyAndClose) {
         driver_->Click(ButtonRect(confirm(), c.button));
         EXPECT_EQ(Answers(), c.answers);
         EXPECT_FALSE(ConfirmOpen());
+    }
+}
+
+TEST_F(LdDialogsTest, TheSelectedButtonOfAQuestionIsPlainlyLighterThanTheOthers) {
+    Ask("Ld Level Save");
+    StepSeconds(0.2);
+    auto lookOf = [&](const char* name) {
+        return ButtonRect(confirm(), name).GetComponent<ui::Image>()->drawColor();
+    };
+    ASSERT_EQ(ui::EventSystem::Get().currentSelectedGameObject(),
+              ButtonRect(confirm(), "Submit").gameObject());
+    for (const char* other : {"Cancel", "Close"}) {
+        SCOPED_TRACE(other);
+        EXPECT_GT(lookOf("Submit").r, lookOf(other).r * 1.5f);
     }
 }
 

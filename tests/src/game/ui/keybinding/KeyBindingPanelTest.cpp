@@ -11,6 +11,7 @@
 #include "engine/text/Localization.h"
 #include "engine/text/SpriteSheet.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "game/services/GameSettings.h"
 #include "game/ui/keybinding/KeyBindingCell.h"
 #include "game/ui/keybinding/KeyBindingPresetListPanel.h"
@@ -360,6 +361,18 @@ TEST_F(KeyBindingPanelTest, ThePadInUseTakesTheSecondColumnAndItsPressBindsOnThe
     EXPECT_FLOAT_EQ(tab->localScale().x, 1.0f);
 }
 
+TEST_F(KeyBindingPanelTest, AKeyTheMenusMapAlsoBindsShowsOnceInItsRow) {
+    JoystickInfo info;
+    info.id = 5;
+    info.name = "Pad";
+    mapping().AddJoystick(info);
+    KeyBindingPanel* panel = Open(1);
+    // Interact is E in both the playing and the menus' keyboard map, and x in both pad maps.
+    ASSERT_EQ(Keys("Interact").size(), 2u);
+    EXPECT_EQ(Cell(*panel, "Interact")->label.Get()->text, "E  x");
+    EXPECT_EQ(Cell(*panel, "Jump")->label.Get()->text, "Space  a");
+}
+
 TEST_F(KeyBindingPanelTest, ACellOfThreeActionsListensWithThreeMappersUntilTheLastStops) {
     std::ifstream in(Resources::ContentPath("settings/Misc/Button Prompt Data.json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -473,6 +486,17 @@ TEST_F(KeyBindingPanelTest, TheControlMapperScreenRebindsAndHoldsTheEditorToolsS
     ui::ControlMapper* screen = opener->controllerMapper.Get();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(loop->isToolUpdating);
+    // The selected row is the screen's cursor: it draws plainly lighter than the row below it.
+    StepSeconds(0.2);
+    GameObject* selected = ui::EventSystem::Get().currentSelectedGameObject();
+    ASSERT_NE(selected, nullptr);
+    engine::Transform* rows = selected->transform()->parent();
+    ASSERT_GT(rows->childCount(), 1);
+    EXPECT_EQ(rows->GetChild(0)->gameObject(), selected);
+    const engine::Color lit = selected->GetComponent<ui::Image>()->drawColor();
+    const engine::Color plain = rows->GetChild(1)->gameObject()->GetComponent<ui::Image>()->drawColor();
+    EXPECT_GT(lit.r, plain.r * 1.5f);
+    EXPECT_GT(lit.b, plain.b * 1.3f);
     const auto& names = screen->actionNames();
     auto jump = std::find(names.begin(), names.end(), "Jump");
     ASSERT_NE(jump, names.end());
