@@ -589,7 +589,10 @@ EnterWorldBaseReason WorldBaseGameFlow::ResolveEnterReason() {
 
 void WorldBaseGameFlow::ClearReason() {
     GameProgress::SetEnterWorldBaseReason(R::None);
-    GameProgress::ShouldSave = true;
+    // Written at once rather than at the next scene change: the hub may be left by quitting the
+    // game, and a reason still on disk would be acted on again, its dialog shown again, at the next
+    // start.
+    GameProgress::Save();
 }
 
 void WorldBaseGameFlow::OnContainerFlowInit() {
@@ -650,6 +653,13 @@ void WorldBaseGameFlow::ShowEnterWorldReasonDialog(EnterWorldBaseReason reason) 
     const auto& dialogs = ENTER_WORLD_REASON_DCIT();
     if (auto it = dialogs.find(reason); it != dialogs.end())
         GameUtil::Dispatch(this, GameEvent::TriggerDialogByKey, it->second);
+    if (reason >= R::Finish_W01 && reason <= R::Finish_W04) {
+        // A world's end opens the next door from within its dialog, and the cleared reason is written
+        // with that door: a quit before the dialog gets there shows it again instead of losing the door.
+        GameProgress::SetEnterWorldBaseReason(R::None);
+        GameProgress::ShouldSave = true;
+        return;
+    }
     ClearReason();
 }
 
@@ -724,7 +734,9 @@ void WorldBaseGameFlow::OnDialogTriggerEvent(std::string eventName) {
     if (it == entrances.end())
         return;
     GameProgress::SetFeatureOn(EntranceList[static_cast<size_t>(it->second)]);
-    GameProgress::ShouldSave = true;
+    // Written at once, with the cleared reason of the world's end that opened it (see
+    // ShowEnterWorldReasonDialog).
+    GameProgress::Save();
     SetEntranceMatUnlock(it->second, true);
     PlayShowPortal(it->second);
 }

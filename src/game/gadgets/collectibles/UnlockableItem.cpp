@@ -102,7 +102,11 @@ engine::Task<void> UnlockableItem::CollectTask() {
                              gameObject()->name);
     } else {
         GameProgress::SetUnlock(itemKey, true);
-        GameProgress::SetCurrentLevelHiddenReveal();
+        // Only an item lying in a level of the main game is that level's hidden item. A gift handed
+        // out in the hub, or an item met in an editor's play test, belongs to no map node, and the
+        // map's current level must not be marked as found through it.
+        if (GameLauncher::GameMode == GameMode::PlayLevel)
+            GameProgress::SetCurrentLevelHiddenReveal();
         if (IsBundleKey(itemKey))
             if (const auto vendor = PlayerSkinVendorSettings::GetSettings()) {
                 const SkinBundleCodes row = vendor->GetBundleCode(itemKey);

@@ -1,7 +1,8 @@
 #pragma once
 // A permanent reward lying in a level: a skin or a bundle of skins shown as its model. Touching it
-// unlocks the key in the slot's progress, reveals the level's hidden part, saves, reports the
-// achievements and opens its dialog after a short wait.
+// unlocks the key in the slot's progress, reveals the level's hidden part (in a level of the main game
+// only: the hub hands out the same item as a gift), saves, reports the achievements and opens its
+// dialog after a short wait.
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"

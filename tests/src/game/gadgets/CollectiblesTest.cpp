@@ -22,6 +22,8 @@
 #include "game/gadgets/collectibles/UnlockableItemVisualLoader.h"
 #include "game/gadgets/gates/PosGateUnit.h"
 #include "game/services/GameProgress.h"
+#include "game/services/LevelMapData.h"
+#include "game/services/LevelMapSetting.h"
 #include "game/services/PlayerSkinVendorSettings.h"
 #include "src/game/gadgets/GadgetTestSupport.h"
 #include "support/LevelPlay.h"
@@ -29,6 +31,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -351,6 +354,42 @@ TEST_F(UnlockableItemTest, UnlockTypeZeroGivesTheSkinsOwnDialogAlsoOnLoad) {
     // Type 1 keeps a custom dialog.
     UnlockableItemUnit* custom = PlaceItem("Toast Skin 3", 1, "DIALOG_GIFT");
     EXPECT_EQ(custom->GetProperty(UnlockableItemUnit::INPUT_DIALOG_KEY), "DIALOG_GIFT");
+}
+
+TEST_F(UnlockableItemTest, OnlyAnItemInALevelOfTheMainGameMarksTheCurrentLevelsHiddenPartFound) {
+    // W01's shipped map, its branching level current: its hidden part not yet found.
+    LevelMapSetting::RegisterShipped();
+    GameProgress::SetCurrentWorld("W01");
+    GameProgress::LoadedMapData()->SetToLevel("L02");
+    const auto stored = [] {
+        std::optional<LevelMapData> record = LevelMapData::Load(*GameProgress::Cache(), "W01");
+        return record && record->GetNodeData("L02") ? record->GetNodeData("L02")->hiddenState : -1;
+    };
+    UnlockableItemUnit* unit = PlaceItem("Toast Skin 3", 1, "");
+    PlayerZuri* cat = MakeCat({-8, 0.4f});
+    StepFrames(1);
+    const GameMode before = GameLauncher::GameMode;
+    struct Row {
+        GameMode mode;
+        int hiddenState;
+    };
+    // The hub's award gift and vendor collect the same item in the hub; editors play levels of
+    // their own.
+    for (const Row row : {Row{GameMode::WorldBase, 1}, Row{GameMode::LdPlayLevel, 1},
+                          Row{GameMode::MdPlayLevel, 1}, Row{GameMode::PlayLevel, 2}}) {
+        SCOPED_TRACE(static_cast<int>(row.mode));
+        GameProgress::LoadedMapData()->GetNodeData("L02")->hiddenState = 1;
+        GameProgress::Save();
+        GameLauncher::GameMode = row.mode;
+        unit->ResetState();
+        Collect(unit, cat);
+        EXPECT_TRUE(GameProgress::IsUnlock("Toast Skin 3"));
+        EXPECT_EQ(GameProgress::LoadedMapData()->GetNodeData("L02")->hiddenState, row.hiddenState);
+        GameProgress::Save();
+        EXPECT_EQ(stored(), row.hiddenState);
+        EXPECT_EQ(GameProgress::CurrentLevel(), "L02");
+    }
+    GameLauncher::GameMode = before;
 }
 
 TEST_F(UnlockableItemTest, ABundleUnlocksItsRowsSkinsAndAnEmptyRowOnlyItsKey) {

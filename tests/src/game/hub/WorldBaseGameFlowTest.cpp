@@ -26,6 +26,7 @@
 #include "game/services/LevelMapData.h"
 #include "game/services/LevelMapSetting.h"
 #include "game/services/VeskGooglePlay.h"
+#include "game/services/VeskSave.h"
 #include "game/services/ZuriAchievement.h"
 #include "game/ui/menus/InGameUIManager.h"
 #include "support/EngineTest.h"
@@ -54,6 +55,8 @@ protected:
                 events.push_back("hide prompt");
             else if (event == engine::EventKey(GameEvent::TriggerDialogBySource))
                 events.push_back("prompt " + prompt->key);
+            else if (event == engine::EventKey(GameEvent::ShowSaveAnimation))
+                ++writes;
         });
         // The flow alone, without the hub level around it (and so without anchors: nothing drawn).
         engine::GameObject* object = engine::GameObject::Create("Flow");
@@ -78,13 +81,23 @@ protected:
         GameProgress::ProgressData()->enterWorldBaseReason = stored;
         GameProgress::ShouldSave = false;
         dialogs.clear();
+        writes = 0;
         flow->OnContainerFlowInit();
+    }
+    // The program quits and starts again on the same slot: the open files are written as the quit
+    // writes them, and the record is read back from the slot file.
+    void Restart() {
+        VeskSave::SaveAllCache();
+        VeskSave::RemoveCache(GameProgress::GetDataPath(1));
+        GameProgress::instance()->LoadSave(1);
     }
 
     WorldBaseGameFlow* flow = nullptr;
     DialogSource* prompt = nullptr;
     std::vector<std::string> dialogs;
     std::vector<std::string> events;
+    // Slot file writes since the last entry.
+    int writes = 0;
     int observer_ = 0;
 };
 
@@ -131,6 +144,7 @@ TEST_F(WorldBaseGameFlowTest, EachEntryGivesItsDialogsAchievementsMilkAndFeature
         const char* milk;
         // The watched features on after the entry.
         std::vector<std::string> featuresAfter;
+        // Something to save: written during the entry, or pending for a world's door (below).
         bool saves;
     };
     const std::vector<std::string> allWorlds{"W02", "W03", "W04", "W05"};
@@ -228,7 +242,13 @@ TEST_F(WorldBaseGameFlowTest, EachEntryGivesItsDialogsAchievementsMilkAndFeature
                 on.push_back(feature);
         EXPECT_EQ(on, entry.featuresAfter);
         EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, 0);
-        EXPECT_EQ(GameProgress::ShouldSave, entry.saves);
+        // A world's end writes its cleared reason with the door its dialog opens; every other
+        // outcome is written at once, so a quit before the next scene change keeps it.
+        const bool opensDoor =
+            !entry.dialogs.empty() && entry.dialogs[0] >= "\"B00_R02\"" && entry.dialogs[0] <= "\"B00_R05\"";
+        EXPECT_EQ(GameProgress::ShouldSave, opensDoor);
+        EXPECT_EQ(writes > 0 || GameProgress::ShouldSave, entry.saves);
+        EXPECT_EQ(writes > 0, entry.saves && !opensDoor);
         const bool known = entry.stored >= 0 && entry.stored <= 11 && entry.stored != 9;
         EXPECT_EQ(CountLogs("names no reason", engine::LogLevel::Warning), known ? 0 : 1);
     }
@@ -290,6 +310,7 @@ TEST_F(WorldBaseGameFlowTest, WithW02TheHintsComeOnceEachOverThreeEntries) {
     Enter(0);
     EXPECT_TRUE(dialogs.empty());
     EXPECT_FALSE(GameProgress::ShouldSave) << "no hint: nothing cleared or saved";
+    EXPECT_EQ(writes, 0);
 }
 
 TEST_F(WorldBaseGameFlowTest, TheRideAwardDialogComesBeforeTheWorldDialogOnlyAfterARideOfThisRun) {
@@ -346,6 +367,65 @@ TEST_F(WorldBaseGameFlowTest, AReplayedRideClearsItsReasonSoNoWorldDialogFollows
     flow->OnDialogTriggerEvent("roller awards check end");
     StepSeconds(1);
     EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(WorldBaseGameFlowTest, AClearedReasonAndAnOpenedDoorOutliveAQuitBeforeTheNextSceneChange) {
+    struct Case {
+        int32_t stored;
+        std::vector<std::string> features;
+        // Read out of the entry's dialog before the quit; empty for none.
+        const char* dialogEvent;
+        std::vector<std::string> dialogs;
+        // At the entry after the restart.
+        int32_t storedAfter;
+        std::vector<std::string> dialogsAfter;
+        std::vector<std::string> featuresAfter;
+    };
+    const Case cases[] = {
+        // The dialog read past its door: neither it nor the door's opening comes again.
+        {2, {}, "show W02 entrance", {"\"B00_R02\""}, 0, {"\"B00_R10\""}, {"W02", "Player Check Skin"}},
+        // Quit before the door: the world's end is shown again, so the door still opens.
+        {2, {}, "", {"\"B00_R02\""}, 2, {"\"B00_R02\""}, {}},
+        {5, {}, "show W05 entrance", {"\"B00_R05\""}, 0, {}, {"W05"}},
+        {1, {}, "", {"\"B00_R01\""}, 0, {}, {}},
+        {6, {}, "", {}, 0, {}, {"Finish Main Game"}},
+        {7, {}, "", {}, 0, {}, {}},
+        {12, {}, "", {}, 0, {}, {}},
+        {0,
+         {"W02"},
+         "",
+         {"\"B00_R10\""},
+         0,
+         {"\"B00_R11\""},
+         {"W02", "Player Check Skin", "Player Check Mini Games"}},
+    };
+    const std::vector<std::string> watched{"W02", "W05", "Finish Main Game", "Player Check Skin",
+                                           "Player Check Mini Games"};
+    RollerAwards::Collected = -1;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE("stored " + std::to_string(entry.stored) + " " + entry.dialogEvent);
+        GameProgress::Clear();
+        for (const std::string& feature : entry.features)
+            GameProgress::SetFeatureOn(feature);
+        GameProgress::ProgressData()->enterWorldBaseReason = entry.stored;
+        GameProgress::Save();
+        ClearLogs();
+        Enter(entry.stored);
+        EXPECT_EQ(dialogs, entry.dialogs);
+        if (*entry.dialogEvent)
+            flow->OnDialogTriggerEvent(entry.dialogEvent);
+
+        Restart();
+        EXPECT_EQ(GameProgress::ProgressData()->enterWorldBaseReason, entry.storedAfter);
+        dialogs.clear();
+        flow->OnContainerFlowInit();
+        EXPECT_EQ(dialogs, entry.dialogsAfter);
+        std::vector<std::string> on;
+        for (const std::string& feature : watched)
+            if (GameProgress::HasFeature(feature))
+                on.push_back(feature);
+        EXPECT_EQ(on, entry.featuresAfter);
+    }
 }
 
 TEST_F(WorldBaseGameFlowTest, PromptsFollowNearAndExitAndIgnoreShutBuildings) {
