@@ -80,6 +80,13 @@ bool WritePNG(const std::filesystem::path& file, int width, int height, std::spa
         error = "there is no picture to write";
         return false;
     }
+    // A missing folder is the caller's mistake, not one to mend by making it.
+    std::error_code ec;
+    if (const std::filesystem::path folder = file.parent_path();
+        !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        error = std::strerror(ENOENT);
+        return false;
+    }
     // Whole or not at all: a picture is read while other runs of the same play may be writing it.
     try {
         save::WriteFileAtomic(file,
