@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/save/AtomicFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,15 +80,19 @@ bool WritePNG(const std::filesystem::path& file, int width, int height, std::spa
         error = "there is no picture to write";
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = std::strerror(errno);
+    // A missing folder is the caller's mistake, not one to mend by making it.
+    std::error_code ec;
+    if (const std::filesystem::path folder = file.parent_path();
+        !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        error = std::strerror(ENOENT);
         return false;
     }
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "the file could not be written completely";
+    // Whole or not at all: a picture is read while other runs of the same play may be writing it.
+    try {
+        save::WriteFileAtomic(file,
+                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& e) {
+        error = e.what();
         return false;
     }
     return true;

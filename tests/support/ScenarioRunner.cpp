@@ -482,6 +482,13 @@ std::string ScenarioRunner::Check(const Scenario& scenario, const std::vector<st
 
 namespace {
 
+// "area/name" of tests/scenarios/area/name.scenario; the stem of a file shown by another name.
+fs::path PictureFolder(const fs::path& file) {
+    const fs::path below = file.lexically_relative("tests/scenarios");
+    const fs::path name = below.empty() || *below.begin() == ".." ? file.filename() : below;
+    return fs::path(name).replace_extension();
+}
+
 // Every picture the run asked for exists and has the run's surface size; "" when so.
 std::string CheckPictures(const ScenarioRun& run, const fs::path& folder) {
     int width = 1280, height = 720;
@@ -567,8 +574,9 @@ std::optional<std::vector<std::string>> ScenarioRunner::Play(const Scenario& sce
                 out << line << "\n";
             argv.insert(argv.end(), {"--input-script", script.string()});
         }
-        // Pictures are kept beside the program, one folder per scenario file.
-        const fs::path pictures = program.parent_path() / "scenario-pictures" / scenario.file.stem();
+        // Pictures are kept beside the program, one folder per scenario file, named by its area too:
+        // two areas' files of one name would otherwise write and check each other's pictures.
+        const fs::path pictures = program.parent_path() / "scenario-pictures" / PictureFolder(scenario.file);
         argv.insert(argv.end(), {"--screenshot-dir", pictures.string()});
         for (const std::string& arg : run.args)
             argv.push_back(WithServer(arg, server));

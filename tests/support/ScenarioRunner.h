@@ -20,7 +20,7 @@
 //                               (every run has ZURI_NETWORK=loopback, which env cannot change)
 //   input LINE                  one line of the input-script grammar, for the current run
 //   screenshot F NAME.png       the picture of frame F of the current run, kept beside the program
-//                               in scenario-pictures/<scenario name>/
+//                               in scenario-pictures/<area>/<scenario name>/
 //   restart                     ends a run: the next one starts on the same data folder, its trace
 //                               after a line "0 restart"
 //   dump "FILE" "KEY"           after the last run, appends `end saved "FILE" "KEY" JSON`
