@@ -366,14 +366,6 @@ void LdToolUpdateLoop::ExitEditOperation() {
 void LdToolUpdateLoop::ExitUnitSelectMenu() {
     operatingState = ToolType::None;
     activedTool = lastTool;
-    // The cursor still frames the stack the picker was over, in its colour: the tool taken back
-    // decides afresh what the hovered unit shows.
-    if (Unit* hovered = hoverUnit.Get())
-        hovered->SetHoverHighLight(false);
-    hoverUnit = nullptr;
-    hoverState = justHoverState = HoverState::None;
-    LdCursor::ResetBorderColor();
-    LdCursor::ResetSize();
     WorldGrid::ResetCursorMoved();
     GameUtil::Dispatch(this, LDEvent::HideSelectUnitMenu);
 }
