@@ -271,6 +271,7 @@ void RenderSystem::DeliverPictures(int64_t frame) {
 }
 
 void RenderSystem::Draw(bool build, Camera* only) {
+    recording_ = build;
     list_.Clear();
     CloseDrawableHoles();
     if (layoutPass_)
@@ -307,6 +308,7 @@ void RenderSystem::Draw(bool build, Camera* only) {
         command.Recycle();
     pending_.clear();
     debugLines_.clear();
+    recording_ = true;
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {

@@ -72,6 +72,9 @@ public:
     // The last frame's draws, as the back-end received them; empty for a headless frame whose
     // picture was not asked for, unless the list is kept.
     const DrawList& drawList() const { return list_; }
+    // False while the stage callbacks of a frame whose draw list is not built run: what they draw
+    // then is dropped, so they need only keep their state current.
+    bool recording() const { return recording_; }
     // Headless runs: builds every frame's draw list, for what inspects or measures the drawing.
     void SetKeepDrawList(bool keep) { keepList_ = keep; }
     // Renders a frame now (the frame loop does this in its render step).
@@ -215,6 +218,7 @@ private:
     std::function<void()> layoutPass_;
     std::function<void(RenderContext&)> overlayPass_;
     bool rendered_ = false;
+    bool recording_ = true;
 };
 
 } // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -205,6 +206,8 @@ public:
     void CancelGesture();
 
     void SetCollisionHighlight(UnitType type, bool on);
+    // The units the collision highlight lit, so that clearing it touches only those.
+    std::vector<engine::Ref<Unit>> collisionLit_;
     void SetPopUpUnit(Unit* unit);
 
     // ---- Links dragged out of the unit edit menu: the cursor's feedback while held, the drop's
@@ -216,6 +219,10 @@ public:
     void OnDropParentReference(ParentRefNode* node);
     void SetTriggerTargetHighlight(bool on);
     void SetParentableHighlight(bool on, const Unit* exclude);
+    // The candidates a link drag lit itself; the menu's nodes keep their own targets lit.
+    std::vector<engine::Ref<Unit>> dragLit_;
+    void LightDragCandidates(const std::function<bool(const Unit&)>& candidate);
+    void ClearDragCandidates();
     // A drop on `unit` may link the node's source to it (or, for a parent node, attach to it).
     static bool AcceptsReferenceDrop(const MenuRefNode& node, Unit* unit);
     static bool AcceptsParentDrop(const ParentRefNode& node, Unit* unit);

@@ -14,26 +14,40 @@
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitType.h"
 
-void LdToolUpdateLoop::SetTriggerTargetHighlight(bool on) {
+void LdToolUpdateLoop::LightDragCandidates(const std::function<bool(const Unit&)>& candidate) {
+    ClearDragCandidates();
     const LayerGridManager* layers = layerManager.Get();
     if (!layers)
         return;
     ShapeRect::UseDefaultColor();
-    layers->ProcessAllUnits(selectLayerMask, [on](Unit& unit) {
-        if (UnitTypeExtensions::IsTriggerTarget(unit.type))
-            unit.SetHighLight(on);
+    layers->ProcessAllUnits(selectLayerMask, [&](Unit& unit) {
+        // A unit lit already (a link node's target) keeps its own look, and its node clears it.
+        if (candidate(unit) && !ShapeRect::IsShown(unit.uid())) {
+            unit.SetHighLight(true);
+            dragLit_.emplace_back(&unit);
+        }
     });
 }
 
+void LdToolUpdateLoop::ClearDragCandidates() {
+    for (const engine::Ref<Unit>& lit : dragLit_)
+        if (Unit* unit = lit.Get())
+            unit->SetHighLight(false);
+    dragLit_.clear();
+}
+
+void LdToolUpdateLoop::SetTriggerTargetHighlight(bool on) {
+    if (on)
+        LightDragCandidates([](const Unit& unit) { return UnitTypeExtensions::IsTriggerTarget(unit.type); });
+    else
+        ClearDragCandidates();
+}
+
 void LdToolUpdateLoop::SetParentableHighlight(bool on, const Unit* exclude) {
-    const LayerGridManager* layers = layerManager.Get();
-    if (!layers)
-        return;
-    ShapeRect::UseDefaultColor();
-    layers->ProcessAllUnits(selectLayerMask, [on, exclude](Unit& unit) {
-        if (unit.parentable && &unit != exclude)
-            unit.SetHighLight(on);
-    });
+    if (on)
+        LightDragCandidates([exclude](const Unit& unit) { return unit.parentable && &unit != exclude; });
+    else
+        ClearDragCandidates();
 }
 
 bool LdToolUpdateLoop::AcceptsReferenceDrop(const MenuRefNode& node, Unit* unit) {

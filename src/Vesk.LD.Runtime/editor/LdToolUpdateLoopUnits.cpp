@@ -506,14 +506,25 @@ void LdToolUpdateLoop::UpdateUnitDeleteTool() {
 
 // 10.
 void LdToolUpdateLoop::SetCollisionHighlight(UnitType type, bool on) {
+    if (!on) {
+        // Only what was lit: a level of thousands of walls is not walked again on every release.
+        const Unit* selected = selectUnit.Get();
+        for (const engine::Ref<Unit>& lit : collisionLit_)
+            if (Unit* unit = lit.Get(); unit && unit != selected)
+                unit->SetHighLight(false);
+        collisionLit_.clear();
+        return;
+    }
     const LayerGridManager* layers = layerManager.Get();
     if (!layers)
         return;
     ShapeRect::UseTopLayer();
     ShapeRect::UseInvalidColor();
     layers->ProcessAllUnits(UnitSettings::GetCollision(type), [&](Unit& unit) {
-        if (&unit != selectUnit.Get())
-            unit.SetHighLight(on);
+        if (&unit != selectUnit.Get()) {
+            unit.SetHighLight(true);
+            collisionLit_.emplace_back(&unit);
+        }
     });
     ShapeRect::UseDefaultColor();
     ShapeRect::UseOriginLayer();

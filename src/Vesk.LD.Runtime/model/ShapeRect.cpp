@@ -10,6 +10,7 @@
 #include "engine/render/DrawCommand.h"
 #include "engine/render/RenderSystem.h"
 
+#include <optional>
 #include <vector>
 
 engine::Ref<ShapeRect> ShapeRect::instance;
@@ -54,6 +55,7 @@ ShapeRectDesc& ShapeRectDesc::SetFadeInOut(bool on) {
 
 ShapeRectDesc& ShapeRectDesc::Copy(const ShapeRectDesc& input) {
     SetTime(input.persistenTime);
+    dying = false;
     offset = input.offset;
     color = input.color;
     position = input.position;
@@ -62,6 +64,7 @@ ShapeRectDesc& ShapeRectDesc::Copy(const ShapeRectDesc& input) {
 }
 
 ShapeRectDesc& ShapeRectDesc::PlanDeath() {
+    dying = true;
     if (shouldFade) {
         persistenTime = fadeTime = fadeOutTimeStamp = time = fadeTimeConst;
         fadeInTimeStamp = kUnlimited;
@@ -132,6 +135,14 @@ void ShapeRect::Remove(int32_t id) {
         it->second.PlanDeath();
 }
 
+bool ShapeRect::IsShown(int32_t id) {
+    const ShapeRect* drawer = instance.Get();
+    if (!drawer)
+        return false;
+    auto it = drawer->gridDict.find(id);
+    return it != drawer->gridDict.end() && !it->second.dying && !it->second.shouldRemove();
+}
+
 void ShapeRect::RemoveAll() {
     if (ShapeRect* drawer = instance.Get())
         drawer->gridDict.clear();
@@ -172,17 +183,25 @@ void ShapeRect::OnDestroy() {
 void ShapeRect::RenderCamera(engine::Camera& camera) {
     if (&camera != engine::Camera::main())
         return;
-    engine::DrawCommand command(&camera);
-    command.lineGeometry = engine::LineGeometry::Billboard;
-    command.thicknessSpace = engine::ThicknessSpace::Meters;
-    command.thickness = defaultLineThick;
-    command.matrix = transform()->localToWorldMatrix();
+    // A frame whose drawing is dropped (headless, its picture not asked for) still ages and fades
+    // the rectangles, so that the next picture shows them as a window would; recording thousands of
+    // them there would only be thrown away.
+    std::optional<engine::DrawCommand> command;
+    if (engine::RenderSystem::Get().recording()) {
+        command.emplace(&camera);
+        command->lineGeometry = engine::LineGeometry::Billboard;
+        command->thicknessSpace = engine::ThicknessSpace::Meters;
+        command->thickness = defaultLineThick;
+        command->matrix = transform()->localToWorldMatrix();
+    }
     const float dt = engine::Time::deltaTime();
     for (auto& [id, desc] : gridDict) {
         desc.TimeElapse(dt);
         desc.UpdateFade(dt);
-        command.color = desc.showColor;
-        command.Rectangle(desc.position + desc.offset + globalOffset, desc.size.x, desc.size.y);
+        if (command) {
+            command->color = desc.showColor;
+            command->Rectangle(desc.position + desc.offset + globalOffset, desc.size.x, desc.size.y);
+        }
         if (desc.time < 0.0f)
             awaitRemoveKeys.insert(id);
     }

@@ -38,6 +38,8 @@ struct ShapeRectDesc {
     bool hasFadeInit = false;
     float lerp = 0.0f;
     engine::Color clearColor;
+    // Fading out after a removal; drawing it again brings it back.
+    bool dying = false;
 
     ShapeRectDesc& SetGridRect(const GridRect& rect);
     ShapeRectDesc& SetColor(engine::Color c);
@@ -72,6 +74,8 @@ public:
     static ShapeRectDesc* Draw(engine::Vector2Int cell);
     static ShapeRectDesc* NewShapeRectDesc(int32_t id);
     static void Remove(int32_t id);
+    // Drawn and not on its way out.
+    static bool IsShown(int32_t id);
     static void RemoveAll();
     static void UseOriginLayer() { _useOffset = {}; }
     static void UseTopLayer() { _useOffset = _onTopOffset; }

@@ -119,11 +119,22 @@ TEST_F(PictureTest, OnlyTheFramesAskedForAreRasterised) {
 TEST_F(PictureTest, AFrameWithoutItsDrawListStillRunsTheStageCallbacks) {
     ASSERT_TRUE(RenderSystem::Get().UseHeadless(320, 180));
     int called = 0;
-    const int id =
-        RenderSystem::Get().AddCallback(RenderStage::BeforePostProcessing, [&called](Camera&) { ++called; });
+    // Whether each call's drawing would be kept, so a callback can skip what is dropped.
+    std::vector<bool> recorded;
+    const int id = RenderSystem::Get().AddCallback(RenderStage::BeforePostProcessing, [&](Camera&) {
+        ++called;
+        recorded.push_back(RenderSystem::Get().recording());
+    });
     StepFrames(2);
     // Once per frame for the fixture's camera, as when the list is built.
     EXPECT_EQ(called, 2);
+    Ask(Time::frameCount() + 2, Time::frameCount() + 2);
+    StepFrames(2);
+    RenderSystem::Get().SetKeepDrawList(true);
+    StepFrames(1);
+    EXPECT_EQ(recorded, (std::vector<bool>{false, false, false, true, true}))
+        << "dropped, dropped, dropped, the picture asked for, the kept list";
+    EXPECT_TRUE(RenderSystem::Get().recording()) << "outside a render step";
     RenderSystem::Get().RemoveCallback(id);
 }
 

@@ -186,6 +186,20 @@ void LdEditCommandManager::RecordBatchClose() {
     openingBatch_ = nullptr;
 }
 
+void LdEditCommandManager::ApplyStep(LdEditCommand& command, bool undo) {
+    applying_ = true;
+    exitEditOwed_ = false;
+    if (undo)
+        command.Undo();
+    else
+        command.Excute();
+    applying_ = false;
+    if (exitEditOwed_) {
+        exitEditOwed_ = false;
+        engine::Dispatch(this, LDEvent::ExitEditUnit);
+    }
+}
+
 bool LdEditCommandManager::Undo() {
     if (RefusesUndoNow()) {
         engine::PlayTrace::Write("editor", "refused undo");
@@ -195,8 +209,7 @@ bool LdEditCommandManager::Undo() {
     RecordBatchClose();
     if (_commandIndex < 0)
         return false;
-    LdEditCommand* command = commands_[static_cast<size_t>(_commandIndex)].get();
-    command->Undo();
+    ApplyStep(*commands_[static_cast<size_t>(_commandIndex)], true);
     --_commandIndex;
     contentDirty_ = true;
     return true;
@@ -211,7 +224,7 @@ bool LdEditCommandManager::Redo() {
     if (!canRedo())
         return false;
     ++_commandIndex;
-    commands_[static_cast<size_t>(_commandIndex)]->Excute();
+    ApplyStep(*commands_[static_cast<size_t>(_commandIndex)], false);
     contentDirty_ = true;
     return true;
 }
@@ -466,7 +479,10 @@ void LdEditCommandManager::ExcuteDeleteUnit(int32_t uid) {
     unit->SetHoverHighLight(false);
     tool->layerManager->RemoveUnit(unit);
     unit->DestroyObject();
-    engine::Dispatch(this, LDEvent::ExitEditUnit);
+    if (applying_)
+        exitEditOwed_ = true;
+    else
+        engine::Dispatch(this, LDEvent::ExitEditUnit);
     WorldGrid::ResetCursorMoved();
 }
 

@@ -140,6 +140,12 @@ private:
     std::vector<std::unique_ptr<LdEditCommand>> commands_;
     LdEditCommandBatch* openingBatch_ = nullptr;
     bool inBatchMode_ = false;
+    // While an undo or redo runs, its deletions close the edit menu once, when the step is done: a
+    // batch taking back a group's clone removes each unit of it.
+    bool applying_ = false;
+    bool exitEditOwed_ = false;
+    // Runs one step's undo or redo under the rule above.
+    void ApplyStep(LdEditCommand& command, bool undo);
     int _commandIndex = -1;
     int _saveIndex = -1;
     bool forceSave_ = false;

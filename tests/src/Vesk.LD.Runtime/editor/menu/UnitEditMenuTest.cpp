@@ -452,6 +452,12 @@ TEST_F(UnitEditMenuTest, RefusedDropsRecordNothingAndPutTheLineBack) {
             const MenuRefNode* node = EntriesOf<MenuRefNode>().back();
             const ShapeLineDesc& line = ShapeLine::instance->lineDict.at(node->lineKey());
             EXPECT_EQ(line.start, line.end);
+            // The other node's target stays lit as its node lit it; what only the drag lit goes.
+            EXPECT_TRUE(ShapeRect::IsShown(kGate1));
+            if (ShapeRect::IsShown(kGate1)) {
+                EXPECT_EQ(ShapeRect::instance->gridDict.at(kGate1).color, ShapeRect::instance->validColor);
+            }
+            EXPECT_FALSE(ShapeRect::IsShown(kGate2));
         }
         Click({28, 12});
     }
@@ -586,6 +592,33 @@ TEST_F(UnitEditMenuTest, ThePickerListsThreeStackedUnitsAndSelectsTheOneChosen) 
     ClickEntry(*entries[1]);
     EXPECT_EQ(loop->operatingState, ToolType::UnitSingleSelect);
     EXPECT_EQ(loop->selectUnit.Get(), stacked[1]->GetSelectUnit());
+}
+
+TEST_F(UnitEditMenuTest, ThePickListClosedWithoutAChoiceLeavesNoPickerLookOnTheStack) {
+    Open([](LevelData& level) {
+        AddRecord(level, 3001, UnitType::Dialog, {{12, 4}, {12, 4}});
+        AddRecord(level, 3002, UnitType::TimerZone, {{12, 4}, {12, 4}});
+    });
+    const std::string away = LdCursor::instance->TraceText();
+    ASSERT_TRUE(Keys(fmt::format("{} key down Left Shift", Time::frameCount() + 1)));
+    StepFrames(1);
+    Click({12, 4});
+    ASSERT_TRUE(Keys(fmt::format("{} key up Left Shift", Time::frameCount() + 1)));
+    StepSeconds(0.3);
+    ASSERT_EQ(loop->operatingState, ToolType::UnitSelectMenu);
+    EXPECT_NE(LdCursor::instance->TraceText().find(" pick"), std::string::npos)
+        << "the picker framed the stack";
+    // A click on the stack itself, away from the list, closes it without a choice.
+    Click({12, 4});
+    StepSeconds(0.3);
+    ASSERT_EQ(loop->operatingState, ToolType::None);
+    EXPECT_EQ(LdCursor::instance->TraceText().find(" pick"), std::string::npos)
+        << LdCursor::instance->TraceText();
+    Move({28, 12});
+    StepSeconds(0.3);
+    const std::string now = LdCursor::instance->TraceText();
+    EXPECT_EQ(now.substr(now.find(") ")), away.substr(away.find(") ")))
+        << "off the stack the cursor is one cell in the tool's colour again";
 }
 
 TEST_F(UnitEditMenuTest, ThePickerOnOneOrTwoStackedUnitsSelectsWithoutAList) {

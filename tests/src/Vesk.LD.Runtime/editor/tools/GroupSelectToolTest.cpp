@@ -304,6 +304,27 @@ TEST_F(GroupSelectToolTest, AMoveCloneOrDeleteOfTheSelectionIsOneSilentStepThatU
     }
 }
 
+TEST_F(GroupSelectToolTest, TakingBackAGroupsCloneOrRedoingItsDeleteClosesTheEditMenuOnce) {
+    UseGroupTool();
+    Select({8, 4}, {10, 6});
+    Press({"C"});
+    ASSERT_EQ(loop->operatingState, ToolType::GroupClone);
+    Walk({10, 6}, {10, 13});
+    Down();
+    Up();
+    int exits = EventCount("LDEvent.ExitEditUnit");
+    Press({"Left Ctrl", "Z"});
+    EXPECT_EQ(EventCount("LDEvent.ExitEditUnit"), exits + 1) << "four clones taken back in one step";
+    UseGroupTool();
+    Select({8, 4}, {10, 6});
+    Press({"Delete"});
+    Press({"Left Ctrl", "Z"});
+    exits = EventCount("LDEvent.ExitEditUnit");
+    Press({"Left Ctrl", "Y"});
+    EXPECT_EQ(EventCount("LDEvent.ExitEditUnit"), exits + 1) << "four walls deleted again in one step";
+    EXPECT_EQ(UnitOf(kWall1), nullptr);
+}
+
 TEST_F(GroupSelectToolTest, RefusedGroupEditsLeaveEveryUnitOnItsCellsAndAddNoStep) {
     UseGroupTool();
     struct Refused {

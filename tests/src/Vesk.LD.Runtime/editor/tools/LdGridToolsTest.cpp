@@ -12,6 +12,7 @@
 #include "Vesk.LD.Runtime/model/LdCursor.h"
 #include "Vesk.LD.Runtime/model/LdToolControl.h"
 #include "Vesk.LD.Runtime/model/LevelData.h"
+#include "Vesk.LD.Runtime/model/ShapeRect.h"
 #include "Vesk.LD.Runtime/model/SplineBaseUnit.h"
 #include "Vesk.LD.Runtime/model/Unit.h"
 #include "Vesk.LD.Runtime/model/UnitMenuData.h"
@@ -604,6 +605,34 @@ TEST_F(LdGridToolsTest, APlacedUnitCentresOnTheCursorAndAQuickTurnCentresItAgain
     Click({10, 10});
     for (const Vector2Int cell : {Vector2Int(10, 9), Vector2Int(10, 10), Vector2Int(10, 11)})
         EXPECT_NE(UnitAt(cell), nullptr) << cell.y;
+}
+
+TEST_F(LdGridToolsTest, TheObstaclesAGestureLightsGoDarkOnItsRelease) {
+    struct Case {
+        const char* name;
+        UnitType tool;
+        Vector2Int from;
+        Vector2Int to;
+    };
+    const Case cases[] = {
+        {"a crate placed", UnitType::Crate, {10, 5}, {10, 5}},
+        {"a wall painted", UnitType::Wall, {10, 5}, {12, 7}},
+        {"the crate moved", UnitType::Crate, {16, 2}, {16, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Choose(c.tool);
+        StepSeconds(0.35);
+        Move(c.from);
+        Down();
+        Walk(c.from, c.to);
+        EXPECT_TRUE(ShapeRect::IsShown(kFloor));
+        EXPECT_TRUE(ShapeRect::IsShown(kPillar));
+        Up();
+        EXPECT_FALSE(ShapeRect::IsShown(kFloor));
+        EXPECT_FALSE(ShapeRect::IsShown(kPillar));
+        EXPECT_TRUE(loop->collisionLit_.empty());
+    }
 }
 
 TEST_F(LdGridToolsTest, TEditsTheSelectedUnitsFirstTextAsOneStep) {
