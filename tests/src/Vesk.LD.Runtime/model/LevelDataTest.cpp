@@ -604,69 +604,69 @@ TEST_F(LevelDataTest, TheDirectReadGivesTheLevelTheDocumentGives) {
             EXPECT_EQ(level->WriteFile(), LevelData(*expected).WriteFile());
         }
     }
+}
 
-    // The library's date order reads only a file's head; wherever that read answers, reading the file
-    // whole must give the same date, and wherever a whole read refuses the file, the head read must
-    // step aside (it answers nothing) so that the refusal stands.
-    TEST_F(LevelDataTest, TheTimestampFromTheHeadIsTheWholeReadsOrNothing) {
-        LevelData sample = SampleLevel();
-        const std::string written = sample.WriteFile();
-        const auto replaced = [&](const std::string& from, const std::string& to) {
-            std::string bytes = written;
-            const size_t at = bytes.find(from);
-            EXPECT_NE(at, std::string::npos) << from;
-            return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
-        };
-        const std::string bounds = R"("allUnitsbounds": {"center": {"x": 1, "y": 2, "z": 0}, )"
-                                   R"("extents": {"x": 3, "y": 4, "z": 0}})";
-        sample.timestamp = -5;
-        const std::string negative = sample.WriteFile();
-        const std::string encrypted = [&] {
-            SaveFile file = SaveFile::New(SaveSettings::Encrypted("level.zlv", "secret"));
-            file.Save("LevelData", SampleLevel());
-            return file.Serialize();
-        }();
-        struct Case {
-            const char* what;
-            std::string bytes;
-            bool fromHead;
-        };
-        const Case cases[] = {
-            {"as written", written, true},
-            {"a negative date", negative, true},
-            {"on one line", FileWith(R"("uid": 5, "timestamp": 77, "name": "x", )" + bounds), true},
-            {"cut short", written.substr(0, written.size() / 2), false},
-            {"cut after the head", written.substr(0, written.find("\"name\"")), false},
-            {"more after the end", written + "}", false},
-            {"no timestamp", FileWith(R"("uid": 5, "name": "x", )" + bounds), false},
-            {"the timestamp after the units",
-             FileWith(R"("uid": 5, "unitDataList": [], "timestamp": 99, )" + bounds), false},
-            {"the timestamp before the uid", FileWith(R"("timestamp": 99, "uid": 5, )" + bounds), false},
-            {"a second timestamp later", FileWith(R"("uid": 5, "timestamp": 1, "timestamp": 2, )" + bounds),
-             false},
-            {"beyond 32 bits", replaced("\"timestamp\": 1741305600", "\"timestamp\": 4294967296"), false},
-            {"a fraction", replaced("\"timestamp\": 1741305600", "\"timestamp\": 1741305600.5"), false},
-            {"a leading zero", replaced("\"timestamp\": 1741305600", "\"timestamp\": 01741305600"), false},
-            {"a damaged head", replaced("\"type\": \"LevelData\"", "\"type\": \"LevelDat\""), false},
-            {"damaged between", replaced("\"name\": \"Sample\",", "\"name\": \"Sample\""), false},
-            {"nested too deep between",
-             replaced("\"name\": \"Sample\"", "\"name\": " + std::string(70, '[') + std::string(70, ']')),
-             false},
-            {"a byte order mark", "\xEF\xBB\xBF" + written, false},
-            {"encrypted", encrypted, false},
-            {"empty", "", false},
-        };
-        for (const Case& test : cases) {
-            SCOPED_TRACE(test.what);
-            std::string error;
-            const std::shared_ptr<LevelData> whole = LevelData::ReadFile(test.bytes, "level.zlv", error);
-            const std::optional<int32_t> head = LevelData::ReadTimestamp(test.bytes);
-            EXPECT_EQ(head.has_value(), test.fromHead);
-            if (head) {
-                ASSERT_NE(whole, nullptr) << error;
-                EXPECT_EQ(*head, whole->timestamp);
-            }
+// The library's date order reads only a file's head; wherever that read answers, reading the file
+// whole must give the same date, and wherever a whole read refuses the file, the head read must
+// step aside (it answers nothing) so that the refusal stands.
+TEST_F(LevelDataTest, TheTimestampFromTheHeadIsTheWholeReadsOrNothing) {
+    LevelData sample = SampleLevel();
+    const std::string written = sample.WriteFile();
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string bytes = written;
+        const size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+    };
+    const std::string bounds = R"("allUnitsbounds": {"center": {"x": 1, "y": 2, "z": 0}, )"
+                               R"("extents": {"x": 3, "y": 4, "z": 0}})";
+    sample.timestamp = -5;
+    const std::string negative = sample.WriteFile();
+    const std::string encrypted = [&] {
+        SaveFile file = SaveFile::New(SaveSettings::Encrypted("level.zlv", "secret"));
+        file.Save("LevelData", SampleLevel());
+        return file.Serialize();
+    }();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool fromHead;
+    };
+    const Case cases[] = {
+        {"as written", written, true},
+        {"a negative date", negative, true},
+        {"on one line", FileWith(R"("uid": 5, "timestamp": 77, "name": "x", )" + bounds), true},
+        {"cut short", written.substr(0, written.size() / 2), false},
+        {"cut after the head", written.substr(0, written.find("\"name\"")), false},
+        {"more after the end", written + "}", false},
+        {"no timestamp", FileWith(R"("uid": 5, "name": "x", )" + bounds), false},
+        {"the timestamp after the units",
+         FileWith(R"("uid": 5, "unitDataList": [], "timestamp": 99, )" + bounds), false},
+        {"the timestamp before the uid", FileWith(R"("timestamp": 99, "uid": 5, )" + bounds), false},
+        {"a second timestamp later", FileWith(R"("uid": 5, "timestamp": 1, "timestamp": 2, )" + bounds),
+         false},
+        {"beyond 32 bits", replaced("\"timestamp\": 1741305600", "\"timestamp\": 4294967296"), false},
+        {"a fraction", replaced("\"timestamp\": 1741305600", "\"timestamp\": 1741305600.5"), false},
+        {"a leading zero", replaced("\"timestamp\": 1741305600", "\"timestamp\": 01741305600"), false},
+        {"a damaged head", replaced("\"type\": \"LevelData\"", "\"type\": \"LevelDat\""), false},
+        {"damaged between", replaced("\"name\": \"Sample\",", "\"name\": \"Sample\""), false},
+        {"nested too deep between",
+         replaced("\"name\": \"Sample\"", "\"name\": " + std::string(70, '[') + std::string(70, ']')), false},
+        {"a byte order mark", "\xEF\xBB\xBF" + written, false},
+        {"encrypted", encrypted, false},
+        {"empty", "", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::string error;
+        const std::shared_ptr<LevelData> whole = LevelData::ReadFile(test.bytes, "level.zlv", error);
+        const std::optional<int32_t> head = LevelData::ReadTimestamp(test.bytes);
+        EXPECT_EQ(head.has_value(), test.fromHead);
+        if (head) {
+            ASSERT_NE(whole, nullptr) << error;
+            EXPECT_EQ(*head, whole->timestamp);
         }
-        EXPECT_EQ(LevelData::ReadTimestamp(written), 1741305600);
-        EXPECT_EQ(LevelData::ReadTimestamp(negative), -5);
     }
+    EXPECT_EQ(LevelData::ReadTimestamp(written), 1741305600);
+    EXPECT_EQ(LevelData::ReadTimestamp(negative), -5);
+}
