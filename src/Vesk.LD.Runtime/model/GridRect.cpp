@@ -133,8 +133,11 @@ GridRect GridRect::GetRotateClockwise90() const {
 }
 
 std::string GridRect::ToString() const {
+    // In 64 bits: a refused file's rectangle may span more than an int holds, and its message names it.
+    const int64_t wide = int64_t(maxX()) - minX() + 1;
+    const int64_t high = int64_t(maxY()) - minY() + 1;
     return fmt::format("GridRect ({}, {}) to ({}, {}), width {}, height {}", start.x, start.y, end.x, end.y,
-                       width(), height());
+                       wide, high);
 }
 
 void GridRectBounds::Add(const GridRect& rect) {

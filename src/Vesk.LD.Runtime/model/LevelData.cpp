@@ -691,8 +691,10 @@ std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std
 std::shared_ptr<LevelData> LevelData::ReadFile(std::string_view bytes, const std::string& label,
                                                std::string& error) {
     using engine::save::SaveFile;
+    // A text opening with a byte order mark, whole or broken, is the document path's: its refusal names
+    // the byte, and the direct read's cursor would refuse it before any try could take the refusal.
     if (bytes.size() <= SaveFile::kMaxFileSize && !engine::save::SaveCipher::HasMagic(bytes) &&
-        !bytes.starts_with("\xEF\xBB\xBF"))
+        (bytes.empty() || static_cast<unsigned char>(bytes.front()) != 0xEF))
         if (std::optional<LevelData> level = PlainLevelText(bytes).Read())
             return std::make_shared<LevelData>(std::move(*level));
     static const engine::save::JsonReader::ItemLimit kUnitLimit{
