@@ -42,6 +42,11 @@ public:
     void Skip();
     // Only white space (or a NUL byte, which nlohmann's parser takes for the end) follows.
     void Finish();
+    // Where the next value (or punctuation) starts: a byte offset into the text.
+    std::size_t Offset() {
+        SkipSpace();
+        return static_cast<std::size_t>(p_ - begin_);
+    }
 
 private:
     using JsonScanner::NextItem;

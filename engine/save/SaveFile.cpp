@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayTrace.h"
 #include "engine/save/AtomicFile.h"
+#include "engine/save/JsonCursor.h"
 #include "engine/save/JsonReader.h"
 #include "engine/save/JsonWriter.h"
 #include "engine/save/SaveKeyCache.h"
@@ -110,7 +111,140 @@ void SaveFile::Parse(std::string_view bytes, const JsonReader::ItemLimit* limit)
     ParseJson(bytes, limit);
 }
 
+namespace {
+
+// Below this many bytes a value is built at once: building it costs less than keeping its text.
+constexpr std::size_t kDeferredValueBytes = 1024;
+
+// A list or dict needs only its kind, which its first byte gives; a record's content is its
+// reader's to judge, when it is read.
+bool MayDefer(std::string_view tag, JsonCursor::Kind kind) {
+    if (tag == "list")
+        return kind == JsonCursor::Kind::Array;
+    if (tag == "dict")
+        return kind == JsonCursor::Kind::Object;
+    return !IsBuiltInTag(tag) && (kind == JsonCursor::Kind::Array || kind == JsonCursor::Kind::Object);
+}
+
+struct Refusal {
+    SaveReadReason reason;
+    std::string detail;
+};
+
+} // namespace
+
+// One pass checks the whole text's grammar and nesting, as the document reader would, and finds each
+// member's tag and value; the members are then judged in the order the document would give them (a
+// repeated key replacing the earlier one in place), so a file reads or is refused exactly as it was
+// when the whole document was built first.
 void SaveFile::ParseJson(std::string_view text, const JsonReader::ItemLimit* limit) {
+    if (limit) {
+        ParseDocument(text, limit);
+        return;
+    }
+    struct Member {
+        Entry entry;
+        std::optional<Refusal> refusal;
+        std::optional<std::string> warning;
+    };
+    // At a member's value: its parts, and what the document's reading would say of them.
+    auto readMember = [&](JsonCursor& cursor, const std::string& key) {
+        Member member;
+        bool typed = cursor.Peek() == JsonCursor::Kind::Object;
+        bool tagIsString = false, haveTag = false, haveValue = false;
+        std::string tag;
+        std::size_t valueBegin = 0, valueEnd = 0;
+        auto valueKind = JsonCursor::Kind::Null;
+        if (!typed) {
+            cursor.Skip();
+        } else {
+            cursor.BeginObject();
+            std::string_view field;
+            while (cursor.NextKey(field)) {
+                if (field == "type") {
+                    haveTag = true;
+                    tagIsString = cursor.Peek() == JsonCursor::Kind::String;
+                    if (tagIsString)
+                        tag = std::string(cursor.ReadString());
+                    else
+                        cursor.Skip();
+                } else if (field == "value") {
+                    haveValue = true;
+                    valueKind = cursor.Peek();
+                    valueBegin = cursor.Offset();
+                    cursor.Skip();
+                    valueEnd = cursor.Offset();
+                } else {
+                    typed = false;
+                    cursor.Skip();
+                }
+            }
+        }
+        if (!typed || !haveTag || !tagIsString || !haveValue) {
+            member.refusal =
+                Refusal{SaveReadReason::NotASaveFile, "member '" + key + "' is not a typed value"};
+            return member;
+        }
+        const std::string_view valueText = text.substr(valueBegin, valueEnd - valueBegin);
+        member.entry.tag = std::move(tag);
+        const std::string& kind = member.entry.tag;
+        if (valueText.size() >= kDeferredValueBytes && MayDefer(kind, valueKind)) {
+            member.entry.text = std::string(valueText);
+            return member;
+        }
+        Json& value = member.entry.value;
+        value = JsonReader::Read(valueText, kMaxNesting);
+        if (!IsBuiltInTag(kind))
+            return member;
+        // One number past its type's range costs that key its exact value, not the file.
+        const bool numeric = IsNumericTag(kind) || kind == "Vector2Int" || kind == "Vector3";
+        const std::string before = numeric ? value.dump() : std::string();
+        if (numeric && ClampToRange(kind, value))
+            member.warning =
+                fmt::format("Save file '{}': key '{}' holds {}, outside the {} range; {} is used instead",
+                            settings_.path, ShownName(key), ShownName(before), kind, value.dump());
+        try {
+            ValidateBuiltIn(kind, value);
+        } catch (const DecodeError& e) {
+            member.refusal = Refusal{SaveReadReason::DamagedJson, "key '" + key + "': " + e.what()};
+        }
+        return member;
+    };
+    OrderedMap<std::string, Member> members;
+    std::optional<Refusal> topLevel;
+    try {
+        JsonCursor cursor(text, kMaxNesting);
+        if (cursor.Peek() != JsonCursor::Kind::Object) {
+            cursor.Skip();
+            topLevel = Refusal{SaveReadReason::NotASaveFile, "the top level is not an object"};
+        } else {
+            cursor.BeginObject();
+            std::string_view name;
+            while (cursor.NextKey(name)) {
+                std::string key(name);
+                members.insert_or_assign(key, readMember(cursor, key));
+            }
+        }
+        cursor.Finish();
+    } catch (const JsonReader::NestingError&) {
+        throw SaveReadError(settings_.path, SaveReadReason::TooDeep);
+    } catch (const JsonReader::SyntaxError& e) {
+        throw SaveReadError(settings_.path, SaveReadReason::DamagedJson, e.what());
+    }
+    if (topLevel)
+        throw SaveReadError(settings_.path, topLevel->reason, topLevel->detail);
+    OrderedMap<std::string, Entry> entries;
+    for (auto& [key, member] : members) {
+        if (member.warning)
+            Log::Warning("{}", *member.warning);
+        if (member.refusal)
+            throw SaveReadError(settings_.path, member.refusal->reason, member.refusal->detail);
+        entries.insert_or_assign(key, std::move(member.entry));
+    }
+    entries_ = std::move(entries);
+}
+
+void SaveFile::ParseDocument(std::string_view text, const JsonReader::ItemLimit* limit) {
     Json root;
     try {
         root = JsonReader::Read(text, kMaxNesting, limit);
@@ -144,7 +278,7 @@ void SaveFile::ParseJson(std::string_view text, const JsonReader::ItemLimit* lim
                                     "key '" + key + "': " + e.what());
             }
         }
-        entries.insert_or_assign(key, Entry{tag, std::move(*value)});
+        entries.insert_or_assign(key, Entry{tag, std::move(*value), {}});
     }
     entries_ = std::move(entries);
 }
@@ -160,7 +294,7 @@ bool SaveFile::Store(const std::string& key, std::string_view tag, Json value) {
         Log::Error("Save file '{}': refused to store key '{}': {}", settings_.path, key, *refusal);
         return false;
     }
-    entries_.insert_or_assign(key, Entry{std::string(tag), std::move(value)});
+    entries_.insert_or_assign(key, Entry{std::string(tag), std::move(value), {}});
     return true;
 }
 
@@ -199,7 +333,7 @@ std::string SaveFile::Pretty() const {
         if (!first)
             out += ",\n";
         first = false;
-        const Json& value = entry.value;
+        const Json& value = Decoded(key, entry);
         AppendPrettyMember(out, key, entry.tag,
                            [&](std::string& text) { JsonWriter::Append(text, value, true, 4); });
     }
@@ -238,7 +372,11 @@ std::string SaveFile::Compact() const {
         out += ":{\"type\":";
         out += Quoted(entry.tag);
         out += ",\"value\":";
-        JsonWriter::Append(out, entry.value, false, 0);
+        // Text kept from the file is JSON by the reader's own grammar, and goes back as it came.
+        if (!entry.text.empty())
+            out += entry.text;
+        else
+            JsonWriter::Append(out, entry.value, false, 0);
         out += '}';
     }
     out += '}';
@@ -270,6 +408,18 @@ void SaveFile::Sync() {
     WriteFileAtomic(file, bytes);
     if (PlayTrace::IsOpen())
         PlayTrace::Write("save", PlayTrace::Quote(PlayTrace::DataRelative(file)));
+}
+
+const Json& SaveFile::Decoded(const std::string& key, const Entry& entry) const {
+    if (!entry.text.empty()) {
+        try {
+            entry.value = JsonReader::Read(entry.text, kMaxNesting);
+        } catch (const std::runtime_error& e) {
+            ThrowDamaged(key, e.what());
+        }
+        std::string().swap(entry.text);
+    }
+    return entry.value;
 }
 
 void SaveFile::ThrowDamaged(const std::string& key, const std::string& why) const {

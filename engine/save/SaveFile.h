@@ -62,12 +62,13 @@ public:
             return defaultValue;
         const Entry& entry = it->second;
         if (entry.tag == SaveCodec<T>::tag) {
+            const Json& value = Decoded(key, entry);
             if constexpr (NullableType<T>) {
-                if (entry.value.is_null())
+                if (value.is_null())
                     return defaultValue;
             }
             try {
-                return SaveCodec<T>::Decode(entry.value);
+                return SaveCodec<T>::Decode(value);
             } catch (const DecodeError& e) {
                 ThrowDamaged(key, e.what());
             }
@@ -111,12 +112,19 @@ public:
 private:
     struct Entry {
         std::string tag;
-        Json value;
+        // A large list, dict or record read from the file stays its checked text until a Load asks
+        // for it, so that opening a file builds only what is read of it (a slot's summary, not its
+        // every world). `text` is empty once `value` holds the document.
+        mutable Json value;
+        mutable std::string text;
     };
 
     SaveFile(SaveSettings settings, int);
     void Parse(std::string_view bytes, const JsonReader::ItemLimit* limit = nullptr);
     void ParseJson(std::string_view text, const JsonReader::ItemLimit* limit);
+    void ParseDocument(std::string_view text, const JsonReader::ItemLimit* limit);
+    // The entry's value, built from its text on first use.
+    const Json& Decoded(const std::string& key, const Entry& entry) const;
     bool Store(const std::string& key, std::string_view tag, Json value);
     std::string Compact() const;
     std::string Pretty() const;

@@ -207,6 +207,75 @@ TEST_F(SaveReadTest, ANumberBeyondItsTypeIsClampedForThatKeyAloneWithOneWarning)
     EXPECT_EQ(Messages(engine::LogLevel::Warning).size(), 6u);
 }
 
+// Large lists, dicts and records are read when a Load asks for them; the file must open, refuse and
+// write back exactly as when every value was built at the open.
+TEST_F(SaveReadTest, LargeValuesReadWhenAskedOpenAndWriteBackAsTheyCame) {
+    std::vector<int> list(2000);
+    for (int i = 0; i < int(list.size()); ++i)
+        list[size_t(i)] = i * 7;
+    engine::OrderedMap<std::string, std::vector<int>> dict;
+    for (int i = 0; i < 300; ++i)
+        dict.insert_or_assign("Level W" + std::to_string(i), std::vector<int>{i, -i});
+    for (const SaveSettings& settings :
+         {SaveSettings::Raw("big.json"), SaveSettings::Encrypted("big.es3", kPassword)}) {
+        SCOPED_TRACE(settings.path);
+        SaveFile file = SaveFile::New(settings);
+        file.Save("list", list);
+        file.Save("dict", dict);
+        file.Save("coins", 3);
+        file.Sync();
+        const std::string written = ReadBytes(dataDir() / settings.path);
+        // Written back with nothing read: the same content (the same bytes for a raw file).
+        SaveFile(settings).Sync();
+        if (!settings.encrypted()) {
+            EXPECT_EQ(ReadBytes(dataDir() / settings.path), written);
+        }
+        SaveFile reopened(settings);
+        EXPECT_EQ(reopened.GetKeys(), (std::vector<std::string>{"list", "dict", "coins"}));
+        EXPECT_EQ(reopened.Load("list", std::vector<int>{}), list);
+        EXPECT_EQ(reopened.Load("list", std::vector<int>{}), list) << "a second read";
+        EXPECT_EQ((reopened.Load("dict", engine::OrderedMap<std::string, std::vector<int>>{})), dict);
+        EXPECT_EQ(reopened.Load("coins", 0), 3);
+        ExpectError("holds dict, which does not read as int");
+        EXPECT_EQ(reopened.Load("dict", 5), 5) << "a wrong tag still gives the default";
+    }
+
+    // What the document's reading refused is refused at the open, however far into a large value.
+    std::string longList = "[";
+    for (int i = 0; i < 1500; ++i)
+        longList += "1,";
+    longList += "1]";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        SaveReadReason reason;
+    };
+    const std::vector<Case> cases = {
+        {"a list that is an object",
+         R"({"a":{"type":"list","value":{"k":")" + std::string(2000, 'x') + R"("}}})",
+         SaveReadReason::DamagedJson},
+        {"a dict that is a list", R"({"a":{"type":"dict","value":)" + longList + "}}",
+         SaveReadReason::DamagedJson},
+        {"a syntax error deep in a record",
+         R"({"a":{"type":"Checkpoint","value":{"name":")" + std::string(2000, 'x') + R"(",}}})",
+         SaveReadReason::DamagedJson},
+        {"a syntax error after a refused member",
+         R"({"a":1,"b":{"type":"list","value":)" + longList + R"(}, "c": tru})", SaveReadReason::DamagedJson},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(dataDir() / "raw.json", c.bytes);
+        EXPECT_EQ(OpenFails(SaveSettings::Raw("raw.json")), c.reason);
+    }
+    // A repeated key replaces the earlier member in place, so a refused first one does not count.
+    WriteBytes(dataDir() / "raw.json", R"({"a": 1, "b": {"type": "int", "value": 2},
+                                         "a": {"type": "list", "value": )" +
+                                           longList + "}}");
+    const SaveFile repeated(SaveSettings::Raw("raw.json"));
+    EXPECT_EQ(repeated.GetKeys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(repeated.Load("a", std::vector<int>{}).size(), 1501u);
+}
+
 TEST_F(SaveReadTest, OversizedAndUnreadableFiles) {
     const auto big = dataDir() / "big.json";
     WriteBytes(big, "{}");
