@@ -100,13 +100,11 @@ ShapeRectDesc* ShapeRect::NewShapeRectDesc(int32_t id) {
     ShapeRectDesc fresh;
     fresh.offset = _useOffset;
     fresh.color = fresh.showColor = _useColor;
-    auto it = drawer->gridDict.find(id);
-    if (it != drawer->gridDict.end()) {
+    auto [it, added] = drawer->gridDict.try_emplace(id, fresh);
+    if (!added)
         // A rectangle that is fading keeps its look, so it fades back from where it stands.
         it->second.Copy(fresh);
-        return &it->second;
-    }
-    return &drawer->gridDict.emplace(id, fresh).first->second;
+    return &it->second;
 }
 
 ShapeRectDesc* ShapeRect::Draw(int32_t id, const GridRect& rect) {
@@ -203,7 +201,7 @@ void ShapeRect::RenderCamera(engine::Camera& camera) {
             command->Rectangle(desc.position + desc.offset + globalOffset, desc.size.x, desc.size.y);
         }
         if (desc.time < 0.0f)
-            awaitRemoveKeys.insert(id);
+            awaitRemoveKeys.push_back(id);
     }
     for (int32_t id : awaitRemoveKeys)
         gridDict.erase(id);

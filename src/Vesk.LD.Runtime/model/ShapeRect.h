@@ -11,8 +11,8 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -60,8 +60,9 @@ public:
     engine::Color validColor{0.2f, 1, 0.3f, 0.45f};
     engine::Color invalidColor{1, 0.2f, 0.2f, 0.45f};
     float defaultLineThick = 0.3f;
-    std::map<int32_t, ShapeRectDesc> gridDict;
-    std::set<int32_t> awaitRemoveKeys;
+    // Hashed: a release of a placement clears thousands of lit walls one lookup each.
+    std::unordered_map<int32_t, ShapeRectDesc> gridDict;
+    std::vector<int32_t> awaitRemoveKeys;
 
     static engine::Ref<ShapeRect> instance;
     static engine::Color _useColor;
