@@ -10,7 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zurifuzz {
 
@@ -50,13 +54,43 @@ inline int FuzzSaveFileInput(const uint8_t* data, size_t size) {
     const auto settings = encrypted ? engine::save::SaveSettings::Encrypted("fuzz.es3", kFuzzPassword)
                                     : engine::save::SaveSettings::Raw("fuzz.json");
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // The open that keeps large values as text must take and refuse what building the whole
+    // document does, for the same reason and with the same keys and tags; a limit no file meets
+    // takes the document's path.
+    std::optional<engine::save::SaveReadReason> documentRefusal;
+    std::vector<std::pair<std::string, std::string>> documentKeys;
     try {
-        const auto file = engine::save::SaveFile::FromBytes(bytes, settings);
-        ReadEverything(file);
-        // Whatever opens must survive its own write: the writer never produces what the reader refuses.
-        const auto again = engine::save::SaveFile::FromBytes(file.Serialize(), settings);
-        if (again.GetKeys() != file.GetKeys())
+        const engine::save::JsonReader::ItemLimit none{{"\x01"}, SIZE_MAX};
+        const auto whole = engine::save::SaveFile::FromBytes(bytes, settings, &none);
+        for (const auto& key : whole.GetKeys())
+            documentKeys.emplace_back(key, std::string(whole.TagOf(key)));
+    } catch (const engine::save::SaveReadError& e) {
+        documentRefusal = e.reason();
+    }
+    std::optional<engine::save::SaveFile> opened;
+    try {
+        opened.emplace(engine::save::SaveFile::FromBytes(bytes, settings));
+    } catch (const engine::save::SaveReadError& e) {
+        if (!documentRefusal || *documentRefusal != e.reason())
             std::abort();
+    }
+    if (opened && documentRefusal)
+        std::abort();
+    try {
+        if (opened) {
+            const engine::save::SaveFile& file = *opened;
+            std::vector<std::pair<std::string, std::string>> keys;
+            for (const auto& key : file.GetKeys())
+                keys.emplace_back(key, std::string(file.TagOf(key)));
+            if (keys != documentKeys)
+                std::abort();
+            ReadEverything(file);
+            // Whatever opens must survive its own write: the writer never produces what the reader
+            // refuses.
+            const auto again = engine::save::SaveFile::FromBytes(file.Serialize(), settings);
+            if (again.GetKeys() != file.GetKeys())
+                std::abort();
+        }
     } catch (const engine::save::SaveReadError&) {
     }
     engine::Log::SetSink(nullptr);
