@@ -265,7 +265,7 @@ void BuildCanvas(LdEditorScene& editor) {
     canvas->AddComponent<engine::ui::Canvas>();
     engine::ui::EventSystem::Get();
     editor.canvas = canvas;
-    GameObject::Create("Notifications", canvas->transform())->AddComponent<TextNotification>();
+    TextNotification::CreateUnder(canvas->transform());
 
     GameObject* extra = GameObject::Create("Extra Canvas", canvas->transform());
     auto* analyzer =

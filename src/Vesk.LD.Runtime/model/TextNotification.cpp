@@ -55,6 +55,17 @@ void TextNotification::Init() {
         textList.emplace();
 }
 
+TextNotification* TextNotification::CreateUnder(engine::Transform* canvas) {
+    // The notices stack upwards from the upper part of the screen: across its middle they covered
+    // the editor's grid cursor, the title's menu and the level where play goes on.
+    engine::GameObject* object = engine::GameObject::Create("Notifications", canvas);
+    auto* rect = object->AddComponent<engine::ui::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+    rect->sizeDelta = {};
+    rect->anchoredPosition = {0, -kStackTop};
+    return object->AddComponent<TextNotification>();
+}
+
 DrawTextObject* TextNotification::Show(const std::string& text) {
     TextNotification* service = instance.Get();
     if (!service)

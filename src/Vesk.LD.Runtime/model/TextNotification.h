@@ -22,6 +22,8 @@ public:
     static constexpr float kNoticeWidth = 1100.0f;
     static constexpr float kNoticeHeight = 22.0f;
     static constexpr float kNoticeFontSize = 18.0f;
+    // How far below the canvas's top edge a new notice shows.
+    static constexpr float kStackTop = 150.0f;
 
     engine::Ref<engine::ObjectPool> pooler;
     engine::Color showColor{1, 1, 1, 1};
@@ -32,6 +34,8 @@ public:
 
     void Awake() override;
     void Init();
+    // The scene's service, under its canvas, placed where the notices stack from.
+    static TextNotification* CreateUnder(engine::Transform* canvas);
     // None without a service.
     static DrawTextObject* Show(const std::string& text);
     // A designer's notice: shown (and traced) as `Show` does only while the developer test holds,

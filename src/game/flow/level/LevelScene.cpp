@@ -344,8 +344,7 @@ void BuildRuntime(LevelScene::Context& context) {
     // without the title (the program's --scene, a test) would otherwise get only with its first menu.
     engine::ui::EventSystem::Get();
     context.canvas = canvas;
-    context.notifications =
-        GameObject::Create("Notifications", canvas->transform())->AddComponent<TextNotification>();
+    context.notifications = TextNotification::CreateUnder(canvas->transform());
     if (!title) {
         // The run, world and level clocks run in every playable scene, their speed-run label beside.
         GameObject::Create("Level Timer")->AddComponent<LevelTimer>();

@@ -189,7 +189,7 @@ void Build(Scene&) {
     scaler->matchWidthOrHeight = 0.5f;
     EventSystem::Get();
     // Floating notices (a settings file that could not be written).
-    GameObject::Create("Notifications", canvas->transform())->AddComponent<TextNotification>();
+    TextNotification::CreateUnder(canvas->transform());
 
     GameObject* centerAnchor = Anchor(canvas, "Center Anchor", {0, 0});
     GameObject* leftAnchor = Anchor(canvas, "Left Anchor", {-1280, 0});
