@@ -60,6 +60,21 @@ namespace {
 
 using level_test::Record;
 
+// A benchmark's frames and what they allocate (slab blocks included), reported per frame.
+struct FrameAllocations {
+    int64_t allocations = 0;
+    int64_t frames = 0;
+    void Step(engine::Engine& engine) {
+        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
+        engine.Step();
+        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
+        ++frames;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    }
+};
+
 LevelData BigLevel(size_t units) {
     LevelData level;
     level.uid = 1;
@@ -150,15 +165,11 @@ void BM_EditorIdleFrame(benchmark::State& state) {
     }
     // Past the open's notices, whose fading is the open's last step, not an idle frame's work.
     run.StepFrames(600);
-    int64_t allocations = 0;
-    int64_t frames = 0;
+    FrameAllocations counted;
     for (auto _ : state) {
-        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
-        run.engine->Step();
-        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
-        ++frames;
+        counted.Step(*run.engine);
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    counted.Report(state);
 }
 
 void BM_SaveLevelWithThumbnail(benchmark::State& state) {
@@ -300,16 +311,13 @@ void BM_PaintHoldStep(benchmark::State& state) {
     run.StepFrames(1);
     run.Button(true);
     int x = 11;
-    int64_t allocations = 0, frames = 0;
+    FrameAllocations counted;
     for (auto _ : state) {
         PointAt({x, kFreeRow + (x % 2)});
         x = x >= 300 ? 11 : x + 1;
-        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
-        run.engine->Step();
-        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
-        ++frames;
+        counted.Step(*run.engine);
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    counted.Report(state);
 }
 
 void BM_MoveDragStep(benchmark::State& state) {
@@ -366,17 +374,14 @@ void BM_CursorTrail(benchmark::State& state) {
     }
     run.Choose(UnitType::Wall);
     bool far = false;
-    int64_t allocations = 0, frames = 0;
+    FrameAllocations counted;
     for (auto _ : state) {
         // Jumps of 20 cells: each leaves a trail of a hundred samples.
         PointAt({far ? 30 : 10, kFreeRow});
         far = !far;
-        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
-        run.engine->Step();
-        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
-        ++frames;
+        counted.Step(*run.engine);
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    counted.Report(state);
 }
 
 void BM_EditorIdleFrameSelected(benchmark::State& state) {
@@ -394,14 +399,11 @@ void BM_EditorIdleFrameSelected(benchmark::State& state) {
         state.SkipWithError("no unit was selected");
         return;
     }
-    int64_t allocations = 0, frames = 0;
+    FrameAllocations counted;
     for (auto _ : state) {
-        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
-        run.engine->Step();
-        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
-        ++frames;
+        counted.Step(*run.engine);
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    counted.Report(state);
 }
 
 void BM_SplineHoldStep(benchmark::State& state) {
@@ -584,16 +586,13 @@ void BM_GroupMoveStep(benchmark::State& state) {
     }
     // A frame a cell: the loop's step, the group's objects and the frame that reads them.
     int step = 0;
-    int64_t allocations = 0, frames = 0;
+    FrameAllocations counted;
     for (auto _ : state) {
         PointAt({step % 7, 71 + step % 3});
         ++step;
-        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
-        run.engine->Step();
-        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
-        ++frames;
+        counted.Step(*run.engine);
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    counted.Report(state);
 }
 
 void BM_GroupMoveRelease(benchmark::State& state) {
@@ -763,16 +762,13 @@ void BM_LinkNodeDragStep(benchmark::State& state) {
         run.StepFrames(1);
     }
     int x = 20;
-    int64_t allocations = 0, frames = 0;
+    FrameAllocations counted;
     for (auto _ : state) {
         PointAt({x, kFreeRow + 1 + (x % 3)});
         x = x >= 52 ? 20 : x + 1;
-        const int64_t before = zuri::testing::AllocationsAndSlabBlocks();
-        run.engine->Step();
-        allocations += zuri::testing::AllocationsAndSlabBlocks() - before;
-        ++frames;
+        counted.Step(*run.engine);
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    counted.Report(state);
 }
 
 BENCHMARK(BM_OpenUnitMenu)->Arg(5000)->Iterations(50)->Unit(benchmark::kMicrosecond);
